@@ -1,0 +1,80 @@
+#include "core/array.h"
+
+#include <map>
+
+#include "core/binder.h"
+#include "core/reflection.h"
+
+namespace zoka {
+namespace {
+
+void bindArray(HostType& t) {
+    TypeBuilder<Array> b(t);
+    b.ctor([](const MethodInfo& m, std::int32_t length) {
+         if (length < 0) throwError(ErrorKind::Overflow);
+         return zoka::make<Array>(*m.declaringType, static_cast<std::size_t>(length));
+     })
+        .arg(u"length")
+        .property(u"Length", [](const Array& a) { return static_cast<std::int32_t>(a.length()); })
+        .method(u"GetValue", [](const Array& a, std::int32_t i) { return a.at(i); })
+        .arg(u"index")
+        .method(u"SetValue", [](Array& a, const Var& v, std::int32_t i) { a.set(i, v); })
+        .arg(u"value")
+        .arg(u"index");
+}
+
+}  // namespace
+
+const HostType& HostType::arrayOf(const HostType& element) {
+    static std::mutex mutex;
+    static std::map<const HostType*, std::unique_ptr<HostType>> interned;
+    std::lock_guard lock(mutex);
+    auto& slot = interned[&element];
+    if (!slot) {
+        slot = std::make_unique<HostType>(element.nameSpace(), element.name() + u"[]",
+                                          TypeFlags::Array, &bindArray);
+        slot->element_ = &element;
+        slot->open_ = element.open_;
+    }
+    return *slot;
+}
+
+Array::Array(const HostType& arrayType, std::size_t length)
+    : type_(&arrayType), items_(length, arrayType.elementType()->zeroValue()) {}
+
+Ref<Array> Array::make(const HostType& elementType, std::size_t length) {
+    return zoka::make<Array>(HostType::arrayOf(elementType), length);
+}
+
+std::size_t Array::checkedIndex(std::int64_t index) const {
+    if (index < 0 || static_cast<std::uint64_t>(index) >= items_.size())
+        throwError(ErrorKind::IndexOutOfRange);
+    return static_cast<std::size_t>(index);
+}
+
+const Var& Array::at(std::int64_t index) const { return items_[checkedIndex(index)]; }
+
+void Array::set(std::int64_t index, const Var& value) {
+    const std::size_t i = checkedIndex(index);
+    const HostType& element = elementType();
+    if (value.isNone()) {
+        items_[i] = element.zeroValue();
+        return;
+    }
+    if (!reflect::isInstanceOf(element, value)) {
+        const Kind k = element.scalarKind();
+        if (k != Kind::None && widens(value.kind(), k)) {
+            items_[i] = widen(value, k);
+            return;
+        }
+        throwError(ErrorKind::InvalidCast, u"Object cannot be stored in an array of this type.");
+    }
+    items_[i] = value;
+}
+
+void Array::visitRefs(RefVisitor& v) const {
+    for (const Var& item : items_)
+        if (item.isObject()) v.visit(item.ref());
+}
+
+}  // namespace zoka

@@ -1,0 +1,38 @@
+#pragma once
+// Arrays: one C++ class for every element type. The descriptor of T[] is
+// interned per element type; elements are Vars of the element type (the zero
+// value for a new array of a value type).
+
+#include <cstdint>
+#include <vector>
+
+#include "core/host_type.h"
+
+namespace zoka {
+
+class Array final : public Object {
+public:
+    Array(const HostType& arrayType, std::size_t length);
+
+    const HostType& hostType() const override { return *type_; }
+    static const HostType& staticType() { return types::arrayBase(); }
+    static Ref<Array> make(const HostType& elementType, std::size_t length);
+
+    const HostType& elementType() const noexcept { return *type_->elementType(); }
+    std::size_t length() const noexcept { return items_.size(); }
+    // Bounds-checked access (an index error outside the array).
+    const Var& at(std::int64_t index) const;
+    // Stores `value` after checking that the element type can hold it.
+    void set(std::int64_t index, const Var& value);
+    const std::vector<Var>& items() const noexcept { return items_; }
+
+    void visitRefs(RefVisitor& v) const override;
+
+private:
+    std::size_t checkedIndex(std::int64_t index) const;
+
+    const HostType* type_;
+    std::vector<Var> items_;
+};
+
+}  // namespace zoka

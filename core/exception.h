@@ -1,0 +1,92 @@
+#pragma once
+// Host exceptions. An exception is a host object whose descriptor names its
+// kind; scripts catch by kind through assignability, so each kind has its own
+// descriptor with the platform's name and base. In C++ every kind is thrown
+// as one type, HostError, which carries the object.
+
+#include <exception>
+#include <string>
+
+#include "core/object.h"
+#include "core/string.h"
+
+namespace zoka {
+
+// The kinds the host raises, with the platform's names and bases (the table
+// in exception.cpp).
+enum class ErrorKind {
+    Exception,
+    SystemException,
+    Argument,
+    ArgumentNull,
+    ArgumentOutOfRange,
+    Arithmetic,
+    Overflow,
+    DivideByZero,
+    Format,
+    IndexOutOfRange,
+    InvalidCast,
+    InvalidOperation,
+    NotImplemented,
+    NotSupported,
+    NullReference,
+    KeyNotFound,
+    AmbiguousMatch,
+    ArrayTypeMismatch,
+    Target,
+    TargetParameterCount,
+    MemberAccess,
+    FieldAccess,
+    MissingMember,
+    MissingMethod,
+    MissingField,
+};
+inline constexpr int kErrorKindCount = static_cast<int>(ErrorKind::MissingField) + 1;
+
+class Exception : public Object {
+public:
+    // A null message takes the kind's default text, as on the platform.
+    Exception(const HostType& type, Ref<String> message, Ref<Exception> inner = {});
+
+    const HostType& hostType() const override { return *type_; }
+    static const HostType& typeOf(ErrorKind kind);
+    static const HostType& staticType() { return typeOf(ErrorKind::Exception); }
+    static Ref<Exception> make(ErrorKind kind, std::u16string_view message = {});
+
+    const Ref<String>& message() const noexcept { return message_; }
+    const Ref<Exception>& inner() const noexcept { return inner_; }
+    // Whether this exception is of `kind` or of a kind derived from it.
+    bool is(ErrorKind kind) const noexcept;
+    bool is(const HostType& type) const noexcept;
+
+    // "<full type name>: <message>", as the platform prints an exception.
+    Ref<String> toString() const override;
+    void visitRefs(RefVisitor& v) const override;
+
+private:
+    const HostType* type_;
+    Ref<String> message_;
+    Ref<Exception> inner_;
+};
+
+// The one C++ exception type that carries a host exception.
+class HostError : public std::exception {
+public:
+    explicit HostError(Ref<Exception> ex);
+    const Ref<Exception>& exception() const noexcept { return ex_; }
+    bool is(ErrorKind kind) const noexcept { return ex_->is(kind); }
+    // The message text alone (UTF-16).
+    std::u16string_view message() const noexcept { return textOf(ex_->message()); }
+    // "<kind>: <message>" in UTF-8.
+    const char* what() const noexcept override { return what_.c_str(); }
+
+private:
+    Ref<Exception> ex_;
+    std::string what_;
+};
+
+// Throws a host exception of `kind`; an empty message takes the default text.
+[[noreturn]] void throwError(ErrorKind kind, std::u16string_view message = {});
+[[noreturn]] void throwError(Ref<Exception> ex);
+
+}  // namespace zoka

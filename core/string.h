@@ -1,0 +1,45 @@
+#pragma once
+// Immutable UTF-16 text, the host's string. Scripts index strings by UTF-16
+// code unit and a char is 16 bits, so the payload is a std::u16string; UTF-8
+// appears only at the edges (utf.h).
+
+#include <atomic>
+#include <string>
+#include <string_view>
+
+#include "core/object.h"
+
+namespace zoka {
+
+class String final : public Object {
+    ZOKA_HOST_CLASS(String)
+
+public:
+    explicit String(std::u16string text) noexcept : text_(std::move(text)) {}
+
+    static Ref<String> make(std::u16string text) { return Ref<String>(new String(std::move(text))); }
+    static Ref<String> fromUtf8(std::string_view utf8);
+    // The shared empty string.
+    static const Ref<String>& empty();
+
+    const std::u16string& text() const noexcept { return text_; }
+    std::u16string_view view() const noexcept { return text_; }
+    std::size_t length() const noexcept { return text_.size(); }
+    std::string toUtf8() const;
+
+    Ref<String> toString() const override;
+    bool equals(const Object& other) const override;
+    std::size_t hashCode() const override;
+
+private:
+    std::u16string text_;
+    // 0 until first computed; a real hash of 0 is stored as 1.
+    mutable std::atomic<std::size_t> hash_{0};
+};
+
+// The text of a possibly null string ("" for none).
+inline std::u16string_view textOf(const Ref<String>& s) noexcept {
+    return s ? s->view() : std::u16string_view{};
+}
+
+}  // namespace zoka
