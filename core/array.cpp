@@ -72,6 +72,23 @@ void Array::set(std::int64_t index, const Var& value) {
     items_[i] = value;
 }
 
+std::unique_ptr<Enumerator> Array::enumerate() const {
+    class ArrayEnumerator final : public Enumerator {
+    public:
+        explicit ArrayEnumerator(const Array& a) : array_(const_cast<Array*>(&a)) {}
+        bool moveNext(Var& current) override {
+            if (position_ >= array_->items_.size()) return false;
+            current = array_->items_[position_++];
+            return true;
+        }
+
+    private:
+        Ref<Array> array_;
+        std::size_t position_ = 0;
+    };
+    return std::make_unique<ArrayEnumerator>(*this);
+}
+
 void Array::visitRefs(RefVisitor& v) const {
     for (const Var& item : items_)
         if (item.isObject()) v.visit(item.ref());

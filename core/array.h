@@ -6,11 +6,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/enumeration.h"
 #include "core/host_type.h"
 
 namespace zoka {
 
-class Array final : public Object {
+class Array final : public Object, public Enumerable {
 public:
     Array(const HostType& arrayType, std::size_t length);
 
@@ -26,6 +27,7 @@ public:
     void set(std::int64_t index, const Var& value);
     const std::vector<Var>& items() const noexcept { return items_; }
 
+    std::unique_ptr<Enumerator> enumerate() const override;
     void visitRefs(RefVisitor& v) const override;
 
 private:

@@ -167,4 +167,13 @@ void throwError(ErrorKind kind, std::u16string_view message) {
 
 void throwError(Ref<Exception> ex) { throw HostError(std::move(ex)); }
 
+void throwArgumentError(ErrorKind kind, std::u16string_view message,
+                        std::u16string_view paramName) {
+    std::u16string text(message.empty() ? std::u16string_view(kKinds[static_cast<int>(kind)].defaultMessage)
+                                        : message);
+    text += u"\nParameter name: ";
+    text += paramName;
+    throwError(kind, text);
+}
+
 }  // namespace zoka

@@ -88,5 +88,9 @@ private:
 // Throws a host exception of `kind`; an empty message takes the default text.
 [[noreturn]] void throwError(ErrorKind kind, std::u16string_view message = {});
 [[noreturn]] void throwError(Ref<Exception> ex);
+// An argument error naming its parameter, as the platform words it: the
+// message (or the kind's default), a line feed, "Parameter name: " + name.
+[[noreturn]] void throwArgumentError(ErrorKind kind, std::u16string_view message,
+                                     std::u16string_view paramName);
 
 }  // namespace zoka

@@ -171,11 +171,8 @@ Var HostType::zeroValue() const {
     return {};
 }
 
-namespace {
-
-// Replaces type parameters by arguments throughout a type.
-const HostType* substitute(const HostType* t, std::span<const HostType* const> typeArgs,
-                           std::span<const HostType* const> methodArgs) {
+const HostType* substituteTypes(const HostType* t, std::span<const HostType* const> typeArgs,
+                                std::span<const HostType* const> methodArgs) {
     if (!t || !t->containsGenericParameters()) return t;
     if (t->flags() & TypeFlags::TypeParameter) {
         const auto i = static_cast<std::size_t>(t->genericPosition());
@@ -185,26 +182,29 @@ const HostType* substitute(const HostType* t, std::span<const HostType* const> t
         const auto i = static_cast<std::size_t>(t->genericPosition());
         return i < methodArgs.size() ? methodArgs[i] : t;
     }
-    if (t->isArray()) return &HostType::arrayOf(*substitute(t->elementType(), typeArgs, methodArgs));
+    if (t->isArray())
+        return &HostType::arrayOf(*substituteTypes(t->elementType(), typeArgs, methodArgs));
     std::vector<const HostType*> args;
     const HostType* def;
     if (t->isGenericDefinition()) {
         def = t;
         for (int i = 0; i < t->genericArity(); ++i)
-            args.push_back(substitute(&HostType::typeParameter(i), typeArgs, methodArgs));
+            args.push_back(substituteTypes(&HostType::typeParameter(i), typeArgs, methodArgs));
     } else {
         def = t->genericDefinition();
         for (const HostType* a : t->genericArguments())
-            args.push_back(substitute(a, typeArgs, methodArgs));
+            args.push_back(substituteTypes(a, typeArgs, methodArgs));
     }
     return def ? &HostType::construct(*def, args) : t;
 }
 
+namespace {
+
 MethodInfo substituteMethod(const MethodInfo& m, std::span<const HostType* const> typeArgs,
                             std::span<const HostType* const> methodArgs) {
     MethodInfo out = m;
-    for (ParamInfo& p : out.params) p.type = substitute(p.type, typeArgs, methodArgs);
-    out.returnType = substitute(out.returnType, typeArgs, methodArgs);
+    for (ParamInfo& p : out.params) p.type = substituteTypes(p.type, typeArgs, methodArgs);
+    out.returnType = substituteTypes(out.returnType, typeArgs, methodArgs);
     return out;
 }
 
@@ -256,9 +256,9 @@ const HostType& HostType::construct(const HostType& definition,
         definition.nameSpace(), definition.name(),
         definition.flags() & ~std::uint32_t{TypeFlags::GenericDefinition},
         [def, args](HostType& self) {
-            self.base_ = substitute(def->base(), args, {});
+            self.base_ = substituteTypes(def->base(), args, {});
             for (const HostType* i : def->ownInterfaces_)
-                self.ownInterfaces_.push_back(substitute(i, args, {}));
+                self.ownInterfaces_.push_back(substituteTypes(i, args, {}));
             for (const MethodInfo& m : def->ownMethods())
                 self.addMethod(substituteMethod(m, args, {}));
             for (const MethodInfo& c : def->constructors()) {
@@ -269,11 +269,11 @@ const HostType& HostType::construct(const HostType& definition,
             }
             for (const FieldInfo& f : def->fields()) {
                 FieldInfo& copy = self.addField(f);
-                copy.type = substitute(f.type, args, {});
+                copy.type = substituteTypes(f.type, args, {});
             }
             for (const EventInfo& e : def->events()) {
                 EventInfo& copy = self.addEvent(e);
-                copy.handlerType = substitute(e.handlerType, args, {});
+                copy.handlerType = substituteTypes(e.handlerType, args, {});
             }
         });
     type->fullName_ = std::move(name);

@@ -223,6 +223,11 @@ private:
     std::vector<EnumMember> enumMembers_;
 };
 
+// `t` with every type parameter replaced: type parameter i by typeArgs[i],
+// method parameter i by methodArgs[i] (those beyond the spans stay).
+const HostType* substituteTypes(const HostType* t, std::span<const HostType* const> typeArgs,
+                                std::span<const HostType* const> methodArgs);
+
 // The descriptors of the platform's root and built-in types.
 namespace types {
 const HostType& object();

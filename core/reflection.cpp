@@ -1,5 +1,13 @@
 #include "core/reflection.h"
 
+#include <algorithm>
+#include <map>
+#include <mutex>
+
+#include "core/binder.h"
+#include "core/delegate.h"
+#include "core/widening.h"
+
 #include "core/exception.h"
 #include "core/number_text.h"
 
@@ -64,6 +72,303 @@ std::size_t valueHash(const Var& v) {
         case Kind::Object: return v.object()->hashCode();
         default: return std::hash<std::uint64_t>{}(v.asUnsigned());
     }
+}
+
+}  // namespace zoka::reflect
+
+namespace zoka::reflect {
+namespace {
+
+// Whether a value of type `arg` passes as a parameter of type `param`.
+bool accepts(const HostType& param, const HostType& arg) {
+    if (isAssignableFrom(param, arg)) return true;
+    const Kind to = param.scalarKind();
+    const Kind from = arg.scalarKind();
+    return !param.isEnum() && !arg.isEnum() && to != Kind::None && from != Kind::None &&
+           widens(from, to);
+}
+
+bool acceptsAll(const MethodInfo& m, std::span<const HostType* const> argTypes) {
+    if (m.params.size() != argTypes.size() || m.isGenericDefinition()) return false;
+    for (std::size_t i = 0; i < argTypes.size(); ++i)
+        if (!accepts(*m.params[i].type, *argTypes[i])) return false;
+    return true;
+}
+
+// Whether `a` is at least as specific as `b` in every parameter.
+bool atLeastAsSpecific(const MethodInfo& a, const MethodInfo& b) {
+    for (std::size_t i = 0; i < a.params.size(); ++i)
+        if (!accepts(*b.params[i].type, *a.params[i].type)) return false;
+    return true;
+}
+
+// The one candidate more specific than every other; an ambiguity error on a
+// tie; null for no candidates.
+const MethodInfo* mostSpecific(const std::vector<const MethodInfo*>& candidates) {
+    if (candidates.empty()) return nullptr;
+    for (const MethodInfo* c : candidates) {
+        bool best = true;
+        for (const MethodInfo* other : candidates)
+            if (other != c && !(atLeastAsSpecific(*c, *other) && !atLeastAsSpecific(*other, *c)))
+                best = false;
+        if (best) return c;
+    }
+    throwError(ErrorKind::AmbiguousMatch);
+}
+
+void checkArgTypes(std::span<const HostType* const> argTypes) {
+    for (const HostType* t : argTypes)
+        if (!t) throwArgumentError(ErrorKind::ArgumentNull, {}, u"types");
+}
+
+// Arguments as they pass to a parameter list: widened or zeroed where the
+// parameter needs it. Holds a copy only when something changed.
+class PassedArgs {
+public:
+    PassedArgs(const std::vector<ParamInfo>& params, std::span<const Var> args) : view_(args) {
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            Var passed;
+            if (!pass(*params[i].type, args[i], passed)) continue;
+            if (copy_.empty()) copy_.assign(args.begin(), args.end());
+            copy_[i] = std::move(passed);
+            view_ = copy_;
+        }
+    }
+    std::span<const Var> view() const noexcept { return view_; }
+
+private:
+    // True when the argument must change on its way in (into `out`).
+    static bool pass(const HostType& param, const Var& arg, Var& out) {
+        if (arg.isNone()) {
+            if (!param.isValueType()) return false;
+            out = param.zeroValue();
+            return true;
+        }
+        const HostType& type = *arg.runtimeType();
+        if (&type == &param || isAssignableFrom(param, type)) return false;
+        const Kind to = param.scalarKind();
+        if (!param.isEnum() && to != Kind::None && widens(arg.kind(), to)) {
+            out = widen(arg, to);
+            return true;
+        }
+        throwCannotConvert(arg, param);
+    }
+
+    std::vector<Var> copy_;
+    std::span<const Var> view_;
+};
+
+void checkCallable(const MethodInfo& m, const Var& target, std::size_t argCount) {
+    if (m.isGenericDefinition() || (m.declaringType && m.declaringType->containsGenericParameters()))
+        throwError(ErrorKind::InvalidOperation,
+                   u"Late bound operations cannot be performed on types or methods for which "
+                   u"ContainsGenericParameters is true.");
+    if (argCount != m.params.size()) throwError(ErrorKind::TargetParameterCount);
+    if (m.isStatic) return;
+    if (target.isNone()) throwError(ErrorKind::Target, u"Non-static method requires a target.");
+    if (!isInstanceOf(*m.declaringType, target))
+        throwError(ErrorKind::Target, u"Object does not match target type.");
+}
+
+template <class Member>
+const Member* findByName(const HostType& type, std::u16string_view name,
+                         const std::vector<Member>& (HostType::*list)() const) {
+    for (const HostType* t = &type; t; t = t->base())
+        for (const Member& m : (t->*list)())
+            if (m.name == name && (t == &type || !m.isStatic)) return &m;
+    return nullptr;
+}
+
+std::mutex& genericMethodsMutex() {
+    static std::mutex m;
+    return m;
+}
+
+}  // namespace
+
+const HostType& constructGeneric(const HostType& definition,
+                                 std::span<const HostType* const> arguments) {
+    return HostType::construct(definition, arguments);
+}
+
+const MethodInfo* findMethod(const HostType& type, std::u16string_view name) {
+    const MethodInfo* found = nullptr;
+    for (const MethodInfo* m : type.methods()) {
+        if (m->name != name) continue;
+        if (found) throwError(ErrorKind::AmbiguousMatch);
+        found = m;
+    }
+    return found;
+}
+
+const MethodInfo* findMethod(const HostType& type, std::u16string_view name,
+                             std::span<const HostType* const> argTypes) {
+    checkArgTypes(argTypes);
+    std::vector<const MethodInfo*> candidates;
+    for (const MethodInfo* m : type.methods())
+        if (m->name == name && acceptsAll(*m, argTypes)) candidates.push_back(m);
+    return mostSpecific(candidates);
+}
+
+const MethodInfo& makeGenericMethod(const MethodInfo& definition,
+                                    std::span<const HostType* const> typeArguments) {
+    if (!definition.isGenericDefinition())
+        throwError(ErrorKind::InvalidOperation,
+                   definition.name + u" is not a GenericMethodDefinition. MakeGenericMethod may "
+                                     u"only be called on a method for which "
+                                     u"MethodBase.IsGenericMethodDefinition is true.");
+    if (typeArguments.size() != static_cast<std::size_t>(definition.genericArity))
+        throwError(ErrorKind::Argument, u"The number of generic arguments provided doesn't equal "
+                                        u"the arity of the method definition.");
+    checkArgTypes(typeArguments);
+
+    using Key = std::pair<const MethodInfo*, std::vector<const HostType*>>;
+    static std::map<Key, std::unique_ptr<MethodInfo>> interned;
+    std::lock_guard lock(genericMethodsMutex());
+    auto& slot = interned[Key{&definition, {typeArguments.begin(), typeArguments.end()}}];
+    if (!slot) {
+        slot = std::make_unique<MethodInfo>(definition);
+        for (ParamInfo& p : slot->params) p.type = substituteTypes(p.type, {}, typeArguments);
+        slot->returnType = substituteTypes(slot->returnType, {}, typeArguments);
+        slot->genericArguments.assign(typeArguments.begin(), typeArguments.end());
+        slot->genericDefinition = &definition;
+    }
+    return *slot;
+}
+
+Var invoke(const MethodInfo& method, const Var& target, std::span<const Var> args) {
+    checkCallable(method, target, args.size());
+    PassedArgs passed(method.params, args);
+    return method.invoker->invoke(method, method.isStatic ? Var() : target, passed.view());
+}
+
+const MethodInfo* findConstructor(const HostType& type, std::span<const HostType* const> argTypes) {
+    checkArgTypes(argTypes);
+    std::vector<const MethodInfo*> candidates;
+    for (const MethodInfo& c : type.constructors())
+        if (acceptsAll(c, argTypes)) candidates.push_back(&c);
+    return mostSpecific(candidates);
+}
+
+const MethodInfo* firstConstructor(const HostType& type) {
+    const auto& ctors = type.constructors();
+    return ctors.empty() ? nullptr : &ctors.front();
+}
+
+Var createInstance(const HostType& type) {
+    for (const MethodInfo& c : type.constructors())
+        if (c.params.empty()) return invoke(c, Var(), {});
+    if (type.isValueType()) return type.zeroValue();
+    throwError(ErrorKind::MissingMethod,
+               u"Default constructor not found for type " + type.fullName());
+}
+
+const FieldInfo* findField(const HostType& type, std::u16string_view name) {
+    return findByName(type, name, &HostType::fields);
+}
+
+Var getField(const FieldInfo& field, const Var& target) {
+    if (!field.isStatic && !isInstanceOf(*field.declaringType, target))
+        throwError(ErrorKind::Target, u"Non-static field requires a target.");
+    return field.access->get(target);
+}
+
+void setField(const FieldInfo& field, const Var& target, const Var& value) {
+    if (!field.isStatic && (target.isNone() || !isInstanceOf(*field.declaringType, target)))
+        throwError(ErrorKind::Target, u"Non-static field requires a target.");
+    const Var args[] = {value};
+    const std::vector<ParamInfo> params{ParamInfo{field.type, {}, false, {}}};
+    PassedArgs passed(params, args);
+    field.access->set(target, passed.view()[0]);
+}
+
+const EventInfo* findEvent(const HostType& type, std::u16string_view name) {
+    return findByName(type, name, &HostType::events);
+}
+
+namespace {
+
+void checkHandler(const EventInfo& event, const Var& target, const Ref<Delegate>& handler) {
+    if (!event.isStatic && target.isNone())
+        throwError(ErrorKind::Target, u"Non-static method requires a target.");
+    if (handler && !isAssignableFrom(*event.handlerType, handler->hostType()))
+        throwError(ErrorKind::Argument, u"Object of type '" + handler->hostType().fullName() +
+                                            u"' cannot be converted to type '" +
+                                            event.handlerType->fullName() + u"'.");
+}
+
+}  // namespace
+
+void addEventHandler(const EventInfo& event, const Var& target, const Ref<Delegate>& handler) {
+    checkHandler(event, target, handler);
+    event.access->add(target, Var(handler));
+}
+
+void removeEventHandler(const EventInfo& event, const Var& target, const Ref<Delegate>& handler) {
+    checkHandler(event, target, handler);
+    event.access->remove(target, Var(handler));
+}
+
+const MethodInfo& delegateSignature(const HostType& delegateType) {
+    if (delegateType.isDelegate())
+        for (const MethodInfo& m : delegateType.ownMethods())
+            if (m.name == u"Invoke") return m;
+    throwError(ErrorKind::Argument, u"Type must derive from Delegate.");
+}
+
+Ref<Delegate> makeDelegate(const HostType& delegateType, const Var& target,
+                           const MethodInfo& method) {
+    const MethodInfo& sig = delegateSignature(delegateType);
+    bool fits = sig.params.size() == method.params.size() && !method.isGenericDefinition() &&
+                !method.isConstructor;
+    for (std::size_t i = 0; fits && i < sig.params.size(); ++i)
+        fits = isAssignableFrom(*method.params[i].type, *sig.params[i].type);
+    if (fits && sig.returnType != &types::voidType())
+        fits = isAssignableFrom(*sig.returnType, *method.returnType);
+    else if (fits)
+        fits = method.returnType == &types::voidType();
+    if (!fits)
+        throwError(ErrorKind::Argument, u"Cannot bind to the target method because its signature "
+                                        u"is not compatible with that of the delegate type.");
+    if (!method.isStatic && (target.isNone() || !isInstanceOf(*method.declaringType, target)))
+        throwError(ErrorKind::Argument, u"Delegate to an instance method cannot have null 'this'.");
+    return Delegate::forMethod(delegateType, method.isStatic ? Var() : target, method);
+}
+
+Ref<Delegate> combine(const Ref<Delegate>& a, const Ref<Delegate>& b) {
+    if (!a) return b;
+    if (!b) return a;
+    if (&a->hostType() != &b->hostType())
+        throwError(ErrorKind::Argument, u"Delegates must be of the same type.");
+    std::vector<Delegate::Entry> entries = a->entries();
+    entries.insert(entries.end(), b->entries().begin(), b->entries().end());
+    return make<Delegate>(a->hostType(), std::move(entries));
+}
+
+Ref<Delegate> remove(const Ref<Delegate>& a, const Ref<Delegate>& b) {
+    if (!a || !b) return a;
+    if (&a->hostType() != &b->hostType())
+        throwError(ErrorKind::Argument, u"Delegates must be of the same type.");
+    const auto& list = a->entries();
+    const auto& gone = b->entries();
+    if (gone.size() > list.size()) return a;
+    for (std::size_t start = list.size() - gone.size() + 1; start-- > 0;) {
+        if (!std::equal(gone.begin(), gone.end(), list.begin() + static_cast<std::ptrdiff_t>(start)))
+            continue;
+        std::vector<Delegate::Entry> rest(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(start));
+        rest.insert(rest.end(), list.begin() + static_cast<std::ptrdiff_t>(start + gone.size()),
+                    list.end());
+        if (rest.empty()) return nullptr;
+        return make<Delegate>(a->hostType(), std::move(rest));
+    }
+    return a;
+}
+
+Var dynamicInvoke(const Delegate& d, std::span<const Var> args) {
+    const MethodInfo& sig = delegateSignature(d.hostType());
+    if (args.size() != sig.params.size()) throwError(ErrorKind::TargetParameterCount);
+    PassedArgs passed(sig.params, args);
+    return d.invoke(passed.view());
 }
 
 }  // namespace zoka::reflect

@@ -1,0 +1,405 @@
+#include "core/collections.h"
+
+#include "core/array.h"
+#include "core/binder.h"
+#include "core/reflection.h"
+
+namespace zoka {
+namespace {
+
+const HostType* const T0 = &HostType::typeParameter(0);
+const HostType* const T1 = &HostType::typeParameter(1);
+
+constexpr std::u16string_view kIndexOutOfRange =
+    u"Index was out of range. Must be non-negative and less than the size of the collection.";
+
+// Keys or values of `d` as a new list (an ArrayList for a hash table).
+Ref<List> listOf(const Dictionary& d, const HostType& element, std::vector<Var> items) {
+    Ref<List> l = d.isHashtable() ? List::makeArrayList() : List::make(element);
+    for (Var& v : items) l->add(std::move(v));
+    return l;
+}
+
+Ref<Array> toArray(const List& l) {
+    Ref<Array> a = Array::make(l.elementType(), l.size());
+    for (std::size_t i = 0; i < l.size(); ++i) a->set(static_cast<std::int64_t>(i), l.items()[i]);
+    return a;
+}
+
+// Members shared by List<T> and ArrayList; `element` is T or object.
+void bindListCommon(TypeBuilder<List>& b, const HostType* element) {
+    const HostType* index = &hostTypeFor<std::int32_t>();
+    b.ctor([](const MethodInfo& m) { return zoka::make<List>(*m.declaringType); })
+        .property(u"Count", [](const List& l) { return static_cast<std::int32_t>(l.size()); })
+        .method(u"get_Item", [](const List& l, std::int32_t i) { return l.at(i); })
+        .arg(u"index")
+        .returns(*element)
+        .method(u"set_Item", [](List& l, std::int32_t i, Var v) { l.set(i, std::move(v)); })
+        .arg(u"index")
+        .arg(u"value")
+        .params({index, element})
+        .method(u"Insert", [](List& l, std::int32_t i, Var v) { l.insert(i, std::move(v)); })
+        .arg(u"index")
+        .arg(u"item")
+        .params({index, element})
+        .method(u"RemoveAt", [](List& l, std::int32_t i) { l.removeAt(i); })
+        .arg(u"index")
+        .method(u"Clear", &List::clear)
+        .method(u"Contains", [](const List& l, const Var& v) { return l.indexOf(v) >= 0; })
+        .arg(u"item")
+        .params({element})
+        .method(u"IndexOf", &List::indexOf)
+        .arg(u"item")
+        .params({element})
+        .method(u"ToArray", &toArray)
+        .returns(HostType::arrayOf(*element));
+}
+
+void bindList(TypeBuilder<List>& b) {
+    bindListCommon(b, T0);
+    b.ctor([](const MethodInfo& m, std::int32_t capacity) {
+         if (capacity < 0) throwArgumentError(ErrorKind::ArgumentOutOfRange, {}, u"capacity");
+         Ref<List> l = zoka::make<List>(*m.declaringType);
+         l->reserve(static_cast<std::size_t>(capacity));
+         return l;
+     })
+        .arg(u"capacity")
+        .method(u"Add", &List::add)
+        .arg(u"item")
+        .params({T0})
+        .method(u"Remove", &List::remove)
+        .arg(u"item")
+        .params({T0});
+}
+
+void bindArrayList(TypeBuilder<List>& b) {
+    bindListCommon(b, &types::object());
+    b.method(u"Add",
+             [](List& l, Var v) {
+                 l.add(std::move(v));
+                 return static_cast<std::int32_t>(l.size() - 1);
+             })
+        .arg(u"value")
+        .method(u"Remove", [](List& l, const Var& v) { l.remove(v); })
+        .arg(u"obj");
+}
+
+Ref<List> keysOf(const Dictionary& d) {
+    std::vector<Var> keys;
+    for (std::size_t i = 0; i < d.map().slotCount(); ++i)
+        if (d.map().slot(i).used) keys.push_back(d.map().slot(i).key);
+    return listOf(d, d.keyType(), std::move(keys));
+}
+
+Ref<List> valuesOf(const Dictionary& d) {
+    std::vector<Var> values;
+    for (std::size_t i = 0; i < d.map().slotCount(); ++i)
+        if (d.map().slot(i).used) values.push_back(d.map().slot(i).value);
+    return listOf(d, d.valueType(), std::move(values));
+}
+
+// Members shared by Dictionary<K,V> and Hashtable; `key` and `value` are the
+// element types, `collection` what Keys and Values give.
+void bindDictionaryCommon(TypeBuilder<Dictionary>& b, const HostType* key, const HostType* value,
+                          const HostType& keys, const HostType& values) {
+    b.ctor([](const MethodInfo& m) { return zoka::make<Dictionary>(*m.declaringType); })
+        .property(u"Count", [](const Dictionary& d) { return static_cast<std::int32_t>(d.size()); })
+        .method(u"get_Item", [](const Dictionary& d, const Var& k) { return d.get(k); })
+        .arg(u"key")
+        .params({key})
+        .returns(*value)
+        .method(u"set_Item", [](Dictionary& d, const Var& k, Var v) { d.set(k, std::move(v)); })
+        .arg(u"key")
+        .arg(u"value")
+        .params({key, value})
+        .method(u"Add", [](Dictionary& d, const Var& k, Var v) { d.add(k, std::move(v)); })
+        .arg(u"key")
+        .arg(u"value")
+        .params({key, value})
+        .method(u"ContainsKey", &Dictionary::containsKey)
+        .arg(u"key")
+        .params({key})
+        .method(u"ContainsValue", &Dictionary::containsValue)
+        .arg(u"value")
+        .params({value})
+        .method(u"Clear", &Dictionary::clear)
+        .property(u"Keys", &keysOf)
+        .returns(keys)
+        .property(u"Values", &valuesOf)
+        .returns(values);
+}
+
+void bindDictionary(TypeBuilder<Dictionary>& b) {
+    bindDictionaryCommon(b, T0, T1, List::typeOf(*T0), List::typeOf(*T1));
+    b.method(u"Remove", &Dictionary::remove).arg(u"key").params({T0});
+}
+
+void bindHashtable(TypeBuilder<Dictionary>& b) {
+    const HostType& list = List::arrayListType();
+    bindDictionaryCommon(b, &types::object(), &types::object(), list, list);
+    b.method(u"Remove", [](Dictionary& d, const Var& k) { d.remove(k); })
+        .arg(u"key")
+        .method(u"Contains", &Dictionary::containsKey)
+        .arg(u"key");
+}
+
+void bindKeyValue(TypeBuilder<KeyValue>& b, const HostType* key, const HostType* value) {
+    b.ctor([](const MethodInfo& m, Var k, Var v) {
+         return zoka::make<KeyValue>(*m.declaringType, std::move(k), std::move(v));
+     })
+        .arg(u"key")
+        .arg(u"value")
+        .params({key, value})
+        .property(u"Key", &KeyValue::key)
+        .returns(*key)
+        .property(u"Value", &KeyValue::value)
+        .returns(*value);
+}
+
+}  // namespace
+
+// ---- List -----------------------------------------------------------------------
+
+const HostType& List::definition() {
+    static const HostType type = describe<List>(u"System.Collections.Generic", u"List`1", &bindList,
+                                                TypeFlags::GenericDefinition, 1);
+    return type;
+}
+
+const HostType& List::arrayListType() {
+    static const HostType type = describe<List>(u"System.Collections", u"ArrayList", &bindArrayList);
+    return type;
+}
+
+const HostType& List::typeOf(const HostType& element) {
+    const HostType* args[] = {&element};
+    return HostType::construct(definition(), args);
+}
+
+const HostType& List::elementType() const noexcept {
+    return type_->genericArguments().empty() ? types::object() : *type_->genericArguments()[0];
+}
+
+std::size_t List::checkedIndex(std::int64_t index, std::size_t limit) const {
+    if (index < 0 || static_cast<std::uint64_t>(index) >= limit)
+        throwArgumentError(ErrorKind::ArgumentOutOfRange, kIndexOutOfRange, u"index");
+    return static_cast<std::size_t>(index);
+}
+
+const Var& List::at(std::int64_t index) const { return items_[checkedIndex(index, items_.size())]; }
+
+void List::set(std::int64_t index, Var value) {
+    items_[checkedIndex(index, items_.size())] = std::move(value);
+    ++version_;
+}
+
+void List::add(Var value) {
+    items_.push_back(std::move(value));
+    ++version_;
+}
+
+void List::insert(std::int64_t index, Var value) {
+    if (index < 0 || static_cast<std::uint64_t>(index) > items_.size())
+        throwArgumentError(ErrorKind::ArgumentOutOfRange, u"Index must be within the bounds of the List.",
+                           u"index");
+    items_.insert(items_.begin() + index, std::move(value));
+    ++version_;
+}
+
+void List::removeAt(std::int64_t index) {
+    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(checkedIndex(index, items_.size())));
+    ++version_;
+}
+
+bool List::remove(const Var& value) {
+    const std::int32_t i = indexOf(value);
+    if (i < 0) return false;
+    removeAt(i);
+    return true;
+}
+
+std::int32_t List::indexOf(const Var& value) const {
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (reflect::valueEquals(items_[i], value)) return static_cast<std::int32_t>(i);
+    return -1;
+}
+
+void List::clear() {
+    items_.clear();
+    ++version_;
+}
+
+std::unique_ptr<Enumerator> List::enumerate() const {
+    class ListEnumerator final : public Enumerator {
+    public:
+        explicit ListEnumerator(const List& l) : list_(const_cast<List*>(&l)), version_(l.version_) {}
+        bool moveNext(Var& current) override {
+            if (list_->version_ != version_) throwCollectionModified();
+            if (position_ >= list_->items_.size()) return false;
+            current = list_->items_[position_++];
+            return true;
+        }
+
+    private:
+        Ref<List> list_;
+        std::uint32_t version_;
+        std::size_t position_ = 0;
+    };
+    return std::make_unique<ListEnumerator>(*this);
+}
+
+void List::visitRefs(RefVisitor& v) const {
+    for (const Var& item : items_)
+        if (item.isObject()) v.visit(item.ref());
+}
+
+// ---- Dictionary -------------------------------------------------------------------
+
+const HostType& Dictionary::definition() {
+    static const HostType type =
+        describe<Dictionary>(u"System.Collections.Generic", u"Dictionary`2", &bindDictionary,
+                             TypeFlags::GenericDefinition, 2);
+    return type;
+}
+
+const HostType& Dictionary::hashtableType() {
+    static const HostType type =
+        describe<Dictionary>(u"System.Collections", u"Hashtable", &bindHashtable);
+    return type;
+}
+
+const HostType& Dictionary::typeOf(const HostType& key, const HostType& value) {
+    const HostType* args[] = {&key, &value};
+    return HostType::construct(definition(), args);
+}
+
+const HostType& Dictionary::keyType() const noexcept {
+    return isHashtable() ? types::object() : *type_->genericArguments()[0];
+}
+
+const HostType& Dictionary::valueType() const noexcept {
+    return isHashtable() ? types::object() : *type_->genericArguments()[1];
+}
+
+void Dictionary::checkKey(const Var& key) const {
+    if (key.isNone())
+        throwArgumentError(ErrorKind::ArgumentNull, isHashtable() ? u"Key cannot be null." : u"",
+                           u"key");
+}
+
+const Var* Dictionary::find(const Var& key) const {
+    checkKey(key);
+    const std::int32_t i = map_.find(key);
+    return i < 0 ? nullptr : &map_.valueAt(i);
+}
+
+Var Dictionary::get(const Var& key) const {
+    if (const Var* v = find(key)) return *v;
+    if (isHashtable()) return {};
+    throwError(ErrorKind::KeyNotFound, u"The given key '" +
+                                           std::u16string(reflect::textOf(key)->view()) +
+                                           u"' was not present in the dictionary.");
+}
+
+void Dictionary::set(const Var& key, Var value) {
+    checkKey(key);
+    map_.insert(key, value, true);
+}
+
+void Dictionary::add(const Var& key, Var value) {
+    checkKey(key);
+    if (map_.insert(key, value, false)) return;
+    const std::u16string text(reflect::textOf(key)->view());
+    if (isHashtable())
+        throwError(ErrorKind::Argument, u"Item has already been added. Key in dictionary: '" +
+                                            text + u"'  Key being added: '" + text + u"'");
+    throwError(ErrorKind::Argument, u"An item with the same key has already been added. Key: " + text);
+}
+
+bool Dictionary::remove(const Var& key) {
+    checkKey(key);
+    return map_.erase(key);
+}
+
+bool Dictionary::containsKey(const Var& key) const { return find(key) != nullptr; }
+
+bool Dictionary::containsValue(const Var& value) const {
+    for (std::size_t i = 0; i < map_.slotCount(); ++i)
+        if (map_.slot(i).used && reflect::valueEquals(map_.slot(i).value, value)) return true;
+    return false;
+}
+
+std::unique_ptr<Enumerator> Dictionary::enumerate() const {
+    class PairEnumerator final : public Enumerator {
+    public:
+        explicit PairEnumerator(const Dictionary& d)
+            : dict_(const_cast<Dictionary*>(&d)),
+              version_(d.map_.version()),
+              pairType_(d.isHashtable()
+                            ? &KeyValue::dictionaryEntryType()
+                            : &HostType::construct(KeyValue::pairDefinition(),
+                                                   d.type_->genericArguments())) {}
+        bool moveNext(Var& current) override {
+            const VarMap& map = dict_->map_;
+            if (map.version() != version_) throwCollectionModified();
+            while (position_ < map.slotCount() && !map.slot(position_).used) ++position_;
+            if (position_ >= map.slotCount()) return false;
+            const VarMap::Slot& s = map.slot(position_++);
+            current = Var(zoka::make<KeyValue>(*pairType_, s.key, s.value));
+            return true;
+        }
+
+    private:
+        Ref<Dictionary> dict_;
+        std::uint32_t version_;
+        const HostType* pairType_;
+        std::size_t position_ = 0;
+    };
+    return std::make_unique<PairEnumerator>(*this);
+}
+
+void Dictionary::visitRefs(RefVisitor& v) const {
+    for (std::size_t i = 0; i < map_.slotCount(); ++i) {
+        const VarMap::Slot& s = map_.slot(i);
+        if (!s.used) continue;
+        if (s.key.isObject()) v.visit(s.key.ref());
+        if (s.value.isObject()) v.visit(s.value.ref());
+    }
+}
+
+// ---- KeyValue ---------------------------------------------------------------------
+
+const HostType& KeyValue::pairDefinition() {
+    static const HostType type = describe<KeyValue>(
+        u"System.Collections.Generic", u"KeyValuePair`2",
+        [](TypeBuilder<KeyValue>& b) { bindKeyValue(b, T0, T1); },
+        TypeFlags::GenericDefinition | TypeFlags::ValueType, 2);
+    return type;
+}
+
+const HostType& KeyValue::dictionaryEntryType() {
+    static const HostType type = describe<KeyValue>(
+        u"System.Collections", u"DictionaryEntry",
+        [](TypeBuilder<KeyValue>& b) { bindKeyValue(b, &types::object(), &types::object()); },
+        TypeFlags::ValueType);
+    return type;
+}
+
+Ref<String> KeyValue::toString() const {
+    if (type_ == &dictionaryEntryType()) return Object::toString();
+    return String::make(u"[" + std::u16string(reflect::textOf(key_)->view()) + u", " +
+                        std::u16string(reflect::textOf(value_)->view()) + u"]");
+}
+
+bool KeyValue::equals(const Object& other) const {
+    const auto* o = dynamic_cast<const KeyValue*>(&other);
+    return o && o->type_ == type_ && reflect::valueEquals(key_, o->key_) &&
+           reflect::valueEquals(value_, o->value_);
+}
+
+void KeyValue::visitRefs(RefVisitor& v) const {
+    if (key_.isObject()) v.visit(key_.ref());
+    if (value_.isObject()) v.visit(value_.ref());
+}
+
+}  // namespace zoka
