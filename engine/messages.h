@@ -1,0 +1,27 @@
+#pragma once
+// The engine layer's message texts, in one place so that tests and callers
+// agree on them. A text ending in ": " is followed by the detail it names.
+
+#include <string_view>
+
+namespace zoka::engine::msg {
+
+// Joining a folder with a relative path from outside input.
+inline constexpr std::string_view kPathHasNul = "path contains a NUL character";
+inline constexpr std::string_view kPathAbsolute = "path is not relative: ";
+inline constexpr std::string_view kPathLeavesFolder = "path leaves its folder: ";
+inline constexpr std::string_view kPathLeavesThroughLink =
+    "path leaves its folder through a symbolic link: ";
+inline constexpr std::string_view kPathBrokenLink =
+    "path goes through a symbolic link that does not resolve: ";
+inline constexpr std::string_view kPathUnresolvable = "path cannot be resolved: ";
+inline constexpr std::string_view kFolderUnresolvable = "folder cannot be resolved: ";
+
+// Configuring and creating the folders.
+inline constexpr std::string_view kFolderUnknown = "no folder known for ";
+inline constexpr std::string_view kFolderUnknownHint =
+    ": set HOME, XDG_DATA_HOME, or the folder's option or variable";
+inline constexpr std::string_view kOptionNeedsValue = "option needs a folder: ";
+inline constexpr std::string_view kCannotCreateFolder = "cannot create folder ";
+
+}  // namespace zoka::engine::msg

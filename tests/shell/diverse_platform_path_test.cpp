@@ -1,0 +1,57 @@
+#include "shell/diverse_platform_path.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "core/utf.h"
+#include "engine/folders.h"
+
+namespace zoka {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Folder;
+
+// Process-wide folders with a chosen package and a fresh local data folder.
+class DiversePlatformPathTest : public testing::Test {
+  protected:
+    DiversePlatformPathTest() {
+        std::string pattern = (fs::temp_directory_path() / "zoka-paths-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        temp_ = pattern;
+        folders_.set(Folder::LocalData, temp_ / "local");
+    }
+    ~DiversePlatformPathTest() override {
+        std::error_code ec;
+        fs::remove_all(temp_, ec);
+    }
+
+    fs::path temp_;
+    engine::Folders folders_{[](const char*) { return std::optional<std::string>(); }};
+    engine::ScopedFolders guard_{folders_};
+};
+
+TEST_F(DiversePlatformPathTest, PathsAreBuiltOnTheEngineFolders) {
+    folders_.set(Folder::Package, "/opt/game/base.pkg");
+    const std::u16string local = utf8ToUtf16((temp_ / "local").string()) + u"/";
+    EXPECT_EQ(DiversePlatformPath::GetLocalDataPath(), local);
+    EXPECT_TRUE(fs::is_directory(temp_ / "local"));
+    EXPECT_EQ(DiversePlatformPath::GetStreamingAssetsPath(),
+              u"jar:file:///opt/game/base.pkg!/assets/");
+    EXPECT_EQ(DiversePlatformPath::GetStreamingAssetsPathNoPrefix(),
+              u"/opt/game/base.pkg!/assets/");
+    EXPECT_EQ(DiversePlatformPath::GetCustomFacePath(), u"/opt/game/base.pkg/");
+    EXPECT_EQ(DiversePlatformPath::GetPhotoPath(), u"/opt/game/base.pkg/");
+}
+
+TEST_F(DiversePlatformPathTest, NonAsciiFoldersComeBackAsTheSameText) {
+    folders_.set(Folder::Package, "/opt/\xE6\xB8\xB8\xE6\x88\x8F");
+    EXPECT_EQ(DiversePlatformPath::GetCustomFacePath(), u"/opt/\u6e38\u620f/");
+    EXPECT_EQ(DiversePlatformPath::GetStreamingAssetsPath(),
+              u"jar:file:///opt/\u6e38\u620f!/assets/");
+}
+
+}  // namespace
+}  // namespace zoka
