@@ -33,14 +33,24 @@ const HostType& HostType::arrayOf(const HostType& element) {
     if (!slot) {
         slot = std::make_unique<HostType>(element.nameSpace(), element.name() + u"[]",
                                           TypeFlags::Array, &bindArray);
+        // The element's full name keeps its generic arguments: "List`1[System.Int32][]".
+        slot->fullName_ = element.fullName() + u"[]";
         slot->element_ = &element;
         slot->open_ = element.open_;
     }
     return *slot;
 }
 
-Array::Array(const HostType& arrayType, std::size_t length)
-    : type_(&arrayType), items_(length, arrayType.elementType()->zeroValue()) {}
+Array::Array(const HostType& arrayType, std::size_t length) : type_(&arrayType) {
+    // A struct's zero is a boxed object: each element gets its own, not a shared one.
+    Var zero = arrayType.elementType()->zeroValue();
+    if (!zero.isObject()) {
+        items_.assign(length, zero);
+        return;
+    }
+    items_.reserve(length);
+    for (std::size_t i = 0; i < length; ++i) items_.push_back(arrayType.elementType()->zeroValue());
+}
 
 Ref<Array> Array::make(const HostType& elementType, std::size_t length) {
     return zoka::make<Array>(HostType::arrayOf(elementType), length);

@@ -286,13 +286,19 @@ MethodInfo methodOf(std::u16string name, bool isStatic, F fn) {
     return m;
 }
 
+// A const C++ variable is the platform's constant field: reads only.
+[[noreturn]] inline void throwConstantField() {
+    throwError(ErrorKind::FieldAccess, u"Cannot set a constant field");
+}
+
 template <class C, class M>
 class MemberFieldAccess final : public FieldAccess {
 public:
     explicit MemberFieldAccess(M C::*field) : field_(field) {}
     Var get(const Var& self) const override { return toVar(FromVar<C&>::get(self).*field_); }
     void set(const Var& self, const Var& value) const override {
-        FromVar<C&>::get(self).*field_ = FromVar<M>::get(value);
+        if constexpr (std::is_const_v<M>) throwConstantField();
+        else FromVar<C&>::get(self).*field_ = FromVar<M>::get(value);
     }
 
 private:
@@ -305,7 +311,7 @@ public:
     explicit StaticFieldAccess(M* field) : field_(field) {}
     Var get(const Var&) const override { return toVar(*field_); }
     void set(const Var&, const Var& value) const override {
-        if constexpr (std::is_const_v<M>) throwError(ErrorKind::FieldAccess, u"Cannot set a constant field.");
+        if constexpr (std::is_const_v<M>) throwConstantField();
         else *field_ = FromVar<M>::get(value);
     }
 
@@ -440,12 +446,16 @@ public:
         return method(u"set_Item", std::move(setter));
     }
 
-    template <class M>
-    TypeBuilder& field(std::u16string name, M T::*member) {
+    // The class C is deduced, not T itself: a member pointer of T must not be
+    // formed before use, since T may be an enumeration. C is T or a base of it.
+    template <class M, class C>
+    TypeBuilder& field(std::u16string name, M C::*member) {
+        static_assert(std::is_base_of_v<C, T>, "a field of the bound class or of a base");
         FieldInfo f;
         f.name = std::move(name);
         f.type = &hostTypeFor<M>();
-        f.access = std::make_shared<detail::MemberFieldAccess<T, M>>(member);
+        f.isReadOnly = std::is_const_v<M>;
+        f.access = std::make_shared<detail::MemberFieldAccess<C, M>>(member);
         lastField_ = &type_.addField(std::move(f));
         return *this;
     }
@@ -471,11 +481,13 @@ public:
         return *this;
     }
 
-    TypeBuilder& event(std::u16string name, Ref<Delegate> T::*slot, const HostType& handler) {
+    template <class C>
+    TypeBuilder& event(std::u16string name, Ref<Delegate> C::*slot, const HostType& handler) {
+        static_assert(std::is_base_of_v<C, T>, "an event of the bound class or of a base");
         EventInfo e;
         e.name = std::move(name);
         e.handlerType = &handler;
-        e.access = std::make_shared<detail::MemberEventAccess<T>>(slot);
+        e.access = std::make_shared<detail::MemberEventAccess<C>>(slot);
         type_.addEvent(std::move(e));
         return *this;
     }

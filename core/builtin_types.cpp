@@ -72,7 +72,9 @@ const HostType& valueType() {
     return t;
 }
 const HostType& enumBase() {
-    static const HostType& t = makeRoot(u"Enum", TypeFlags::Abstract);
+    // Not a value type itself, but derived from ValueType, as on the platform.
+    static const HostType t(u"System", u"Enum", TypeFlags::Abstract,
+                            [](HostType& self) { self.setBase(&valueType()); });
     return t;
 }
 const HostType& delegateBase() {

@@ -12,6 +12,10 @@ const HostType* const T1 = &HostType::typeParameter(1);
 
 constexpr std::u16string_view kIndexOutOfRange =
     u"Index was out of range. Must be non-negative and less than the size of the collection.";
+// List<T> and ArrayList word a bad insertion index differently.
+constexpr std::u16string_view kInsertOutOfRange = u"Index must be within the bounds of the List.";
+constexpr std::u16string_view kInsertOutOfRangeUntyped =
+    u"Insertion index was out of range. Must be non-negative and less than or equal to size.";
 
 // Keys or values of `d` as a new list (an ArrayList for a hash table).
 Ref<List> listOf(const Dictionary& d, const HostType& element, std::vector<Var> items) {
@@ -58,7 +62,9 @@ void bindListCommon(TypeBuilder<List>& b, const HostType* element) {
 void bindList(TypeBuilder<List>& b) {
     bindListCommon(b, T0);
     b.ctor([](const MethodInfo& m, std::int32_t capacity) {
-         if (capacity < 0) throwArgumentError(ErrorKind::ArgumentOutOfRange, {}, u"capacity");
+         if (capacity < 0)
+             throwArgumentError(ErrorKind::ArgumentOutOfRange, u"Non-negative number required.",
+                                u"capacity");
          Ref<List> l = zoka::make<List>(*m.declaringType);
          l->reserve(static_cast<std::size_t>(capacity));
          return l;
@@ -200,7 +206,8 @@ void List::add(Var value) {
 
 void List::insert(std::int64_t index, Var value) {
     if (index < 0 || static_cast<std::uint64_t>(index) > items_.size())
-        throwArgumentError(ErrorKind::ArgumentOutOfRange, u"Index must be within the bounds of the List.",
+        throwArgumentError(ErrorKind::ArgumentOutOfRange,
+                           type_ == &arrayListType() ? kInsertOutOfRangeUntyped : kInsertOutOfRange,
                            u"index");
     items_.insert(items_.begin() + index, std::move(value));
     ++version_;
@@ -389,6 +396,10 @@ Ref<String> KeyValue::toString() const {
     if (type_ == &dictionaryEntryType()) return Object::toString();
     return String::make(u"[" + std::u16string(reflect::textOf(key_)->view()) + u", " +
                         std::u16string(reflect::textOf(value_)->view()) + u"]");
+}
+
+std::size_t KeyValue::hashCode() const {
+    return reflect::valueHash(key_) * 31 + reflect::valueHash(value_);
 }
 
 bool KeyValue::equals(const Object& other) const {

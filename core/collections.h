@@ -116,6 +116,7 @@ public:
     const Var& value() const noexcept { return value_; }
     Ref<String> toString() const override;
     bool equals(const Object& other) const override;
+    std::size_t hashCode() const override;
     void visitRefs(RefVisitor& v) const override;
 
 private:

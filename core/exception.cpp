@@ -22,6 +22,8 @@ constexpr std::array<KindRow, kErrorKindCount> kKinds{{
      u"Exception of type 'System.Exception' was thrown."},
     {ErrorKind::SystemException, ErrorKind::Exception, u"System", u"SystemException",
      u"System error."},
+    {ErrorKind::Application, ErrorKind::Exception, u"System", u"ApplicationException",
+     u"Error in the application."},
     {ErrorKind::Argument, ErrorKind::SystemException, u"System", u"ArgumentException",
      u"Value does not fall within the expected range."},
     {ErrorKind::ArgumentNull, ErrorKind::Argument, u"System", u"ArgumentNullException",
@@ -56,9 +58,9 @@ constexpr std::array<KindRow, kErrorKindCount> kKinds{{
     {ErrorKind::ArrayTypeMismatch, ErrorKind::SystemException, u"System",
      u"ArrayTypeMismatchException",
      u"Attempted to access an element as a type incompatible with the array."},
-    {ErrorKind::Target, ErrorKind::Exception, u"System.Reflection", u"TargetException",
+    {ErrorKind::Target, ErrorKind::Application, u"System.Reflection", u"TargetException",
      u"Exception of type 'System.Reflection.TargetException' was thrown."},
-    {ErrorKind::TargetParameterCount, ErrorKind::Exception, u"System.Reflection",
+    {ErrorKind::TargetParameterCount, ErrorKind::Application, u"System.Reflection",
      u"TargetParameterCountException",
      u"Number of parameters specified does not match the expected number."},
     {ErrorKind::MemberAccess, ErrorKind::SystemException, u"System", u"MemberAccessException",
@@ -86,6 +88,11 @@ const KindRow& rowOf(const HostType& type) {
     return kKinds[0];
 }
 
+// The platform's text for an exception without a message of its own.
+Ref<String> thrownText(const HostType& type) {
+    return String::make(u"Exception of type '" + type.fullName() + u"' was thrown.");
+}
+
 // The default message of `type`: its own, or the nearest kind's above it.
 Ref<String> defaultMessage(const HostType& type) {
     for (const HostType* t = &type; t; t = t->base())
@@ -93,9 +100,15 @@ Ref<String> defaultMessage(const HostType& type) {
             if (&Exception::typeOf(row.kind) == t) {
                 if (t == &type || row.kind != ErrorKind::Exception)
                     return String::make(row.defaultMessage);
-                return String::make(u"Exception of type '" + type.fullName() + u"' was thrown.");
+                return thrownText(type);
             }
-    return String::make(u"Exception of type '" + type.fullName() + u"' was thrown.");
+    return thrownText(type);
+}
+
+// A null message given to a constructor is not the parameterless form: the
+// platform then reports the generic text, not the kind's default.
+Ref<String> givenMessage(const HostType& type, Ref<String> message) {
+    return message ? std::move(message) : thrownText(type);
 }
 
 void bindKind(HostType& t) {
@@ -106,11 +119,13 @@ void bindKind(HostType& t) {
          return make<Exception>(*m.declaringType, Ref<String>());
      })
         .ctor([](const MethodInfo& m, Ref<String> message) {
-            return make<Exception>(*m.declaringType, std::move(message));
+            const HostType& type = *m.declaringType;
+            return make<Exception>(type, givenMessage(type, std::move(message)));
         })
         .arg(u"message")
         .ctor([](const MethodInfo& m, Ref<String> message, Ref<Exception> inner) {
-            return make<Exception>(*m.declaringType, std::move(message), std::move(inner));
+            const HostType& type = *m.declaringType;
+            return make<Exception>(type, givenMessage(type, std::move(message)), std::move(inner));
         })
         .arg(u"message")
         .arg(u"innerException")

@@ -17,6 +17,7 @@ namespace zoka {
 enum class ErrorKind {
     Exception,
     SystemException,
+    Application,
     Argument,
     ArgumentNull,
     ArgumentOutOfRange,

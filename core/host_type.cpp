@@ -227,10 +227,14 @@ const HostType& HostType::construct(const HostType& definition,
                                     std::span<const HostType* const> arguments) {
     if (!definition.isGenericDefinition())
         throwError(ErrorKind::InvalidOperation,
-                   definition.fullName() + u" is not a generic type definition.");
+                   definition.fullName() + u" is not a GenericTypeDefinition. MakeGenericType may "
+                                           u"only be called on a type for which "
+                                           u"Type.IsGenericTypeDefinition is true.");
     if (arguments.size() != static_cast<std::size_t>(definition.genericArity()))
-        throwError(ErrorKind::Argument, u"The number of generic arguments provided doesn't equal "
-                                        u"the arity of the generic type definition.");
+        throwArgumentError(ErrorKind::Argument,
+                           u"The number of generic arguments provided doesn't equal the arity of "
+                           u"the generic type definition.",
+                           u"instantiation");
     bool ownParameters = true;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (!arguments[i]) throwError(ErrorKind::ArgumentNull);

@@ -24,6 +24,14 @@ void throwCannotConvert(const Var& v, const HostType& target) {
 }  // namespace zoka
 
 namespace zoka::reflect {
+namespace {
+
+std::size_t floatHash(double d) noexcept {
+    if (d == 0 || d != d) return 0;
+    return std::hash<double>{}(d);
+}
+
+}  // namespace
 
 bool isAssignableFrom(const HostType& target, const HostType& source) {
     if (&target == &source || &target == &types::object()) return true;
@@ -62,6 +70,7 @@ bool valueEquals(const Var& a, const Var& b) {
         case Kind::Enum: return &a.enumType() == &b.enumType() && a.enumValue() == b.enumValue();
         case Kind::Single: return a.asSingle() == b.asSingle() || (a.asSingle() != a.asSingle() && b.asSingle() != b.asSingle());
         case Kind::Double: return a.asDouble() == b.asDouble() || (a.asDouble() != a.asDouble() && b.asDouble() != b.asDouble());
+        case Kind::Decimal: return a.asDecimal() == b.asDecimal();
         default: return a.asUnsigned() == b.asUnsigned();
     }
 }
@@ -70,6 +79,10 @@ std::size_t valueHash(const Var& v) {
     switch (v.kind()) {
         case Kind::None: return 0;
         case Kind::Object: return v.object()->hashCode();
+        // Values that compare equal hash alike: 0.0 and -0.0, every NaN, 1.0m and 1m.
+        case Kind::Single: return floatHash(v.asSingle());
+        case Kind::Double: return floatHash(v.asDouble());
+        case Kind::Decimal: return static_cast<std::size_t>(v.asDecimal().hashCode());
         default: return std::hash<std::uint64_t>{}(v.asUnsigned());
     }
 }
@@ -79,13 +92,22 @@ std::size_t valueHash(const Var& v) {
 namespace zoka::reflect {
 namespace {
 
+constexpr std::u16string_view kNoTarget = u"Non-static method requires a target.";
+constexpr std::u16string_view kWrongTarget = u"Object does not match target type.";
+
+// The numeric widenings as the platform's reflection binder applies them: the
+// language's, less those to decimal, which the binder does not count as a
+// primitive. (So f(double) and f(decimal) given an int find f(double), where
+// the full table would make them a tie.)
+bool bindWidens(Kind from, Kind to) noexcept { return to != Kind::Decimal && widens(from, to); }
+
 // Whether a value of type `arg` passes as a parameter of type `param`.
 bool accepts(const HostType& param, const HostType& arg) {
     if (isAssignableFrom(param, arg)) return true;
     const Kind to = param.scalarKind();
     const Kind from = arg.scalarKind();
     return !param.isEnum() && !arg.isEnum() && to != Kind::None && from != Kind::None &&
-           widens(from, to);
+           bindWidens(from, to);
 }
 
 bool acceptsAll(const MethodInfo& m, std::span<const HostType* const> argTypes) {
@@ -147,7 +169,7 @@ private:
         const HostType& type = *arg.runtimeType();
         if (&type == &param || isAssignableFrom(param, type)) return false;
         const Kind to = param.scalarKind();
-        if (!param.isEnum() && to != Kind::None && widens(arg.kind(), to)) {
+        if (!param.isEnum() && to != Kind::None && bindWidens(arg.kind(), to)) {
             out = widen(arg, to);
             return true;
         }
@@ -165,9 +187,8 @@ void checkCallable(const MethodInfo& m, const Var& target, std::size_t argCount)
                    u"ContainsGenericParameters is true.");
     if (argCount != m.params.size()) throwError(ErrorKind::TargetParameterCount);
     if (m.isStatic) return;
-    if (target.isNone()) throwError(ErrorKind::Target, u"Non-static method requires a target.");
-    if (!isInstanceOf(*m.declaringType, target))
-        throwError(ErrorKind::Target, u"Object does not match target type.");
+    if (target.isNone()) throwError(ErrorKind::Target, kNoTarget);
+    if (!isInstanceOf(*m.declaringType, target)) throwError(ErrorKind::Target, kWrongTarget);
 }
 
 template <class Member>
@@ -177,6 +198,50 @@ const Member* findByName(const HostType& type, std::u16string_view name,
         for (const Member& m : (t->*list)())
             if (m.name == name && (t == &type || !m.isStatic)) return &m;
     return nullptr;
+}
+
+// The platform's checks of an instance field's target, with its texts.
+void checkFieldTarget(const FieldInfo& field, const Var& target) {
+    if (field.isStatic) return;
+    if (target.isNone()) throwError(ErrorKind::Target, u"Non-static field requires a target");
+    if (!isInstanceOf(*field.declaringType, target))
+        throwArgumentError(ErrorKind::Argument,
+                           u"Field " + field.name + u" defined on type " +
+                               field.declaringType->fullName() +
+                               u" is not a field on the target object which is of type " +
+                               target.runtimeType()->fullName() + u".",
+                           u"obj");
+}
+
+// The platform words the checks of adding a handler apart from those of
+// removing one, which go through an ordinary method call.
+void checkHandler(const EventInfo& event, const Var& target, const Ref<Delegate>& handler,
+                  bool adding) {
+    if (!event.isStatic && target.isNone())
+        throwError(ErrorKind::Target,
+                   adding ? u"Cannot add a handler to a non static event with a null target"
+                          : kNoTarget);
+    if (!event.isStatic && !isInstanceOf(*event.declaringType, target))
+        throwError(ErrorKind::Target, adding ? u"Object doesn't match target" : kWrongTarget);
+    if (!handler || isAssignableFrom(*event.handlerType, handler->hostType())) return;
+    if (!adding) throwCannotConvert(Var(handler), *event.handlerType);
+    throwError(ErrorKind::Argument, u"Object of type " + handler->hostType().fullName() +
+                                        u" cannot be converted to type " +
+                                        event.handlerType->fullName() + u".");
+}
+
+// Delegate variance: the same type, or reference types related by assignment
+// (a value-type result or parameter must match exactly).
+bool bindsAs(const HostType& to, const HostType& from) {
+    return &to == &from ||
+           (!to.isValueType() && !from.isValueType() && isAssignableFrom(to, from));
+}
+
+void checkSameType(const Delegate& a, const Delegate& b) {
+    if (&a.hostType() != &b.hostType())
+        throwError(ErrorKind::Argument, u"Incompatible Delegate Types. First is " +
+                                            a.hostType().fullName() + u" second is " +
+                                            b.hostType().fullName() + u".");
 }
 
 std::mutex& genericMethodsMutex() {
@@ -213,13 +278,9 @@ const MethodInfo* findMethod(const HostType& type, std::u16string_view name,
 const MethodInfo& makeGenericMethod(const MethodInfo& definition,
                                     std::span<const HostType* const> typeArguments) {
     if (!definition.isGenericDefinition())
-        throwError(ErrorKind::InvalidOperation,
-                   definition.name + u" is not a GenericMethodDefinition. MakeGenericMethod may "
-                                     u"only be called on a method for which "
-                                     u"MethodBase.IsGenericMethodDefinition is true.");
+        throwError(ErrorKind::InvalidOperation, u"not a generic method definition");
     if (typeArguments.size() != static_cast<std::size_t>(definition.genericArity))
-        throwError(ErrorKind::Argument, u"The number of generic arguments provided doesn't equal "
-                                        u"the arity of the method definition.");
+        throwError(ErrorKind::Argument, u"Incorrect length");
     checkArgTypes(typeArguments);
 
     using Key = std::pair<const MethodInfo*, std::vector<const HostType*>>;
@@ -256,6 +317,9 @@ const MethodInfo* firstConstructor(const HostType& type) {
 }
 
 Var createInstance(const HostType& type) {
+    if (type.containsGenericParameters())
+        throwError(ErrorKind::Argument, u"Cannot create an instance of " + type.fullName() +
+                                            u" because Type.ContainsGenericParameters is true.");
     for (const MethodInfo& c : type.constructors())
         if (c.params.empty()) return invoke(c, Var(), {});
     if (type.isValueType()) return type.zeroValue();
@@ -268,14 +332,12 @@ const FieldInfo* findField(const HostType& type, std::u16string_view name) {
 }
 
 Var getField(const FieldInfo& field, const Var& target) {
-    if (!field.isStatic && !isInstanceOf(*field.declaringType, target))
-        throwError(ErrorKind::Target, u"Non-static field requires a target.");
+    checkFieldTarget(field, target);
     return field.access->get(target);
 }
 
 void setField(const FieldInfo& field, const Var& target, const Var& value) {
-    if (!field.isStatic && (target.isNone() || !isInstanceOf(*field.declaringType, target)))
-        throwError(ErrorKind::Target, u"Non-static field requires a target.");
+    checkFieldTarget(field, target);
     const Var args[] = {value};
     const std::vector<ParamInfo> params{ParamInfo{field.type, {}, false, {}}};
     PassedArgs passed(params, args);
@@ -286,26 +348,13 @@ const EventInfo* findEvent(const HostType& type, std::u16string_view name) {
     return findByName(type, name, &HostType::events);
 }
 
-namespace {
-
-void checkHandler(const EventInfo& event, const Var& target, const Ref<Delegate>& handler) {
-    if (!event.isStatic && target.isNone())
-        throwError(ErrorKind::Target, u"Non-static method requires a target.");
-    if (handler && !isAssignableFrom(*event.handlerType, handler->hostType()))
-        throwError(ErrorKind::Argument, u"Object of type '" + handler->hostType().fullName() +
-                                            u"' cannot be converted to type '" +
-                                            event.handlerType->fullName() + u"'.");
-}
-
-}  // namespace
-
 void addEventHandler(const EventInfo& event, const Var& target, const Ref<Delegate>& handler) {
-    checkHandler(event, target, handler);
+    checkHandler(event, target, handler, true);
     event.access->add(target, Var(handler));
 }
 
 void removeEventHandler(const EventInfo& event, const Var& target, const Ref<Delegate>& handler) {
-    checkHandler(event, target, handler);
+    checkHandler(event, target, handler, false);
     event.access->remove(target, Var(handler));
 }
 
@@ -319,18 +368,18 @@ const MethodInfo& delegateSignature(const HostType& delegateType) {
 Ref<Delegate> makeDelegate(const HostType& delegateType, const Var& target,
                            const MethodInfo& method) {
     const MethodInfo& sig = delegateSignature(delegateType);
+    // The platform checks the result first, then parameters and target.
+    if (!bindsAs(*sig.returnType, *method.returnType))
+        throwError(ErrorKind::Argument, u"method return type is incompatible");
     bool fits = sig.params.size() == method.params.size() && !method.isGenericDefinition() &&
                 !method.isConstructor;
     for (std::size_t i = 0; fits && i < sig.params.size(); ++i)
-        fits = isAssignableFrom(*method.params[i].type, *sig.params[i].type);
-    if (fits && sig.returnType != &types::voidType())
-        fits = isAssignableFrom(*sig.returnType, *method.returnType);
-    else if (fits)
-        fits = method.returnType == &types::voidType();
-    if (!fits)
-        throwError(ErrorKind::Argument, u"Cannot bind to the target method because its signature "
-                                        u"is not compatible with that of the delegate type.");
-    if (!method.isStatic && (target.isNone() || !isInstanceOf(*method.declaringType, target)))
+        fits = bindsAs(*method.params[i].type, *sig.params[i].type);
+    if (fits && !method.isStatic && !target.isNone())
+        fits = isInstanceOf(*method.declaringType, target);
+    if (!fits) throwError(ErrorKind::Argument, u"method arguments are incompatible");
+    // The platform would make a delegate that fails only when called; refuse it here.
+    if (!method.isStatic && target.isNone())
         throwError(ErrorKind::Argument, u"Delegate to an instance method cannot have null 'this'.");
     return Delegate::forMethod(delegateType, method.isStatic ? Var() : target, method);
 }
@@ -338,8 +387,7 @@ Ref<Delegate> makeDelegate(const HostType& delegateType, const Var& target,
 Ref<Delegate> combine(const Ref<Delegate>& a, const Ref<Delegate>& b) {
     if (!a) return b;
     if (!b) return a;
-    if (&a->hostType() != &b->hostType())
-        throwError(ErrorKind::Argument, u"Delegates must be of the same type.");
+    checkSameType(*a, *b);
     std::vector<Delegate::Entry> entries = a->entries();
     entries.insert(entries.end(), b->entries().begin(), b->entries().end());
     return make<Delegate>(a->hostType(), std::move(entries));
@@ -347,8 +395,7 @@ Ref<Delegate> combine(const Ref<Delegate>& a, const Ref<Delegate>& b) {
 
 Ref<Delegate> remove(const Ref<Delegate>& a, const Ref<Delegate>& b) {
     if (!a || !b) return a;
-    if (&a->hostType() != &b->hostType())
-        throwError(ErrorKind::Argument, u"Delegates must be of the same type.");
+    checkSameType(*a, *b);
     const auto& list = a->entries();
     const auto& gone = b->entries();
     if (gone.size() > list.size()) return a;

@@ -32,7 +32,8 @@ const HostType& constructGeneric(const HostType& definition,
 // error when the name is overloaded.
 const MethodInfo* findMethod(const HostType& type, std::u16string_view name);
 // The method called `name` whose parameters take values of `argTypes`
-// (identity, bases, interfaces, object, numeric widenings), the most specific
+// (identity, bases, interfaces, object, the numeric widenings but those to
+// decimal, as the platform's reflection binder has them), the most specific
 // when several do; null when none does; an ambiguity error on a tie; an
 // argument error when one of `argTypes` is null.
 const MethodInfo* findMethod(const HostType& type, std::u16string_view name,
@@ -41,8 +42,9 @@ const MethodInfo* findMethod(const HostType& type, std::u16string_view name,
 const MethodInfo& makeGenericMethod(const MethodInfo& definition,
                                     std::span<const HostType* const> typeArguments);
 // Calls `method` on `target` (none for statics). Arguments pass unchanged,
-// but for numeric widening; none for a value-type parameter passes its zero;
-// an argument that cannot pass as its parameter's type is an argument error.
+// but for numeric widening (as in findMethod); none for a value-type
+// parameter passes its zero; an argument that cannot pass as its parameter's
+// type is an argument error.
 Var invoke(const MethodInfo& method, const Var& target, std::span<const Var> args);
 
 // ---- Constructors. ----

@@ -68,11 +68,11 @@ public:
             u_.i = 0;
         }
     }
-    // An enumeration value of `type` (an enumeration descriptor).
     // No implicit pointer-to-bool surprises: text goes through String.
     template <class T>
     Var(T*) = delete;
 
+    // An enumeration value of `type` (an enumeration descriptor).
     static Var enumValue(const HostType& type, std::int64_t value) noexcept {
         Var v;
         v.kind_ = Kind::Enum;

@@ -38,6 +38,9 @@ bool widens(Kind from, Kind to) noexcept {
 }
 
 Var widen(const Var& v, Kind to) noexcept {
+    // The same kind is a widening too; reading it through the integer paths would
+    // reinterpret a float's bits.
+    if (v.kind() == to) return v;
     const bool isSigned = isSignedKind(v.kind());
     const std::int64_t s = v.asSigned();
     const std::uint64_t u = v.asUnsigned();
