@@ -27,7 +27,8 @@ void bindArray(HostType& t) {
 
 const HostType& HostType::arrayOf(const HostType& element) {
     static std::mutex mutex;
-    static std::map<const HostType*, std::unique_ptr<HostType>> interned;
+    // Never destroyed: descriptors must outlive every object at exit.
+    static auto& interned = *new std::map<const HostType*, std::unique_ptr<HostType>>();
     std::lock_guard lock(mutex);
     auto& slot = interned[&element];
     if (!slot) {

@@ -7,8 +7,10 @@
 namespace zoka {
 namespace {
 
-const HostType* const T0 = &HostType::typeParameter(0);
-const HostType* const T1 = &HostType::typeParameter(1);
+// The type parameters, asked for when used: binding blocks may run during
+// another file's static initialisation.
+const HostType* T0() { return &HostType::typeParameter(0); }
+const HostType* T1() { return &HostType::typeParameter(1); }
 
 constexpr std::u16string_view kIndexOutOfRange =
     u"Index was out of range. Must be non-negative and less than the size of the collection.";
@@ -60,7 +62,7 @@ void bindListCommon(TypeBuilder<List>& b, const HostType* element) {
 }
 
 void bindList(TypeBuilder<List>& b) {
-    bindListCommon(b, T0);
+    bindListCommon(b, T0());
     b.ctor([](const MethodInfo& m, std::int32_t capacity) {
          if (capacity < 0)
              throwArgumentError(ErrorKind::ArgumentOutOfRange, u"Non-negative number required.",
@@ -72,10 +74,10 @@ void bindList(TypeBuilder<List>& b) {
         .arg(u"capacity")
         .method(u"Add", &List::add)
         .arg(u"item")
-        .params({T0})
+        .params({T0()})
         .method(u"Remove", &List::remove)
         .arg(u"item")
-        .params({T0});
+        .params({T0()});
 }
 
 void bindArrayList(TypeBuilder<List>& b) {
@@ -136,8 +138,8 @@ void bindDictionaryCommon(TypeBuilder<Dictionary>& b, const HostType* key, const
 }
 
 void bindDictionary(TypeBuilder<Dictionary>& b) {
-    bindDictionaryCommon(b, T0, T1, List::typeOf(*T0), List::typeOf(*T1));
-    b.method(u"Remove", &Dictionary::remove).arg(u"key").params({T0});
+    bindDictionaryCommon(b, T0(), T1(), List::typeOf(*T0()), List::typeOf(*T1()));
+    b.method(u"Remove", &Dictionary::remove).arg(u"key").params({T0()});
 }
 
 void bindHashtable(TypeBuilder<Dictionary>& b) {
@@ -379,7 +381,7 @@ void Dictionary::visitRefs(RefVisitor& v) const {
 const HostType& KeyValue::pairDefinition() {
     static const HostType type = describe<KeyValue>(
         u"System.Collections.Generic", u"KeyValuePair`2",
-        [](TypeBuilder<KeyValue>& b) { bindKeyValue(b, T0, T1); },
+        [](TypeBuilder<KeyValue>& b) { bindKeyValue(b, T0(), T1()); },
         TypeFlags::GenericDefinition | TypeFlags::ValueType, 2);
     return type;
 }

@@ -243,7 +243,8 @@ const HostType& HostType::construct(const HostType& definition,
     // definition<T0..Tn> over its own parameters is the definition itself.
     if (ownParameters) return definition;
 
-    static std::map<ConstructedKey, std::unique_ptr<HostType>> interned;
+    // Never destroyed: descriptors must outlive every object at exit.
+    static auto& interned = *new std::map<ConstructedKey, std::unique_ptr<HostType>>();
     std::lock_guard lock(internMutex());
     ConstructedKey key{&definition, {arguments.begin(), arguments.end()}};
     if (auto it = interned.find(key); it != interned.end()) return *it->second;
@@ -290,7 +291,7 @@ const HostType& HostType::construct(const HostType& definition,
 }
 
 const HostType& HostType::parameter(std::uint32_t flag, int position) {
-    static std::map<std::pair<std::uint32_t, int>, std::unique_ptr<HostType>> interned;
+    static auto& interned = *new std::map<std::pair<std::uint32_t, int>, std::unique_ptr<HostType>>();
     std::lock_guard lock(internMutex());
     auto& slot = interned[{flag, position}];
     if (!slot) {

@@ -284,7 +284,8 @@ const MethodInfo& makeGenericMethod(const MethodInfo& definition,
     checkArgTypes(typeArguments);
 
     using Key = std::pair<const MethodInfo*, std::vector<const HostType*>>;
-    static std::map<Key, std::unique_ptr<MethodInfo>> interned;
+    // Never destroyed: delegates at exit may still point at these methods.
+    static auto& interned = *new std::map<Key, std::unique_ptr<MethodInfo>>();
     std::lock_guard lock(genericMethodsMutex());
     auto& slot = interned[Key{&definition, {typeArguments.begin(), typeArguments.end()}}];
     if (!slot) {
