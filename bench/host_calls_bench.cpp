@@ -1,0 +1,201 @@
+// What scripts pay to reach host code: a host method called through a call
+// site's cache (and, for comparison, resolved by name on every call), a host
+// property read, and a delegate invoked by host code, over a script lambda
+// and over a host method. Each benchmark checks its result first, then times.
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <vector>
+
+#include "core/binder.h"
+#include "core/delegate.h"
+#include "core/exception.h"
+#include "core/reflection.h"
+#include "script/runtime/content.h"
+#include "script/runtime/expression.h"
+#include "script/runtime/nodes_block.h"
+#include "script/runtime/numeric_types.h"
+#include "script/runtime/reg_helper_type.h"
+#include "script/runtime/script_callables.h"
+#include "script/runtime/stype.h"
+
+namespace zoka {
+namespace {
+
+// ---- A host class and an environment ------------------------------------------------------
+
+class Counter final : public Object {
+    ZOKA_HOST_CLASS(Counter)
+
+public:
+    std::int32_t add(std::int32_t by) { return value += by; }
+    std::int32_t value = 0;
+};
+
+const HostType& Counter::staticType() {
+    static const HostType type =
+        describe<Counter>(u"Bench", u"Counter", [](TypeBuilder<Counter>& b) {
+            b.ctor<>()
+                .method(u"Add", &Counter::add)
+                .property(
+                    u"Value", [](const Counter& c) { return c.value; },
+                    [](Counter& c, std::int32_t v) { c.value = v; });
+        });
+    return type;
+}
+
+const HostType& intFnType() {  // int IntFn(int)
+    static const HostType type(u"Bench", u"IntFn", TypeFlags::Delegate, [](HostType& t) {
+        const HostType* i = types::scalar(Kind::Int32);
+        bindDelegateInvoke(t, *i, {i});
+    });
+    return type;
+}
+
+class QuietLogger final : public IZLS_Logger {
+public:
+    void Log(std::u16string_view) override {}
+    void Log_Warn(std::u16string_view) override {}
+    void Log_Error(std::u16string_view) override {}
+};
+
+// The numeric types, and every other host type bound when first met.
+class BenchEnvironment final : public IZLS_Environment {
+public:
+    BenchEnvironment() {
+        for (const TypeRef& t : makeNumericTypes()) types_[t->type()] = t;
+    }
+    const HostType& hostType() const override {
+        static const HostType type(u"Bench", u"HostCallsEnvironment", TypeFlags::None, nullptr);
+        return type;
+    }
+    std::u16string version() const override { return u"bench"; }
+    void RegType(const TypeRef& type) override { types_[type->type()] = type; }
+    IZLS_Type* GetType(const ZLType* type) override {
+        TypeRef& t = types_[type];
+        if (!t) t = RegHelper_Type::MakeType(*type->type(), std::nullopt);
+        return t.get();
+    }
+    IZLS_Type* GetTypeByKeyword(std::u16string_view) override { return nullptr; }
+    IZLS_Type* GetTypeByKeywordQuiet(std::u16string_view) override { return nullptr; }
+    void RegFunction(const Ref<IZLS_Function>&) override {}
+    IZLS_Function* GetFunction(std::u16string_view) override {
+        throwError(ErrorKind::NotSupported);
+    }
+    IZLS_Logger& logger() override { return logger_; }
+    IZLS_TokenParser& tokenParser() override { throwError(ErrorKind::NotSupported); }
+
+private:
+    std::map<const ZLType*, TypeRef> types_;
+    QuietLogger logger_;
+};
+
+struct Setup {
+    Ref<BenchEnvironment> env = make<BenchEnvironment>();
+    Ref<ZLS_Content> content = make<ZLS_Content>(Ref<IZLS_Environment>(env));
+    Ref<Counter> counter = make<Counter>();
+    Var self{counter};
+    IZLS_TypeFunction& surface = *env->GetType(ZLType::From(Counter::staticType()))->function();
+    std::vector<ValueRef> one{
+        Value::make(ZLType::From(*types::scalar(Kind::Int32)), Var(std::int32_t{1}))};
+};
+
+// ---- Host calls and reads ---------------------------------------------------------------
+
+void BM_HostCallThroughCache(benchmark::State& state) {
+    Setup s;
+    MethodCache cache;
+    ValueRef first = s.surface.MemberCall(*s.content, s.self, u"Add", s.one, &cache);
+    ValueRef second = s.surface.MemberCallCache(*s.content, s.self, s.one, cache);
+    if (first->value.asInt32() != 1 || second->value.asInt32() != 2 || !cache.info) {
+        state.SkipWithError("the cached call did not add");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(s.surface.MemberCallCache(*s.content, s.self, s.one, cache));
+}
+
+void BM_HostCallResolvedEachTime(benchmark::State& state) {
+    Setup s;
+    if (s.surface.MemberCall(*s.content, s.self, u"Add", s.one, nullptr)->value.asInt32() != 1) {
+        state.SkipWithError("the call did not add");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(s.surface.MemberCall(*s.content, s.self, u"Add", s.one, nullptr));
+}
+
+void BM_HostPropertyRead(benchmark::State& state) {
+    Setup s;
+    s.counter->value = 7;
+    if (s.surface.MemberValueGet(*s.content, s.self, u"Value")->value.asInt32() != 7) {
+        state.SkipWithError("the property read did not give the value");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(s.surface.MemberValueGet(*s.content, s.self, u"Value"));
+}
+
+// ---- Delegates ------------------------------------------------------------------------------
+
+// The body of (n) => n + 1, as one node: reads n and gives n + 1.
+class Increment final : public ZLS_Expression {
+public:
+    Increment() : ZLS_Expression(0, 0, 0, 0, false) {}
+    ValueRef ComputeValue(ZLS_Content& content) override {
+        content.InStack(*this);
+        ValueRef n = content.Get(name_);
+        ValueRef r = Value::make(n->type, Var(n->value.asInt32() + 1));
+        content.OutStack(*this);
+        return r;
+    }
+    std::u16string ToString() const override { return u"Increment|n"; }
+
+private:
+    Ident name_ = Ident::of(u"n");
+};
+
+// Host code invoking a delegate with one int, after checking that it gives 42 for 41.
+void timeInvoke(benchmark::State& state, const Delegate& d) {
+    const Var args[] = {Var(std::int32_t{41})};
+    Var r = reflect::dynamicInvoke(d, args);
+    if (r.kind() != Kind::Int32 || r.asInt32() != 42) {
+        state.SkipWithError("the delegate did not give 42");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(reflect::dynamicInvoke(d, args));
+}
+
+void BM_ScriptLambdaDelegateInvoke(benchmark::State& state) {
+    Setup s;
+    auto param = make<ZLS_Expression_GetValue>(0, 0, 0, 0);
+    param->value_name = Ident::of(u"n");
+    auto lambda = make<DeleLambda>(*s.content, ExprList{param}, make<Increment>());
+    auto& binding = dynamic_cast<IZLS_Type_Dele&>(*s.env->GetType(ZLType::From(intFnType())));
+    Var d = binding.CreateDelegate(*s.env, *lambda);
+    timeInvoke(state, *d.as<Delegate>());
+}
+
+void BM_HostMethodDelegateInvoke(benchmark::State& state) {
+    Setup s;
+    s.counter->value = 41;
+    const MethodInfo& add = *reflect::findMethod(Counter::staticType(), u"Add");
+    Ref<Delegate> d = reflect::makeDelegate(intFnType(), s.self, add);
+    // Add(1) on 41 gives 42; keep the counter there for the timed calls.
+    const Var one[] = {Var(std::int32_t{1})};
+    if (reflect::dynamicInvoke(*d, one).asInt32() != 42) {
+        state.SkipWithError("the delegate did not add");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(reflect::dynamicInvoke(*d, one));
+}
+
+BENCHMARK(BM_HostCallThroughCache);
+BENCHMARK(BM_HostCallResolvedEachTime);
+BENCHMARK(BM_HostPropertyRead);
+BENCHMARK(BM_ScriptLambdaDelegateInvoke);
+BENCHMARK(BM_HostMethodDelegateInvoke);
+
+}  // namespace
+}  // namespace zoka

@@ -1,0 +1,242 @@
+// The tree walker on two programs built as trees (there is no compiler yet):
+// a recursive script function, fib(25), and member reads and writes on a
+// script instance. Each benchmark checks its result first, then times, and
+// reports the value records made per evaluation; fib is compared with the
+// same program in Lua 5.4 when lua5.4 is installed.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "core/exception.h"
+#include "script/runtime/builtin_types.h"
+#include "script/runtime/class_type.h"
+#include "script/runtime/constants.h"
+#include "script/runtime/nodes_block.h"
+#include "script/runtime/nodes_call.h"
+#include "script/runtime/nodes_flow.h"
+#include "script/runtime/nodes_member.h"
+#include "script/runtime/nodes_operator.h"
+#include "script/runtime/numeric_types.h"
+#include "script/runtime/record_count.h"
+#include "script/runtime/reg_helper_type.h"
+
+namespace zoka {
+namespace {
+
+// ---- A minimal environment --------------------------------------------------------------
+
+class QuietLogger final : public IZLS_Logger {
+public:
+    const HostType& hostType() const override { return IZLS_Logger::staticType(); }
+    void Log(std::u16string_view) override {}
+    void Log_Warn(std::u16string_view) override {}
+    void Log_Error(std::u16string_view) override {}
+};
+
+// The numeric and built-in types, and host types bound on first use.
+class BenchEnvironment final : public IZLS_Environment {
+public:
+    BenchEnvironment() {
+        for (const TypeRef& t : makeNumericTypes()) RegType(t);
+        for (const TypeRef& t : makeBuiltinTypes())
+            if (t->type()) RegType(t);
+    }
+    const HostType& hostType() const override {
+        static const HostType type(u"Bench", u"BenchEnvironment", TypeFlags::None, nullptr);
+        return type;
+    }
+    std::u16string version() const override { return u"bench"; }
+    void RegType(const TypeRef& type) override { types_[type->type()] = type; }
+    IZLS_Type* GetType(const ZLType* type) override {
+        if (!type) return null_.get();
+        TypeRef& t = types_[type];
+        if (!t) t = RegHelper_Type::MakeType(*type->type(), std::nullopt);
+        return t.get();
+    }
+    IZLS_Type* GetTypeByKeyword(std::u16string_view) override { return nullptr; }
+    IZLS_Type* GetTypeByKeywordQuiet(std::u16string_view) override { return nullptr; }
+    void RegFunction(const Ref<IZLS_Function>&) override {}
+    IZLS_Function* GetFunction(std::u16string_view) override {
+        throwError(ErrorKind::NotSupported);
+    }
+    IZLS_Logger& logger() override { return logger_; }
+    IZLS_TokenParser& tokenParser() override { throwError(ErrorKind::NotSupported); }
+
+private:
+    std::map<const ZLType*, TypeRef> types_;
+    Ref<ZLS_Type_NULL> null_ = make<ZLS_Type_NULL>();
+    QuietLogger logger_;
+};
+
+// ---- Tree builders ------------------------------------------------------------------------
+
+template <class N>
+Ref<N> node(std::initializer_list<ExprRef> children = {}) {
+    auto n = make<N>(0, 0, 0, 0);
+    for (const ExprRef& c : children) n->children().push_back(c);
+    return n;
+}
+ExprRef lit(std::int32_t v) {
+    return ZLS_Value_Value::of(v);
+}
+ExprRef get(std::u16string_view name) {
+    auto n = node<ZLS_Expression_GetValue>();
+    n->value_name = Ident::of(name);
+    return n;
+}
+ExprRef math(char16_t op, ExprRef a, ExprRef b) {
+    auto n = node<ZLS_Expression_Math2Value>({std::move(a), std::move(b)});
+    n->mathop = op;
+    return n;
+}
+ExprRef less(ExprRef a, ExprRef b) {
+    auto n = node<ZLS_Expression_Math2ValueLogic>({std::move(a), std::move(b)});
+    n->mathop = logictoken::less;
+    return n;
+}
+ExprRef call(std::u16string_view name, ExprRef arg) {
+    auto n = node<ZLS_Expression_Function>({std::move(arg)});
+    n->funcname = Ident::of(name);
+    return n;
+}
+ExprRef ret(ExprRef value) {
+    return node<ZLS_Expression_LoopReturn>({std::move(value)});
+}
+ExprRef member(ExprRef object, std::u16string_view name) {
+    auto n = node<ZLS_Expression_MemberFind>({std::move(object)});
+    n->membername = Ident::of(name);
+    return n;
+}
+ExprRef memberSet(ExprRef object, std::u16string_view name, ExprRef value) {
+    auto n = node<ZLS_Expression_MemberSetValue>({std::move(object), std::move(value)});
+    n->membername = Ident::of(name);
+    return n;
+}
+
+const ZLType* intHandle() {
+    return ZLType::From(*types::scalar(Kind::Int32));
+}
+
+// ---- The programs -------------------------------------------------------------------------
+
+// class Program {
+//     static int fib(int n) { if (n < 2) return n; return fib(n - 1) + fib(n - 2); }
+//     int x = 1; int y = 3;
+// }
+struct Program {
+    Program() {
+        SType& s = type->stype();
+        SType::Function fib;
+        fib.bStatic = true;
+        fib._paramnames = {u"n"};
+        fib._paramtypes = {TypeRef(env->GetType(intHandle()))};
+        fib._returntype = fib._paramtypes[0];
+        fib.expr_runtime = node<ZLS_Expression_Block>(
+            {node<ZLS_Expression_LoopIf>({less(get(u"n"), lit(2)), ret(get(u"n"))}),
+             ret(math(u'+', call(u"fib", math(u'-', get(u"n"), lit(1))),
+                      call(u"fib", math(u'-', get(u"n"), lit(2)))))});
+        s.functions.set(u"fib", std::move(fib));
+        for (const char16_t* name : {u"x", u"y"}) {
+            SType::Member m;
+            m.type = TypeRef(env->GetType(intHandle()));
+            m.expr_defvalue = lit(name[0] == u'x' ? 1 : 3);
+            s.members.set(name, std::move(m));
+        }
+        env->RegType(type);
+        content->CallType = Ref<SType>(&s);
+        content->DepthAdd();
+        ValueRef p = s.New(*content, {});
+        content->DefineAndSet(Ident::of(u"p"), p->type, p->value);
+    }
+    // Breaks the environment -> class -> member-calculation content cycle.
+    ~Program() { type->stype().contentMemberCalc = nullptr; }
+
+    std::int32_t memberX() const {
+        return content->Get(Ident::of(u"p"))
+            ->value.as<SInstance>()
+            ->member.find(u"x")
+            ->get()
+            ->value.asInt32();
+    }
+
+    Ref<BenchEnvironment> env = make<BenchEnvironment>();
+    Ref<ZLS_Type_Class> type = make<ZLS_Type_Class>(u"Program", false, u"");
+    Ref<ZLS_Content> content = make<ZLS_Content>(env, true);
+};
+
+// The records one evaluation makes.
+std::uint64_t recordsOf(const ExprRef& tree, ZLS_Content& content) {
+    RecordCounter counter;
+    tree->ComputeValue(content);
+    return counter.count();
+}
+
+// Seconds per fib(25) in Lua 5.4, or none when lua5.4 cannot be run.
+std::optional<double> luaFib25() {
+    static const std::optional<double> seconds = []() -> std::optional<double> {
+        FILE* p = popen(
+            "lua5.4 -e 'local function fib(n) if n < 2 then return n end "
+            "return fib(n - 1) + fib(n - 2) end local t = os.clock() local r "
+            "for i = 1, 20 do r = fib(25) end print(r, (os.clock() - t) / 20)' 2>/dev/null",
+            "r");
+        if (!p) return std::nullopt;
+        long result = 0;
+        double s = 0;
+        const bool read = std::fscanf(p, "%ld %lf", &result, &s) == 2;
+        pclose(p);
+        if (!read || result != 75025) return std::nullopt;
+        return s;
+    }();
+    return seconds;
+}
+
+void BM_Fib25(benchmark::State& state) {
+    Program program;
+    const ExprRef tree = call(u"fib", lit(25));
+    ValueRef r = tree->ComputeValue(*program.content);
+    if (!r || r->value.kind() != Kind::Int32 || r->value.asInt32() != 75025) {
+        state.SkipWithError("fib(25) is not 75025");
+        return;
+    }
+    const double records = static_cast<double>(recordsOf(tree, *program.content));
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) benchmark::DoNotOptimize(tree->ComputeValue(*program.content));
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    // fib(25) makes 242785 calls.
+    state.counters["records/eval"] = records;
+    state.counters["records/call"] = records / 242785;
+    if (std::optional<double> lua = luaFib25())
+        state.counters["x_lua"] = spent.count() / static_cast<double>(state.iterations()) / *lua;
+}
+BENCHMARK(BM_Fib25)->Unit(benchmark::kMillisecond);
+
+// p.x = p.y - p.x (x goes 1, 2, 1, 2 ...), and the read p.x alone.
+void members(benchmark::State& state, bool write) {
+    Program program;
+    const ExprRef read = member(get(u"p"), u"x");
+    const ExprRef tree =
+        write ? memberSet(get(u"p"), u"x", math(u'-', member(get(u"p"), u"y"), read)) : read;
+    for (int i = 0; i < 3; ++i) tree->ComputeValue(*program.content);
+    if (program.memberX() != (write ? 2 : 1)) {
+        state.SkipWithError("p.x has the wrong value");
+        return;
+    }
+    state.counters["records/eval"] = static_cast<double>(recordsOf(tree, *program.content));
+    for (auto _ : state) benchmark::DoNotOptimize(tree->ComputeValue(*program.content));
+}
+void BM_MemberRead(benchmark::State& state) {
+    members(state, false);
+}
+void BM_MemberReadWrite(benchmark::State& state) {
+    members(state, true);
+}
+BENCHMARK(BM_MemberRead);
+BENCHMARK(BM_MemberReadWrite);
+
+}  // namespace
+}  // namespace zoka

@@ -1,0 +1,275 @@
+#include "script/runtime/content.h"
+
+#include "core/binder.h"
+#include "core/exception.h"
+#include "core/number_text.h"
+#include "script/runtime/messages.h"
+#include "script/runtime/stype.h"
+
+namespace zoka {
+
+const HostType& ZLS_Content::staticType() {
+    static const HostType type =
+        describe<ZLS_Content>(u"ZOKA", u"ZLS_Content", [](TypeBuilder<ZLS_Content>& b) {
+            b.method(u"DumpValue", &ZLS_Content::DumpValue)
+                .method(u"Dump", [](const ZLS_Content& c) { return c.Dump(); })
+                .method(u"Clone", &ZLS_Content::Clone);
+        });
+    return type;
+}
+
+ZLS_Content::ZLS_Content(Ref<IZLS_Environment> environment, bool useDebug)
+    : environment_(std::move(environment)), useDebug_(useDebug) {}
+
+// ---- Variables -----------------------------------------------------------------
+
+std::int32_t ZLS_Content::slotOf(Ident name) const {
+    for (std::size_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i].name == name && slots_[i].record) return static_cast<std::int32_t>(i);
+    return -1;
+}
+
+Value* ZLS_Content::FindVariable(Ident name) const {
+    const std::int32_t i = slotOf(name);
+    return i < 0 ? nullptr : slots_[static_cast<std::size_t>(i)].record.get();
+}
+
+Value& ZLS_Content::addVariable(Ident name, ValueRef record) {
+    Value& v = *record;
+    if (freeSlot_ >= 0) {
+        Slot& s = slots_[static_cast<std::size_t>(freeSlot_)];
+        freeSlot_ = s.nextFree;
+        s = Slot{name, std::move(record), -1};
+    } else {
+        slots_.push_back(Slot{name, std::move(record), -1});
+    }
+    if (!blockStarts_.empty()) blockNames_.push_back(name);
+    return v;
+}
+
+void ZLS_Content::removeVariable(Ident name) {
+    const std::int32_t i = slotOf(name);
+    if (i < 0) return;
+    Slot& s = slots_[static_cast<std::size_t>(i)];
+    s.record = nullptr;
+    s.nextFree = freeSlot_;
+    freeSlot_ = i;
+}
+
+void ZLS_Content::Define(Ident name, const ZLType* type) {
+    if (slotOf(name) >= 0) throwError(ErrorKind::Exception, msg::kAlreadyDefined);
+    addVariable(name, Value::make(type, Var()));
+}
+
+void ZLS_Content::DefineAndSet(Ident name, const ZLType* type, Var value) {
+    if (slotOf(name) >= 0) {
+        // The type's text, then ":" + name, even for a definition without type.
+        std::u16string prefix = type ? type->ToString() : std::u16string();
+        throwError(ErrorKind::Exception,
+                   prefix + u":" + name.text() + std::u16string(msg::kAlreadyDefined));
+    }
+    addVariable(name, Value::make(type, std::move(value)));
+}
+
+Value* ZLS_Content::FindMember(Ident name) const {
+    if (!CallType) return nullptr;
+    const SType::Member* m = CallType->members.find(name.view());
+    if (!m) return nullptr;
+    if (m->bStatic) {
+        if (!CallType->staticMemberInstance) return nullptr;
+        const ValueRef* r = CallType->staticMemberInstance->find(name.view());
+        return r ? r->get() : nullptr;
+    }
+    if (!CallThis) throwError(ErrorKind::NullReference, msg::kNoCallingInstance);
+    const ValueRef* r = CallThis->member.find(name.view());
+    return r ? r->get() : nullptr;
+}
+
+void ZLS_Content::Set(Ident name, Var value) {
+    if (Value* v = FindVariable(name)) {
+        if (!value.isNone() && hostTypeOf(v->type) == &ZLS_Type_Var::varMarker())
+            v->type = ZLType::From(value.runtimeType());
+        v->value = std::move(value);
+        return;
+    }
+    if (!CallType) throwError(ErrorKind::InvalidOperation, msg::kNoCallingClass);
+    if (Value* m = FindMember(name)) {
+        m->value = std::move(value);
+        return;
+    }
+    std::u16string text(msg::kValueNotDefinedSet);
+    text += name.text() + u"," + CallType->Name + u"\n";
+    for (const auto& [member, _] : CallType->members) text += member + u",";
+    throwError(ErrorKind::Exception, text);
+}
+
+ValueRef ZLS_Content::Get(Ident name) {
+    if (ValueRef v = GetQuiet(name)) return v;
+    throwError(ErrorKind::Exception,
+               std::u16string(msg::kValuePrefix) + name.text() + std::u16string(msg::kNotDefined));
+}
+
+ValueRef ZLS_Content::GetQuiet(Ident name) {
+    static const Ident self = Ident::of(u"this");
+    if (name == self) {
+        if (!CallType) throwError(ErrorKind::Argument, msg::kNoCallingClass);
+        return Value::make(CallType->handle(), Var(CallThis));
+    }
+    if (Value* v = FindVariable(name)) return ValueRef(v);
+    if (!CallType) return nullptr;
+    if (Value* m = FindMember(name)) return ValueRef(m);
+    if (CallType->functions.contains(name.view()))
+        return Value::make(ZLType::From(DeleFunction::staticType()),
+                           Var(make<DeleFunction>(CallType, CallThis, name.text())));
+    return nullptr;
+}
+
+// ---- Blocks ----------------------------------------------------------------------
+
+void ZLS_Content::DepthRemove() {
+    if (blockStarts_.empty()) throwError(ErrorKind::InvalidOperation, msg::kNoBlock);
+    const std::size_t start = blockStarts_.back();
+    blockStarts_.pop_back();
+    for (std::size_t i = start; i < blockNames_.size(); ++i) removeVariable(blockNames_[i]);
+    blockNames_.resize(start);
+}
+
+ZLS_Content::BlockPoint ZLS_Content::Record() const {
+    if (blockStarts_.empty()) throwError(ErrorKind::InvalidOperation, msg::kNoBlock);
+    return {blockStarts_.size(), stackContent_.size()};
+}
+
+void ZLS_Content::Restore(const BlockPoint& point, const IZLS_Expression* expr) {
+    if (point.blocks == 0 || point.blocks > blockStarts_.size())
+        throwError(ErrorKind::InvalidOperation, msg::kNoBlock);
+    while (blockStarts_.size() > point.blocks) DepthRemove();
+    if (stackContent_.size() > point.contents) stackContent_.resize(point.contents);
+    if (!useDebug_) return;
+    while (!stackExpr_.empty() && stackExpr_.back() != expr) stackExpr_.pop_back();
+}
+
+// ---- Debug stacks ------------------------------------------------------------------
+
+void ZLS_Content::pushExpr(const IZLS_Expression& expr) {
+    if (!stackExpr_.empty() && stackExpr_.back() == &expr)
+        throwError(ErrorKind::Exception, msg::kInStack);
+    stackExpr_.push_back(&expr);
+}
+
+void ZLS_Content::popExpr(const IZLS_Expression& expr) {
+    if (!stackExpr_.empty() && stackExpr_.back() == &expr) {
+        stackExpr_.pop_back();
+        return;
+    }
+    std::u16string top = stackExpr_.empty() ? std::u16string() : stackExpr_.back()->ToString();
+    throwError(ErrorKind::Exception, std::u16string(msg::kOutStack) + expr.ToString() +
+                                         std::u16string(msg::kStackErr) + top);
+}
+
+void ZLS_Content::InStack(ZLS_Content& nested) {
+    if (!useDebug_) return;
+    if (!stackContent_.empty() && stackContent_.back().get() == &nested)
+        throwError(ErrorKind::Exception, msg::kInStackContent);
+    stackContent_.emplace_back(&nested);
+}
+
+void ZLS_Content::OutStack(ZLS_Content& nested) {
+    if (!useDebug_) return;
+    if (!stackContent_.empty() && stackContent_.back().get() == &nested) {
+        stackContent_.pop_back();
+        return;
+    }
+    std::u16string top =
+        stackContent_.empty() ? std::u16string() : stackContent_.back()->CallName();
+    throwError(ErrorKind::Exception, std::u16string(msg::kOutStackContent) + nested.CallName() +
+                                         std::u16string(msg::kStackErr) + top);
+}
+
+// ---- Other operations ----------------------------------------------------------------
+
+Ref<ZLS_Content> ZLS_Content::Clone() const {
+    auto c = make<ZLS_Content>(environment_, useDebug_);
+    for (const Slot& s : slots_)
+        if (s.record) c->slots_.push_back(Slot{s.name, s.record, -1});
+    c->CallType = CallType;
+    c->CallThis = CallThis;
+    return c;
+}
+
+std::u16string ZLS_Content::CallName() const {
+    std::u16string name;
+    if (CallType) {
+        if (!CallType->filename.empty()) name += u"(" + CallType->filename + u")";
+        name += CallType->Name + u":";
+    }
+    return name + function.text();
+}
+
+std::u16string ZLS_Content::DumpValue() const {
+    std::u16string text;
+    for (auto it = stackContent_.rbegin(); it != stackContent_.rend(); ++it)
+        text += (*it)->DumpValue();
+    text += std::u16string(msg::kDumpValue) + CallName() + u"\n";
+    forEachVariable([&](Ident name, const Value& v) {
+        text += u"V:" + name.text() + u"=" + v.ToString() + u"\n";
+    });
+    return text;
+}
+
+namespace {
+
+void appendTokens(std::u16string& text, const TokenList& tokens, std::int32_t from,
+                  std::int32_t to) {
+    for (std::int32_t i = from; i <= to; ++i)
+        if (i >= 0 && static_cast<std::size_t>(i) < tokens.size())
+            text += tokens[static_cast<std::size_t>(i)].text + u" ";
+}
+
+}  // namespace
+
+std::u16string ZLS_Content::DumpStack(const TokenList* tokenlist) const {
+    if (!useDebug_) return {};
+    if (CallType && !CallType->tokenlist.empty()) tokenlist = &CallType->tokenlist;
+    std::u16string text;
+    for (auto it = stackContent_.rbegin(); it != stackContent_.rend(); ++it)
+        text += (*it)->DumpStack(tokenlist);
+    text += std::u16string(msg::kDumpStack) + CallName() + u"\n";
+    for (auto it = stackExpr_.rbegin(); it != stackExpr_.rend(); ++it) {
+        const IZLS_Expression& e = **it;
+        text += std::u16string(msg::kDumpLine) + formatInteger(e.lineBegin()) + u"-" +
+                formatInteger(e.lineEnd());
+        const std::int32_t b = e.tokenBegin();
+        const std::int32_t end = e.tokenEnd();
+        if (!tokenlist || (b == 0 && end == 0)) {
+            text += u")\n";
+            continue;
+        }
+        text += u")";
+        if (end - b >= 20) {
+            appendTokens(text, *tokenlist, b, b + 7);
+            text += u"...";
+            appendTokens(text, *tokenlist, end - 7, end);
+        } else {
+            appendTokens(text, *tokenlist, b, end);
+        }
+        text += u"\n";
+    }
+    return text;
+}
+
+std::u16string ZLS_Content::Dump(const TokenList* tokenlist) const {
+    return DumpValue() + DumpStack(tokenlist);
+}
+
+void ZLS_Content::visitRefs(RefVisitor& v) const {
+    for (const Slot& s : slots_)
+        if (s.record && s.record->value.isObject()) v.visit(s.record->value.ref());
+    if (CallType) v.visit(Ref<Object>(CallType));
+    if (CallThis) v.visit(Ref<Object>(CallThis));
+    // The nested call contents a failure left, and the environment, are
+    // held too (a class's member content and its environment form a cycle).
+    for (const Ref<ZLS_Content>& nested : stackContent_) v.visit(Ref<Object>(nested));
+    if (environment_) v.visit(Ref<Object>(environment_));
+}
+
+}  // namespace zoka

@@ -1,0 +1,29 @@
+#pragma once
+// Interned identifier texts. The compiler interns every name it puts into a
+// tree, so the run time compares names by address; a name that arrives from
+// the host is interned on its way in.
+
+#include <string>
+#include <string_view>
+
+namespace zoka {
+
+class Ident {
+  public:
+    constexpr Ident() noexcept = default;
+    // The interned form of `text` (process-wide, never freed, thread-safe).
+    static Ident of(std::u16string_view text);
+
+    const std::u16string& text() const noexcept { return *text_; }
+    std::u16string_view view() const noexcept { return *text_; }
+    bool empty() const noexcept { return text_->empty(); }
+
+    friend bool operator==(Ident a, Ident b) noexcept { return a.text_ == b.text_; }
+
+  private:
+    explicit Ident(const std::u16string* t) noexcept : text_(t) {}
+    static const std::u16string kEmpty;
+    const std::u16string* text_ = &kEmpty;
+};
+
+}  // namespace zoka

@@ -1,0 +1,119 @@
+#pragma once
+// What the call, creation, indexer and member nodes share: argument lists
+// that allocate nothing for the usual few arguments, the object read with
+// its "call on a null object" error, and the caches a node keeps of what it
+// resolved, each checked against the environment and type handle it was
+// resolved for.
+
+#include <array>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "script/runtime/expression.h"
+#include "script/runtime/stype.h"
+
+namespace zoka {
+
+class Delegate;
+
+// A list that keeps up to N entries inline and moves to the heap beyond.
+template <class T, std::size_t N = 4>
+class InlineList {
+public:
+    void push(T item) {
+        if (heap_.empty() && size_ < N) {
+            inline_[size_++] = std::move(item);
+            return;
+        }
+        if (heap_.empty()) {
+            heap_.reserve(2 * N);
+            for (T& t : inline_) heap_.push_back(std::move(t));
+        }
+        heap_.push_back(std::move(item));
+        ++size_;
+    }
+    std::span<const T> view() const noexcept {
+        return heap_.empty() ? std::span<const T>(inline_.data(), size_)
+                             : std::span<const T>(heap_);
+    }
+    std::size_t size() const noexcept { return size_; }
+
+private:
+    std::array<T, N> inline_{};
+    std::vector<T> heap_;
+    std::size_t size_ = 0;
+};
+
+using ArgList = InlineList<ValueRef>;
+
+// Evaluates the children of `node` from `first` on into `args`, skipping
+// empty slots. An argument that yields no record is an error: no callee can
+// read a missing record.
+void evaluateArguments(const ZLS_Expression& node, std::size_t first, ZLS_Content& content,
+                       ArgList& args);
+
+// Evaluates child 0 of `node`, the object of a member or indexer access;
+// no record fails with "调用空对象的方法:" + the child's text + ":" + the
+// node's text.
+ValueRef evaluateObject(const ZLS_Expression& node, ZLS_Content& content);
+
+// Invokes a host delegate with the records' values; the result record has
+// the handle of the returned object's run-time type, none for none.
+ValueRef invokeHostDelegate(const Delegate& d, Params args);
+
+// The callable surface of a type; no type, or a type without a surface,
+// fails as a null object.
+IZLS_TypeFunction& surfaceOf(IZLS_Type* type);
+
+// The keyword of a node's type, for its text ("" for none).
+std::u16string keywordOf(const TypeRef& type);
+
+// A member that the surface of `type` does not have.
+[[noreturn]] void throwNoMember(const ZLType* type, Ident name);
+
+// The script type of the handle a node last met, found through the
+// environment; a different environment or handle looks it up again.
+class TypeCache {
+public:
+    IZLS_Type& get(ZLS_Content& content, const ZLType* handle);
+
+private:
+    const IZLS_Environment* env_ = nullptr;
+    const ZLType* handle_ = nullptr;
+    TypeRef type_;  // held, so a re-registration cannot leave it dangling
+};
+
+// The surface a member node works on for an object record: the instance's
+// own class for a typed record holding a script instance, so that a value
+// held under an interface or base class reaches its real class; else the
+// surface of the record's type.
+IZLS_TypeFunction& receiverSurface(ZLS_Content& content, const Value& object, TypeCache& cache);
+
+// A call site's cache of a resolved host method, kept with what it was
+// resolved for: the environment, the surface, the receiver's handle and the
+// argument handles. A script class marks it failed, so its sites resolve by
+// name every time; an empty cache (a failed resolution) resolves again.
+class CallSite {
+public:
+    // The filled cache when it was resolved for exactly these, else none.
+    MethodCache* hit(const ZLS_Content& content, const IZLS_TypeFunction& surface,
+                     const ZLType* receiver, Params args);
+    // An empty cache for a new resolution for these.
+    MethodCache& fresh(const ZLS_Content& content, const IZLS_TypeFunction& surface,
+                       const ZLType* receiver, Params args);
+
+    const std::optional<MethodCache>& cache() const noexcept { return cache_; }
+
+private:
+    bool matches(const ZLS_Content& content, const IZLS_TypeFunction& surface,
+                 const ZLType* receiver, Params args) const;
+
+    std::optional<MethodCache> cache_;
+    const IZLS_Environment* env_ = nullptr;
+    const IZLS_TypeFunction* surface_ = nullptr;
+    const ZLType* receiver_ = nullptr;
+    std::vector<const ZLType*> argTypes_;
+};
+
+}  // namespace zoka

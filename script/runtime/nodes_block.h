@@ -1,0 +1,76 @@
+#pragma once
+// The nodes that carry statement sequences and variables: a block with its
+// own scope, a local definition, and reads and writes by name.
+//
+// Names are interned when the tree is built, so the content compares them by
+// address.
+
+#include "script/runtime/expression.h"
+
+namespace zoka {
+
+// Child `i` of `node`, failing as the child list's indexer does when the slot
+// is missing or empty (only a malformed tree lacks a required child).
+IZLS_Expression& requiredChild(const ZLS_Expression& node, std::size_t i);
+
+// `value` (of the record type `from`) converted to `to` by the script type of
+// `from`, the source type being the one asked.
+Var convertValue(ZLS_Content& content, const ZLType* from, const Var& value, const ZLType* to);
+
+// A sequence of statements in its own scope; it stops at the first result
+// that carries a block code and passes that record upward.
+class ZLS_Expression_Block final : public ZLS_Expression {
+public:
+    ZLS_Expression_Block(std::int32_t tbegin, std::int32_t tend, std::int32_t lbegin,
+                         std::int32_t lend)
+        : ZLS_Expression(tbegin, tend, lbegin, lend, true) {}
+
+    ValueRef ComputeValue(ZLS_Content& content) override;
+    std::u16string ToString() const override { return u"Block|"; }
+};
+
+// A local variable definition, children: none or [0] the initialiser.
+class ZLS_Expression_Define final : public ZLS_Expression {
+public:
+    ZLS_Expression_Define(std::int32_t tbegin, std::int32_t tend, std::int32_t lbegin,
+                          std::int32_t lend)
+        : ZLS_Expression(tbegin, tend, lbegin, lend, true) {}
+
+    ValueRef ComputeValue(ZLS_Content& content) override;
+    // "Define|" + the type's name + " " + the name, then "=" with an initialiser.
+    std::u16string ToString() const override;
+
+    Ident value_name;
+    // The declared type. A var definition takes the type of the first typed
+    // value it is given and keeps it for every later evaluation.
+    const ZLType* value_type = nullptr;
+};
+
+// A read by name: the variable's own record, a member's, "this", or a
+// function of the calling class.
+class ZLS_Expression_GetValue final : public ZLS_Expression {
+public:
+    ZLS_Expression_GetValue(std::int32_t tbegin, std::int32_t tend, std::int32_t lbegin,
+                            std::int32_t lend)
+        : ZLS_Expression(tbegin, tend, lbegin, lend, false) {}
+
+    ValueRef ComputeValue(ZLS_Content& content) override;
+    std::u16string ToString() const override { return u"GetValue|" + value_name.text(); }
+
+    Ident value_name;
+};
+
+// An assignment by name, children: [0] the value. It yields no record.
+class ZLS_Expression_SetValue final : public ZLS_Expression {
+public:
+    ZLS_Expression_SetValue(std::int32_t tbegin, std::int32_t tend, std::int32_t lbegin,
+                            std::int32_t lend)
+        : ZLS_Expression(tbegin, tend, lbegin, lend, true) {}
+
+    ValueRef ComputeValue(ZLS_Content& content) override;
+    std::u16string ToString() const override { return u"SetValue|" + value_name.text() + u"="; }
+
+    Ident value_name;
+};
+
+}  // namespace zoka

@@ -1,0 +1,111 @@
+#pragma once
+// The nodes for a call by bare name, object and array creation, indexer
+// reads and writes, and lambda literals.
+//
+// The nodes never convert arguments: conversion to parameter types is the
+// callee's business (script class functions, host members, global
+// functions).
+
+#include "script/runtime/node_support.h"
+#include "script/runtime/update_target.h"
+
+namespace zoka {
+
+// A call by bare name, children: the arguments. A function of the calling
+// class wins, then a variable holding a host delegate, then the global
+// function of that name.
+class ZLS_Expression_Function final : public ZLS_Expression {
+public:
+    ZLS_Expression_Function(std::int32_t tbegin, std::int32_t tend, std::int32_t lbegin,
+                            std::int32_t lend)
+        : ZLS_Expression(tbegin, tend, lbegin, lend, true) {}
+
+    ValueRef ComputeValue(ZLS_Content& content) override;
+    // "Call|" + name + "(params[" + the number of children + ")".
+    std::u16string ToString() const override;
+
+    Ident funcname;
+
+private:
+    ValueRef call(ZLS_Content& content, Params args);
+};
+
+// Object creation, children: the constructor arguments.
+class ZLS_Expression_FunctionNew final : public ZLS_Expression {
+public:
+    ZLS_Expression_FunctionNew(std::int32_t tbegin, std::int32_t tend, std::int32_t lbegin,
+                               std::int32_t lend)
+        : ZLS_Expression(tbegin, tend, lbegin, lend, true) {}
+
+    ValueRef ComputeValue(ZLS_Content& content) override;
+    // "new|" + the type's keyword + "(params[" + the number of children + ")".
+    std::u16string ToString() const override;
+
+    TypeRef type;
+};
+
+// Array creation, children: [0] the length or an empty slot, [1..] the
+// initialiser elements. Without a length the array is as long as the
+// initialiser; a length of 0 fails with "不能创建0长度数组".
+class ZLS_Expression_FunctionNewArray final : public ZLS_Expression {
+public:
+    ZLS_Expression_FunctionNewArray(std::int32_t tbegin, std::int32_t tend, std::int32_t lbegin,
+                                    std::int32_t lend)
+        : ZLS_Expression(tbegin, tend, lbegin, lend, true) {}
+
+    ValueRef ComputeValue(ZLS_Content& content) override;
+    // As the object creation's, with the array type's keyword.
+    std::u16string ToString() const override;
+
+    TypeRef type;  // the array type
+
+private:
+    std::int32_t length(ZLS_Content& content) const;
+};
+
+// An indexer read, children: [0] the object, [1] the key.
+class ZLS_Expression_IndexFind final : public ZLS_Expression, public ZLS_UpdateTarget {
+public:
+    ZLS_Expression_IndexFind(std::int32_t tbegin, std::int32_t tend, std::int32_t lbegin,
+                             std::int32_t lend)
+        : ZLS_Expression(tbegin, tend, lbegin, lend, true) {}
+
+    ValueRef ComputeValue(ZLS_Content& content) override;
+    std::u16string ToString() const override { return u"IndexFind[]|"; }
+
+    ValueRef ReadForUpdate(ZLS_Content& content, UpdatePlace& place) override;
+    void WriteBack(ZLS_Content& content, const UpdatePlace& place, const Var& value) override;
+
+private:
+    TypeCache objectType_;
+};
+
+// An indexer write, children: [0] the object, [1] the key, [2] the value.
+// It yields no record.
+class ZLS_Expression_IndexSetValue final : public ZLS_Expression {
+public:
+    ZLS_Expression_IndexSetValue(std::int32_t tbegin, std::int32_t tend, std::int32_t lbegin,
+                                 std::int32_t lend)
+        : ZLS_Expression(tbegin, tend, lbegin, lend, true) {}
+
+    ValueRef ComputeValue(ZLS_Content& content) override;
+    std::u16string ToString() const override { return u"IndexSet[]=|"; }
+
+private:
+    TypeCache objectType_;
+};
+
+// A lambda literal, children: [0] a block of the parameter expressions,
+// [1] the body. Its value is a DeleLambda over a snapshot of the content;
+// nothing is evaluated until the lambda is invoked.
+class ZLS_Expression_Lambda final : public ZLS_Expression {
+public:
+    ZLS_Expression_Lambda(std::int32_t tbegin, std::int32_t tend, std::int32_t lbegin,
+                          std::int32_t lend)
+        : ZLS_Expression(tbegin, tend, lbegin, lend, true) {}
+
+    ValueRef ComputeValue(ZLS_Content& content) override;
+    std::u16string ToString() const override { return u"()=>{}|"; }
+};
+
+}  // namespace zoka

@@ -1,0 +1,214 @@
+#include "script/runtime/nodes_flow.h"
+
+#include <memory>
+#include <optional>
+#include <typeinfo>
+
+#include "core/enumeration.h"
+#include "core/exception.h"
+#include "script/runtime/messages.h"
+
+namespace zoka {
+namespace {
+
+// Runs a body or part: a block opens its own scope; any other node gets one
+// here, so that what it defines ends with it. An empty slot is not run.
+ValueRef runPart(IZLS_Expression* part, ZLS_Content& content) {
+    if (!part) return nullptr;
+    // The block class is final, so comparing the exact type is enough.
+    if (typeid(*part) == typeid(ZLS_Expression_Block)) return part->ComputeValue(content);
+    content.DepthAdd();
+    ValueRef r = part->ComputeValue(content);
+    content.DepthRemove();
+    return r;
+}
+
+// A condition must be a boxed bool: none is a null reference, any other
+// value an invalid cast.
+bool conditionOf(IZLS_Expression& condition, ZLS_Content& content) {
+    ValueRef r = condition.ComputeValue(content);
+    if (!r || r->value.isNone()) throwError(ErrorKind::NullReference);
+    if (r->value.kind() != Kind::Bool) throwError(ErrorKind::InvalidCast);
+    return r->value.asBool();
+}
+
+// The loop reaction to a body's result: true when the loop ends (a break or
+// a return); a return also becomes the loop's result.
+bool endsLoop(ValueRef bodyResult, ValueRef& loopResult) {
+    if (!bodyResult || bodyResult->breakBlock < kBlockBreak) return false;
+    if (bodyResult->breakBlock > kBlockBreak) loopResult = std::move(bodyResult);
+    return true;
+}
+
+ValueRef blockRecord(std::int32_t code) {
+    ValueRef r = Value::make();
+    r->breakBlock = code;
+    return r;
+}
+
+// The definition at child `i` (a loop or catch variable).
+ZLS_Expression_Define& defineAt(const ZLS_Expression& node, std::size_t i) {
+    auto* def = dynamic_cast<ZLS_Expression_Define*>(&requiredChild(node, i));
+    if (!def) throwError(ErrorKind::InvalidCast);
+    return *def;
+}
+
+}  // namespace
+
+// ---- Throw, break, continue, return ------------------------------------------------
+
+ValueRef ZLS_Expression_Throw::ComputeValue(ZLS_Content& content) {
+    content.InStack(*this);
+    ValueRef r = evaluateRequired(requiredChild(*this, 0), content, msg::kWhatThrow);
+    if (auto* ex = r->value.as<Exception>()) throwError(Ref<Exception>(ex));
+    throwError(ErrorKind::Exception, r->ToString());
+}
+
+ValueRef ZLS_Expression_LoopBreak::ComputeValue(ZLS_Content& content) {
+    content.InStack(*this);
+    ValueRef r = blockRecord(kBlockBreak);
+    content.OutStack(*this);
+    return r;
+}
+
+ValueRef ZLS_Expression_LoopContinue::ComputeValue(ZLS_Content& content) {
+    content.InStack(*this);
+    ValueRef r = blockRecord(kBlockContinue);
+    content.OutStack(*this);
+    return r;
+}
+
+ValueRef ZLS_Expression_LoopReturn::ComputeValue(ZLS_Content& content) {
+    static const ZLType* const voidType = ZLType::From(types::voidType());
+    content.InStack(*this);
+    ValueRef r = blockRecord(kBlockReturn);
+    if (IZLS_Expression* value = child(0)) {
+        ValueRef v = evaluateRequired(*value, content, msg::kWhatReturn);
+        r->type = v->type;
+        r->value = v->value;
+    } else {
+        r->type = voidType;
+    }
+    content.OutStack(*this);
+    return r;
+}
+
+// ---- If and the loops ----------------------------------------------------------------
+
+ValueRef ZLS_Expression_LoopIf::ComputeValue(ZLS_Content& content) {
+    content.InStack(*this);
+    const bool yes = conditionOf(requiredChild(*this, 0), content);
+    ValueRef r = runPart(child(yes ? 1 : 2), content);
+    content.OutStack(*this);
+    return r;
+}
+
+ValueRef ZLS_Expression_LoopWhile::ComputeValue(ZLS_Content& content) {
+    content.InStack(*this);
+    content.DepthAdd();
+    IZLS_Expression& condition = requiredChild(*this, 0);
+    ValueRef result;
+    while (conditionOf(condition, content))
+        if (endsLoop(runPart(child(1), content), result)) break;
+    content.DepthRemove();
+    content.OutStack(*this);
+    return result;
+}
+
+ValueRef ZLS_Expression_LoopDowhile::ComputeValue(ZLS_Content& content) {
+    content.InStack(*this);
+    content.DepthAdd();
+    IZLS_Expression& condition = requiredChild(*this, 1);
+    ValueRef result;
+    do {
+        if (endsLoop(runPart(child(0), content), result)) break;
+    } while (conditionOf(condition, content));
+    content.DepthRemove();
+    content.OutStack(*this);
+    return result;
+}
+
+ValueRef ZLS_Expression_LoopFor::ComputeValue(ZLS_Content& content) {
+    content.InStack(*this);
+    content.DepthAdd();  // the initialiser's variables live in the loop's scope
+    if (IZLS_Expression* init = child(0)) init->ComputeValue(content);
+    IZLS_Expression* condition = child(1);
+    IZLS_Expression* step = child(2);
+    ValueRef result;
+    while (!condition || conditionOf(*condition, content)) {
+        if (endsLoop(runPart(child(3), content), result)) break;
+        if (step) step->ComputeValue(content);
+    }
+    content.DepthRemove();
+    content.OutStack(*this);
+    return result;
+}
+
+ValueRef ZLS_Expression_LoopForEach::ComputeValue(ZLS_Content& content) {
+    content.InStack(*this);
+    content.DepthAdd();
+    ZLS_Expression_Define& variable = defineAt(*this, 0);
+    variable.ComputeValue(content);  // defined once, with no value
+    ValueRef collection = requiredChild(*this, 1).ComputeValue(content);
+    std::unique_ptr<Enumerator> items = collection ? enumerate(collection->value) : nullptr;
+    if (!items) throwError(ErrorKind::NullReference);
+    ValueRef result;
+    Var item;
+    while (items->moveNext(item)) {
+        // Stored as it comes: a var variable takes the first typed element's type.
+        content.Set(variable.value_name, std::move(item));
+        if (endsLoop(runPart(child(2), content), result)) break;
+    }
+    content.DepthRemove();
+    content.OutStack(*this);
+    return result;
+}
+
+// ---- Try -------------------------------------------------------------------------
+
+namespace {
+
+// The clause (numbered from 0) whose variable's declared host type `ex` is
+// of, or none. A declared type without host type (a script class) catches
+// nothing.
+std::optional<std::size_t> matchingClause(const ZLS_Expression& node, const Exception& ex) {
+    const std::size_t clauses = node.listParam()->size() / 2;
+    for (std::size_t i = 0; i < clauses; ++i) {
+        const HostType* caught = hostTypeOf(defineAt(node, 1 + 2 * i).value_type);
+        if (caught && ex.is(*caught)) return i;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+ValueRef ZLS_Expression_LoopTry::ComputeValue(ZLS_Content& content) {
+    content.InStack(*this);
+    const ZLS_Content::BlockPoint point = content.Record();
+    ValueRef result;
+    Ref<Exception> caught;
+    std::size_t clause = 0;
+    try {
+        result = runPart(child(0), content);
+    } catch (const HostError& e) {
+        const std::optional<std::size_t> match = matchingClause(*this, *e.exception());
+        if (!match) throw;
+        caught = e.exception();
+        clause = *match;
+    }
+    if (caught) {
+        // Unwind what the failed body left open before the catch body runs,
+        // so that it runs in the scopes the try began in.
+        content.Restore(point, this);
+        const ZLS_Expression_Define& variable = defineAt(*this, 1 + 2 * clause);
+        content.DepthAdd();
+        content.DefineAndSet(variable.value_name, variable.value_type, Var(std::move(caught)));
+        IZLS_Expression* body = child(2 + 2 * clause);
+        result = body ? body->ComputeValue(content) : nullptr;
+        content.DepthRemove();
+    }
+    content.OutStack(*this);
+    return result;
+}
+
+}  // namespace zoka

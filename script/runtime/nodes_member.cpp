@@ -1,0 +1,201 @@
+#include "script/runtime/nodes_member.h"
+
+#include "core/exception.h"
+#include "script/runtime/messages.h"
+#include "script/runtime/nodes_block.h"
+
+namespace zoka {
+namespace {
+
+std::u16string staticText(std::u16string_view prefix, const TypeRef& type, Ident name) {
+    return std::u16string(prefix) + keywordOf(type) + u"." + name.text();
+}
+
+std::u16string stepText(std::u16string text, char16_t mathop) {
+    return text + u" |" + mathop;
+}
+
+// A step of `current` by the right operand (one when there is none), asked
+// of the current record's type. The record it yields is the value before a
+// step by one, as a postfix operator gives it, and the value after a step by
+// a right operand.
+class Step {
+public:
+    Step(ZLS_Content& content, IZLS_Expression* right, char16_t mathop, ValueRef current,
+         TypeCache& memberType)
+        : current_(std::move(current)), byOne_(!right) {
+        ValueRef operand = right ? evaluateRequired(*right, content, msg::kWhatValue) : nullptr;
+        IZLS_Type& type = memberType.get(content, current_->type);
+        next_ = type.Math2Value(content, mathop, current_->value,
+                                operand ? *operand : *Value::One(), nextType_);
+    }
+
+    const Var& next() const noexcept { return next_; }
+    ValueRef result() && {
+        return byOne_ ? std::move(current_) : Value::make(nextType_, std::move(next_));
+    }
+
+private:
+    ValueRef current_;
+    bool byOne_;
+    Var next_;
+    const ZLType* nextType_ = nullptr;
+};
+
+}  // namespace
+
+// ---- a.x ---------------------------------------------------------------------------------
+
+ValueRef ZLS_Expression_MemberFind::ReadForUpdate(ZLS_Content& content, UpdatePlace& place) {
+    content.InStack(*this);
+    place.object = evaluateObject(*this, content);
+    IZLS_TypeFunction& surface = receiverSurface(content, *place.object, objectType_);
+    ValueRef r = surface.MemberValueGet(content, place.object->value, membername.view());
+    if (!r) throwNoMember(place.object->type, membername);
+    content.OutStack(*this);
+    return r;
+}
+
+ValueRef ZLS_Expression_MemberFind::ComputeValue(ZLS_Content& content) {
+    UpdatePlace place;
+    return ReadForUpdate(content, place);
+}
+
+void ZLS_Expression_MemberFind::WriteBack(ZLS_Content& content, const UpdatePlace& place,
+                                          const Var& value) {
+    IZLS_TypeFunction& surface = surfaceOf(&objectType_.get(content, place.object->type));
+    if (!surface.MemberValueSet(content, place.object->value, membername.view(), value))
+        throwNoMember(place.object->type, membername);
+}
+
+// ---- a.f(...) ------------------------------------------------------------------------------
+
+ValueRef ZLS_Expression_MemberFunction::ComputeValue(ZLS_Content& content) {
+    content.InStack(*this);
+    ValueRef object = evaluateObject(*this, content);
+    IZLS_TypeFunction& surface = receiverSurface(content, *object, objectType_);
+    ArgList args;
+    evaluateArguments(*this, 1, content, args);
+    ValueRef r;
+    if (MethodCache* c = site_.hit(content, surface, object->type, args.view()))
+        r = surface.MemberCallCache(content, object->value, args.view(), *c);
+    else
+        r = surface.MemberCall(content, object->value, functionName.view(), args.view(),
+                               &site_.fresh(content, surface, object->type, args.view()));
+    content.OutStack(*this);
+    return r;
+}
+
+// ---- a.x++ ---------------------------------------------------------------------------------
+
+std::u16string ZLS_Expression_MemberMath::ToString() const {
+    return stepText(u"ZLS_Expression_MemberMath|a." + membername.text(), mathop);
+}
+
+ValueRef ZLS_Expression_MemberMath::ComputeValue(ZLS_Content& content) {
+    content.InStack(*this);
+    ValueRef object = evaluateObject(*this, content);
+    // The step goes through the record's type, not the instance's own class.
+    IZLS_TypeFunction& surface = surfaceOf(&objectType_.get(content, object->type));
+    ValueRef current = surface.MemberValueGet(content, object->value, membername.view());
+    if (!current) throwNoMember(object->type, membername);
+    Step step(content, child(1), mathop, std::move(current), memberType_);
+    if (!surface.MemberValueSet(content, object->value, membername.view(), step.next()))
+        throwNoMember(object->type, membername);
+    content.OutStack(*this);
+    return std::move(step).result();
+}
+
+// ---- a.x = v -------------------------------------------------------------------------------
+
+ValueRef ZLS_Expression_MemberSetValue::ComputeValue(ZLS_Content& content) {
+    content.InStack(*this);
+    ValueRef object = evaluateObject(*this, content);
+    IZLS_TypeFunction& surface = receiverSurface(content, *object, objectType_);
+    ValueRef value = evaluateRequired(requiredChild(*this, 1), content, msg::kWhatValue);
+    if (!surface.MemberValueSet(content, object->value, membername.view(), value->value))
+        throwNoMember(object->type, membername);
+    content.OutStack(*this);
+    return nullptr;
+}
+
+// ---- T.x -----------------------------------------------------------------------------------
+
+std::u16string ZLS_Expression_StaticFind::ToString() const {
+    return staticText(u"StaticFind|", type, staticmembername);
+}
+
+ValueRef ZLS_Expression_StaticFind::ReadForUpdate(ZLS_Content& content, UpdatePlace&) {
+    content.InStack(*this);
+    ValueRef r = surfaceOf(type.get()).StaticValueGet(content, staticmembername.view());
+    if (!r) throwNoMember(type->type(), staticmembername);
+    content.OutStack(*this);
+    return r;
+}
+
+ValueRef ZLS_Expression_StaticFind::ComputeValue(ZLS_Content& content) {
+    UpdatePlace place;
+    return ReadForUpdate(content, place);
+}
+
+void ZLS_Expression_StaticFind::WriteBack(ZLS_Content& content, const UpdatePlace&,
+                                          const Var& value) {
+    if (!surfaceOf(type.get()).StaticValueSet(content, staticmembername.view(), value))
+        throwNoMember(type->type(), staticmembername);
+}
+
+// ---- T.f(...) ------------------------------------------------------------------------------
+
+std::u16string ZLS_Expression_StaticFunction::ToString() const {
+    return staticText(u"StaticCall|", type, functionName);
+}
+
+ValueRef ZLS_Expression_StaticFunction::ComputeValue(ZLS_Content& content) {
+    content.InStack(*this);
+    ArgList args;
+    evaluateArguments(*this, 0, content, args);
+    IZLS_TypeFunction& surface = surfaceOf(type.get());
+    ValueRef r;
+    if (MethodCache* c = site_.hit(content, surface, nullptr, args.view()))
+        r = surface.StaticCallCache(content, args.view(), *c);
+    else
+        r = surface.StaticCall(content, functionName.view(), args.view(),
+                               &site_.fresh(content, surface, nullptr, args.view()));
+    content.OutStack(*this);
+    return r;
+}
+
+// ---- T.x++ ---------------------------------------------------------------------------------
+
+std::u16string ZLS_Expression_StaticMath::ToString() const {
+    return stepText(staticText(u"StaticMath|", type, staticmembername), mathop);
+}
+
+ValueRef ZLS_Expression_StaticMath::ComputeValue(ZLS_Content& content) {
+    content.InStack(*this);
+    IZLS_TypeFunction& surface = surfaceOf(type.get());
+    ValueRef current = surface.StaticValueGet(content, staticmembername.view());
+    if (!current) throwNoMember(type->type(), staticmembername);
+    Step step(content, child(0), mathop, std::move(current), memberType_);
+    if (!surface.StaticValueSet(content, staticmembername.view(), step.next()))
+        throwNoMember(type->type(), staticmembername);
+    content.OutStack(*this);
+    return std::move(step).result();
+}
+
+// ---- T.x = v -------------------------------------------------------------------------------
+
+std::u16string ZLS_Expression_StaticSetValue::ToString() const {
+    return staticText(u"StaticSetvalue|", type, staticmembername) + u"=";
+}
+
+ValueRef ZLS_Expression_StaticSetValue::ComputeValue(ZLS_Content& content) {
+    content.InStack(*this);
+    ValueRef value = evaluateRequired(requiredChild(*this, 0), content, msg::kWhatValue);
+    if (!surfaceOf(type.get()).StaticValueSet(content, staticmembername.view(), value->value))
+        throwNoMember(type->type(), staticmembername);
+    content.OutStack(*this);
+    return nullptr;
+}
+
+}  // namespace zoka

@@ -1,0 +1,167 @@
+#pragma once
+// The nodes for access through a dot: on an object (a.x, a.f(), a.x++,
+// a.x = v) and on a type named in the source (T.x, T.f(), T.x++, T.x = v),
+// always through the callable surface of a type: the class's SType for a
+// script class, the host binding for a host type.
+//
+// Reads, calls and writes on an object reach the object's own class when it
+// is a script instance, so a value held under an interface or base class
+// finds its real class's members; the steps go through the record's type.
+//
+// The call nodes keep one MethodCache per site, together with what it was
+// resolved for; a site that meets another receiver type, another argument
+// type or another environment resolves again instead of invoking a method
+// it does not hold.
+
+#include "script/runtime/node_support.h"
+#include "script/runtime/update_target.h"
+
+namespace zoka {
+
+// a.membername, children: [0] the object.
+class ZLS_Expression_MemberFind final : public ZLS_Expression, public ZLS_UpdateTarget {
+public:
+    ZLS_Expression_MemberFind(std::int32_t tbegin, std::int32_t tend, std::int32_t lbegin,
+                              std::int32_t lend)
+        : ZLS_Expression(tbegin, tend, lbegin, lend, true) {}
+
+    ValueRef ComputeValue(ZLS_Content& content) override;
+    std::u16string ToString() const override { return u"MemberFind|a." + membername.text(); }
+
+    ValueRef ReadForUpdate(ZLS_Content& content, UpdatePlace& place) override;
+    // Writes through the object record's type, as the steps do.
+    void WriteBack(ZLS_Content& content, const UpdatePlace& place, const Var& value) override;
+
+    Ident membername;
+
+private:
+    TypeCache objectType_;
+};
+
+// a.functionName(...), children: [0] the object, [1..] the arguments.
+class ZLS_Expression_MemberFunction final : public ZLS_Expression {
+public:
+    ZLS_Expression_MemberFunction(std::int32_t tbegin, std::int32_t tend, std::int32_t lbegin,
+                                  std::int32_t lend)
+        : ZLS_Expression(tbegin, tend, lbegin, lend, true) {}
+
+    ValueRef ComputeValue(ZLS_Content& content) override;
+    std::u16string ToString() const override { return u"MemberCall|a." + functionName.text(); }
+
+    // The site's cache, none until the first evaluation.
+    const std::optional<MethodCache>& cache() const noexcept { return site_.cache(); }
+
+    Ident functionName;
+
+private:
+    CallSite site_;
+    TypeCache objectType_;
+};
+
+// a.membername++ / a.membername--, children: [0] the object, optional [1]
+// the right operand. A step by one yields the value before the step, as a
+// postfix operator does; a step by a right operand yields the value after.
+class ZLS_Expression_MemberMath final : public ZLS_Expression {
+public:
+    ZLS_Expression_MemberMath(std::int32_t tbegin, std::int32_t tend, std::int32_t lbegin,
+                              std::int32_t lend)
+        : ZLS_Expression(tbegin, tend, lbegin, lend, true) {}
+
+    ValueRef ComputeValue(ZLS_Content& content) override;
+    std::u16string ToString() const override;
+
+    Ident membername;
+    char16_t mathop = u'+';
+
+private:
+    TypeCache objectType_;
+    TypeCache memberType_;
+};
+
+// a.membername = v, children: [0] the object, [1] the value. It yields no
+// record.
+class ZLS_Expression_MemberSetValue final : public ZLS_Expression {
+public:
+    ZLS_Expression_MemberSetValue(std::int32_t tbegin, std::int32_t tend, std::int32_t lbegin,
+                                  std::int32_t lend)
+        : ZLS_Expression(tbegin, tend, lbegin, lend, true) {}
+
+    ValueRef ComputeValue(ZLS_Content& content) override;
+    std::u16string ToString() const override { return u"MemberSetvalue|a." + membername.text(); }
+
+    Ident membername;
+
+private:
+    TypeCache objectType_;
+};
+
+// T.staticmembername; no child list.
+class ZLS_Expression_StaticFind final : public ZLS_Expression, public ZLS_UpdateTarget {
+public:
+    ZLS_Expression_StaticFind(std::int32_t tbegin, std::int32_t tend, std::int32_t lbegin,
+                              std::int32_t lend)
+        : ZLS_Expression(tbegin, tend, lbegin, lend, false) {}
+
+    ValueRef ComputeValue(ZLS_Content& content) override;
+    std::u16string ToString() const override;
+
+    ValueRef ReadForUpdate(ZLS_Content& content, UpdatePlace& place) override;
+    void WriteBack(ZLS_Content& content, const UpdatePlace& place, const Var& value) override;
+
+    TypeRef type;
+    Ident staticmembername;
+};
+
+// T.functionName(...), children: the arguments.
+class ZLS_Expression_StaticFunction final : public ZLS_Expression {
+public:
+    ZLS_Expression_StaticFunction(std::int32_t tbegin, std::int32_t tend, std::int32_t lbegin,
+                                  std::int32_t lend)
+        : ZLS_Expression(tbegin, tend, lbegin, lend, true) {}
+
+    ValueRef ComputeValue(ZLS_Content& content) override;
+    std::u16string ToString() const override;
+
+    const std::optional<MethodCache>& cache() const noexcept { return site_.cache(); }
+
+    TypeRef type;
+    Ident functionName;
+
+private:
+    CallSite site_;
+};
+
+// T.staticmembername++ / --, children: optional [0] the right operand; the
+// value it yields is as for the member step.
+class ZLS_Expression_StaticMath final : public ZLS_Expression {
+public:
+    ZLS_Expression_StaticMath(std::int32_t tbegin, std::int32_t tend, std::int32_t lbegin,
+                              std::int32_t lend)
+        : ZLS_Expression(tbegin, tend, lbegin, lend, true) {}
+
+    ValueRef ComputeValue(ZLS_Content& content) override;
+    std::u16string ToString() const override;
+
+    TypeRef type;
+    Ident staticmembername;
+    char16_t mathop = u'+';
+
+private:
+    TypeCache memberType_;
+};
+
+// T.staticmembername = v, children: [0] the value. It yields no record.
+class ZLS_Expression_StaticSetValue final : public ZLS_Expression {
+public:
+    ZLS_Expression_StaticSetValue(std::int32_t tbegin, std::int32_t tend, std::int32_t lbegin,
+                                  std::int32_t lend)
+        : ZLS_Expression(tbegin, tend, lbegin, lend, true) {}
+
+    ValueRef ComputeValue(ZLS_Content& content) override;
+    std::u16string ToString() const override;
+
+    TypeRef type;
+    Ident staticmembername;
+};
+
+}  // namespace zoka

@@ -1,0 +1,169 @@
+#pragma once
+// The eleven numeric types of scripts and the arithmetic they share.
+//
+// Every operation reads both operands as numbers of their declared types,
+// widens them to the 96-bit Decimal, computes there and writes the result as
+// the promoted type. So integer results are the exact result or an error,
+// never a wrapped value, and floating results are computed on the 15-digit
+// (double) or 7-digit (float) decimal forms of the operands. Whatever the
+// decimal path cannot do (an operand that is no number, an overflow, a zero
+// divisor, an unknown operator, a target that is no numeric type) falls back
+// to the host-type binding's own operations.
+//
+// Fast paths answer the common cases without Decimal, and only where they
+// give exactly what the decimal path gives (numeric_paths.h).
+
+#include <array>
+#include <vector>
+
+#include "core/decimal.h"
+#include "script/runtime/reg_helper_type.h"
+
+namespace zoka {
+
+class NumericTypeUtils {
+public:
+    // The type codes, which are also the positions in _TypeList.
+    static constexpr int T_Double = 0;
+    static constexpr int T_Float = 1;
+    static constexpr int T_Long = 2;
+    static constexpr int T_ULong = 3;
+    static constexpr int T_Int = 4;
+    static constexpr int T_UInt = 5;
+    static constexpr int T_Short = 6;
+    static constexpr int T_UShort = 7;
+    static constexpr int T_SByte = 8;
+    static constexpr int T_Byte = 9;
+    static constexpr int T_Char = 10;
+    static constexpr int kTypeCount = 11;
+
+    // The eleven host types, in code order.
+    static const std::array<const HostType*, kTypeCount>& _TypeList();
+    // The code of a host type or handle; -1 for every other type and for none.
+    static int codeOf(const HostType* type) noexcept;
+    static int codeOf(const ZLType* handle) noexcept;
+    // The interned handle of a code.
+    static const ZLType* handleOf(int code) noexcept;
+    // The code of a C++ scalar type.
+    template <class T>
+    static constexpr int codeFor() noexcept;
+
+    // `value` read as the numeric host type `type` and widened; fails with
+    // "unknown decimal type..." for any other type.
+    static Decimal GetDecimalValue(const HostType* type, const Var& value);
+    // `value` written as the numeric host type `type`; fails with "unknown
+    // target type..." for any other type.
+    static Var Decimal2TargetType(const HostType* type, const Decimal& value);
+    // The host type of a two-operand result.
+    static const HostType& GetReturnType_Math2Value(const HostType& leftType,
+                                                    const HostType& rightType);
+
+    // The generic operations for the host type of T. They never throw: a
+    // failure clears the success flag and the caller takes the fall-back.
+    // `fastPaths` false sends everything down the decimal path.
+    template <class T>
+    static Var Math2Value(char16_t opCode, const Var& left, const Value& right,
+                          const ZLType*& returntype, bool& math2ValueSuccess,
+                          bool fastPaths = true);
+    template <class T>
+    static bool MathLogic(logictoken logicCode, const Var& left, const Value& right,
+                          bool& mathLogicSuccess, bool fastPaths = true);
+    template <class T>
+    static Var TryConvertTo(const Var& src, const ZLType* targetType, bool& convertSuccess,
+                            bool fastPaths = true);
+
+    // The same by code.
+    static Var math2Value(int code, char16_t opCode, const Var& left, const Value& right,
+                          const ZLType*& returntype, bool& success, bool fastPaths);
+    static bool mathLogic(int code, logictoken logicCode, const Var& left, const Value& right,
+                          bool& success, bool fastPaths);
+    static Var tryConvertTo(int code, const Var& src, const ZLType* targetType, bool& success,
+                            bool fastPaths);
+};
+
+template <class T>
+constexpr int NumericTypeUtils::codeFor() noexcept {
+    if constexpr (std::is_same_v<T, double>)
+        return T_Double;
+    else if constexpr (std::is_same_v<T, float>)
+        return T_Float;
+    else if constexpr (std::is_same_v<T, std::int64_t>)
+        return T_Long;
+    else if constexpr (std::is_same_v<T, std::uint64_t>)
+        return T_ULong;
+    else if constexpr (std::is_same_v<T, std::int32_t>)
+        return T_Int;
+    else if constexpr (std::is_same_v<T, std::uint32_t>)
+        return T_UInt;
+    else if constexpr (std::is_same_v<T, std::int16_t>)
+        return T_Short;
+    else if constexpr (std::is_same_v<T, std::uint16_t>)
+        return T_UShort;
+    else if constexpr (std::is_same_v<T, std::int8_t>)
+        return T_SByte;
+    else if constexpr (std::is_same_v<T, std::uint8_t>)
+        return T_Byte;
+    else {
+        static_assert(std::is_same_v<T, char16_t>, "not one of the eleven numeric types");
+        return T_Char;
+    }
+}
+
+template <class T>
+Var NumericTypeUtils::Math2Value(char16_t opCode, const Var& left, const Value& right,
+                                 const ZLType*& returntype, bool& math2ValueSuccess,
+                                 bool fastPaths) {
+    return math2Value(codeFor<T>(), opCode, left, right, returntype, math2ValueSuccess, fastPaths);
+}
+
+template <class T>
+bool NumericTypeUtils::MathLogic(logictoken logicCode, const Var& left, const Value& right,
+                                 bool& mathLogicSuccess, bool fastPaths) {
+    return mathLogic(codeFor<T>(), logicCode, left, right, mathLogicSuccess, fastPaths);
+}
+
+template <class T>
+Var NumericTypeUtils::TryConvertTo(const Var& src, const ZLType* targetType, bool& convertSuccess,
+                                   bool fastPaths) {
+    return tryConvertTo(codeFor<T>(), src, targetType, convertSuccess, fastPaths);
+}
+
+// The script type of one numeric host type: the generic operations first,
+// the host-type binding's when they fail.
+template <class T>
+class ZLS_Type_Number final : public RegHelper_Type {
+public:
+    // `fastPaths` false makes a type that computes everything in decimal
+    // (for holding the fast paths to the decimal path).
+    explicit ZLS_Type_Number(bool fastPaths = true);
+
+    Var ConvertTo(ZLS_Content& env, const Var& src, const ZLType* targetType) override;
+    Var Math2Value(ZLS_Content& env, char16_t code, const Var& left, const Value& right,
+                   const ZLType*& returntype) override;
+    bool MathLogic(ZLS_Content& env, logictoken code, const Var& left, const Value& right) override;
+    Var DefValue() override { return Var(T{}); }
+
+private:
+    bool fastPaths_;
+};
+
+using ZLS_Type_Double = ZLS_Type_Number<double>;
+using ZLS_Type_Float = ZLS_Type_Number<float>;
+using ZLS_Type_Long = ZLS_Type_Number<std::int64_t>;
+using ZLS_Type_ULong = ZLS_Type_Number<std::uint64_t>;
+using ZLS_Type_Int = ZLS_Type_Number<std::int32_t>;
+using ZLS_Type_UInt = ZLS_Type_Number<std::uint32_t>;
+using ZLS_Type_Short = ZLS_Type_Number<std::int16_t>;
+using ZLS_Type_UShort = ZLS_Type_Number<std::uint16_t>;
+using ZLS_Type_Sbyte = ZLS_Type_Number<std::int8_t>;
+using ZLS_Type_Byte = ZLS_Type_Number<std::uint8_t>;
+using ZLS_Type_Char = ZLS_Type_Number<char16_t>;
+
+// The name of a comparison code ("less_equal"); empty for a code outside the
+// six.
+std::u16string_view logictokenName(logictoken code) noexcept;
+
+// The eleven numeric types, in code order, as an environment registers them.
+std::vector<TypeRef> makeNumericTypes(bool fastPaths = true);
+
+}  // namespace zoka

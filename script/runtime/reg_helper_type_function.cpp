@@ -1,0 +1,654 @@
+#include "script/runtime/reg_helper_type_function.h"
+
+#include "core/exception.h"
+#include "core/number_text.h"
+#include "core/reflection.h"
+#include "script/runtime/content.h"
+#include "script/runtime/messages.h"
+#include "script/runtime/node_support.h"
+#include "script/runtime/stype.h"
+
+namespace zoka {
+
+// The lists every call operation makes of its argument records.
+// `instancesAsObject`: a script instance stands as the host object type (the
+// calls); otherwise it gives none, as a null argument does (the
+// constructors).
+struct RegHelper_TypeFunction::CallArgs {
+    CallArgs(Params params, bool instancesAsObject) : records(params) {
+        values.reserve(params.size());
+        types.reserve(params.size());
+        for (const ValueRef& p : params) {
+            values.push_back(p->value);
+            const HostType* t = hostTypeOf(p->type);
+            if (!t && p->type && instancesAsObject) t = &types::object();
+            types.push_back(t);
+            hasNull = hasNull || !p->type;
+        }
+    }
+
+    Params records;
+    std::vector<Var> values;
+    // The host type of each record's handle; none for a null argument.
+    std::vector<const HostType*> types;
+    bool hasNull = false;
+};
+
+// What a resolution found: a method (and whether the slow search found it,
+// so that calls through the cache convert), or the record of a call that a
+// base type's own surface made as a whole.
+struct RegHelper_TypeFunction::Resolution {
+    const MethodInfo* method = nullptr;
+    bool slow = false;
+    bool called = false;
+    ValueRef result;
+};
+
+namespace {
+
+IZLS_Type& typeOf(ZLS_Content& content, const ZLType* handle) {
+    IZLS_Type* t = content.environment().GetType(handle);
+    if (!t) throwError(ErrorKind::NullReference);
+    return *t;
+}
+
+IZLS_TypeFunction& surfaceFor(ZLS_Content& content, const HostType& type) {
+    IZLS_TypeFunction* f = typeOf(content, ZLType::From(type)).function();
+    if (!f) throwError(ErrorKind::NullReference);
+    return *f;
+}
+
+// `value` converted to `target` by the type of `from`, the handle of the
+// record it came from. A record without handle belongs to the null type,
+// whose conversion gives none for every target.
+Var convertFrom(ZLS_Content& content, const ZLType* from, const Var& value,
+                const HostType& target) {
+    if (!from) return {};
+    return typeOf(content, from).ConvertTo(content, value, ZLType::From(target));
+}
+
+// Member and indexer writes look the source type up by the value's own
+// run-time type, and leave a value of the target type (or none) alone.
+Var convertByValue(ZLS_Content& content, const Var& value, const HostType& target) {
+    const HostType* runtime = value.runtimeType();
+    if (!runtime || runtime == &target) return value;
+    return convertFrom(content, ZLType::From(*runtime), value, target);
+}
+
+// An argument as a call through a cache passes it: unchanged when the
+// parameter has the type of the argument's handle, else converted by it.
+Var passedValue(ZLS_Content& content, const ParamInfo& p, const Value& arg) {
+    if (p.type == hostTypeOf(arg.type)) return arg.value;
+    return convertFrom(content, arg.type, arg.value, *p.type);
+}
+
+// The value a missing argument takes. A parameter without default fails as
+// the platform's invocation fails on its no-default marker, instead of
+// passing an invented zero.
+const Var& defaultOf(const ParamInfo& p) {
+    if (!p.optional) throwArgumentError(ErrorKind::Argument, msg::kMissingDefault, u"parameters");
+    return p.defaultValue;
+}
+
+ValueRef recordOf(const HostType& type, Var value) {
+    return Value::make(ZLType::From(type), std::move(value));
+}
+
+bool isGenericName(std::u16string_view name) {
+    return !name.empty() && name.back() == u'>';
+}
+
+// The name as written without its type keywords.
+std::u16string_view plainName(std::u16string_view name) {
+    return name.substr(0, name.find(u'<'));
+}
+
+std::u16string prefixed(std::u16string_view prefix, std::u16string_view name) {
+    std::u16string s(prefix);
+    s += name;
+    return s;
+}
+
+void remember(MethodCache* cache, const MethodInfo& m, bool slow, const HostType& type,
+              std::u16string_view function) {
+    if (!cache) return;
+    cache->info = &m;
+    cache->slow = slow;
+    cache->resolvedFor = &type;
+    cache->function.assign(function);
+    cache->resultType = ZLType::From(*m.returnType);
+}
+
+// ---- The text of a failed call -------------------------------------------------------
+
+std::u16string signatureText(const MethodInfo& m) {
+    std::u16string s(m.isStatic ? msg::kStaticCandidate : std::u16string_view());
+    s += m.name;
+    if (m.genericArity > 0) s += u"`" + formatInteger(m.genericArity);
+    s += u"(";
+    for (std::size_t i = 0; i < m.params.size(); ++i) {
+        if (i) s += u", ";
+        s += m.params[i].type->fullName();
+        if (m.params[i].optional) s += u" = " + reflect::textOf(m.params[i].defaultValue)->text();
+    }
+    return s + u")";
+}
+
+std::u16string argumentText(const Value& arg) {
+    if (!arg.type) return std::u16string(msg::kNullArgument);
+    return arg.type->type() ? arg.type->ToString() : arg.type->Name();
+}
+
+// Every method a call of `name` could have meant: the type's own and
+// inherited ones, the statics of its bases for a static call, the methods of
+// its interfaces for a member call.
+std::vector<const MethodInfo*> candidatesOf(const HostType& type, std::u16string_view name,
+                                            bool bStatic) {
+    std::vector<const MethodInfo*> found;
+    for (const MethodInfo* m : type.methods())
+        if (m->name == name) found.push_back(m);
+    if (bStatic) {
+        for (const HostType* b = type.base(); b; b = b->base())
+            for (const MethodInfo& m : b->ownMethods())
+                if (m.isStatic && m.name == name) found.push_back(&m);
+    } else {
+        for (const HostType* i : type.interfaces())
+            for (const MethodInfo& m : i->ownMethods())
+                if (m.name == name) found.push_back(&m);
+    }
+    return found;
+}
+
+// ---- The generic lookup --------------------------------------------------------------
+
+// Whether each parameter that is neither a type parameter nor a generic type
+// has exactly the host type of its argument's handle.
+bool fitsGeneric(const MethodInfo& m, Params params) {
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        const HostType* p = m.params[i].type;
+        if (p->isGenericParameter() || p->genericDefinition() || p->isGenericDefinition()) continue;
+        if (p != hostTypeOf(params[i]->type)) return false;
+    }
+    return true;
+}
+
+// The handles of the type keywords between the first "<" and the final ">",
+// split at every "," and used as cut.
+std::vector<const ZLType*> typeArguments(ZLS_Content& content, std::u16string_view func) {
+    const std::size_t open = func.find(u'<');
+    std::u16string_view list = func.substr(open + 1, func.size() - open - 2);
+    std::vector<const ZLType*> handles;
+    for (;;) {
+        const std::size_t comma = list.find(u',');
+        std::u16string_view keyword = list.substr(0, comma);
+        IZLS_Type* t = content.environment().GetTypeByKeyword(keyword);
+        if (!t || !t->type())
+            throwError(ErrorKind::Argument,
+                       std::u16string(msg::kNotAType) + std::u16string(keyword));
+        handles.push_back(t->type());
+        if (comma == std::u16string_view::npos) return handles;
+        list.remove_prefix(comma + 1);
+    }
+}
+
+// ---- The slow search -----------------------------------------------------------------
+
+// Whether `m` takes the arguments after conversion; `working` then holds the
+// converted values and the appended defaults.
+bool takes(ZLS_Content& content, const MethodInfo& m, std::span<const HostType* const> types,
+           std::vector<Var>& working) {
+    if (m.params.size() < types.size()) return false;
+    for (std::size_t i = 0; i < m.params.size(); ++i) {
+        const ParamInfo& p = m.params[i];
+        if (i >= types.size()) {
+            if (!p.optional) return false;
+            working.push_back(p.defaultValue);
+            continue;
+        }
+        if (p.type == types[i] || (!types[i] && !p.type->isValueType())) continue;
+        // A null argument's conversion gives none, which rejects the candidate.
+        if (!types[i]) return false;
+        try {
+            working[i] = convertFrom(content, ZLType::From(*types[i]), working[i], *p.type);
+        } catch (const HostError&) {
+            return false;
+        }
+        if (working[i].isNone()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+RegHelper_TypeFunction::RegHelper_TypeFunction(const HostType& type) : type_(&type) {}
+
+RegHelper_TypeFunction::~RegHelper_TypeFunction() = default;
+
+// ---- Constructors ----------------------------------------------------------------------
+
+ValueRef RegHelper_TypeFunction::New(ZLS_Content&, Params params) {
+    CallArgs args(params, false);
+    // A none type (a null or a script instance) is refused by the lookup.
+    const MethodInfo* ctor = reflect::findConstructor(*type_, args.types);
+    Var made = ctor ? reflect::invoke(*ctor, Var(), args.values) : reflect::createInstance(*type_);
+    return recordOf(*type_, std::move(made));
+}
+
+// ---- Static calls ----------------------------------------------------------------------
+
+ValueRef RegHelper_TypeFunction::StaticCall(ZLS_Content& environment, std::u16string_view function,
+                                            Params params, MethodCache* cache) {
+    CallArgs args(params, true);
+    Resolution r = resolveStatic(environment, function, args, cache);
+    if (r.called) {
+        // The base's surface filled the cache; the site belongs to this type.
+        if (cache) {
+            cache->resolvedFor = type_;
+            cache->function.assign(function);
+        }
+        return std::move(r.result);
+    }
+    if (!r.method) throwMissing(function, true, args);
+    remember(cache, *r.method, r.slow, *type_, function);
+    return recordOf(*r.method->returnType, reflect::invoke(*r.method, Var(), args.values));
+}
+
+RegHelper_TypeFunction::Resolution RegHelper_TypeFunction::resolveStatic(
+    ZLS_Content& content, std::u16string_view function, CallArgs& args, MethodCache* cache) {
+    Resolution r;
+    // 1. The exact lookup, skipped for a call with a null argument.
+    if (!args.hasNull) r.method = reflect::findMethod(*type_, function, args.types);
+    // 2. A generic method named with its type keywords.
+    if (!r.method && isGenericName(function))
+        r.method = FindTMethod(content, function, args.records);
+    // 3. The base types, nearest first.
+    for (const HostType* b = type_->base(); b && !r.method && !r.called; b = b->base())
+        r = resolveInBase(content, *b, function, args, cache);
+    if (r.method || r.called) return r;
+    // 4. The slow search over this type's statics.
+    r.method = GetMethodSlow(content, true, function, args.types, args.values);
+    r.slow = r.method != nullptr;
+    return r;
+}
+
+RegHelper_TypeFunction::Resolution RegHelper_TypeFunction::resolveInBase(
+    ZLS_Content& content, const HostType& base, std::u16string_view function, CallArgs& args,
+    MethodCache* cache) {
+    if (!args.hasNull)
+        if (const MethodInfo* m = reflect::findMethod(base, function, args.types)) {
+            Resolution found;
+            found.method = m;
+            return found;
+        }
+    // The base's own surface resolves the whole call. Its failure to find a
+    // method is dropped and the walk goes on; but only the resolution is
+    // guarded: what the method found raises when invoked reaches the caller.
+    try {
+        IZLS_TypeFunction& surface = surfaceFor(content, base);
+        if (auto* own = dynamic_cast<RegHelper_TypeFunction*>(&surface))
+            return own->resolveStatic(content, function, args, cache);
+        Resolution called;
+        called.result = surface.StaticCall(content, function, args.records, cache);
+        called.called = true;
+        return called;
+    } catch (const HostError&) {
+        return {};
+    }
+}
+
+ValueRef RegHelper_TypeFunction::StaticCallCache(ZLS_Content& environment, Params params,
+                                                 MethodCache& cache) {
+    if (!cache.info || cache.resolvedFor != type_)
+        return StaticCall(environment, cache.function, params, &cache);
+    return callThroughCache(environment, Var(), params, cache);
+}
+
+// ---- Member calls ----------------------------------------------------------------------
+
+ValueRef RegHelper_TypeFunction::MemberCall(ZLS_Content& environment, const Var& object_this,
+                                            std::u16string_view func, Params params,
+                                            MethodCache* cache) {
+    CallArgs args(params, true);
+    Resolution r = resolveMember(environment, func, args);
+    if (!r.method) throwMissing(func, false, args);
+    remember(cache, *r.method, r.slow, *type_, func);
+    return recordOf(*r.method->returnType, reflect::invoke(*r.method, object_this, args.values));
+}
+
+RegHelper_TypeFunction::Resolution RegHelper_TypeFunction::resolveMember(
+    ZLS_Content& content, std::u16string_view function, CallArgs& args) {
+    Resolution r;
+    // 1. The exact lookup on the type of the receiver's handle.
+    if (!args.hasNull) r.method = reflect::findMethod(*type_, function, args.types);
+    if (r.method) return r;
+    // 2. A generic method: it is that or nothing. Mismatched arguments are
+    // converted, and calls through the cache convert the same way.
+    if (isGenericName(function)) {
+        r.method = FindTMethod(content, function, args.records);
+        if (!r.method) throwMissing(function, false, args);
+        const std::size_t n = std::min(r.method->params.size(), args.values.size());
+        for (std::size_t i = 0; i < n; ++i)
+            args.values[i] = passedValue(content, r.method->params[i], *args.records[i]);
+        r.slow = true;
+        return r;
+    }
+    // 3. The interfaces, for methods a class implements without own ones.
+    if (!args.hasNull) r.method = findOnInterfaces(function, args);
+    if (r.method) return r;
+    // 4. The slow search.
+    r.method = GetMethodSlow(content, false, function, args.types, args.values);
+    r.slow = r.method != nullptr;
+    return r;
+}
+
+const MethodInfo* RegHelper_TypeFunction::findOnInterfaces(std::u16string_view function,
+                                                           const CallArgs& args) const {
+    for (const HostType* i : type_->interfaces())
+        if (const MethodInfo* m = reflect::findMethod(*i, function, args.types)) return m;
+    return nullptr;
+}
+
+ValueRef RegHelper_TypeFunction::MemberCallCache(ZLS_Content& environment, const Var& object_this,
+                                                 Params params, MethodCache& cache) {
+    // A site that meets another type's surface resolves there instead of
+    // invoking a method of the type it saw first.
+    if (!cache.info || cache.resolvedFor != type_)
+        return MemberCall(environment, object_this, cache.function, params, &cache);
+    return callThroughCache(environment, object_this, params, cache);
+}
+
+ValueRef RegHelper_TypeFunction::callThroughCache(ZLS_Content& content, const Var& target,
+                                                  Params params, const MethodCache& cache) {
+    const MethodInfo& m = *cache.info;
+    const std::vector<ParamInfo>& ps = m.params;
+    InlineList<Var, 6> values;
+    for (std::size_t i = 0; i < params.size(); ++i)
+        values.push(cache.slow && i < ps.size() ? passedValue(content, ps[i], *params[i])
+                                                : params[i]->value);
+    if (cache.slow)
+        for (std::size_t i = params.size(); i < ps.size(); ++i) values.push(defaultOf(ps[i]));
+    // The handle kept with the method, unless the method is not the one it was kept for.
+    const ZLType* result = cache.resultType && cache.resultType->type() == m.returnType
+                               ? cache.resultType
+                               : ZLType::From(*m.returnType);
+    return Value::make(result, reflect::invoke(m, target, values.view()));
+}
+
+bool RegHelper_TypeFunction::hasMemberCall(std::u16string_view func) {
+    // Any method of that name, overloaded or not: an overloaded name is there.
+    for (const MethodInfo* m : type_->methods())
+        if (m->name == func) return true;
+    return false;
+}
+
+void RegHelper_TypeFunction::throwMissing(std::u16string_view function, bool bStatic,
+                                          const CallArgs& args) const {
+    std::u16string text(msg::kFunctionMissing);
+    text += type_->fullName() + u"." + std::u16string(function);
+    const std::vector<const MethodInfo*> candidates =
+        candidatesOf(*type_, plainName(function), bStatic);
+    if (!candidates.empty()) {
+        text += msg::kCandidates;
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            if (i) text += msg::kCandidateSeparator;
+            text += signatureText(*candidates[i]);
+        }
+        text += msg::kArgumentsGiven;
+        for (std::size_t i = 0; i < args.records.size(); ++i) {
+            if (i) text += u", ";
+            text += argumentText(*args.records[i]);
+        }
+        text += u")";
+    }
+    throwError(ErrorKind::Exception, text);
+}
+
+// ---- Generic methods -------------------------------------------------------------------
+
+const MethodInfo* RegHelper_TypeFunction::FindTMethod(ZLS_Content& content,
+                                                      std::u16string_view func, Params params) {
+    if (!isGenericName(func) || func.find(u'<') == std::u16string_view::npos) return nullptr;
+    const std::u16string_view name = plainName(func);
+    const std::vector<const ZLType*> handles = typeArguments(content, func);
+    // The key: name, argument count, the arguments' type texts, the type
+    // arguments' texts.
+    std::u16string key(name);
+    key += u"_" + formatInteger(static_cast<std::int64_t>(params.size())) + u":";
+    for (const ValueRef& p : params) {
+        if (!p->type)
+            throwError(ErrorKind::Argument,
+                       std::u16string(msg::kUntypedGenericArgument) + std::u16string(func));
+        key += p->type->ToString();
+    }
+    for (const ZLType* h : handles) key += h->ToString();
+    if (auto it = cacheT.find(key); it != cacheT.end()) return it->second;
+
+    for (const MethodInfo* m : type_->methods()) {
+        if (m->name != name || !m->isGenericDefinition() || m->params.size() != params.size() ||
+            !fitsGeneric(*m, params))
+            continue;
+        std::vector<const HostType*> typeArgs;
+        for (const ZLType* h : handles) typeArgs.push_back(h->type());
+        // A script class has no host type: making the method refuses it.
+        const MethodInfo& concrete = reflect::makeGenericMethod(*m, typeArgs);
+        cacheT.emplace(std::move(key), &concrete);
+        return &concrete;
+    }
+    return nullptr;
+}
+
+// ---- The slow search -------------------------------------------------------------------
+
+const MethodInfo* RegHelper_TypeFunction::GetMethodSlow(ZLS_Content& content, bool bStatic,
+                                                        std::u16string_view funcname,
+                                                        std::span<const HostType* const> types,
+                                                        std::vector<Var>& params) {
+    if (!slowCache) {
+        slowCache.emplace();
+        for (const MethodInfo* m : type_->methods())
+            (*slowCache)[prefixed(m->isStatic ? u"s=" : u"", m->name)].push_back(m);
+    }
+    auto it = slowCache->find(bStatic ? prefixed(u"s=", funcname) : std::u16string(funcname));
+    if (it == slowCache->end()) return nullptr;
+    const std::vector<const MethodInfo*>& candidates = it->second;
+    for (const MethodInfo* m : candidates) {
+        std::vector<Var> working(params);
+        if (!takes(content, *m, types, working)) continue;
+        params = std::move(working);
+        return m;
+    }
+    // A name with one method is called with the arguments as they are.
+    return candidates.size() == 1 ? candidates.front() : nullptr;
+}
+
+// ---- Fields, properties and events -----------------------------------------------------
+
+const RegHelper_TypeFunction::MemberValueCache& RegHelper_TypeFunction::readLookup(
+    std::u16string_view name) {
+    if (auto it = memberValuegetCaches.find(name); it != memberValuegetCaches.end())
+        return it->second;
+    MemberValueCache c;
+    if ((c.finfo = reflect::findField(*type_, name)))
+        c.type = MemberValueCache::kField;
+    else if ((c.minfo = reflect::findMethod(*type_, prefixed(u"get_", name))))
+        c.type = MemberValueCache::kProperty;
+    else if ((c.einfo = reflect::findEvent(*type_, name)))
+        c.type = MemberValueCache::kEvent;
+    return memberValuegetCaches.emplace(std::u16string(name), c).first->second;
+}
+
+const RegHelper_TypeFunction::MemberValueCache& RegHelper_TypeFunction::writeLookup(
+    std::u16string_view name) {
+    if (auto it = memberValuesetCaches.find(name); it != memberValuesetCaches.end())
+        return it->second;
+    MemberValueCache c;
+    if ((c.finfo = reflect::findField(*type_, name)))
+        c.type = MemberValueCache::kField;
+    else if ((c.minfo = reflect::findMethod(*type_, prefixed(u"set_", name))))
+        c.type = MemberValueCache::kProperty;
+    else if (reflect::findEvent(*type_, name))
+        c.type = MemberValueCache::kEvent;
+    return memberValuesetCaches.emplace(std::u16string(name), c).first->second;
+}
+
+ValueRef RegHelper_TypeFunction::MemberValueGet(ZLS_Content&, const Var& object_this,
+                                                std::u16string_view valuename) {
+    const MemberValueCache& c = readLookup(valuename);
+    switch (c.type) {
+        case MemberValueCache::kField:
+            return recordOf(*c.finfo->type, reflect::getField(*c.finfo, object_this));
+        case MemberValueCache::kProperty:
+            return recordOf(*c.minfo->returnType, reflect::invoke(*c.minfo, object_this, {}));
+        case MemberValueCache::kEvent:
+            return recordOf(*c.einfo->handlerType, Var(make<DeleEvent>(object_this, *c.einfo)));
+        default:
+            return nullptr;
+    }
+}
+
+bool RegHelper_TypeFunction::MemberValueSet(ZLS_Content& environment, const Var& object_this,
+                                            std::u16string_view valuename, const Var& value) {
+    const MemberValueCache& c = writeLookup(valuename);
+    switch (c.type) {
+        case MemberValueCache::kField:
+            reflect::setField(*c.finfo, object_this,
+                              convertByValue(environment, value, *c.finfo->type));
+            return true;
+        case MemberValueCache::kProperty: {
+            const std::vector<ParamInfo>& ps = c.minfo->params;
+            const Var args[] = {ps.empty() ? value
+                                           : convertByValue(environment, value, *ps[0].type)};
+            reflect::invoke(*c.minfo, object_this, args);
+            return true;
+        }
+        // The operator has already added or removed the handler.
+        case MemberValueCache::kEvent:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// ---- Static members ----------------------------------------------------------------------
+
+ValueRef RegHelper_TypeFunction::StaticValueGet(ZLS_Content& environment,
+                                                std::u16string_view valuename) {
+    if (ValueRef r = MemberValueGet(environment, Var(), valuename)) return r;
+    const HostType* base = type_->base();
+    if (!base) throwError(ErrorKind::NotImplemented);
+    return surfaceFor(environment, *base).StaticValueGet(environment, valuename);
+}
+
+bool RegHelper_TypeFunction::StaticValueSet(ZLS_Content& environment, std::u16string_view valuename,
+                                            const Var& value) {
+    if (MemberValueSet(environment, Var(), valuename, value)) return true;
+    const HostType* base = type_->base();
+    if (!base) throwError(ErrorKind::NotImplemented);
+    surfaceFor(environment, *base).StaticValueSet(environment, valuename, value);
+    return true;
+}
+
+// ---- Indexers ----------------------------------------------------------------------------
+
+void RegHelper_TypeFunction::settleIndexGet() {
+    if (indexGetCache) return;
+    const MethodInfo* m = reflect::findMethod(*type_, u"get_Item");
+    const HostType* result = m ? m->returnType : nullptr;
+    if (!m) {
+        // The array form.
+        const HostType* index[] = {types::scalar(Kind::Int32)};
+        m = reflect::findMethod(*type_, u"GetValue", index);
+        result = type_->elementType();
+    }
+    if (!m || m->params.empty())
+        throwError(ErrorKind::NullReference, std::u16string(msg::kNoIndexer) + type_->fullName());
+    indexGetCacheType = result ? result : &types::object();
+    indexGetCachetypeindex = m->params[0].type;
+    indexGetCache = m;
+}
+
+void RegHelper_TypeFunction::settleIndexSet() {
+    if (indexSetCache) return;
+    const MethodInfo* m = reflect::findMethod(*type_, u"set_Item");
+    bool keyFirst = true;
+    if (!m) {
+        const HostType* valueAndIndex[] = {&types::object(), types::scalar(Kind::Int32)};
+        m = reflect::findMethod(*type_, u"SetValue", valueAndIndex);
+        keyFirst = false;
+    }
+    if (!m || m->params.size() < 2)
+        throwError(ErrorKind::NullReference, std::u16string(msg::kNoIndexer) + type_->fullName());
+    indexSetCachetype1 = m->params[0].type;
+    indexSetCachetype2 = m->params[1].type;
+    indexSetCachekeyfirst = keyFirst;
+    indexSetCache = m;
+}
+
+ValueRef RegHelper_TypeFunction::IndexGet(ZLS_Content& environment, const Var& object_this,
+                                          const Var& key) {
+    settleIndexGet();
+    const Var args[] = {convertByValue(environment, key, *indexGetCachetypeindex)};
+    return recordOf(*indexGetCacheType, reflect::invoke(*indexGetCache, object_this, args));
+}
+
+void RegHelper_TypeFunction::IndexSet(ZLS_Content& environment, const Var& object_this,
+                                      const Var& key, const Var& value) {
+    settleIndexSet();
+    // The array form takes (value, index).
+    const Var& first = indexSetCachekeyfirst ? key : value;
+    const Var& second = indexSetCachekeyfirst ? value : key;
+    const Var args[] = {convertByValue(environment, first, *indexSetCachetype1),
+                        convertByValue(environment, second, *indexSetCachetype2)};
+    reflect::invoke(*indexSetCache, object_this, args);
+}
+
+// ---- Host delegates as global functions -----------------------------------------------
+
+namespace {
+
+// The method a delegate calls: its last entry's host method, or, behind a
+// script callable, the delegate type's own "Invoke".
+const MethodInfo& methodOf(const Delegate& d) {
+    if (!d.entries().empty() && d.entries().back().method) return *d.entries().back().method;
+    return reflect::delegateSignature(d.hostType());
+}
+
+}  // namespace
+
+RegHelper_Function::RegHelper_Function(Ref<Delegate> d,
+                                       std::optional<std::u16string_view> setkeyword)
+    : dele(std::move(d)) {
+    if (!dele) throwArgumentError(ErrorKind::ArgumentNull, {}, u"dele");
+    const MethodInfo& m = methodOf(*dele);
+    for (const ParamInfo& p : m.params) {
+        paramtype.push_back(p.type);
+        defvalues.push_back(p.optional ? std::optional<Var>(p.defaultValue) : std::nullopt);
+    }
+    returntype = m.returnType;
+    keyword_ = setkeyword ? std::u16string(*setkeyword) : m.name;
+}
+
+ValueRef RegHelper_Function::Call(ZLS_Content& content, Params param) {
+    InlineList<Var, 6> values;
+    for (std::size_t i = 0; i < paramtype.size(); ++i) {
+        if (i < param.size()) {
+            const Value& arg = *param[i];
+            values.push(paramtype[i] == hostTypeOf(arg.type)
+                            ? arg.value
+                            : convertFrom(content, arg.type, arg.value, *paramtype[i]));
+        } else if (defvalues[i]) {
+            values.push(*defvalues[i]);
+        } else {
+            throwArgumentError(ErrorKind::Argument, msg::kMissingDefault, u"parameters");
+        }
+    }
+    return recordOf(*returntype, reflect::dynamicInvoke(*dele, values.view()));
+}
+
+void RegHelper_Function::visitRefs(RefVisitor& v) const {
+    v.visit(Ref<Object>(dele));
+    for (const std::optional<Var>& d : defvalues)
+        if (d && d->isObject()) v.visit(d->ref());
+}
+
+}  // namespace zoka

@@ -1,0 +1,348 @@
+#include "script/runtime/stype.h"
+
+#include "core/binder.h"
+#include "core/exception.h"
+#include "core/reflection.h"
+#include "script/runtime/call_guard.h"
+#include "script/runtime/class_type.h"
+#include "script/runtime/content.h"
+#include "script/runtime/expression.h"
+
+namespace zoka {
+
+// ---- Descriptors -----------------------------------------------------------------
+
+const HostType& SType::staticType() {
+    static const HostType type(u"ZOKA", u"SType", TypeFlags::None, nullptr);
+    return type;
+}
+
+const HostType& SInstance::staticType() {
+    static const HostType type(u"ZOKA", u"SInstance", TypeFlags::None, nullptr);
+    return type;
+}
+
+const HostType& DeleFunction::staticType() {
+    static const HostType type(u"ZOKA", u"DeleFunction", TypeFlags::None, nullptr);
+    return type;
+}
+
+const HostType& DeleEvent::staticType() {
+    static const HostType type(u"ZOKA", u"DeleEvent", TypeFlags::None, nullptr);
+    return type;
+}
+
+// ---- Records ---------------------------------------------------------------------
+
+std::u16string SType::Function::GetParamSign() const {
+    std::u16string sign;
+    if (_returntype && _returntype->type() && hostTypeOf(_returntype->type()) != &types::voidType())
+        sign = _returntype->keyword();
+    for (const TypeRef& t : _paramtypes) sign += u"," + t->keyword();
+    return sign;
+}
+
+SType::SType(std::u16string keyword, std::u16string _namespace, std::u16string file,
+             bool isInterface)
+    : filename(std::move(file)),
+      bInterface(isInterface),
+      Namespace(std::move(_namespace)),
+      Name(std::move(keyword)),
+      handle_(ZLType::makeClassHandle(this)) {}
+
+// The handle outlives the class; it only forgets it.
+SType::~SType() {
+    const_cast<ZLType*>(handle_)->detach();
+}
+
+void SType::visitRefs(RefVisitor& v) const {
+    if (contentMemberCalc) v.visit(Ref<Object>(contentMemberCalc));
+    for (const auto& [_, f] : functions)
+        if (f.expr_runtime) v.visit(Ref<Object>(f.expr_runtime));
+    for (const auto& [_, m] : members)
+        if (m.expr_defvalue) v.visit(Ref<Object>(m.expr_defvalue));
+    if (staticMemberInstance)
+        for (const auto& [_, r] : *staticMemberInstance)
+            if (r->value.isObject()) v.visit(r->value.ref());
+    for (const auto& [_, byType] : deles)
+        for (const auto& [__, d] : byType) v.visit(Ref<Object>(d));
+}
+
+void SInstance::visitRefs(RefVisitor& v) const {
+    if (type) v.visit(Ref<Object>(type));
+    for (const auto& [_, r] : member)
+        if (r->value.isObject()) v.visit(r->value.ref());
+    for (const auto& [_, byType] : deles)
+        for (const auto& [__, d] : byType) v.visit(Ref<Object>(d));
+}
+
+void DeleFunction::visitRefs(RefVisitor& v) const {
+    if (calltype) v.visit(Ref<Object>(calltype));
+    if (callthis) v.visit(Ref<Object>(callthis));
+}
+
+void DeleEvent::visitRefs(RefVisitor& v) const {
+    if (source.isObject()) v.visit(source.ref());
+}
+
+// ---- Helpers of the callable surface --------------------------------------------------
+
+namespace {
+
+[[noreturn]] void notImplemented() {
+    throwError(ErrorKind::NotImplemented);
+}
+
+// `value` (of the record type `from`) converted to `to` by the type of `from`.
+Var convert(ZLS_Content& calling, const ZLType* from, const Var& value, const ZLType* to) {
+    return calling.environment().GetType(from)->ConvertTo(calling, value, to);
+}
+
+// The record a member gets from its declaration: the declared type's default,
+// or its initialiser's result (converted to the declared type).
+ValueRef initialValue(const SType::Member& m, ZLS_Content& evalContent, ZLS_Content& calling) {
+    const ZLType* declared = m.type->type();
+    if (!m.expr_defvalue) return Value::make(declared, m.type->DefValue());
+    ValueRef r = evaluateRequired(*m.expr_defvalue, evalContent, u"member initialiser");
+    if (r->type == declared) return r;
+    return Value::make(declared, convert(calling, r->type, r->value, declared));
+}
+
+// A host delegate stored in a member, called with the arguments' values.
+ValueRef invokeStoredDelegate(const Value* stored, Params params) {
+    const auto* d = stored ? stored->value.as<Delegate>() : nullptr;
+    if (!d) notImplemented();
+    std::vector<Var> args;
+    args.reserve(params.size());
+    for (const ValueRef& p : params) args.push_back(p->value);
+    Var result = reflect::dynamicInvoke(*d, args);
+    const HostType* t = result.runtimeType();
+    return Value::make(t ? ZLType::From(t) : nullptr, std::move(result));
+}
+
+[[noreturn]] void throwMissingArgument() {
+    throwArgumentError(ErrorKind::ArgumentOutOfRange,
+                       u"Index was out of range. Must be non-negative and less than the size of "
+                       u"the collection.",
+                       u"index");
+}
+
+// Runs `body` of a function declared as `decl` in a fresh content nested in
+// `parent`. The parameters take the arguments' values without conversion.
+ValueRef runFunction(ZLS_Content& parent, SType& callType, const Var& self, Ident name,
+                     const SType::Function& decl, const IZLS_Expression* body, Params params) {
+    auto call = make<ZLS_Content>(Ref<IZLS_Environment>(&parent.environment()), true);
+    parent.InStack(*call);
+    call->CallType = Ref<SType>(&callType);
+    call->CallThis = Ref<SInstance>(self.as<SInstance>());
+    call->function = name;
+    for (std::size_t i = 0; i < decl._paramnames.size(); ++i) {
+        if (i >= params.size()) throwMissingArgument();
+        call->DefineAndSet(Ident::of(decl._paramnames[i]), decl._paramtypes[i]->type(),
+                           params[i]->value);
+    }
+    ValueRef result;
+    if (body) {
+        CallDepthGuard guard;
+        result = const_cast<IZLS_Expression*>(body)->ComputeValue(*call);
+        if (result) result->breakBlock = kBlockNormal;
+    }
+    parent.OutStack(*call);
+    return result;
+}
+
+}  // namespace
+
+// ---- Static storage and instances ----------------------------------------------------
+
+void SType::NewStatic(IZLS_Environment& env) {
+    if (!contentMemberCalc)
+        contentMemberCalc = make<ZLS_Content>(Ref<IZLS_Environment>(&env), false);
+    if (staticMemberInstance) return;
+    staticMemberInstance.emplace();
+    for (const auto& [name, m] : members)
+        if (m.bStatic)
+            staticMemberInstance->set(name,
+                                      initialValue(m, *contentMemberCalc, *contentMemberCalc));
+}
+
+ValueRef SType::New(ZLS_Content& environment, Params params) {
+    NewStatic(environment.environment());
+    auto instance = make<SInstance>();
+    instance->type = Ref<SType>(this);
+    for (const auto& [name, m] : members)
+        if (!m.bStatic)
+            instance->member.set(name, initialValue(m, *contentMemberCalc, environment));
+    if (functions.contains(Name)) MemberCall(environment, Var(instance), Name, params, nullptr);
+    ZLS_Value_ScriptValue leaf(Ref<SType>(this), instance);
+    return Value::FromIZLS_Value(leaf);
+}
+
+// ---- Calls --------------------------------------------------------------------------
+
+ValueRef SType::StaticCall(ZLS_Content& environment, std::u16string_view function, Params params,
+                           MethodCache* cache) {
+    if (cache) cache->cachefail = true;
+    NewStatic(environment.environment());
+    if (const Function* f = functions.find(function)) {
+        if (!f->bStatic) notImplemented();
+        return runFunction(environment, *this, Var(), Ident::of(function), *f,
+                           f->expr_runtime.get(), params);
+    }
+    const Member* m = members.find(function);
+    if (m && m->bStatic) {
+        const ValueRef* stored = staticMemberInstance->find(function);
+        return invokeStoredDelegate(stored ? stored->get() : nullptr, params);
+    }
+    notImplemented();
+}
+
+ValueRef SType::MemberCall(ZLS_Content& environment, const Var& object_this,
+                           std::u16string_view func, Params params, MethodCache* cache) {
+    if (cache) cache->cachefail = true;
+    if (const Function* f = functions.find(func)) {
+        if (f->bStatic) notImplemented();
+        if (!bInterface)
+            return runFunction(environment, *this, object_this, Ident::of(func), *f,
+                               f->expr_runtime.get(), params);
+        // An interface runs the instance's own function under the interface's
+        // parameter names.
+        auto* instance = object_this.as<SInstance>();
+        if (!instance) throwError(ErrorKind::NullReference);
+        const Function* own = instance->type->functions.find(func);
+        if (!own) throwError(ErrorKind::KeyNotFound);
+        return runFunction(environment, *instance->type, object_this, Ident::of(func), *f,
+                           own->expr_runtime.get(), params);
+    }
+    const Member* m = members.find(func);
+    auto* instance = object_this.as<SInstance>();
+    if (m && !m->bStatic && instance) {
+        const ValueRef* stored = instance->member.find(func);
+        return invokeStoredDelegate(stored ? stored->get() : nullptr, params);
+    }
+    notImplemented();
+}
+
+bool SType::hasMemberCall(std::u16string_view func) {
+    return functions.contains(func);
+}
+
+ValueRef SType::StaticCallCache(ZLS_Content&, Params, MethodCache&) {
+    notImplemented();
+}
+
+ValueRef SType::MemberCallCache(ZLS_Content&, const Var&, Params, MethodCache&) {
+    notImplemented();
+}
+
+ValueRef SType::IndexGet(ZLS_Content&, const Var&, const Var&) {
+    notImplemented();
+}
+
+void SType::IndexSet(ZLS_Content&, const Var&, const Var&, const Var&) {
+    notImplemented();
+}
+
+// ---- Member reads and writes ------------------------------------------------------------
+
+namespace {
+
+ValueRef copyOf(const ValueRef* stored) {
+    if (!stored) notImplemented();
+    return Value::make((*stored)->type, (*stored)->value);
+}
+
+SInstance& instanceOf(const Var& object_this) {
+    auto* instance = object_this.as<SInstance>();
+    if (!instance) throwError(ErrorKind::NullReference);
+    return *instance;
+}
+
+// The value a member declared as `declared` stores for `value`.
+Var valueToStore(ZLS_Content& calling, const ZLType* declared, const Var& value) {
+    if (value.isNone()) return value;
+    const HostType* runtime = value.runtimeType();
+    if (runtime == hostTypeOf(declared)) return value;
+    if (auto* instance = value.as<SInstance>()) {
+        if (instance->type.get() == stypeOf(declared)) return value;
+        return convert(calling, instance->type->handle(), value, declared);
+    }
+    if (value.as<DeleEvent>()) return value;
+    return convert(calling, ZLType::From(runtime), value, declared);
+}
+
+bool store(ZLS_Content& calling, ValueRef* stored, const Var& value) {
+    if (!stored) notImplemented();
+    Value& record = **stored;
+    record.value = valueToStore(calling, record.type, value);
+    return true;
+}
+
+}  // namespace
+
+ValueRef SType::StaticValueGet(ZLS_Content& environment, std::u16string_view valuename) {
+    NewStatic(environment.environment());
+    return copyOf(staticMemberInstance->find(valuename));
+}
+
+ValueRef SType::MemberValueGet(ZLS_Content&, const Var& object_this,
+                               std::u16string_view valuename) {
+    return copyOf(instanceOf(object_this).member.find(valuename));
+}
+
+bool SType::StaticValueSet(ZLS_Content& environment, std::u16string_view valuename,
+                           const Var& value) {
+    NewStatic(environment.environment());
+    return store(environment, staticMemberInstance->find(valuename), value);
+}
+
+bool SType::MemberValueSet(ZLS_Content& environment, const Var& object_this,
+                           std::u16string_view valuename, const Var& value) {
+    return store(environment, instanceOf(object_this).member.find(valuename), value);
+}
+
+// ---- The class as a type ----------------------------------------------------------------
+
+ZLS_Type_Class::ZLS_Type_Class(std::u16string keyword, bool bInterface, std::u16string filename)
+    : keyword_(keyword),
+      stype_(make<SType>(std::move(keyword), u"", std::move(filename), bInterface)) {}
+
+Ref<IZLS_Value> ZLS_Type_Class::MakeValue(const Var& value) {
+    auto leaf = make<ZLS_Value_ScriptValue>(stype_, Ref<SInstance>(value.as<SInstance>()));
+    return leaf;
+}
+
+Var ZLS_Type_Class::ConvertTo(ZLS_Content& env, const Var& src, const ZLType* targetType) {
+    if (targetType == type() || hostTypeOf(targetType) == &types::object()) return src;
+    IZLS_Type* target = env.environment().GetType(targetType);
+    for (const TypeRef& base : types_)
+        if (base.get() == target) return src;
+    notImplemented();
+}
+
+Var ZLS_Type_Class::Math2Value(ZLS_Content&, char16_t, const Var&, const Value&, const ZLType*&) {
+    notImplemented();
+}
+
+bool ZLS_Type_Class::MathLogic(ZLS_Content&, logictoken code, const Var& left, const Value& right) {
+    const bool same = left.object() == right.value.object();
+    if (code == logictoken::equal) return same;
+    if (code == logictoken::not_equal) return !same;
+    notImplemented();
+}
+
+void ZLS_Type_Class::visitRefs(RefVisitor& v) const {
+    for (const TypeRef& t : types_) v.visit(Ref<Object>(t));
+    v.visit(Ref<Object>(stype_));
+}
+
+std::u16string ZLS_Value_ScriptValue::ToString() const {
+    return value_type->handle()->Name() + u"|ZOKA.SInstance";
+}
+
+void ZLS_Value_ScriptValue::visitRefs(RefVisitor& v) const {
+    v.visit(Ref<Object>(value_type));
+    if (value_value.isObject()) v.visit(value_value.ref());
+}
+
+}  // namespace zoka

@@ -1,0 +1,164 @@
+#pragma once
+// The records of script classes, call sites and callables: the class
+// record SType with its function and member records, the script object
+// SInstance, the call-site cache MethodCache, the method value DeleFunction and
+// the host event value DeleEvent. The marker type of "var" is
+// ZLS_Type_Var::varMarker() (builtin_types.h).
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/delegate.h"
+#include "script/runtime/builtin_types.h"
+#include "script/runtime/interfaces.h"
+#include "script/runtime/ordered_map.h"
+#include "script/runtime/token.h"
+
+namespace zoka {
+
+// Host delegates made for script functions, by function name and delegate
+// type, so that equal requests give the same delegate.
+using DelegateCache =
+    std::map<std::u16string, std::map<const HostType*, Ref<Delegate>>, std::less<>>;
+
+class SInstance;
+
+class SType final : public Object, public IZLS_TypeFunction {
+    ZOKA_HOST_CLASS(SType)
+
+  public:
+    struct Function {
+        bool bPublic = false;
+        bool bStatic = false;
+        std::vector<std::u16string> _paramnames;
+        std::vector<TypeRef> _paramtypes;  // parallel to the names
+        TypeRef _returntype;
+        ExprRef expr_runtime;  // the body; none for a declaration without body
+
+        // The return type's keyword (nothing for void), then "," + each
+        // parameter type's keyword.
+        std::u16string GetParamSign() const;
+    };
+
+    struct Member {
+        TypeRef type;
+        bool bPublic = false;
+        bool bStatic = false;
+        bool bReadOnly = false;
+        ExprRef expr_defvalue;  // the initialiser, or none
+    };
+
+    SType(std::u16string keyword, std::u16string _namespace, std::u16string filename,
+          bool bInterface);
+    ~SType() override;
+
+    // The class's handle.
+    const ZLType* handle() const noexcept { return handle_; }
+    std::u16string FullName() const { return Namespace + u"." + Name; }
+    void EmbDebugToken(TokenList tokens) { tokenlist = std::move(tokens); }
+
+    // ---- The callable surface (script classes). ----
+    ValueRef New(ZLS_Content& environment, Params params) override;
+    ValueRef StaticCall(ZLS_Content& environment, std::u16string_view function, Params params,
+                        MethodCache* cache) override;
+    ValueRef StaticCallCache(ZLS_Content& environment, Params params, MethodCache& cache) override;
+    ValueRef StaticValueGet(ZLS_Content& environment, std::u16string_view valuename) override;
+    bool StaticValueSet(ZLS_Content& environment, std::u16string_view valuename,
+                        const Var& value) override;
+    bool hasMemberCall(std::u16string_view func) override;
+    ValueRef MemberCall(ZLS_Content& environment, const Var& object_this, std::u16string_view func,
+                        Params params, MethodCache* cache) override;
+    ValueRef MemberValueGet(ZLS_Content& environment, const Var& object_this,
+                            std::u16string_view valuename) override;
+    ValueRef MemberCallCache(ZLS_Content& environment, const Var& object_this, Params params,
+                             MethodCache& cache) override;
+    bool MemberValueSet(ZLS_Content& environment, const Var& object_this,
+                        std::u16string_view valuename, const Var& value) override;
+    ValueRef IndexGet(ZLS_Content& environment, const Var& object_this, const Var& key) override;
+    void IndexSet(ZLS_Content& environment, const Var& object_this, const Var& key,
+                  const Var& value) override;
+
+    // Makes the static storage once, running the static initialisers.
+    void NewStatic(IZLS_Environment& env);
+
+    void visitRefs(RefVisitor& v) const override;
+
+    std::u16string filename;
+    bool bInterface;
+    TokenList tokenlist;  // kept only when compiled with debug tokens
+    std::u16string Namespace;
+    std::u16string Name;
+    Ref<ZLS_Content> contentMemberCalc;
+    OrderedMap<Function> functions;
+    OrderedMap<Member> members;
+    DelegateCache deles;
+    // One record per static member; absent until NewStatic.
+    std::optional<OrderedMap<ValueRef>> staticMemberInstance;
+
+  private:
+    const ZLType* handle_;
+};
+
+class SInstance final : public Object {
+    ZOKA_HOST_CLASS(SInstance)
+
+  public:
+    SInstance() = default;
+
+    void visitRefs(RefVisitor& v) const override;
+
+    Ref<SType> type;
+    OrderedMap<ValueRef> member;
+    DelegateCache deles;
+};
+
+// The per-call-site cache of a resolved host method.
+class MethodCache {
+  public:
+    const MethodInfo* info = nullptr;
+    // Set by a script class's call: the site must resolve every time.
+    bool cachefail = false;
+    // `info` came from the slow search: calls convert arguments and append
+    // defaults.
+    bool slow = false;
+    // The host type the site was resolved for and the name it called: a call
+    // through the cache on another type's surface resolves again.
+    const HostType* resolvedFor = nullptr;
+    std::u16string function;
+    // The handle of `info`'s result type, so that calls need not look it up.
+    const ZLType* resultType = nullptr;
+};
+
+// A method of a script class as a value; a new one for every read of a
+// method name.
+class DeleFunction final : public Object {
+    ZOKA_HOST_CLASS(DeleFunction)
+
+  public:
+    DeleFunction(Ref<SType> stype, Ref<SInstance> _this, std::u16string function)
+        : calltype(std::move(stype)), callthis(std::move(_this)), function(std::move(function)) {}
+
+    void visitRefs(RefVisitor& v) const override;
+
+    Ref<SType> calltype;
+    Ref<SInstance> callthis;  // none in a static context
+    std::u16string function;
+};
+
+// An event of a host object as a value (null source for a static event).
+class DeleEvent final : public Object {
+    ZOKA_HOST_CLASS(DeleEvent)
+
+  public:
+    DeleEvent(Var source, const EventInfo& event) : source(std::move(source)), _event(&event) {}
+
+    void visitRefs(RefVisitor& v) const override;
+
+    Var source;
+    const EventInfo* _event;
+};
+
+}  // namespace zoka

@@ -1,0 +1,387 @@
+// The operator nodes over the real numeric and built-in types: arithmetic,
+// and/or, comparisons, the conditional operator, negations, steps, compound
+// assignment with its write-back places, type tests, casts and `as`.
+
+#include "tests/runtime/call_trees.h"
+#include "tests/runtime/operator_trees.h"
+
+namespace zoka::test {
+namespace {
+
+using U = NumericTypeUtils;
+
+const ZLType* intT() {
+    return numberType(U::T_Int);
+}
+const ZLType* byteT() {
+    return numberType(U::T_Byte);
+}
+const ZLType* doubleT() {
+    return numberType(U::T_Double);
+}
+
+using NodesOperatorTest = OperatorTest;
+
+enum class Shade : std::int32_t { Light = 1, Dark = 2 };
+const HostType& hostEnumType(Shade) {
+    static const HostType type = describe<Shade>(u"Test", u"Shade", [](TypeBuilder<Shade>& b) {
+        b.value(u"Light", Shade::Light).value(u"Dark", Shade::Dark);
+    });
+    return type;
+}
+
+TEST_F(NodesOperatorTest, DebugTexts) {
+    struct Case {
+        ExprRef node;
+        const char* text;
+    } cases[] = {
+        {math(u'%', lit(1), lit(2)), "Math2Value|a%b"},
+        {andOr(u'|', lit(true), lit(false)), "Math2ValueAndOr|a|b"},
+        {logic(logictoken::less_equal, lit(1), lit(2)), "Math2ValueLogic|aless_equalb"},
+        {logic(logictoken::not_equal, lit(1), lit(2)), "Math2ValueLogic|anot_equalb"},
+        {conditional(lit(true), lit(1), lit(2)), "Math3Value|a?b:c"},
+        {notOf(lit(true)), "(!)|"},
+        {minus(lit(1)), "(-)|"},
+        {step(u"i", u'-'), "MathSelfOp|i-"},
+        {compound(u'*', get(u"i"), lit(2)), "MathSelfOp|*"},
+        {isOf(lit(1), intT()), "convert<Int32>"},
+        {castTo(doubleT(), lit(1)), "convert<Double>"},
+        {asOf(lit(1), objectType()), "convert<Object>"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(utf8(c.node->ToString()), c.text);
+    EXPECT_EQ(step(u"i")->listParam(), nullptr);
+    EXPECT_NE(compound(u'+', get(u"i"), lit(1))->listParam(), nullptr);
+}
+
+// ---- Arithmetic and negation ----------------------------------------------------------
+
+TEST_F(NodesOperatorTest, ArithmeticRecordsCarryTheReportedResultType) {
+    ValueRef r = run(math(u'+', num(Var(std::uint8_t{200})), num(Var(std::uint8_t{100}))));
+    EXPECT_EQ(r->type, intT());
+    EXPECT_EQ(encode(r->value), "Int32:300");
+    r = run(math(u'+', lit(1), text(u"a")));
+    EXPECT_EQ(r->type, ZLType::From(types::string()));
+    EXPECT_EQ(encode(r->value), "string:1a");
+    EXPECT_EQ(failure(math(u'+', lit(2147483647), lit(1))), "NullReferenceException");
+}
+
+TEST_F(NodesOperatorTest, NegationLeavesTheVariableAndKeepsTheType) {
+    defineVar(u"x", intT(), Var(5));
+    ValueRef r = run(minus(get(u"x")));
+    EXPECT_EQ(r->type, intT());
+    EXPECT_EQ(encode(r->value), "Int32:-5");
+    EXPECT_EQ(encode(variable(u"x").value), "Int32:5");
+    EXPECT_EQ(value(minus(lit(2.5))), encode(Var(-2.5)));
+    // The int minimum has no negation: an error, not a wrapped value.
+    EXPECT_EQ(failure(minus(num(Var(std::numeric_limits<std::int32_t>::min())))),
+              "NullReferenceException");
+}
+
+// ---- Logic ------------------------------------------------------------------------------
+
+TEST_F(NodesOperatorTest, BoolEqualityIsDecidedHereAndOrderingRefused) {
+    EXPECT_EQ(value(logic(logictoken::equal, lit(true), lit(true))), "True");
+    EXPECT_EQ(value(logic(logictoken::not_equal, lit(false), lit(true))), "True");
+    EXPECT_EQ(value(logic(logictoken::equal, lit(false), lit(true))), "False");
+    EXPECT_EQ(message(logic(logictoken::less, lit(true), lit(false))), "bool 不支持此运算符");
+    // A bool against an int goes to the bool type, which refuses it; the
+    // other way round the numeric fall-back says unequal.
+    EXPECT_EQ(failure(logic(logictoken::equal, lit(true), lit(1))), "NotImplementedException");
+    EXPECT_EQ(value(logic(logictoken::equal, lit(1), lit(true))), "False");
+    // A bool variable without a value is no truth value.
+    defineVar(u"b", boolType(), Var());
+    EXPECT_EQ(failure(logic(logictoken::equal, get(u"b"), lit(true))), "NullReferenceException");
+}
+
+TEST_F(NodesOperatorTest, TypelessSidesCompareByIdentity) {
+    defineVar(u"x", intT(), Var());
+    defineVar(u"s", ZLType::From(types::string()), Var(String::make(u"a")));
+    EXPECT_EQ(value(logic(logictoken::equal, get(u"x"), null())), "True");
+    EXPECT_EQ(value(logic(logictoken::not_equal, get(u"s"), null())), "True");
+    EXPECT_EQ(value(logic(logictoken::equal, null(), null())), "True");
+    // Equal but distinct objects, both typeless: unequal; the same: equal.
+    Ref<String> one = String::make(u"t"), other = String::make(u"t");
+    EXPECT_EQ(value(logic(logictoken::equal, typed(nullptr, Var(one)), typed(nullptr, Var(other)))),
+              "False");
+    EXPECT_EQ(value(logic(logictoken::equal, typed(nullptr, Var(one)), typed(nullptr, Var(one)))),
+              "True");
+    // Ordering against a typeless side leaves the record without a value.
+    ValueRef r = run(logic(logictoken::less, lit(1), null()));
+    EXPECT_EQ(r->type, boolType());
+    EXPECT_TRUE(r->value.isNone());
+}
+
+TEST_F(NodesOperatorTest, AndOrShortCircuit) {
+    std::vector<std::string> log;
+    auto right = [&log](bool b) {
+        return probe([&log, b](ZLS_Content&) {
+            log.push_back("right");
+            return boolRecord(b);
+        });
+    };
+    EXPECT_EQ(value(andOr(u'&', lit(false), right(true))), "False");
+    EXPECT_EQ(value(andOr(u'|', lit(true), right(false))), "True");
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(value(andOr(u'&', lit(true), right(false))), "False");
+    EXPECT_EQ(value(andOr(u'|', lit(false), right(true))), "True");
+    EXPECT_EQ(log.size(), 2u);
+    // Operands are unboxed with a check.
+    EXPECT_EQ(failure(andOr(u'&', lit(1), lit(true))), "InvalidCastException");
+    EXPECT_EQ(failure(andOr(u'|', lit(false), null())), "NullReferenceException");
+    EXPECT_EQ(failure(notOf(lit(2.0))), "InvalidCastException");
+}
+
+TEST_F(NodesOperatorTest, ConditionalEvaluatesOneBranchAndHandsItsRecordOn) {
+    std::vector<std::string> log;
+    defineVar(u"v", intT(), Var(7));
+    ValueRef r = run(conditional(lit(true), get(u"v"), mark(log, "no")));
+    EXPECT_EQ(r.get(), &variable(u"v"));
+    EXPECT_EQ(run(conditional(lit(false), mark(log, "no"), mark(log, "yes"))), nullptr);
+    EXPECT_EQ(log, std::vector<std::string>{"yes"});
+    EXPECT_EQ(message(conditional(lit(1), lit(1), lit(2))), "三元表达式要求条件为bool型");
+    EXPECT_EQ(message(conditional(null(), lit(1), lit(2))), "三元表达式要求条件为bool型");
+}
+
+TEST_F(NodesOperatorTest, NotKeepsTypeAndBlockCode) {
+    ValueRef flagged = Value::make(boolType(), Var(true));
+    flagged->breakBlock = kBlockBreak;
+    ValueRef r = run(notOf(probe([flagged](ZLS_Content&) { return flagged; })));
+    EXPECT_EQ(r->type, boolType());
+    EXPECT_EQ(encode(r->value), "False");
+    EXPECT_EQ(r->breakBlock, kBlockBreak);
+    EXPECT_TRUE(flagged->value.asBool());
+}
+
+// ---- Steps ----------------------------------------------------------------------------------
+
+TEST_F(NodesOperatorTest, PostfixStepYieldsTheValueBeforeTheStep) {
+    defineVar(u"i", intT(), Var(5));
+    ValueRef before = run(step(u"i"));
+    EXPECT_EQ(encode(before->value), "Int32:5");
+    EXPECT_EQ(before->type, intT());
+    EXPECT_EQ(encode(variable(u"i").value), "Int32:6");
+    // The yielded record is not the variable: a later step leaves it alone.
+    EXPECT_NE(before.get(), &variable(u"i"));
+    run(step(u"i", u'-'));
+    run(step(u"i", u'-'));
+    EXPECT_EQ(encode(before->value), "Int32:5");
+    EXPECT_EQ(encode(variable(u"i").value), "Int32:4");
+}
+
+TEST_F(NodesOperatorTest, SteppedVariablesKeepTheirType) {
+    struct Case {
+        const ZLType* type;
+        Var start;
+        char16_t op;
+        std::string after;
+    } cases[] = {
+        {byteT(), Var(std::uint8_t{7}), u'+', "Byte:8"},
+        {numberType(U::T_Char), Var(u'a'), u'+', "Char:98"},
+        {numberType(U::T_SByte), Var(std::int8_t{-128}), u'+', "SByte:-127"},
+        {numberType(U::T_ULong), Var(std::uint64_t{1}), u'-', "UInt64:0"},
+        {doubleT(), Var(0.5), u'+', encode(Var(1.5))},
+        {numberType(U::T_Float), Var(2.0f), u'-', encode(Var(1.0f))},
+    };
+    for (const Case& c : cases) {
+        auto scope = make<ZLS_Content>(env, true);
+        scope->DefineAndSet(Ident::of(u"v"), c.type, c.start);
+        step(u"v", c.op)->ComputeValue(*scope);
+        const Value& v = *scope->FindVariable(Ident::of(u"v"));
+        EXPECT_EQ(v.type, c.type);
+        EXPECT_EQ(encode(v.value), c.after);
+    }
+}
+
+TEST_F(NodesOperatorTest, AStepOutOfTheTypesRangeFailsAndLeavesTheVariable) {
+    defineVar(u"b", byteT(), Var(std::uint8_t{255}));
+    EXPECT_EQ(failure(step(u"b")), "OverflowException");
+    EXPECT_EQ(encode(variable(u"b").value), "Byte:255");
+    defineVar(u"m", intT(), Var(std::numeric_limits<std::int32_t>::max()));
+    EXPECT_EQ(failure(step(u"m")), "NullReferenceException");
+    EXPECT_EQ(message(step(u"nope")), "值nope没有定义过");
+}
+
+// ---- Compound assignment --------------------------------------------------------------------
+
+TEST_F(NodesOperatorTest, CompoundAssignmentConvertsBackRoundingWherePlainAssignmentTruncates) {
+    struct Case {
+        std::int32_t start;
+        const char* compound;
+        const char* plain;
+    } cases[] = {
+        {3, "Int32:4", "Int32:3"}, {2, "Int32:2", "Int32:2"}, {-4, "Int32:-4", "Int32:-3"}};
+    for (const Case& c : cases) {
+        auto scope = make<ZLS_Content>(env, true);
+        scope->DefineAndSet(Ident::of(u"x"), intT(), Var(c.start));
+        scope->DefineAndSet(Ident::of(u"y"), intT(), Var(c.start));
+        EXPECT_EQ(compound(u'+', get(u"x"), lit(0.5))->ComputeValue(*scope), nullptr);
+        set(u"y", math(u'+', get(u"y"), lit(0.5)))->ComputeValue(*scope);
+        EXPECT_EQ(encode(scope->FindVariable(Ident::of(u"x"))->value), c.compound) << c.start;
+        EXPECT_EQ(encode(scope->FindVariable(Ident::of(u"y"))->value), c.plain) << c.start;
+    }
+}
+
+TEST_F(NodesOperatorTest, CompoundAssignmentKeepsTheTargetsKind) {
+    defineVar(u"b", byteT(), Var(std::uint8_t{250}));
+    run(compound(u'+', get(u"b"), lit(5)));
+    EXPECT_EQ(encode(variable(u"b").value), "Byte:255");
+    EXPECT_EQ(failure(compound(u'+', get(u"b"), lit(1))), "OverflowException");
+    EXPECT_EQ(encode(variable(u"b").value), "Byte:255");
+    // The number's text joined with text that reads as the target's number
+    // converts ("0" + "5" is 5); other text is no int.
+    defineVar(u"n", intT(), Var(0));
+    run(compound(u'+', get(u"n"), text(u"5")));
+    EXPECT_EQ(encode(variable(u"n").value), "Int32:5");
+    EXPECT_EQ(failure(compound(u'+', get(u"n"), text(u"x"))), "InvalidCastException");
+    // A string target concatenates.
+    defineVar(u"s", ZLType::From(types::string()), Var(String::make(u"a")));
+    run(compound(u'+', get(u"s"), lit(1)));
+    EXPECT_EQ(encode(variable(u"s").value), "string:a1");
+}
+
+class CompoundPlaceTest : public NodesOperatorTest {
+protected:
+    CompoundPlaceTest() {
+        widget_->declare(u"f");
+        env->RegType(widget_);
+    }
+    std::vector<std::string> hostLog;
+    Ref<FakeHostType> widget_ = make<FakeHostType>(widgetHostType(u"Widget"), hostLog);
+};
+
+TEST_F(CompoundPlaceTest, AMemberTargetEvaluatesItsObjectOnceAndWritesBack) {
+    Ref<Widget> w = widget_->widget();
+    w->members[u"x"] = Value::make(intT(), Var(5));
+    int evaluations = 0;
+    ExprRef object = counted(evaluations, Value::make(widget_->type(), Var(w)));
+    EXPECT_EQ(run(compound(u'*', member(object, u"x"), lit(3))), nullptr);
+    EXPECT_EQ(evaluations, 1);
+    EXPECT_EQ(encode(w->members[u"x"]->value), "Int32:15");
+    EXPECT_EQ(hostLog,
+              (std::vector<std::string>{"Widget:MemberValueGet x", "Widget:MemberValueSet x"}));
+}
+
+TEST_F(CompoundPlaceTest, AnIndexerTargetEvaluatesObjectAndKeyOnceAndWritesBack) {
+    Ref<Widget> w = widget_->widget();
+    w->items[2] = Var(10);
+    int objects = 0, keys = 0;
+    ExprRef object = counted(objects, Value::make(widget_->type(), Var(w)));
+    ExprRef key = counted(keys, Value::make(intT(), Var(2)));
+    run(compound(u'-', index(object, key), lit(4)));
+    EXPECT_EQ(objects, 1);
+    EXPECT_EQ(keys, 1);
+    EXPECT_EQ(encode(w->items[2]), "Int32:6");
+    EXPECT_EQ(hostLog, (std::vector<std::string>{"Widget:IndexGet 2", "Widget:IndexSet 2=6"}));
+}
+
+TEST_F(CompoundPlaceTest, AStaticTargetWritesBack) {
+    widget_->statics[u"s"] = Value::make(byteT(), Var(std::uint8_t{1}));
+    run(compound(u'+', staticFind(widget_, u"s"), lit(2)));
+    EXPECT_EQ(encode(widget_->statics[u"s"]->value), "Byte:3");
+}
+
+// ---- Type tests, casts and as ---------------------------------------------------------------
+
+TEST_F(NodesOperatorTest, CastsAreTheOperandTypesConversion) {
+    ValueRef r = run(castTo(byteT(), lit(300)));
+    EXPECT_EQ(r->type, byteT());
+    EXPECT_TRUE(r->value.isNone());
+    EXPECT_EQ(value(castTo(intT(), lit(2.9))), "Int32:2");
+    EXPECT_EQ(value(castTo(intT(), lit(-2.9))), "Int32:-2");
+    EXPECT_EQ(value(castTo(objectType(), lit(5))), "Int32:5");
+    EXPECT_EQ(value(castTo(ZLType::From(types::string()), lit(5))), "null");
+    EXPECT_EQ(value(castTo(intT(), null())), "null");
+    defineVar(u"u", intT(), Var());
+    EXPECT_EQ(value(castTo(intT(), get(u"u"))), "Int32:0");
+    // To an enumeration: its member of that number.
+    ValueRef shade = run(castTo(ZLType::From(hostTypeFor<Shade>()), lit(2)));
+    ASSERT_EQ(shade->value.kind(), Kind::Enum);
+    EXPECT_EQ(&shade->value.enumType(), &hostTypeFor<Shade>());
+    EXPECT_EQ(shade->value.enumValue(), 2);
+    // The way back from object is the object type's conversion.
+    defineVar(u"o", objectType(), Var(5));
+    EXPECT_EQ(value(castTo(intT(), get(u"o"))), "Int32:5");
+    EXPECT_EQ(value(castTo(doubleT(), get(u"o"))), "null");
+}
+
+TEST_F(NodesOperatorTest, IsAndAsOnHostValues) {
+    const ZLType* str = ZLType::From(types::string());
+    defineVar(u"o", objectType(), Var(String::make(u"t")));
+    defineVar(u"n", objectType(), Var(5));
+    EXPECT_EQ(value(isOf(get(u"o"), str)), "True");
+    EXPECT_EQ(value(asOf(get(u"o"), str)), "string:t");
+    EXPECT_EQ(value(isOf(get(u"n"), str)), "False");
+    EXPECT_EQ(value(asOf(get(u"n"), str)), "null");
+    EXPECT_EQ(value(asOf(lit(5), str)), "null");
+    EXPECT_EQ(value(isOf(get(u"n"), intT())), "True");
+    EXPECT_EQ(value(isOf(null(), objectType())), "False");
+    // A number is and as converts to a value type as a cast does; other
+    // values give none rather than the refusal of their type.
+    EXPECT_EQ(value(isOf(lit(5), doubleT())), "True");
+    EXPECT_EQ(value(asOf(lit(2.5), intT())), "Int32:2");
+    EXPECT_EQ(value(asOf(lit(true), intT())), "null");
+    EXPECT_EQ(value(isOf(lit(true), intT())), "False");
+    EXPECT_EQ(value(isOf(lit(true), boolType())), "True");
+    ValueRef r = run(asOf(get(u"n"), str));
+    EXPECT_EQ(r->type, str);
+}
+
+class ScriptClassAsTest : public NodesOperatorTest {
+protected:
+    ScriptClass base{env->registry(), u"Base"};
+    ScriptClass derived{env->registry(), u"Derived"};
+    ScriptClass other{env->registry(), u"Other"};
+    ScriptClass iface{env->registry(), u"IThing", true};
+
+    ScriptClassAsTest() { derived.type->SetBaseType({base.type, iface.type}); }
+    // An instance of `cls` held under the handle `declared`.
+    ExprRef held(ScriptClass& cls, const ZLType* declared) {
+        return typed(declared, Var(cls.instance(*content)));
+    }
+};
+
+TEST_F(ScriptClassAsTest, AsGivesTheInstanceWhenItIsATAndNullOtherwise) {
+    const ZLType* b = base.type->type();
+    const ZLType* d = derived.type->type();
+    const ZLType* i = iface.type->type();
+    const ZLType* o = other.type->type();
+    // Up, to an interface, and down to the instance's own class.
+    EXPECT_EQ(run(asOf(held(derived, d), b))->value.as<SInstance>()->type.get(), &derived.stype());
+    EXPECT_FALSE(run(asOf(held(derived, d), i))->value.isNone());
+    ValueRef down = run(asOf(held(derived, b), d));
+    EXPECT_EQ(down->type, d);
+    EXPECT_FALSE(down->value.isNone());
+    // Not a T: null, for a class, an interface and a host type.
+    EXPECT_EQ(value(asOf(held(other, o), b)), "null");
+    EXPECT_EQ(value(asOf(held(base, b), d)), "null");
+    EXPECT_EQ(value(asOf(held(other, o), i)), "null");
+    EXPECT_EQ(value(asOf(held(other, o), ZLType::From(types::string()))), "null");
+    EXPECT_EQ(value(asOf(lit(5), b)), "null");
+    EXPECT_EQ(value(asOf(held(other, o), numberType(NumericTypeUtils::T_Int))), "null");
+    // is answers the same questions.
+    EXPECT_EQ(value(isOf(held(derived, b), d)), "True");
+    EXPECT_EQ(value(isOf(held(derived, d), i)), "True");
+    EXPECT_EQ(value(isOf(held(other, o), b)), "False");
+    EXPECT_EQ(value(isOf(held(other, o), objectType())), "True");
+    // A cast stays the class type's conversion, which refuses unrelated classes.
+    EXPECT_EQ(failure(castTo(b, held(other, o))), "NotImplementedException");
+}
+
+// ---- A loop through the operators -------------------------------------------------------------
+
+TEST_F(NodesOperatorTest, ALoopOfStepsAndCompoundAssignments) {
+    defineVar(u"i", intT(), Var(0));
+    defineVar(u"sum", numberType(U::T_Long), Var(std::int64_t{0}));
+    ExprRef condition = logic(logictoken::less, get(u"i"), lit(100));
+    ExprRef body = compound(u'+', get(u"sum"), math(u'*', get(u"i"), get(u"i")));
+    ExprRef next = step(u"i");
+    while (run(condition)->value.asBool()) {
+        run(body);
+        run(next);
+    }
+    EXPECT_EQ(encode(variable(u"sum").value), "Int64:328350");
+    EXPECT_EQ(encode(variable(u"i").value), "Int32:100");
+}
+
+}  // namespace
+}  // namespace zoka::test

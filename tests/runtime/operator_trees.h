@@ -1,0 +1,240 @@
+#pragma once
+// The environment and builders of the numeric, built-in type and operator
+// tests: the real numeric and built-in types, the real host binding for
+// every other host type met, and builders of operator trees (there is no
+// compiler yet).
+
+#include <cstring>
+#include <string>
+
+#include "core/number_text.h"
+#include "core/reflection.h"
+#include "script/runtime/builtin_types.h"
+#include "script/runtime/nodes_operator.h"
+#include "script/runtime/numeric_types.h"
+#include "script/runtime/reg_helper_type.h"
+#include "tests/runtime/statement_trees.h"
+
+namespace zoka::test {
+
+// The test registry keys types by handle and the "null" type has none, so
+// this environment answers records without a type itself and hands
+// everything else to the registry.
+class OperatorEnvironment final : public IZLS_Environment {
+public:
+    explicit OperatorEnvironment(bool fastPaths) : registry_(make<TestEnvironment>()) {
+        for (const TypeRef& t : makeNumericTypes(fastPaths)) registry_->RegType(t);
+        for (const TypeRef& t : makeBuiltinTypes())
+            if (t->type()) registry_->RegType(t);
+        registry_->makeHostType = [](const ZLType* t) {
+            return TypeRef(RegHelper_Type::MakeType(*t->type(), std::nullopt));
+        };
+    }
+    const HostType& hostType() const override { return registry_->hostType(); }
+
+    std::u16string version() const override { return registry_->version(); }
+    void RegType(const TypeRef& type) override { registry_->RegType(type); }
+    IZLS_Type* GetType(const ZLType* type) override {
+        return type ? registry_->GetType(type) : null_.get();
+    }
+    IZLS_Type* GetTypeByKeyword(std::u16string_view k) override {
+        return registry_->GetTypeByKeyword(k);
+    }
+    IZLS_Type* GetTypeByKeywordQuiet(std::u16string_view k) override {
+        return registry_->GetTypeByKeywordQuiet(k);
+    }
+    void RegFunction(const Ref<IZLS_Function>& f) override { registry_->RegFunction(f); }
+    IZLS_Function* GetFunction(std::u16string_view name) override {
+        return registry_->GetFunction(name);
+    }
+    IZLS_Logger& logger() override { return registry_->logger(); }
+    IZLS_TokenParser& tokenParser() override { return registry_->tokenParser(); }
+
+    TestEnvironment& registry() { return *registry_; }
+
+private:
+    Ref<TestEnvironment> registry_;
+    Ref<ZLS_Type_NULL> null_ = make<ZLS_Type_NULL>();
+};
+
+// ---- Handles and values ----------------------------------------------------------
+
+inline const ZLType* numberType(int code) {
+    return NumericTypeUtils::handleOf(code);
+}
+inline const ZLType* objectType() {
+    return ZLType::From(types::object());
+}
+
+// A value's kind and exact bits as text: "int:5", "double:3FF0000000000000"
+// (doubles and floats by their bits, chars by their code), "True"/"False",
+// "null" for none, the text itself for a string.
+inline std::string encode(const Var& v) {
+    char buf[40];
+    switch (v.kind()) {
+        case Kind::None:
+            return "null";
+        case Kind::Bool:
+            return v.asBool() ? "True" : "False";
+        case Kind::Double: {
+            std::uint64_t bits;
+            const double d = v.asDouble();
+            std::memcpy(&bits, &d, sizeof bits);
+            std::snprintf(buf, sizeof buf, "double:%016llX", static_cast<unsigned long long>(bits));
+            return buf;
+        }
+        case Kind::Single: {
+            std::uint32_t bits;
+            const float f = v.asSingle();
+            std::memcpy(&bits, &f, sizeof bits);
+            std::snprintf(buf, sizeof buf, "float:%08X", bits);
+            return buf;
+        }
+        case Kind::Object:
+            if (const auto* s = v.as<String>()) return "string:" + s->toUtf8();
+            return "object";
+        default:
+            break;
+    }
+    const int code = NumericTypeUtils::codeOf(v.runtimeType());
+    const std::string keyword = code < 0 ? "?" : utf8(numberType(code)->Name());
+    const std::string value =
+        v.kind() == Kind::Char ? std::to_string(v.asUnsigned()) : utf8(formatScalar(v));
+    return keyword + ":" + value;
+}
+
+// A value of the numeric type `keyword` read from a table's text (bits in
+// hex for double and float, the code for char).
+inline Var decodeNumber(const std::string& keyword, const std::string& text) {
+    if (keyword == "double") {
+        const std::uint64_t bits = std::stoull(text, nullptr, 16);
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        return Var(d);
+    }
+    if (keyword == "float") {
+        const auto bits = static_cast<std::uint32_t>(std::stoul(text, nullptr, 16));
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        return Var(f);
+    }
+    if (keyword == "char") return Var(static_cast<char16_t>(std::stoul(text)));
+    if (keyword == "ulong") return Var(static_cast<std::uint64_t>(std::stoull(text)));
+    const std::int64_t i = std::stoll(text);
+    if (keyword == "long") return Var(i);
+    if (keyword == "int") return Var(static_cast<std::int32_t>(i));
+    if (keyword == "uint") return Var(static_cast<std::uint32_t>(i));
+    if (keyword == "short") return Var(static_cast<std::int16_t>(i));
+    if (keyword == "ushort") return Var(static_cast<std::uint16_t>(i));
+    if (keyword == "sbyte") return Var(static_cast<std::int8_t>(i));
+    return Var(static_cast<std::uint8_t>(i));
+}
+
+// A constant leaf holding `v` under the handle `type` (none for typeless).
+inline ExprRef typed(const ZLType* type, const Var& v) {
+    auto leaf = make<ZLS_Value_Object>(types::object());
+    leaf->setType(type);
+    leaf->value_value = v;
+    return leaf;
+}
+inline ExprRef num(const Var& v) {
+    return typed(ZLType::From(*v.runtimeType()), v);
+}
+
+// ---- Operator trees ----------------------------------------------------------------
+
+inline ExprRef math(char16_t op, ExprRef l, ExprRef r) {
+    auto n = node<ZLS_Expression_Math2Value>({std::move(l), std::move(r)});
+    n->mathop = op;
+    return n;
+}
+inline ExprRef logic(logictoken op, ExprRef l, ExprRef r) {
+    auto n = node<ZLS_Expression_Math2ValueLogic>({std::move(l), std::move(r)});
+    n->mathop = op;
+    return n;
+}
+inline ExprRef andOr(char16_t op, ExprRef l, ExprRef r) {
+    auto n = node<ZLS_Expression_Math2ValueAndOr>({std::move(l), std::move(r)});
+    n->mathop = op;
+    return n;
+}
+inline ExprRef conditional(ExprRef c, ExprRef yes, ExprRef no) {
+    return node<ZLS_Expression_Math3Value>({std::move(c), std::move(yes), std::move(no)});
+}
+inline ExprRef notOf(ExprRef v) {
+    return node<ZLS_Expression_NegativeLogic>({std::move(v)});
+}
+inline ExprRef minus(ExprRef v) {
+    return node<ZLS_Expression_NegativeValue>({std::move(v)});
+}
+inline ExprRef step(std::u16string_view name, char16_t op = u'+') {
+    auto n = node<ZLS_Expression_SelfOp>();
+    n->value_name = Ident::of(name);
+    n->mathop = op;
+    return n;
+}
+inline ExprRef compound(char16_t op, ExprRef target, ExprRef value) {
+    auto n = node<ZLS_Expression_SelfOpWithValue>({std::move(target), std::move(value)});
+    n->mathop = op;
+    return n;
+}
+inline ExprRef isOf(ExprRef v, const ZLType* t) {
+    auto n = node<ZLS_Expression_TypeCheck>({std::move(v)});
+    n->targettype = t;
+    return n;
+}
+inline ExprRef castTo(const ZLType* t, ExprRef v, bool isAs = false) {
+    auto n = node<ZLS_Expression_TypeConvert>({std::move(v)});
+    n->targettype = t;
+    n->isAs = isAs;
+    return n;
+}
+inline ExprRef asOf(ExprRef v, const ZLType* t) {
+    return castTo(t, std::move(v), true);
+}
+
+// ---- The fixture -------------------------------------------------------------------
+
+// A content with debugging on over an OperatorEnvironment; `run` evaluates a
+// tree and checks that every node popped itself.
+class OperatorTest : public ::testing::Test {
+protected:
+    explicit OperatorTest(bool fastPaths = true)
+        : env(make<OperatorEnvironment>(fastPaths)), content(make<ZLS_Content>(env, true)) {}
+
+    ValueRef run(const ExprRef& tree) {
+        ValueRef r = tree->ComputeValue(*content);
+        EXPECT_TRUE(content->stackExpr().empty());
+        return r;
+    }
+    // The value of a tree that must yield a record, encoded.
+    std::string value(const ExprRef& tree) {
+        ValueRef r = run(tree);
+        return r ? encode(r->value) : "no record";
+    }
+    // The error a tree fails with, evaluated in a clone of the content (it
+    // shares the variables), since a failure leaves the debug stack as it
+    // was; "none" when it does not fail.
+    std::string failure(const ExprRef& tree) { return failed(tree, false); }
+    std::string message(const ExprRef& tree) { return failed(tree, true); }
+    IZLS_Type& typeOf(const ZLType* t) { return *env->GetType(t); }
+    void defineVar(std::u16string_view name, const ZLType* type, Var v) {
+        content->DefineAndSet(Ident::of(name), type, std::move(v));
+    }
+    Value& variable(std::u16string_view name) { return *content->FindVariable(Ident::of(name)); }
+
+    Ref<OperatorEnvironment> env;
+    Ref<ZLS_Content> content;
+
+private:
+    std::string failed(const ExprRef& tree, bool text) {
+        try {
+            tree->ComputeValue(*content->Clone());
+        } catch (const HostError& e) {
+            return utf8(text ? e.message() : e.exception()->hostType().name());
+        }
+        return "none";
+    }
+};
+
+}  // namespace zoka::test

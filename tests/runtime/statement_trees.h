@@ -1,0 +1,281 @@
+#pragma once
+// Builders for the statement trees the block, flow and trace tests evaluate
+// (there is no compiler yet), a probe node that runs test code in the middle
+// of a tree, and a small stand-in for the numeric types' conversions.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "core/exception.h"
+#include "core/host_type.h"
+#include "core/utf.h"
+#include "script/runtime/builtin_types.h"
+#include "script/runtime/constants.h"
+#include "script/runtime/nodes_block.h"
+#include "script/runtime/nodes_flow.h"
+#include "script/runtime/stype.h"
+#include "tests/support/test_environment.h"
+
+namespace zoka::test {
+
+// ---- Handles -------------------------------------------------------------------
+
+inline const ZLType* handleOf(Kind k) {
+    return ZLType::From(*types::scalar(k));
+}
+inline const ZLType* intType() {
+    return handleOf(Kind::Int32);
+}
+inline const ZLType* longType() {
+    return handleOf(Kind::Int64);
+}
+inline const ZLType* floatType() {
+    return handleOf(Kind::Single);
+}
+inline const ZLType* doubleType() {
+    return handleOf(Kind::Double);
+}
+inline const ZLType* boolType() {
+    return handleOf(Kind::Bool);
+}
+inline const ZLType* charType() {
+    return handleOf(Kind::Char);
+}
+inline const ZLType* stringType() {
+    return ZLType::From(types::string());
+}
+inline const ZLType* varType() {
+    return ZLType::From(ZLS_Type_Var::varMarker());
+}
+inline const ZLType* errorType(ErrorKind k) {
+    return ZLType::From(Exception::typeOf(k));
+}
+
+inline std::string utf8(std::u16string_view s) {
+    return utf16ToUtf8(s);
+}
+
+// ---- A stand-in for the numeric types' conversions -------------------------------
+
+// Converts a few scalar pairs the way the real types will (narrowing
+// truncates here; a number to string and a string to anything else give none,
+// as the numeric and string types give), and logs
+// every request as "Source>Target", so that tests see which type was asked.
+class FakeType final : public IZLS_Type {
+public:
+    FakeType(const ZLType* handle, std::vector<std::string>& log)
+        : handle_(handle), keyword_(handle->Name()), log_(&log) {}
+
+    const std::u16string& keyword() const override { return keyword_; }
+    const std::u16string& _namespace() const override { return ns_; }
+    const ZLType* type() const override { return handle_; }
+    Var DefValue() override { return handle_->type()->zeroValue(); }
+    Ref<IZLS_Value> MakeValue(const Var&) override { throwError(ErrorKind::NotImplemented); }
+    Var ConvertTo(ZLS_Content&, const Var& src, const ZLType* targetType) override {
+        log_->push_back(utf8(handle_->Name()) + ">" +
+                        (targetType ? utf8(targetType->Name()) : std::string("none")));
+        return convert(src, targetType);
+    }
+    Var Math2Value(ZLS_Content&, char16_t, const Var&, const Value&, const ZLType*&) override {
+        throwError(ErrorKind::NotImplemented);
+    }
+    bool MathLogic(ZLS_Content&, logictoken, const Var&, const Value&) override {
+        throwError(ErrorKind::NotImplemented);
+    }
+    IZLS_TypeFunction* function() override { return nullptr; }
+
+private:
+    static double number(const Var& v) {
+        if (v.kind() == Kind::Double) return v.asDouble();
+        if (v.kind() == Kind::Single) return v.asSingle();
+        return static_cast<double>(v.asSigned());
+    }
+    static Var convert(const Var& src, const ZLType* target) {
+        if (src.as<String>()) return Var();  // the string type never parses numbers
+        if (target == intType()) return Var(static_cast<std::int32_t>(number(src)));
+        if (target == longType()) return Var(static_cast<std::int64_t>(number(src)));
+        if (target == floatType()) return Var(static_cast<float>(number(src)));
+        if (target == doubleType()) return Var(number(src));
+        if (target == stringType()) return Var();
+        throwError(ErrorKind::InvalidCast);
+    }
+
+    const ZLType* handle_;
+    std::u16string keyword_;
+    std::u16string ns_;
+    std::vector<std::string>* log_;
+};
+
+// ---- A probe node ----------------------------------------------------------------
+
+// Runs test code where a statement would run; it pushes and pops itself like
+// every node, so stack checks see it.
+class Probe final : public ZLS_Expression {
+public:
+    using Body = std::function<ValueRef(ZLS_Content&)>;
+    explicit Probe(Body body) : ZLS_Expression(0, 0, 0, 0, false), body_(std::move(body)) {}
+
+    ValueRef ComputeValue(ZLS_Content& content) override {
+        content.InStack(*this);
+        ValueRef r = body_(content);
+        content.OutStack(*this);
+        return r;
+    }
+    std::u16string ToString() const override { return u"Probe|"; }
+
+private:
+    Body body_;
+};
+
+inline ExprRef probe(Probe::Body body) {
+    return make<Probe>(std::move(body));
+}
+
+// A probe that appends `mark` to `log` and yields no record.
+inline ExprRef mark(std::vector<std::string>& log, std::string text) {
+    return probe([&log, text](ZLS_Content&) {
+        log.push_back(text);
+        return ValueRef();
+    });
+}
+
+inline ValueRef boolRecord(bool b) {
+    return Value::make(boolType(), Var(b));
+}
+
+// A condition that is true for its first `n` evaluations, logging "c".
+inline ExprRef countdown(std::vector<std::string>& log, int n) {
+    auto left = std::make_shared<int>(n);
+    return probe([&log, left](ZLS_Content&) {
+        log.push_back("c");
+        return boolRecord((*left)-- > 0);
+    });
+}
+
+// ---- Tree builders ---------------------------------------------------------------
+
+template <class N>
+Ref<N> node(std::initializer_list<ExprRef> children = {}) {
+    auto n = make<N>(0, 0, 0, 0);
+    for (const ExprRef& c : children) n->children().push_back(c);
+    return n;
+}
+
+inline ExprRef lit(std::int32_t v) {
+    return ZLS_Value_Value::of(v);
+}
+inline ExprRef lit(double v) {
+    return ZLS_Value_Value::of(v);
+}
+inline ExprRef lit(bool v) {
+    return ZLS_Value_Value::of(v);
+}
+inline ExprRef text(std::u16string s) {
+    return ZLS_Value_Value::ofString(String::make(std::move(s)));
+}
+inline ExprRef null() {
+    return make<ZLS_Value_Null>();
+}
+// A constant holding `value` as an object of its run-time type.
+inline ExprRef object(const Var& value) {
+    auto leaf = make<ZLS_Value_Object>(*value.runtimeType());
+    leaf->value_value = value;
+    return leaf;
+}
+inline ExprRef error(ErrorKind kind, std::u16string_view message = u"boom") {
+    return object(Var(Exception::make(kind, message)));
+}
+
+inline Ref<ZLS_Expression_Define> define(const ZLType* type, std::u16string_view name,
+                                         ExprRef init = {}) {
+    auto d = node<ZLS_Expression_Define>();
+    d->value_name = Ident::of(name);
+    d->value_type = type;
+    if (init) d->children().push_back(std::move(init));
+    return d;
+}
+inline ExprRef get(std::u16string_view name) {
+    auto g = node<ZLS_Expression_GetValue>();
+    g->value_name = Ident::of(name);
+    return g;
+}
+inline ExprRef set(std::u16string_view name, ExprRef value) {
+    auto s = node<ZLS_Expression_SetValue>({std::move(value)});
+    s->value_name = Ident::of(name);
+    return s;
+}
+inline ExprRef block(std::initializer_list<ExprRef> statements = {}) {
+    return node<ZLS_Expression_Block>(statements);
+}
+inline ExprRef ret(ExprRef value = {}) {
+    return value ? node<ZLS_Expression_LoopReturn>({std::move(value)})
+                 : node<ZLS_Expression_LoopReturn>();
+}
+inline ExprRef brk() {
+    return node<ZLS_Expression_LoopBreak>();
+}
+inline ExprRef cont() {
+    return node<ZLS_Expression_LoopContinue>();
+}
+inline ExprRef throwing(ExprRef value) {
+    return node<ZLS_Expression_Throw>({std::move(value)});
+}
+
+// One catch clause: the caught type, the variable's name, the body.
+struct Clause {
+    ErrorKind kind;
+    std::u16string name;
+    ExprRef body;
+};
+inline ExprRef tryCatch(ExprRef body, std::initializer_list<Clause> clauses) {
+    auto t = node<ZLS_Expression_LoopTry>({std::move(body)});
+    for (const Clause& c : clauses) {
+        t->children().push_back(define(errorType(c.kind), c.name));
+        t->children().push_back(c.body);
+    }
+    return t;
+}
+
+// ---- The fixture -----------------------------------------------------------------
+
+// An environment whose host types get FakeType, and a content with debugging
+// on. `run` evaluates a tree and checks that every node popped itself.
+class TreeTest : public ::testing::Test {
+protected:
+    TreeTest() {
+        env->makeHostType = [this](const ZLType* t) { return TypeRef(make<FakeType>(t, asked)); };
+    }
+
+    ValueRef run(const ExprRef& tree) {
+        ValueRef r = tree->ComputeValue(*content);
+        EXPECT_TRUE(content->stackExpr().empty());
+        EXPECT_TRUE(content->stackContent().empty());
+        return r;
+    }
+    Value* variable(std::u16string_view name) { return content->FindVariable(Ident::of(name)); }
+    std::size_t openBlocks() { return content->Record().blocks; }
+
+    // Conversions asked of the fake types, as "Source>Target".
+    std::vector<std::string> asked;
+    Ref<TestEnvironment> env = make<TestEnvironment>();
+    Ref<ZLS_Content> content = make<ZLS_Content>(env, true);
+};
+
+// The message of the host error `f` throws, checking its exact kind.
+template <class F>
+std::string errorOf(F&& f, ErrorKind kind) {
+    try {
+        f();
+    } catch (const HostError& e) {
+        EXPECT_EQ(&e.exception()->hostType(), &Exception::typeOf(kind)) << e.what();
+        return utf8(e.message());
+    }
+    ADD_FAILURE() << "no error";
+    return {};
+}
+
+}  // namespace zoka::test
