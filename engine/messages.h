@@ -24,4 +24,14 @@ inline constexpr std::string_view kFolderUnknownHint =
 inline constexpr std::string_view kOptionNeedsValue = "option needs a folder: ";
 inline constexpr std::string_view kCannotCreateFolder = "cannot create folder ";
 
+// Opening bundles and loading built-in resources.
+inline constexpr std::string_view kBundleCannotRead = "cannot read bundle: ";
+inline constexpr std::string_view kBundleCannotWrite = "cannot write bundle: ";
+inline constexpr std::string_view kBundleNotABundle = "not a bundle (bad head or version)";
+inline constexpr std::string_view kBundleTruncated = "bundle index runs past the end of the file";
+inline constexpr std::string_view kBundleBadType = "bundle asset has an unknown type: ";
+inline constexpr std::string_view kBundleDataOutside = "bundle asset data lies outside the file: ";
+inline constexpr std::string_view kBundleDuplicateName = "bundle holds a name twice: ";
+inline constexpr std::string_view kResourcePathRefused = "built-in resource path refused: ";
+
 }  // namespace zoka::engine::msg

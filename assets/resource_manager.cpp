@@ -1,0 +1,149 @@
+#include "assets/resource_manager.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+#include "assets/messages.h"
+#include "engine/log.h"
+
+namespace zoka {
+namespace {
+
+using Kind = ResourceManager::AssetKind;
+constexpr std::size_t kListKinds = static_cast<std::size_t>(Kind::MAX);
+constexpr std::string_view kFileHead = "Kestrav";
+constexpr std::int32_t kBuiltInKeyNumber = 271828182;
+
+struct Registry {
+    std::mutex mutex;
+    Ref<engine::Bundle> abCs;
+    Ref<engine::Bundle> abCsv;
+    // Indexed by kind; the Cs and Csv slots stay empty.
+    std::array<std::vector<Ref<engine::Bundle>>, kListKinds> normal;
+    std::array<std::vector<Ref<engine::Bundle>>, kListKinds> extra;
+    ResourceManager::KeySource keySource;
+};
+
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+bool isContentKind(Kind kind) {
+    return kind >= Kind::Interface && kind < Kind::MAX;
+}
+
+std::int32_t defaultKeyNumber() {
+    static const std::int32_t number = [] {
+        const char* text = std::getenv("ZOKA_DESCRAMBLE_KEY");
+        if (text == nullptr || *text == '\0') return kBuiltInKeyNumber;
+        std::int32_t value = 0;
+        const std::string_view s(text);
+        const auto r = std::from_chars(s.data(), s.data() + s.size(), value);
+        if (r.ec == std::errc() && r.ptr == s.data() + s.size()) return value;
+        engine::writeLog(engine::LogSeverity::Warning, assets::msg::kBadDescrambleKey);
+        return kBuiltInKeyNumber;
+    }();
+    return number;
+}
+
+Ref<engine::Bundle> takeSingle(Ref<engine::Bundle> Registry::*slot) {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    return std::exchange(r.*slot, nullptr);
+}
+
+}  // namespace
+
+void ResourceManager::AddAssetBundle(Ref<engine::Bundle> bundle, AssetKind kind, bool bNormal) {
+    if (!bundle) return;
+    Registry& r = registry();
+    Ref<engine::Bundle> replaced;
+    {
+        std::lock_guard lock(r.mutex);
+        if (kind == Kind::Cs) {
+            if (r.abCs != bundle) replaced = std::exchange(r.abCs, std::move(bundle));
+        } else if (kind == Kind::Csv) {
+            r.abCsv = std::move(bundle);
+        } else if (isContentKind(kind)) {
+            auto& lists = bNormal ? r.normal : r.extra;
+            lists[static_cast<std::size_t>(kind)].push_back(std::move(bundle));
+        }
+    }
+    // Unloading a script bundle takes its objects with it; done outside the
+    // registry's lock, since it may take a while.
+    if (replaced) replaced->unload(true);
+}
+
+Ref<engine::Bundle> ResourceManager::GetAssetBundle(AssetKind kind) {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    if (kind == Kind::Cs) return r.abCs;
+    if (kind == Kind::Csv) return r.abCsv;
+    return {};
+}
+
+std::vector<Ref<engine::Bundle>> ResourceManager::GetAssetBundles(AssetKind kind, bool bNormal) {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    if (!isContentKind(kind)) return {};
+    return (bNormal ? r.normal : r.extra)[static_cast<std::size_t>(kind)];
+}
+
+void ResourceManager::ClearCsAB(bool unloadAllLoadedObjects) {
+    if (Ref<engine::Bundle> b = takeSingle(&Registry::abCs)) b->unload(unloadAllLoadedObjects);
+}
+
+void ResourceManager::ClearCsvAB(bool unloadAllLoadedObjects) {
+    if (Ref<engine::Bundle> b = takeSingle(&Registry::abCsv)) b->unload(unloadAllLoadedObjects);
+}
+
+std::span<const std::uint8_t> ResourceManager::FileHead() {
+    return {reinterpret_cast<const std::uint8_t*>(kFileHead.data()), kFileHead.size()};
+}
+
+void ResourceManager::SetKeySource(KeySource source) {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    r.keySource = std::move(source);
+}
+
+std::vector<std::uint8_t> ResourceManager::DecryptBytes(std::span<const std::uint8_t> bytes) {
+    KeySource source;
+    {
+        Registry& r = registry();
+        std::lock_guard lock(r.mutex);
+        source = r.keySource;
+    }
+    std::optional<std::int32_t> number;
+    if (source) number = source();
+    return Decrypt(bytes, std::to_string(number.value_or(defaultKeyNumber())));
+}
+
+std::vector<std::uint8_t> ResourceManager::Decrypt(std::span<const std::uint8_t> bytes,
+                                                   std::string_view keyText) {
+    // 1. Only input that is longer than the head and begins with it is scrambled.
+    const auto head = FileHead();
+    if (bytes.size() <= head.size() || !std::equal(head.begin(), head.end(), bytes.begin()) ||
+        keyText.empty())
+        return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+    // 2.-3. Byte 7 is the start offset; the payload follows it.
+    const std::size_t keyLength = keyText.size();
+    const std::size_t n = bytes.size() - (head.size() + 1);
+    std::vector<std::uint8_t> out(n);
+    // 4. The running offset is kept modulo the key length, which gives the
+    // same key bytes and cannot overflow whatever the input size.
+    std::size_t offset = bytes[head.size()] % keyLength;
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto k = static_cast<std::uint8_t>(keyText[(offset + i % keyLength) % keyLength]);
+        out[i] = static_cast<std::uint8_t>(k + bytes[head.size() + 1 + i]);
+        offset = (offset + (i + 1) % 100) % keyLength;
+    }
+    return out;
+}
+
+}  // namespace zoka

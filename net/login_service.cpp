@@ -1,0 +1,13 @@
+#include "net/login_service.h"
+
+#include "core/binder.h"
+
+namespace zoka {
+
+const HostType& LoginService::staticType() {
+    static const HostType type = describe<LoginService>(
+        u"", u"LoginService", [](TypeBuilder<LoginService>& b) { b.ctor<>(); });
+    return type;
+}
+
+}  // namespace zoka

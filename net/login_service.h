@@ -1,0 +1,16 @@
+#pragma once
+// The login-service stub. It has no state of its own; its callbacks (login
+// result, server time, logout, chat) come with the network layer proper.
+
+#include "core/object.h"
+
+namespace zoka {
+
+class LoginService final : public Object {
+    ZOKA_HOST_CLASS(LoginService)
+
+public:
+    LoginService() = default;
+};
+
+}  // namespace zoka

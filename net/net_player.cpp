@@ -1,0 +1,14 @@
+#include "net/net_player.h"
+
+#include "core/binder.h"
+
+namespace zoka {
+
+const HostType& NetPlayer::staticType() {
+    static const HostType type = describe<NetPlayer>(
+        u"", u"NetPlayer",
+        [](TypeBuilder<NetPlayer>& b) { b.ctor<>().property(u"classId", &NetPlayer::classId); });
+    return type;
+}
+
+}  // namespace zoka

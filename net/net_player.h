@@ -1,0 +1,21 @@
+#pragma once
+// The player object stub: a networked object of class id 35000. Heartbeat and
+// script commands come with the network layer proper.
+
+#include <cstdint>
+
+#include "core/object.h"
+
+namespace zoka {
+
+class NetPlayer final : public Object {
+    ZOKA_HOST_CLASS(NetPlayer)
+
+public:
+    static constexpr std::uint32_t kClassId = 35000;
+
+    NetPlayer() = default;
+    std::uint32_t classId() const noexcept { return kClassId; }
+};
+
+}  // namespace zoka

@@ -1,0 +1,13 @@
+#include "net/rpc_context.h"
+
+#include "core/binder.h"
+
+namespace zoka {
+
+const HostType& RPCContext::staticType() {
+    static const HostType type =
+        describe<RPCContext>(u"", u"RPCContext", [](TypeBuilder<RPCContext>& b) { b.ctor<>(); });
+    return type;
+}
+
+}  // namespace zoka

@@ -1,0 +1,13 @@
+#include "net/tcp_net_client.h"
+
+#include "core/binder.h"
+
+namespace zoka {
+
+const HostType& TcpNetClient::staticType() {
+    static const HostType type = describe<TcpNetClient>(
+        u"", u"TcpNetClient", [](TypeBuilder<TcpNetClient>& b) { b.ctor<>(); });
+    return type;
+}
+
+}  // namespace zoka

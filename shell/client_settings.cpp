@@ -1,0 +1,96 @@
+#include "shell/client_settings.h"
+
+#include <charconv>
+
+#include "core/utf.h"
+#include "shell/logger.h"
+#include "shell/messages.h"
+
+namespace zoka {
+namespace {
+
+constexpr std::u16string_view kScheme = u"https://";
+constexpr std::u16string_view kWebPort = u":9999";
+
+void warnBadSetting(const char* name) {
+    std::string line(shell::msg::kBadSetting);
+    line.append(name);
+    Logger::LogWarning(line);
+}
+
+// A host name or address, nothing that could change the rest of an address
+// (no scheme, path, user part or blank).
+bool isHost(std::string_view s) {
+    if (s.empty()) return false;
+    for (char c : s) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '.' || c == '-' || c == ':' || c == '[' ||
+                        c == ']';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+void readHost(const engine::EnvironmentLookup& env, const char* name, std::u16string& out) {
+    const auto value = env(name);
+    if (!value || value->empty()) return;
+    if (isHost(*value)) {
+        out = utf8ToUtf16(*value);
+    } else {
+        warnBadSetting(name);
+    }
+}
+
+void readMask(const engine::EnvironmentLookup& env, const char* name, std::uint32_t& out) {
+    const auto value = env(name);
+    if (!value || value->empty()) return;
+    std::string_view s = *value;
+    int base = 10;
+    if (s.starts_with("0x") || s.starts_with("0X")) {
+        s.remove_prefix(2);
+        base = 16;
+    }
+    std::uint32_t mask = 0;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), mask, base);
+    if (r.ec == std::errc() && r.ptr == s.data() + s.size() && !s.empty()) {
+        out = mask;
+    } else {
+        warnBadSetting(name);
+    }
+}
+
+std::u16string webAddress(const std::u16string& host, std::u16string_view path) {
+    std::u16string s(kScheme);
+    s.append(host).append(kWebPort).append(path);
+    return s;
+}
+
+}  // namespace
+
+ClientSettings ClientSettings::fromEnvironment(const engine::EnvironmentLookup& env) {
+    ClientSettings s;
+    readHost(env, "ZOKA_GAME_SERVER_HOST", s.gameServerHost);
+    readHost(env, "ZOKA_GATEWAY_HOST", s.gatewayHost);
+    readHost(env, "ZOKA_WEB_HOST", s.webHost);
+    readMask(env, "ZOKA_RENAME_TABLE_MASK", s.renameTableMask);
+    return s;
+}
+
+const ClientSettings& ClientSettings::current() {
+    static const ClientSettings settings = fromEnvironment(engine::processEnvironment());
+    return settings;
+}
+
+std::u16string ClientSettings::gatewayURL() const {
+    return webAddress(gatewayHost, u"/GatewayVQ2022.php");
+}
+
+std::u16string ClientSettings::webServiceURL() const {
+    return webAddress(webHost, u"/Service.asmx/");
+}
+
+std::u16string ClientSettings::serverStateURL() const {
+    return webAddress(gatewayHost, u"/ServerStateVQ2022.php");
+}
+
+}  // namespace zoka

@@ -1,0 +1,197 @@
+#pragma once
+// GlobalData: the process-wide store of the client. The central behaviour
+// holds the one instance; it owns the network objects the rest of the client
+// reaches through it, the tables (localisation, constants, design tables by
+// file name), the typed named values that the compiled client and the
+// scripts share, the thread-object map, the endpoints and the per-RPC
+// cipher masks.
+//
+// Threads: the thread-object map is the exchange point with background
+// script threads and has its own lock. Everything else belongs to the main
+// thread, except what the network reads under write-before-start ordering:
+// the receive thread reads serverHost and serverPort when it connects, and
+// the decode thread reads gSecretMap, filled once at start-up.
+//
+// Named values first pass through the rename table of their kind; a name the
+// table lacks stays as it is. Texts, integers, floats and objects are
+// separate: one name may hold one value of each.
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "core/collections.h"
+#include "net/login_service.h"
+#include "net/net_player.h"
+#include "net/rpc_context.h"
+#include "net/tcp_net_client.h"
+#include "shell/client_settings.h"
+#include "shell/csv_cells.h"
+#include "shell/csv_table.h"
+#include "shell/rename_tables.h"
+
+namespace zoka {
+
+class GlobalData final : public Object {
+    ZOKA_HOST_CLASS(GlobalData)
+
+public:
+    static constexpr std::int32_t DESIGN_WIDTH = 1280;
+    static constexpr std::int32_t DESIGN_HEIGHT = 720;
+    static constexpr std::int32_t kDefaultServerPort = 10000;
+
+    // Endpoints from the process's settings.
+    GlobalData();
+    explicit GlobalData(const ClientSettings& settings);
+
+    // ---- Network objects: made here, replaced by back-to-login and reconnect.
+    Ref<TcpNetClient> tcpClient;
+    Ref<RPCContext> gContext;
+    Ref<NetPlayer> netPlayer;
+    Ref<LoginService> loginService;
+
+    // ---- Tables.
+    Ref<CsvTable> gLocalization;
+    Ref<CsvTable> gConstValue;
+    TextMap<Ref<CsvTable>> gCsvs;
+
+    // ---- Values used only by scripts or set by the login screen.
+    TextMap<std::u16string> gString;
+    std::u16string scriptTextA;
+    std::u16string scriptTextB;
+    std::int32_t acctType = 0;
+    std::int32_t serverID = 0;
+    Ref<List> horseLightMsgList;
+    Ref<List> horseLightMsgListLoop;
+    Ref<List> marqueeMessages;
+
+    // ---- Endpoints.
+    std::u16string serverHost;
+    std::int32_t serverPort = kDefaultServerPort;
+    std::u16string serverURL;
+    std::u16string loginURL;
+    std::u16string serverStateURL;
+
+    // ---- Per-RPC cipher masks, filled by the service registrars.
+    std::unordered_map<std::uint16_t, std::uint32_t> gSecretMap;
+    std::uint32_t GetRpcMask(std::uint16_t rpcId) const;
+
+    // ---- Named values.
+    std::u16string GetString(std::u16string_view name, std::u16string_view defaultValue) const;
+    void SetString(std::u16string_view name, std::u16string_view value);
+    std::int32_t GetInt(std::u16string_view name, std::int32_t defaultValue) const;
+    std::optional<std::int32_t> TryGetInt(std::u16string_view name) const;
+    void SetInt(std::u16string_view name, std::int32_t value);
+    float GetFloat(std::u16string_view name, float defaultValue) const;
+    void SetFloat(std::u16string_view name, float value);
+    Var GetObject(std::u16string_view name, const Var& defaultValue) const;
+    void SetObject(std::u16string_view name, Var value);
+    // Empties the four named-value maps, nothing else.
+    void ClearStore();
+
+    // ---- Objects shared with background threads; names are not renamed.
+    Var GetThreadObject(std::u16string_view name) const;
+    void SetThreadObject(std::u16string_view name, Var value);
+
+    // ---- Server time, in ticks of 100 ns on the local wall clock since
+    // 0001-01-01 (the platform's DateTime ticks).
+    static constexpr std::int64_t kTicksPerSecond = 10'000'000;
+    static constexpr std::int64_t kUnixEpochTicks = 621'355'968'000'000'000;
+    // Set when the store is first used, and again when a login succeeds.
+    static std::atomic<std::int64_t> serviceTimeSentAt;
+    // The measured offset of the server clock; 0 until the server time is known.
+    static std::atomic<std::int64_t> serviceTimeDiff;
+    static std::int64_t LocalNowTicks();
+    // 1970-01-01 00:00 plus t + 8 hours plus the offset: server times on the
+    // fixed UTC+8 wall clock, whatever the device's zone.
+    static std::int64_t UnixTimeToDateTime(std::uint32_t t);
+    static std::int64_t GetAdjustedNow();
+
+    // ---- Rename tables (process-wide, main thread). Each lookup gives the
+    // table's entry for the name, or the name itself.
+    static std::u16string MapMsgKey(std::u16string_view name);
+    static std::u16string MapIntName(std::u16string_view name);
+    static std::u16string MapObjectName(std::u16string_view name);
+    static std::u16string MapStringName(std::u16string_view name);
+    static std::u16string MapBoolName(std::u16string_view name);
+    static std::u16string MapFloatName(std::u16string_view name);
+    static std::u16string MapMapIntName(std::u16string_view name);
+    static std::u16string MapMapTimeName(std::u16string_view name);
+    static void ClearRenameTables();
+    static void SetRenameTables(RenameTables tables);
+    // The asset's name in the script bundle.
+    static constexpr std::string_view kRenameAssetName = "RenameTablesAsset";
+
+    // ---- Localisation and constants.
+    void Initialize();
+    // The localised text of a message key after renaming; a missing or empty
+    // entry shows the renamed key. Loads the tables on first need.
+    std::u16string GetLocalString(std::u16string_view key);
+    // Rebuilds the localisation table, then refills the rename tables from
+    // the script bundle.
+    void LoadLocalization(std::u16string_view fileName);
+    void LoadConstValues(std::u16string_view fileName);
+    std::u16string GetConstString(std::u16string_view key) const;
+    std::int32_t GetConstInt(std::u16string_view key) const;
+
+    // ---- Tables by file name. A file never loaded gives the default.
+    template <class... Keys>
+    void loadCsv(std::u16string_view fileName, Keys... keyNames) {
+        static_assert(sizeof...(Keys) >= 1 && sizeof...(Keys) <= 4, "one to four key columns");
+        storeCsv(fileName, make<CsvTable>(fileName, std::u16string_view(keyNames)...));
+    }
+    Ref<CsvTable> GetCsv(std::u16string_view fileName) const;
+    std::vector<std::int32_t> GetKeysAsInt(std::u16string_view fileName) const;
+    std::vector<std::pair<std::int32_t, std::int32_t>> GetKeyPairs(
+        std::u16string_view fileName) const;
+    std::u16string GetCsvString(std::u16string_view fileName, std::u16string_view key,
+                                std::u16string_view column) const;
+    std::int32_t GetCsvInt(std::u16string_view fileName, std::u16string_view key,
+                           std::u16string_view column) const;
+    bool GetCsvBool(std::u16string_view fileName, std::u16string_view key,
+                    std::u16string_view column) const;
+    float GetCsvFloat(std::u16string_view fileName, std::u16string_view key,
+                      std::u16string_view column) const;
+    CsvRect GetCsvRect(std::u16string_view fileName, std::u16string_view key,
+                       std::u16string_view column) const;
+    std::vector<CsvVector2> GetCsvVector2List(std::u16string_view fileName, std::u16string_view key,
+                                              std::u16string_view column) const;
+    std::vector<CsvVector3> GetCsvVector3List(std::u16string_view fileName, std::u16string_view key,
+                                              std::u16string_view column) const;
+    std::vector<std::int32_t> GetCsvIntList(std::u16string_view fileName, std::u16string_view key,
+                                            std::u16string_view column) const;
+    std::vector<float> GetCsvFloatList(std::u16string_view fileName, std::u16string_view key,
+                                       std::u16string_view column) const;
+    std::vector<std::u16string> GetCsvStringList(std::u16string_view fileName,
+                                                 std::u16string_view key,
+                                                 std::u16string_view column) const;
+    std::vector<std::vector<std::int32_t>> GetCsvDictionaryList(std::u16string_view fileName,
+                                                                std::u16string_view key,
+                                                                std::u16string_view column) const;
+    std::vector<std::vector<float>> GetCsvDictionaryListFloat(std::u16string_view fileName,
+                                                              std::u16string_view key,
+                                                              std::u16string_view column) const;
+
+private:
+    void storeCsv(std::u16string_view fileName, Ref<CsvTable> table);
+    void refillRenameTables();
+    std::u16string cellOf(std::u16string_view fileName, std::u16string_view key,
+                          std::u16string_view column) const;
+
+    TextMap<std::int32_t> gInt;
+    TextMap<float> gFloat;
+    TextMap<Var> gObject;
+
+    mutable std::mutex mTheadLock;
+    TextMap<Var> gTheadObject;  // guarded by mTheadLock
+
+    std::uint32_t renameMask_;
+};
+
+}  // namespace zoka

@@ -1,0 +1,42 @@
+#pragma once
+// The game shell's message texts, in one place so that tests and callers
+// agree on them. Texts written by the deployed client (log lines that
+// operators search for, the platform's exception texts) are kept byte for
+// byte, spelling included.
+
+#include <string_view>
+
+namespace zoka::shell::msg {
+
+// Number text (the platform's exception texts).
+inline constexpr std::u16string_view kNotANumber = u"Input string was not in a correct format.";
+inline constexpr std::u16string_view kInt32Range =
+    u"Value was either too large or too small for an Int32.";
+inline constexpr std::u16string_view kDoubleRange =
+    u"Value was either too large or too small for a Double.";
+inline constexpr std::u16string_view kSingleRange =
+    u"Value was either too large or too small for a Single.";
+inline constexpr std::u16string_view kDuplicateKey =
+    u"An item with the same key has already been added. Key: ";
+inline constexpr std::u16string_view kIndexOutOfRange =
+    u"Index was outside the bounds of the array.";
+inline constexpr std::u16string_view kNullName = u"Value cannot be null.";
+
+// CSV tables: "load" + file name + the rest, without blanks around the name.
+inline constexpr std::u16string_view kCsvLoad = u"load";
+inline constexpr std::u16string_view kCsvFromResources =
+    u"from bundle faild,and try load from Resources";
+inline constexpr std::u16string_view kCsvFirstLineEmpty = u"faild for first line empty";
+
+// The rename tables.
+inline constexpr std::u16string_view kNoScriptBundle = u"sourceBundle==null";
+inline constexpr std::u16string_view kNoRenameAsset = u"textAss==null";
+inline constexpr std::string_view kRenameAssetShort =
+    "rename table asset is shorter than its 32-byte header: ";
+inline constexpr std::string_view kRenameSectionPastEnd =
+    "rename table asset section runs past the end of the asset: section ";
+
+// Settings.
+inline constexpr std::string_view kBadSetting = "setting ignored, its value is not usable: ";
+
+}  // namespace zoka::shell::msg

@@ -1,0 +1,123 @@
+#include "engine/bundle.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <random>
+
+#include "core/utf.h"
+
+namespace zoka::engine {
+namespace {
+
+std::vector<std::uint8_t> sample() {
+    const std::uint8_t raw[] = {0, 1, 2, 255};
+    BundleWriter w;
+    w.addText("a", "alpha")
+        .add("raw", AssetType::Bytes, raw)
+        .addText("b",
+                 "\xEF\xBB\xBF"
+                 "beta");
+    return w.bytes();
+}
+
+TEST(Bundle, LoadsTheAssetsItWasWrittenWith) {
+    Ref<Bundle> b = Bundle::openBytes(sample());
+    EXPECT_TRUE(b->contains("a"));
+    EXPECT_TRUE(b->contains("raw"));
+    EXPECT_FALSE(b->contains("A"));  // names match exactly
+    EXPECT_FALSE(b->contains("c"));
+    Ref<TextAsset> a = b->load("a");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->text(), u"alpha");
+    EXPECT_EQ(a->type(), AssetType::Text);
+    EXPECT_EQ(b->load("a"), a);  // one object per asset
+    const auto raw = b->load("raw")->bytes();
+    EXPECT_EQ(std::vector<std::uint8_t>(raw.begin(), raw.end()),
+              (std::vector<std::uint8_t>{0, 1, 2, 255}));
+    EXPECT_EQ(b->load("b")->text(), u"beta");  // the byte-order mark is not text
+    EXPECT_EQ(b->load("nope"), nullptr);
+    std::vector<std::string> names;
+    for (const auto& t : b->allTextAssets()) names.push_back(t->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(Bundle, UnloadForgetsTheContentsAndMayDestroyLoadedAssets) {
+    Ref<Bundle> keep = Bundle::openBytes(sample());
+    Ref<TextAsset> kept = keep->load("a");
+    keep->unload(false);
+    EXPECT_TRUE(keep->isUnloaded());
+    EXPECT_FALSE(keep->contains("a"));
+    EXPECT_EQ(keep->load("a"), nullptr);
+    EXPECT_TRUE(keep->allTextAssets().empty());
+    EXPECT_EQ(kept->text(), u"alpha");
+
+    Ref<Bundle> drop = Bundle::openBytes(sample());
+    Ref<TextAsset> dropped = drop->load("a");
+    drop->unload(true);
+    EXPECT_TRUE(dropped->isDestroyed());
+    EXPECT_EQ(dropped->text(), u"");
+}
+
+TEST(Bundle, OpensFromAFile) {
+    char name[] = "/tmp/zoka-bundle-XXXXXX";
+    const int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    BundleWriter w;
+    w.addText("x", "1");
+    w.writeFile(name);
+    EXPECT_EQ(Bundle::openFile(name)->load("x")->text(), u"1");
+    std::remove(name);
+    EXPECT_THROW(Bundle::openFile(name), BundleError);
+}
+
+TEST(Bundle, MalformedFilesAreRefused) {
+    std::vector<std::uint8_t> badVersion = sample();
+    badVersion[8] = 2;
+    BundleWriter dup;
+    dup.addText("a", "1").addText("a", "2");
+    std::vector<std::uint8_t> badType = sample();
+    badType[16 + 4 + 1] = 7;  // the type byte of the first entry
+    struct Case {
+        std::vector<std::uint8_t> bytes;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{}, "bundle index runs past the end of the file"},
+        {badVersion, "not a bundle (bad head or version)"},
+        {dup.bytes(), "bundle holds a name twice: a"},
+        {badType, "bundle asset has an unknown type: a"},
+    };
+    for (const Case& c : cases) {
+        try {
+            Bundle::openBytes(c.bytes);
+            ADD_FAILURE() << "no error for " << c.error;
+        } catch (const BundleError& e) {
+            EXPECT_EQ(std::string(e.what()), c.error);
+        }
+    }
+}
+
+TEST(Bundle, TruncatedAndRandomBytesNeverReadOutside) {
+    const std::vector<std::uint8_t> good = sample();
+    for (std::size_t n = 0; n < good.size(); ++n)
+        EXPECT_THROW(
+            Bundle::openBytes({good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n)}),
+            BundleError)
+            << n;
+    std::mt19937 rng(5);
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<std::uint8_t> bytes = good;
+        for (int i = 1 + rng() % 3; i > 0; --i)
+            bytes[rng() % bytes.size()] = static_cast<std::uint8_t>(rng());
+        try {
+            Ref<Bundle> b = Bundle::openBytes(bytes);
+            for (const auto& t : b->allTextAssets()) (void)t->text();
+        } catch (const BundleError&) {
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zoka::engine

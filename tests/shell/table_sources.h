@@ -1,0 +1,79 @@
+#pragma once
+// Fixtures for the shell's table tests: a private built-in resources folder,
+// the table and script bundles of the registry, and a capture of the log.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "assets/resource_manager.h"
+#include "engine/bundle.h"
+#include "engine/log.h"
+#include "engine/resources.h"
+
+namespace zoka::test {
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "zoka-shell-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Every test starts with no bundles registered and an empty resources
+// folder of its own, and leaves the registry as it found it.
+class TableSources : public testing::Test {
+protected:
+    TableSources() : resources_(dir_.path()), scope_(resources_), guard_(log_) {
+        ResourceManager::ClearCsAB(false);
+        ResourceManager::ClearCsvAB(false);
+    }
+    ~TableSources() override {
+        ResourceManager::ClearCsAB(false);
+        ResourceManager::ClearCsvAB(false);
+    }
+
+    // A built-in resource file below the resources root.
+    void writeResource(const std::string& relative, const std::string& content) {
+        const std::filesystem::path file = dir_.path() / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << content;
+    }
+
+    // Registers a table bundle holding `name` -> `content`.
+    void tableBundle(const std::string& name, const std::string& content) {
+        engine::BundleWriter w;
+        w.addText(name, content);
+        ResourceManager::AddAssetBundle(engine::Bundle::openBytes(w.bytes()),
+                                        ResourceManager::AssetKind::Csv, true);
+    }
+
+    std::vector<std::string> logTexts(engine::LogSeverity severity) const {
+        std::vector<std::string> out;
+        for (const auto& e : log_.entries())
+            if (e.severity == severity) out.push_back(e.text);
+        return out;
+    }
+
+    TempDir dir_;
+    engine::BuiltInResources resources_;
+    engine::ScopedBuiltInResources scope_;
+    engine::CaptureLogSink log_;
+    engine::ScopedLogSink guard_;
+};
+
+}  // namespace zoka::test
