@@ -1,9 +1,14 @@
-// JsonEx decode and encode of a 1 MB document, next to RapidJSON building
-// and writing a DOM of the same text in the same run. Each JsonEx benchmark
-// reports x_rapidjson: its time per document divided by RapidJSON's.
+// JsonEx decode and encode next to RapidJSON building and writing a DOM of
+// the same text in the same run, on a 1 MB document and on one of its
+// records (the size of a typical server reply). Each JsonEx benchmark
+// reports x_rapidjson: its time per call divided by RapidJSON's, from the
+// fastest call of each over rounds of one and then the other. Load from
+// other processes only ever adds time, so the fastest calls compare the two
+// codecs rather than the machine's moments, and rounds of several calls let
+// each work in the heap and caches it leaves itself.
 //
-// The document is compact (the reader takes no blanks between tokens) and
-// has no all-number arrays, so the reader's tree can be written back and
+// The documents are compact (the reader takes no blanks between tokens) and
+// have no all-number arrays, so the reader's tree can be written back and
 // the writer must give the input text exactly.
 
 #include <benchmark/benchmark.h>
@@ -11,6 +16,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -32,117 +38,127 @@ std::string record(int i) {
            ",\"crit\":0.5,\"title\":\"knight of the order\"}}";
 }
 
-const std::string& documentUtf8() {
-    static const std::string doc = [] {
+struct Document {
+    std::string utf8;
+    std::u16string utf16;
+};
+
+// Argument 0: an array of records of 1 MB in all; 1: the record 12345.
+const Document& document(std::int64_t which) {
+    static const Document big = [] {
         std::string s = "[";
-        for (int i = 0; s.size() < (1u << 20); ++i) s += (i ? "," : "") + record(i);
-        return s + "]";
+        for (int i = 0; s.size() < (1u << 20); ++i) {
+            if (i > 0) s += ',';
+            s += record(i);
+        }
+        s += ']';
+        return Document{s, utf8ToUtf16(s)};
     }();
-    return doc;
+    static const Document one{record(12345), utf8ToUtf16(record(12345))};
+    return which == 0 ? big : one;
 }
 
-const std::u16string& documentUtf16() {
-    static const std::u16string doc = utf8ToUtf16(documentUtf8());
-    return doc;
-}
-
-std::size_t recordCount() {
-    static const std::size_t count = [] {
-        rapidjson::Document d;
-        d.Parse(documentUtf8().data(), documentUtf8().size());
-        return d.IsArray() ? d.Size() : 0;
-    }();
-    return count;
-}
-
-// Seconds per call of `f`, over at least a quarter of a second.
 template <class F>
-double secondsPerCall(F f) {
-    using clock = std::chrono::steady_clock;
-    const auto start = clock::now();
-    int calls = 0;
-    std::chrono::duration<double> spent{};
-    do {
-        f();
-        ++calls;
-        spent = clock::now() - start;
-    } while (spent.count() < 0.25);
-    return spent.count() / calls;
+double secondsOf(F&& f) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double rapidDecodeSeconds() {
-    return secondsPerCall([] {
-        rapidjson::Document d;
-        d.Parse(documentUtf8().data(), documentUtf8().size());
-        benchmark::DoNotOptimize(d.Size());
-    });
+// The fastest of enough calls of `f` to fill about a fiftieth of a second.
+template <class F>
+double fastestCall(F&& f) {
+    double fastest = secondsOf(f);
+    for (double spent = fastest; spent < 0.02;) {
+        const double t = secondsOf(f);
+        fastest = std::min(fastest, t);
+        spent += t;
+    }
+    return fastest;
 }
 
-double rapidEncodeSeconds() {
+void rapidDecode(const std::string& text) {
     rapidjson::Document d;
-    d.Parse(documentUtf8().data(), documentUtf8().size());
-    return secondsPerCall([&] {
-        rapidjson::StringBuffer out;
-        rapidjson::Writer<rapidjson::StringBuffer> w(out);
-        d.Accept(w);
-        benchmark::DoNotOptimize(out.GetSize());
-    });
+    d.Parse(text.data(), text.size());
+    benchmark::DoNotOptimize(d.IsObject());
 }
 
-void reportRatio(benchmark::State& state, std::chrono::duration<double> spent, double peer) {
-    state.counters["x_rapidjson"] = spent.count() / static_cast<double>(state.iterations()) / peer;
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * documentUtf8().size()));
+void rapidEncode(const rapidjson::Document& d) {
+    rapidjson::StringBuffer out;
+    rapidjson::Writer<rapidjson::StringBuffer> w(out);
+    d.Accept(w);
+    benchmark::DoNotOptimize(out.GetSize());
+}
+
+// Times `own`, then compares its fastest call with `peer`'s over rounds of
+// each in turn.
+template <class Own, class Peer>
+void timeAgainstPeer(benchmark::State& state, Own own, Peer peer) {
+    for (auto _ : state) own();
+    double ownFastest = fastestCall(own);
+    double peerFastest = fastestCall(peer);
+    for (int round = 1; round < 5; ++round) {
+        ownFastest = std::min(ownFastest, fastestCall(own));
+        peerFastest = std::min(peerFastest, fastestCall(peer));
+    }
+    state.counters["x_rapidjson"] = ownFastest / peerFastest;
+    state.SetBytesProcessed(
+        static_cast<std::int64_t>(state.iterations() * document(state.range(0)).utf8.size()));
+}
+
+// The tree must have the shape RapidJSON sees: as many elements or members.
+bool sameShape(const Var& tree, const rapidjson::Document& d) {
+    if (const auto* list = tree.as<List>()) return d.IsArray() && list->size() == d.Size();
+    if (const auto* table = tree.as<Dictionary>())
+        return d.IsObject() && table->size() == d.MemberCount();
+    return false;
 }
 
 void BM_JsonExDecode(benchmark::State& state) {
-    const std::u16string& text = documentUtf16();
-    const JsonEx::Result first = JsonEx::read(text);
-    const auto* list = first.value.as<List>();
-    if (!first.ok() || !list || list->size() != recordCount() || recordCount() == 0) {
+    const Document& doc = document(state.range(0));
+    rapidjson::Document d;
+    d.Parse(doc.utf8.data(), doc.utf8.size());
+    const JsonEx::Result first = JsonEx::read(doc.utf16);
+    if (!first.ok() || !sameShape(first.value, d)) {
         state.SkipWithError("the document did not decode to its records");
         return;
     }
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) benchmark::DoNotOptimize(JsonEx::read(text));
-    reportRatio(state, std::chrono::steady_clock::now() - start, rapidDecodeSeconds());
+    timeAgainstPeer(
+        state, [&] { benchmark::DoNotOptimize(JsonEx::read(doc.utf16)); },
+        [&] { rapidDecode(doc.utf8); });
 }
 
 void BM_JsonExEncode(benchmark::State& state) {
-    const Var tree = JsonEx::read(documentUtf16()).value;
-    if (JsonEx::write(tree) != documentUtf16()) {
+    const Document& doc = document(state.range(0));
+    const Var tree = JsonEx::read(doc.utf16).value;
+    if (JsonEx::write(tree) != doc.utf16) {
         state.SkipWithError("the tree did not encode back to the document");
         return;
     }
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) benchmark::DoNotOptimize(JsonEx::write(tree));
-    reportRatio(state, std::chrono::steady_clock::now() - start, rapidEncodeSeconds());
+    rapidjson::Document d;
+    d.Parse(doc.utf8.data(), doc.utf8.size());
+    timeAgainstPeer(
+        state, [&] { benchmark::DoNotOptimize(JsonEx::write(tree)); }, [&] { rapidEncode(d); });
 }
 
 void BM_RapidJsonDecode(benchmark::State& state) {
-    for (auto _ : state) {
-        rapidjson::Document d;
-        d.Parse(documentUtf8().data(), documentUtf8().size());
-        benchmark::DoNotOptimize(d.Size());
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * documentUtf8().size()));
+    const Document& doc = document(state.range(0));
+    for (auto _ : state) rapidDecode(doc.utf8);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * doc.utf8.size()));
 }
 
 void BM_RapidJsonEncode(benchmark::State& state) {
+    const Document& doc = document(state.range(0));
     rapidjson::Document d;
-    d.Parse(documentUtf8().data(), documentUtf8().size());
-    for (auto _ : state) {
-        rapidjson::StringBuffer out;
-        rapidjson::Writer<rapidjson::StringBuffer> w(out);
-        d.Accept(w);
-        benchmark::DoNotOptimize(out.GetSize());
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * documentUtf8().size()));
+    d.Parse(doc.utf8.data(), doc.utf8.size());
+    for (auto _ : state) rapidEncode(d);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * doc.utf8.size()));
 }
 
-BENCHMARK(BM_JsonExDecode)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RapidJsonDecode)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JsonExEncode)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RapidJsonEncode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JsonExDecode)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RapidJsonDecode)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_JsonExEncode)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RapidJsonEncode)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace zoka

@@ -4,6 +4,7 @@
 
 #include "core/binder.h"
 #include "core/reflection.h"
+#include "core/scalar_members.h"
 
 namespace zoka {
 namespace {
@@ -106,6 +107,7 @@ const HostType* scalar(Kind kind) {
                     self.setScalarKind(r->kind);
                     TypeBuilder<Object> b(self);
                     r->limits(b);
+                    bindScalarMembers(r->kind, b);
                 });
         }
         return t;

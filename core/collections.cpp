@@ -2,7 +2,10 @@
 
 #include "core/array.h"
 #include "core/binder.h"
+#include "core/enumerator_object.h"
+#include "core/list_ops.h"
 #include "core/reflection.h"
+#include "core/system_delegates.h"
 
 namespace zoka {
 namespace {
@@ -61,8 +64,94 @@ void bindListCommon(TypeBuilder<List>& b, const HostType* element) {
         .returns(HostType::arrayOf(*element));
 }
 
+// The range, order and search members of both list kinds; `self` is what
+// GetRange gives.
+void bindListRanges(TypeBuilder<List>& b, const HostType* element, const HostType& self) {
+    const HostType* index = &hostTypeFor<std::int32_t>();
+    // Collections arrive as object: arrays are enumerable without declaring
+    // IEnumerable.
+    const HostType* items = &types::object();
+    b.implements(EnumeratorObject::enumerableInterface())
+        .method(u"GetEnumerator", [](const Var& l) { return EnumeratorObject::of(l); })
+        .returns(EnumeratorObject::enumeratorInterface())
+        .property(u"Capacity", &lists::capacity, &lists::setCapacity)
+        .method(u"AddRange", &lists::addRange)
+        .arg(u"collection")
+        .params({items})
+        .method(u"InsertRange", &lists::insertRange)
+        .arg(u"index")
+        .arg(u"collection")
+        .params({index, items})
+        .method(u"RemoveRange", &lists::removeRange)
+        .arg(u"index")
+        .arg(u"count")
+        .method(u"GetRange", &lists::getRange)
+        .arg(u"index")
+        .arg(u"count")
+        .returns(self)
+        .method(u"Reverse", &lists::reverse)
+        .method(u"Reverse", &lists::reverseRange)
+        .arg(u"index")
+        .arg(u"count")
+        .method(u"Sort", &lists::sort)
+        .method(u"IndexOf", &lists::indexOfFrom)
+        .arg(u"item")
+        .arg(u"index")
+        .params({element, index})
+        .method(u"LastIndexOf", &lists::lastIndexOf)
+        .arg(u"item")
+        .params({element})
+        .method(u"BinarySearch", &lists::binarySearch)
+        .arg(u"item")
+        .params({element});
+}
+
+// List<T>'s members that take delegates over T.
+void bindListDelegates(TypeBuilder<List>& b) {
+    const HostType* match = &delegates::predicateOf(*T0());
+    b.method(u"Sort", &lists::sortWith)
+        .arg(u"comparison")
+        .params({&delegates::comparisonOf(*T0())})
+        .method(u"Find", &lists::find)
+        .arg(u"match")
+        .params({match})
+        .returns(*T0())
+        .method(u"FindLast", &lists::findLast)
+        .arg(u"match")
+        .params({match})
+        .returns(*T0())
+        .method(u"FindAll", &lists::findAll)
+        .arg(u"match")
+        .params({match})
+        .method(u"FindIndex", &lists::findIndex)
+        .arg(u"match")
+        .params({match})
+        .method(u"FindLastIndex", &lists::findLastIndex)
+        .arg(u"match")
+        .params({match})
+        .method(u"Exists", &lists::exists)
+        .arg(u"match")
+        .params({match})
+        .method(u"TrueForAll", &lists::trueForAll)
+        .arg(u"match")
+        .params({match})
+        .method(u"RemoveAll", &lists::removeAll)
+        .arg(u"match")
+        .params({match})
+        .method(u"ForEach", &lists::forEach)
+        .arg(u"action")
+        .params({&delegates::actionOf(*T0())});
+}
+
 void bindList(TypeBuilder<List>& b) {
     bindListCommon(b, T0());
+    b.ctor([](const MethodInfo& m, const Var& collection) {
+         Ref<List> l = zoka::make<List>(*m.declaringType);
+         lists::addRange(*l, collection);
+         return l;
+     }).arg(u"collection");
+    bindListRanges(b, T0(), List::definition());
+    bindListDelegates(b);
     b.ctor([](const MethodInfo& m, std::int32_t capacity) {
          if (capacity < 0)
              throwArgumentError(ErrorKind::ArgumentOutOfRange, u"Non-negative number required.",
@@ -82,6 +171,7 @@ void bindList(TypeBuilder<List>& b) {
 
 void bindArrayList(TypeBuilder<List>& b) {
     bindListCommon(b, &types::object());
+    bindListRanges(b, &types::object(), List::arrayListType());
     b.method(u"Add",
              [](List& l, Var v) {
                  l.add(std::move(v));
@@ -134,7 +224,10 @@ void bindDictionaryCommon(TypeBuilder<Dictionary>& b, const HostType* key, const
         .property(u"Keys", &keysOf)
         .returns(keys)
         .property(u"Values", &valuesOf)
-        .returns(values);
+        .returns(values)
+        .implements(EnumeratorObject::enumerableInterface())
+        .method(u"GetEnumerator", [](const Var& d) { return EnumeratorObject::of(d); })
+        .returns(EnumeratorObject::enumeratorInterface());
 }
 
 void bindDictionary(TypeBuilder<Dictionary>& b) {
@@ -310,14 +403,14 @@ Var Dictionary::get(const Var& key) const {
                                            u"' was not present in the dictionary.");
 }
 
-void Dictionary::set(const Var& key, Var value) {
+void Dictionary::set(Var key, Var value) {
     checkKey(key);
-    map_.insert(key, value, true);
+    map_.insert(std::move(key), std::move(value), true);
 }
 
 void Dictionary::add(const Var& key, Var value) {
     checkKey(key);
-    if (map_.insert(key, value, false)) return;
+    if (map_.insert(key, std::move(value), false)) return;
     const std::u16string text(reflect::textOf(key)->view());
     if (isHashtable())
         throwError(ErrorKind::Argument, u"Item has already been added. Key in dictionary: '" +

@@ -80,13 +80,15 @@ public:
     Var get(const Var& key) const;
     // The value of `key`, or null when absent.
     const Var* find(const Var& key) const;
-    void set(const Var& key, Var value);
+    void set(Var key, Var value);
     // An argument error when the key is already present.
     void add(const Var& key, Var value);
     bool remove(const Var& key);
     bool containsKey(const Var& key) const;
     bool containsValue(const Var& value) const;
     void clear() { map_.clear(); }
+    // Room for `capacity` entries, for a caller that knows how many it adds.
+    void reserve(std::size_t capacity) { map_.reserve(capacity); }
     const VarMap& map() const noexcept { return map_; }
 
     // Enumerates KeyValuePair<K,V> (a dictionary) or DictionaryEntry (a hash

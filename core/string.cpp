@@ -1,33 +1,305 @@
 #include "core/string.h"
 
 #include "core/binder.h"
+#include "core/enumerator_object.h"
+#include "core/string_ops.h"
 #include "core/utf.h"
 
 namespace zoka {
+namespace {
+
+using namespace strings;
+
+void bindSearches(TypeBuilder<String>& b) {
+    const HostType* chars = &charArrayType();
+    b.method(u"IndexOf", &indexOfChar)
+        .arg(u"value")
+        .method(u"IndexOf", &indexOfCharFrom)
+        .arg(u"value")
+        .arg(u"startIndex")
+        .method(u"IndexOf", &indexOfCharRange)
+        .arg(u"value")
+        .arg(u"startIndex")
+        .arg(u"count")
+        .method(u"IndexOf", &indexOfText)
+        .arg(u"value")
+        .method(u"IndexOf", &indexOfTextFrom)
+        .arg(u"value")
+        .arg(u"startIndex")
+        .method(u"IndexOf", &indexOfTextRange)
+        .arg(u"value")
+        .arg(u"startIndex")
+        .arg(u"count")
+        .method(u"LastIndexOf", &lastIndexOfChar)
+        .arg(u"value")
+        .method(u"LastIndexOf", &lastIndexOfCharFrom)
+        .arg(u"value")
+        .arg(u"startIndex")
+        .method(u"LastIndexOf", &lastIndexOfText)
+        .arg(u"value")
+        .method(u"LastIndexOf", &lastIndexOfTextFrom)
+        .arg(u"value")
+        .arg(u"startIndex")
+        .method(u"IndexOfAny", &indexOfAny)
+        .arg(u"anyOf")
+        .params({chars})
+        .method(u"LastIndexOfAny", &lastIndexOfAny)
+        .arg(u"anyOf")
+        .params({chars})
+        .method(u"Contains", &contains)
+        .arg(u"value")
+        .method(u"StartsWith", &startsWith)
+        .arg(u"value")
+        .method(u"EndsWith", &endsWith)
+        .arg(u"value");
+}
+
+// Trim, Split and their kin take "params char[]" on the platform; scripts
+// have no params arrays, so a single char and no argument are overloads too.
+void bindEdits(TypeBuilder<String>& b) {
+    const HostType* chars = &charArrayType();
+    b.method(u"Substring", &substring)
+        .arg(u"startIndex")
+        .method(u"Substring", &substringLength)
+        .arg(u"startIndex")
+        .arg(u"length")
+        .method(u"Replace", &replaceChar)
+        .arg(u"oldChar")
+        .arg(u"newChar")
+        .method(u"Replace", &replaceText)
+        .arg(u"oldValue")
+        .arg(u"newValue")
+        .method(u"Insert", &insert)
+        .arg(u"startIndex")
+        .arg(u"value")
+        .method(u"Remove", &removeFrom)
+        .arg(u"startIndex")
+        .method(u"Remove", &removeRange)
+        .arg(u"startIndex")
+        .arg(u"count")
+        .method(u"Trim", &trim)
+        .method(u"Trim", &trimChars)
+        .arg(u"trimChars")
+        .params({chars})
+        .method(u"Trim", &trimChar)
+        .arg(u"trimChar")
+        .method(u"TrimStart", [](const String& s) { return trimStart(s, nullptr); })
+        .method(u"TrimStart", &trimStart)
+        .arg(u"trimChars")
+        .params({chars})
+        .method(u"TrimStart", &trimStartChar)
+        .arg(u"trimChar")
+        .method(u"TrimEnd", [](const String& s) { return trimEnd(s, nullptr); })
+        .method(u"TrimEnd", &trimEnd)
+        .arg(u"trimChars")
+        .params({chars})
+        .method(u"TrimEnd", &trimEndChar)
+        .arg(u"trimChar")
+        .method(u"PadLeft", [](const String& s, std::int32_t w) { return padLeft(s, w, u' '); })
+        .arg(u"totalWidth")
+        .method(u"PadLeft", &padLeft)
+        .arg(u"totalWidth")
+        .arg(u"paddingChar")
+        .method(u"PadRight", [](const String& s, std::int32_t w) { return padRight(s, w, u' '); })
+        .arg(u"totalWidth")
+        .method(u"PadRight", &padRight)
+        .arg(u"totalWidth")
+        .arg(u"paddingChar")
+        .method(u"ToLower", &toLower)
+        .method(u"ToLowerInvariant", &toLower)
+        .method(u"ToUpper", &toUpper)
+        .method(u"ToUpperInvariant", &toUpper)
+        .method(u"Split", [](const String& s) { return split(s, nullptr, INT32_MAX); })
+        .returns(stringArrayType())
+        .method(u"Split",
+                [](const String& s, const Array* sep) { return split(s, sep, INT32_MAX); })
+        .arg(u"separator")
+        .params({chars})
+        .returns(stringArrayType())
+        .method(u"Split", &split)
+        .arg(u"separator")
+        .arg(u"count")
+        .params({chars, &hostTypeFor<std::int32_t>()})
+        .returns(stringArrayType())
+        .method(u"Split", &splitChar)
+        .arg(u"separator")
+        .returns(stringArrayType())
+        .method(u"ToCharArray", &toCharArray)
+        .returns(*chars)
+        .method(u"ToCharArray", &toCharArrayRange)
+        .arg(u"startIndex")
+        .arg(u"length")
+        .returns(*chars);
+}
+
+void bindComparisons(TypeBuilder<String>& b) {
+    const HostType* str = &types::string();
+    b.method(u"CompareTo", &compareTo)
+        .arg(u"strB")
+        .params({str})
+        .method(u"CompareTo", &compareTo)
+        .arg(u"value")
+        .method(u"Equals",
+                [](const String& s, Text o) { return equals(Text(const_cast<String*>(&s)), o); })
+        .arg(u"value")
+        .staticMethod(u"Equals", &equals)
+        .arg(u"a")
+        .arg(u"b")
+        .staticMethod(u"Compare", [](Text a, Text b) { return compare(a, b, false); })
+        .arg(u"strA")
+        .arg(u"strB")
+        .staticMethod(u"Compare", &compare)
+        .arg(u"strA")
+        .arg(u"strB")
+        .arg(u"ignoreCase")
+        .staticMethod(u"CompareOrdinal", &compareOrdinal)
+        .arg(u"strA")
+        .arg(u"strB")
+        .staticMethod(u"op_Equality", &equals)
+        .arg(u"a")
+        .arg(u"b")
+        .staticMethod(u"op_Inequality", [](Text a, Text x) { return !equals(a, x); })
+        .arg(u"a")
+        .arg(u"b");
+}
+
+// Format and Concat take "params object[]" on the platform: the fixed
+// overloads of one to three (four) values stand in for it, as they do there.
+void bindStatics(TypeBuilder<String>& b) {
+    const HostType* objects = &HostType::arrayOf(types::object());
+    const HostType* str = &types::string();
+    const HostType* int32 = &hostTypeFor<std::int32_t>();
+    b.staticField(u"Empty", &String::empty())
+        .staticMethod(u"IsNullOrEmpty", &isNullOrEmpty)
+        .arg(u"value")
+        .staticMethod(u"IsNullOrWhiteSpace", &isNullOrWhiteSpace)
+        .arg(u"value")
+        .staticMethod(u"Format",
+                      [](Text f, const Var& a) {
+                          return format(f, {&a, 1});
+                      })
+        .arg(u"format")
+        .arg(u"arg0")
+        .staticMethod(u"Format",
+                      [](Text f, const Var& a, const Var& c) {
+                          const Var args[] = {a, c};
+                          return format(f, args);
+                      })
+        .arg(u"format")
+        .arg(u"arg0")
+        .arg(u"arg1")
+        .staticMethod(u"Format",
+                      [](Text f, const Var& a, const Var& c, const Var& d) {
+                          const Var args[] = {a, c, d};
+                          return format(f, args);
+                      })
+        .arg(u"format")
+        .arg(u"arg0")
+        .arg(u"arg1")
+        .arg(u"arg2")
+        .staticMethod(u"Format",
+                      [](Text f, const Array* args) {
+                          if (!args) throwArgumentError(ErrorKind::ArgumentNull, {}, u"args");
+                          return format(f, args->items());
+                      })
+        .arg(u"format")
+        .arg(u"args")
+        .params({str, objects})
+        .staticMethod(u"Concat",
+                      [](const Var& a) {
+                          return concat({&a, 1});
+                      })
+        .arg(u"arg0")
+        .staticMethod(u"Concat",
+                      [](const Var& a, const Var& c) {
+                          const Var parts[] = {a, c};
+                          return concat(parts);
+                      })
+        .arg(u"arg0")
+        .arg(u"arg1")
+        .staticMethod(u"Concat",
+                      [](const Var& a, const Var& c, const Var& d) {
+                          const Var parts[] = {a, c, d};
+                          return concat(parts);
+                      })
+        .arg(u"arg0")
+        .arg(u"arg1")
+        .arg(u"arg2")
+        .staticMethod(u"Concat",
+                      [](const Var& a, const Var& c, const Var& d, const Var& e) {
+                          const Var parts[] = {a, c, d, e};
+                          return concat(parts);
+                      })
+        .arg(u"arg0")
+        .arg(u"arg1")
+        .arg(u"arg2")
+        .arg(u"arg3")
+        .staticMethod(u"Concat",
+                      [](const Array* parts) {
+                          if (!parts) throwArgumentError(ErrorKind::ArgumentNull, {}, u"args");
+                          return concat(parts->items());
+                      })
+        .arg(u"args")
+        .params({objects})
+        .staticMethod(u"Join", &joinArray)
+        .arg(u"separator")
+        .arg(u"value")
+        .params({str, &stringArrayType()})
+        .staticMethod(u"Join", &joinArray)
+        .arg(u"separator")
+        .arg(u"values")
+        .params({str, objects})
+        .staticMethod(u"Join", &joinRange)
+        .arg(u"separator")
+        .arg(u"value")
+        .arg(u"startIndex")
+        .arg(u"count")
+        .params({str, &stringArrayType(), int32, int32})
+        .staticMethod(u"Join", &join)
+        .arg(u"separator")
+        .arg(u"values");
+}
+
+void bindString(TypeBuilder<String>& b) {
+    b.implements(EnumeratorObject::enumerableInterface())
+        .property(u"Length", [](const String& s) { return static_cast<std::int32_t>(s.length()); })
+        .indexer([](const String& s, std::int32_t index) {
+            if (index < 0 || static_cast<std::size_t>(index) >= s.length())
+                throwError(ErrorKind::IndexOutOfRange);
+            return s.text()[static_cast<std::size_t>(index)];
+        })
+        .arg(u"index")
+        .method(u"GetEnumerator", [](const Var& s) { return EnumeratorObject::of(s); })
+        .returns(EnumeratorObject::enumeratorInterface());
+    bindSearches(b);
+    bindEdits(b);
+    bindComparisons(b);
+    bindStatics(b);
+}
+
+}  // namespace
 
 const HostType& String::staticType() {
-    static const HostType type = describe<String>(u"System", u"String", [](TypeBuilder<String>& b) {
-        b.property(u"Length", [](const String& s) { return static_cast<std::int32_t>(s.length()); })
-            .indexer([](const String& s, std::int32_t index) {
-                if (index < 0 || static_cast<std::size_t>(index) >= s.length())
-                    throwError(ErrorKind::IndexOutOfRange);
-                return s.text()[static_cast<std::size_t>(index)];
-            })
-            .arg(u"index");
-    });
+    static const HostType type = describe<String>(u"System", u"String", &bindString);
     return type;
 }
 
-Ref<String> String::fromUtf8(std::string_view utf8) { return make(utf8ToUtf16(utf8)); }
+Ref<String> String::fromUtf8(std::string_view utf8) {
+    return make(utf8ToUtf16(utf8));
+}
 
 const Ref<String>& String::empty() {
     static const Ref<String> e = make(std::u16string());
     return e;
 }
 
-std::string String::toUtf8() const { return utf16ToUtf8(text_); }
+std::string String::toUtf8() const {
+    return utf16ToUtf8(text_);
+}
 
-Ref<String> String::toString() const { return Ref<String>(const_cast<String*>(this)); }
+Ref<String> String::toString() const {
+    return Ref<String>(const_cast<String*>(this));
+}
 
 bool String::equals(const Object& other) const {
     if (this == &other) return true;

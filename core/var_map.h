@@ -3,6 +3,11 @@
 // order: entries sit in slots in the order they were added, a removed slot is
 // reused by the next addition (last freed first), and enumeration walks the
 // slots. Keys compare by value equality.
+//
+// The slots are the only storage: slot i also holds the head of bucket i,
+// so a map costs one allocation. An entry never changes slot; growing and
+// reserve() only rebuild the bucket chains, so neither changes the order or
+// the reuse of freed slots.
 
 #include <cstdint>
 #include <vector>
@@ -16,8 +21,9 @@ public:
     struct Slot {
         Var key;
         Var value;
-        std::size_t hash = 0;
+        std::uint32_t hash = 0;  // the key's hash, mixed down to 32 bits
         std::int32_t next = -1;  // next slot in the bucket chain, or in the free list
+        std::int32_t head = -1;  // first slot of bucket i, for slot i; kept by removal
         bool used = false;
     };
 
@@ -25,10 +31,13 @@ public:
     // The slot index of `key`, or -1.
     std::int32_t find(const Var& key) const;
     // Adds or replaces; with `replace` false an existing key is left alone
-    // and false is returned.
-    bool insert(const Var& key, const Var& value, bool replace);
+    // and false is returned. A replacement keeps the key already stored.
+    bool insert(Var key, Var value, bool replace);
     bool erase(const Var& key);
     void clear();
+    // Room for `capacity` entries in all, so that adding up to that many
+    // allocates nothing more.
+    void reserve(std::size_t capacity);
 
     // Slots, for enumeration in order: skip those not `used`.
     std::size_t slotCount() const noexcept { return count_; }
@@ -41,11 +50,19 @@ public:
     std::uint32_t version() const noexcept { return version_; }
 
 private:
-    void grow();
-    std::size_t bucketOf(std::size_t hash) const noexcept { return hash % buckets_.size(); }
+    static std::uint32_t hashOf(const Var& key);
+    std::int32_t findHashed(const Var& key, std::uint32_t hash) const;
+    void rehash(std::size_t capacity);
+    void link(std::size_t index);
+    // The hash scaled onto the buckets: a multiply instead of a division.
+    std::int32_t& headOf(std::uint32_t hash) noexcept {
+        return slots_[(std::uint64_t{hash} * slots_.size()) >> 32].head;
+    }
+    std::int32_t headOf(std::uint32_t hash) const noexcept {
+        return slots_[(std::uint64_t{hash} * slots_.size()) >> 32].head;
+    }
 
     std::vector<Slot> slots_;
-    std::vector<std::int32_t> buckets_;
     std::size_t count_ = 0;  // slots handed out so far
     std::size_t freeCount_ = 0;
     std::int32_t freeList_ = -1;

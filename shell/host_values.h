@@ -23,6 +23,7 @@ Ref<List> hostList(const std::vector<T>& values) {
 template <class K, class V>
 Ref<Dictionary> hostMap(const std::vector<std::pair<K, V>>& pairs) {
     Ref<Dictionary> map = Dictionary::make(hostTypeFor<K>(), hostTypeFor<V>());
+    map->reserve(pairs.size());
     for (const auto& [k, v] : pairs) map->set(toVar(k), toVar(v));
     return map;
 }

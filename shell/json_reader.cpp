@@ -4,6 +4,8 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "core/collections.h"
@@ -82,9 +84,47 @@ constexpr Word kWords[] = {
     {u"null", JsonEx::TOKEN_NULL},
 };
 
+// What a read works with besides the text. Each thread keeps one between
+// reads: the stacks keep their room, and the key cache its Strings, since
+// successive texts (replies to the same commands) repeat their keys. A read
+// calls out to nothing that could start another read on its thread, so one
+// workspace per thread is enough.
+struct Workspace {
+    static constexpr std::size_t kKeySlots = 256;
+    // Stacks that grew past kKeptSize entries give their room back, and keys
+    // longer than kKeptKeyLength are not kept, so that no text leaves much
+    // memory held for the thread's lifetime.
+    static constexpr std::size_t kKeptSize = 4096;
+    static constexpr std::size_t kKeptKeyLength = 64;
+
+    // Values and key/value pairs of the open arrays and objects, innermost
+    // last, and the numbers of the open arrays.
+    std::vector<Var> pending;
+    std::vector<std::int32_t> numbers;
+    std::u16string scratch;  // the text of an escaped string
+    std::array<Ref<String>, kKeySlots> keys{};
+
+    // Empties the stacks, which a failed read leaves filled.
+    void reset() {
+        pending.clear();
+        numbers.clear();
+        if (pending.capacity() > kKeptSize) std::vector<Var>().swap(pending);
+        if (numbers.capacity() > kKeptSize) std::vector<std::int32_t>().swap(numbers);
+        if (scratch.capacity() > kKeptSize) std::u16string().swap(scratch);
+    }
+};
+
+Workspace& threadWorkspace() {
+    thread_local Workspace workspace;
+    return workspace;
+}
+
 class Reader {
 public:
-    explicit Reader(std::u16string_view text) : s_(text) {}
+    explicit Reader(std::u16string_view text) : s_(text), w_(threadWorkspace()) {}
+    ~Reader() { w_.reset(); }
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
 
     Var readTop() { return parseValue(0); }
     bool failed() const noexcept { return failed_; }
@@ -162,9 +202,10 @@ private:
         }
     }
 
-    // After the left brace.
+    // After the left brace. The members wait on the pending stack until the
+    // right brace, so the table is made once at its final size.
     Var parseObject(int depth) {
-        Ref<Dictionary> table = Dictionary::makeHashtable();
+        const std::size_t base = w_.pending.size();
         for (;;) {
             std::size_t next = i_;
             const int token = nextToken(next);
@@ -175,7 +216,7 @@ private:
             if (token == JsonEx::TOKEN_NONE) return fail(i_);
             if (token == JsonEx::TOKEN_CURLY_CLOSE) {
                 i_ = next;
-                return Var(std::move(table));
+                return Var(takeObject(base));
             }
             Var key = parseKey();
             if (failed_) return {};
@@ -183,14 +224,27 @@ private:
             if (nextToken() != JsonEx::TOKEN_COLON) return fail(colonAt);
             Var value = parseValue(depth);
             if (failed_) return {};
-            table->set(key, std::move(value));
+            w_.pending.push_back(std::move(key));
+            w_.pending.push_back(std::move(value));
         }
     }
 
-    // After the left bracket.
+    // The key and value pairs pending since `base`, in order; a repeated key
+    // keeps its first slot and its last value.
+    Ref<Dictionary> takeObject(std::size_t base) {
+        Ref<Dictionary> table = Dictionary::makeHashtable();
+        table->reserve((w_.pending.size() - base) / 2);
+        for (std::size_t k = base; k < w_.pending.size(); k += 2)
+            table->set(std::move(w_.pending[k]), std::move(w_.pending[k + 1]));
+        w_.pending.resize(base);
+        return table;
+    }
+
+    // After the left bracket. Numbers wait on their own stack, the other
+    // values on the pending one.
     Var parseArray(int depth) {
-        Ref<List> untyped;
-        std::vector<std::int32_t> numbers;
+        const std::size_t base = w_.pending.size();
+        const std::size_t numbersBase = w_.numbers.size();
         for (;;) {
             std::size_t next = i_;
             const int token = nextToken(next);
@@ -200,24 +254,36 @@ private:
             }
             if (token == JsonEx::TOKEN_SQUARED_CLOSE) {
                 i_ = next;
-                return untyped ? Var(std::move(untyped)) : Var(intList(numbers));
+                return Var(takeArray(base, numbersBase));
             }
             if (token == JsonEx::TOKEN_NONE) return fail(i_);
             Var value = parseValue(depth);
             if (failed_) return {};
             if (value.kind() == Kind::Double) {
-                numbers.push_back(roundToInt32(value.asDouble()));
+                w_.numbers.push_back(roundToInt32(value.asDouble()));
             } else {
-                if (!untyped) untyped = List::makeArrayList();
-                untyped->add(std::move(value));
+                w_.pending.push_back(std::move(value));
             }
         }
     }
 
-    static Ref<List> intList(const std::vector<std::int32_t>& numbers) {
-        Ref<List> list = make<List>(intListType());
-        list->reserve(numbers.size());
-        for (std::int32_t n : numbers) list->add(Var(n));
+    // An ArrayList of the pending values when there are any, else the
+    // List<int> of the numbers.
+    Ref<List> takeArray(std::size_t base, std::size_t numbersBase) {
+        Ref<List> list;
+        if (w_.pending.size() > base) {
+            list = List::makeArrayList();
+            list->reserve(w_.pending.size() - base);
+            for (std::size_t k = base; k < w_.pending.size(); ++k)
+                list->add(std::move(w_.pending[k]));
+        } else {
+            list = make<List>(intListType());
+            list->reserve(w_.numbers.size() - numbersBase);
+            for (std::size_t k = numbersBase; k < w_.numbers.size(); ++k)
+                list->add(Var(w_.numbers[k]));
+        }
+        w_.pending.resize(base);
+        w_.numbers.resize(numbersBase);
         return list;
     }
 
@@ -230,25 +296,31 @@ private:
         return true;
     }
 
-    // The plain run up to the closing quote, when there is no escape in it.
-    std::optional<std::u16string_view> plainRun() {
-        for (std::size_t j = i_; j < s_.size(); ++j) {
-            if (s_[j] == u'"') {
-                const std::u16string_view run = s_.substr(i_, j - i_);
-                i_ = j + 1;
-                return run;
-            }
-            if (s_[j] == u'\\') return std::nullopt;
-        }
-        return std::nullopt;
+    // Where the run of units from i_ that are neither quote nor backslash
+    // ends.
+    std::size_t plainEnd() const {
+        std::size_t j = i_;
+        while (j < s_.size() && s_[j] != u'"' && s_[j] != u'\\') ++j;
+        return j;
     }
 
-    // After the opening quote.
+    // The text from i_ up to a closing quote with no escape before it; the
+    // index then stands after the quote.
+    std::optional<std::u16string_view> plainRun() {
+        const std::size_t end = plainEnd();
+        if (end == s_.size() || s_[end] != u'"') return std::nullopt;
+        const std::u16string_view run = s_.substr(i_, end - i_);
+        i_ = end + 1;
+        return run;
+    }
+
+    // After the opening quote. Escaped text is gathered in the workspace's
+    // buffer, which every escaped string reuses.
     Var parseStringBody() {
         if (auto run = plainRun()) return Var(String::make(std::u16string(*run)));
-        std::u16string text;
-        if (!readEscaped(text)) return {};
-        return Var(String::make(std::move(text)));
+        w_.scratch.clear();
+        if (!readEscaped(w_.scratch)) return {};
+        return Var(String::make(w_.scratch));
     }
 
     // Keys repeat from object to object, so one String serves each text: a
@@ -256,28 +328,24 @@ private:
     // new String.
     Var parseKey() {
         if (!openString()) return {};
-        if (auto run = plainRun()) {
-            std::uint32_t h = 2166136261u;  // FNV-1a; keys are short
-            for (char16_t c : *run) h = (h ^ c) * 16777619u;
-            CachedKey& cached = keys_[h % kKeySlots];
-            if (cached.key.isNone() || cached.text != *run) {
-                cached.text = *run;
-                cached.key = Var(String::make(std::u16string(*run)));
-            }
-            return cached.key;
-        }
-        return parseStringBody();
+        const auto run = plainRun();
+        if (!run) return parseStringBody();
+        if (run->size() > Workspace::kKeptKeyLength) return Var(String::make(std::u16string(*run)));
+        std::uint32_t h = 2166136261u;  // FNV-1a; keys are short
+        for (char16_t c : *run) h = (h ^ c) * 16777619u;
+        Ref<String>& cached = w_.keys[h % Workspace::kKeySlots];
+        if (!cached || cached->view() != *run) cached = String::make(std::u16string(*run));
+        return Var(cached);
     }
 
+    // Runs without escapes are appended whole.
     bool readEscaped(std::u16string& out) {
         for (;;) {
+            const std::size_t end = plainEnd();
+            out.append(s_.substr(i_, end - i_));
+            i_ = end;
             if (i_ == s_.size()) return failString(i_);
-            const char16_t c = s_[i_++];
-            if (c == u'"') return true;
-            if (c != u'\\') {
-                out.push_back(c);
-                continue;
-            }
+            if (s_[i_++] == u'"') return true;
             if (i_ == s_.size()) return failString(i_);
             if (!readEscape(s_[i_++], out)) return false;
         }
@@ -352,31 +420,43 @@ private:
         return runValue(run);
     }
 
-    // Plain integers of up to 15 digits are exact doubles; everything else
-    // goes through the invariant parser.
+    // Integers and decimal fractions ("-12", "0.25") of up to 15 digits in
+    // all are read here: the digits are an exact double and so is the power
+    // of ten, and their quotient is correctly rounded, as the invariant
+    // parser's result is. Everything else goes through that parser.
     static double runValue(std::u16string_view run) {
         const bool negative = !run.empty() && run.front() == u'-';
-        const std::u16string_view digits = negative ? run.substr(1) : run;
-        if (digits.empty() || digits.size() > 15) return parseDouble(run);
-        std::int64_t v = 0;
-        for (char16_t c : digits) {
-            if (c < u'0' || c > u'9') return parseDouble(run);
-            v = v * 10 + (c - u'0');
+        const std::u16string_view body = negative ? run.substr(1) : run;
+        if (body.empty() || body.size() > kExactDigits + 1) return parseDouble(run);
+        std::int64_t digits = 0;
+        std::size_t count = 0;
+        std::size_t point = kNoPoint;  // the number of digits before the point
+        for (char16_t c : body) {
+            if (c >= u'0' && c <= u'9') {
+                digits = digits * 10 + (c - u'0');
+                ++count;
+            } else if (c == u'.' && point == kNoPoint && count > 0) {
+                point = count;
+            } else {
+                return parseDouble(run);
+            }
         }
-        const double d = static_cast<double>(v);
+        if (count > kExactDigits || point == count) return parseDouble(run);
+        double d = static_cast<double>(digits);
+        if (point != kNoPoint) d /= kPowersOfTen[count - point];
         return negative ? -d : d;
     }
 
+    static constexpr std::size_t kExactDigits = 15;
+    static constexpr std::size_t kNoPoint = std::u16string_view::npos;
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14};
+
     std::u16string_view s_;
+    Workspace& w_;
     std::size_t i_ = 0;
     bool failed_ = false;
     std::size_t errorAt_ = 0;
-    static constexpr std::size_t kKeySlots = 256;
-    struct CachedKey {
-        std::u16string_view text;  // a view into the text being read
-        Var key;
-    };
-    std::vector<CachedKey> keys_ = std::vector<CachedKey>(kKeySlots);
 };
 
 }  // namespace

@@ -1,8 +1,15 @@
 // The writer half of JsonEx: one builder, values written by kind in the
-// order the codec tests them.
+// order the codec tests them. Everything is appended to the builder
+// directly; nothing makes a text of its own on the way but keys that are
+// not texts and numbers that need the full general format.
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 
 #include "core/array.h"
 #include "core/collections.h"
@@ -13,6 +20,45 @@ namespace zoka {
 namespace {
 
 constexpr char16_t kHexDigits[] = u"0123456789abcdef";
+
+// Whether a unit is written as an escape rather than as itself.
+constexpr bool needsEscape(char16_t c) {
+    return c < 32 || c > 126 || c == u'"' || c == u'\\';
+}
+
+// Eight units at once: lanes of 16 bits, which the compiler maps onto the
+// machine's vector compares (or plain words where there are none).
+using Units = std::uint16_t __attribute__((vector_size(16)));
+constexpr std::size_t kBlock = sizeof(Units) / sizeof(char16_t);
+static_assert(std::endian::native == std::endian::little, "lane k is bits 16k to 16k+15");
+
+// The first of the kBlock units at `p` that needs an escape, or kBlock.
+std::size_t firstEscape(const char16_t* p) {
+    Units u;
+    std::memcpy(&u, p, sizeof u);
+    const Units escaped = (u - 32 > 94) | (u == u'"') | (u == u'\\');
+    std::uint64_t halves[2];
+    std::memcpy(halves, &escaped, sizeof halves);
+    if (halves[0] != 0) return static_cast<std::size_t>(std::countr_zero(halves[0])) / 16;
+    if (halves[1] != 0) return 4 + static_cast<std::size_t>(std::countr_zero(halves[1])) / 16;
+    return kBlock;
+}
+
+// The index of the first unit from `i` on that needs an escape, or the size.
+// Short rests (most keys) are scanned unit by unit; a longer one by blocks,
+// the last block moved back to end with the text, over units it has seen.
+std::size_t plainEnd(std::u16string_view s, std::size_t i) {
+    if (s.size() - i < kBlock) {
+        while (i < s.size() && !needsEscape(s[i])) ++i;
+        return i;
+    }
+    for (;; i += kBlock) {
+        i = std::min(i, s.size() - kBlock);
+        const std::size_t first = firstEscape(s.data() + i);
+        if (first < kBlock) return i + first;
+        if (i + kBlock == s.size()) return s.size();
+    }
+}
 
 class Writer {
 public:
@@ -48,23 +94,22 @@ private:
     // apart by their descriptors, which is cheaper than casting to each.
     bool object(const Object& o, int depth) {
         const HostType& type = o.hostType();
-        if (&type == &String::staticType()) {
+        if (&type == stringType_) {
             string(static_cast<const String&>(o).view());
             return true;
         }
         if (depth >= JsonEx::kMaxDepth) return false;
         if (type.isArray()) return array(static_cast<const Array&>(o).items(), depth + 1);
-        if (&type == &Dictionary::hashtableType() ||
-            type.genericDefinition() == &Dictionary::definition())
+        if (&type == hashtableType_ || type.genericDefinition() == dictionaryDefinition_)
             return dictionary(static_cast<const Dictionary&>(o), depth + 1);
-        if (&type == &List::arrayListType())
-            return array(static_cast<const List&>(o).items(), depth + 1);
+        if (&type == arrayListType_) return array(static_cast<const List&>(o).items(), depth + 1);
         return false;
     }
 
     bool array(const std::vector<Var>& items, int depth) {
         out_.push_back(u'[');
         for (std::size_t i = 0; i < items.size(); ++i) {
+            lookAhead(i, items.size(), [&](std::size_t k) -> const Var& { return items[k]; });
             if (i > 0) out_.push_back(u',');
             if (!value(items[i], depth)) return false;
         }
@@ -75,18 +120,19 @@ private:
     // A hash table with any values, or a Dictionary<string,string>, whose
     // values must then be texts.
     bool dictionary(const Dictionary& d, int depth) {
-        const HostType& text = types::string();
-        const bool textMap = &d.keyType() == &text && &d.valueType() == &text;
+        const bool textMap = &d.keyType() == textType_ && &d.valueType() == textType_;
         if (!d.isHashtable() && !textMap) return false;
         out_.push_back(u'{');
         bool first = true;
         const VarMap& map = d.map();
         for (std::size_t i = 0; i < map.slotCount(); ++i) {
+            lookAhead(i, map.slotCount(),
+                      [&](std::size_t k) -> const Var& { return map.slot(k).value; });
             const VarMap::Slot& slot = map.slot(i);
             if (!slot.used) continue;
             if (!first) out_.push_back(u',');
             first = false;
-            string(keyText(slot.key));
+            key(slot.key);
             out_.push_back(u':');
             if (textMap && !isText(slot.value)) return false;
             if (!value(slot.value, depth)) return false;
@@ -95,28 +141,58 @@ private:
         return true;
     }
 
-    static bool isText(const Var& v) {
-        return v.isObject() && &v.object()->hostType() == &String::staticType();
+    // A tree is written in order, but its objects lie anywhere on the heap,
+    // and most lead on to storage of their own (a table's slots, a list's
+    // items, a text's units). So while element i of n is written, the
+    // writer asks for the object of an element further on and for the
+    // storage of a nearer one, whose object has arrived by then: the loads
+    // overlap instead of each waiting for the one before.
+    template <class Element>
+    void lookAhead(std::size_t i, std::size_t n, Element element) const {
+        if (i == 0) {
+            for (std::size_t k = 0; k < std::min(n, kObjectsAhead); ++k)
+                __builtin_prefetch(element(k).object());
+        }
+        if (i + kObjectsAhead < n) __builtin_prefetch(element(i + kObjectsAhead).object());
+        if (i + kStorageAhead < n) prefetchStorage(element(i + kStorageAhead).object());
     }
 
-    static std::u16string keyText(const Var& key) {
-        if (isText(key)) return static_cast<const String*>(key.object())->text();
-        if (Object* o = key.object()) return std::u16string(textOf(o->toString()));
-        return formatScalar(key);
+    void prefetchStorage(const Object* o) const {
+        if (!o) return;
+        const HostType& type = o->hostType();
+        if (&type == stringType_) {
+            __builtin_prefetch(static_cast<const String*>(o)->view().data());
+        } else if (&type == hashtableType_) {
+            const VarMap& map = static_cast<const Dictionary*>(o)->map();
+            // The first slots; the machine streams the rest in itself.
+            for (std::size_t k = 0; k < std::min(map.slotCount(), kObjectsAhead); ++k)
+                __builtin_prefetch(&map.slot(k));
+        } else if (&type == arrayListType_) {
+            __builtin_prefetch(static_cast<const List*>(o)->items().data());
+        }
+    }
+
+    bool isText(const Var& v) const {
+        return v.isObject() && &v.object()->hostType() == stringType_;
+    }
+
+    // A key is written as its text form.
+    void key(const Var& k) {
+        if (isText(k)) return string(static_cast<const String*>(k.object())->view());
+        if (Object* o = k.object()) return string(textOf(o->toString()));
+        string(formatScalar(k));
     }
 
     // Runs of units that need no escape are appended whole.
     void string(std::u16string_view s) {
         out_.push_back(u'"');
-        std::size_t run = 0;
-        for (std::size_t i = 0; i < s.size(); ++i) {
-            const char16_t c = s[i];
-            if (c >= 32 && c <= 126 && c != u'"' && c != u'\\') continue;
-            out_.append(s.substr(run, i - run));
-            escape(c);
-            run = i + 1;
+        for (std::size_t run = 0;;) {
+            const std::size_t end = plainEnd(s, run);
+            out_.append(s.substr(run, end - run));
+            if (end == s.size()) break;
+            escape(s[end]);
+            run = end + 1;
         }
-        out_.append(s.substr(run));
         out_.push_back(u'"');
     }
 
@@ -180,18 +256,70 @@ private:
                 break;
         }
         if (!std::isfinite(d)) return false;
-        // Integral values below 1E+15 print as plain integers in the general
-        // format; writing them directly spares the formatter.
-        if (d == std::trunc(d) && std::fabs(d) < 1e15) {
-            char buf[24];
-            const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<std::int64_t>(d));
-            for (const char* p = buf; p != r.ptr; ++p) out_.push_back(static_cast<char16_t>(*p));
-        } else {
-            append(formatDouble(d));
-        }
+        if (!plainNumber(d)) append(formatDouble(d));
         return true;
     }
 
+    // Values that the general format shows in plain digits are written
+    // here; false for the others. An integral value below 1E+15 is its
+    // digits. Otherwise, when d·10^k rounds to an integer m below 1E+15 for
+    // a small k, m/10^k lies within a relative 2^-53 of d, far nearer than
+    // half a unit of the fifteenth digit (at least a relative 5E-16), so
+    // rounding d to 15 digits gives m/10^k, which is plain from 1E-04 up.
+    bool plainNumber(double d) {
+        const double a = std::fabs(d);
+        if (d == std::trunc(d) && a < 1e15) {
+            appendDecimal(static_cast<std::int64_t>(d), 0);
+            return true;
+        }
+        if (!(a >= 1e-4 && a < 1e15)) return false;
+        for (std::size_t places = 1; places < std::size(kPowersOfTen); ++places) {
+            const double scaled = d * kPowersOfTen[places];
+            if (!(std::fabs(scaled) < 1e15)) return false;
+            if (scaled == std::trunc(scaled)) {
+                appendDecimal(static_cast<std::int64_t>(scaled), places);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // scaled / 10^places in plain digits, the fraction without trailing
+    // zeros.
+    void appendDecimal(std::int64_t scaled, std::size_t places) {
+        char buf[24];
+        const char* const digits = buf;
+        const char* end = std::to_chars(buf, std::end(buf), scaled < 0 ? -scaled : scaled).ptr;
+        while (places > 0 && end[-1] == '0') {
+            --end;
+            --places;
+        }
+        const auto count = static_cast<std::size_t>(end - digits);
+        char16_t text[48];
+        char16_t* p = text;
+        if (scaled < 0) *p++ = u'-';
+        if (count <= places) *p++ = u'0';
+        const char* fraction = end - std::min(count, places);
+        p = std::copy(digits, fraction, p);
+        if (places > 0) {
+            *p++ = u'.';
+            p = std::fill_n(p, places - static_cast<std::size_t>(end - fraction), u'0');
+            p = std::copy(fraction, end, p);
+        }
+        out_.append(text, static_cast<std::size_t>(p - text));
+    }
+
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5,
+                                              1e6, 1e7, 1e8, 1e9, 1e10};
+
+    static constexpr std::size_t kObjectsAhead = 8;
+    static constexpr std::size_t kStorageAhead = 2;
+
+    const HostType* const stringType_ = &String::staticType();
+    const HostType* const textType_ = &types::string();
+    const HostType* const hashtableType_ = &Dictionary::hashtableType();
+    const HostType* const dictionaryDefinition_ = &Dictionary::definition();
+    const HostType* const arrayListType_ = &List::arrayListType();
     std::u16string out_;
 };
 

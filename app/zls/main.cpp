@@ -18,8 +18,9 @@ struct Command {
     int (*run)(std::span<const std::string_view> args);
 };
 
-constexpr std::array<Command, 1> kCommands{{
+constexpr std::array<Command, 2> kCommands{{
     {"tokens", &runTokens},
+    {"run", &runScripts},
 }};
 
 }  // namespace

@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "core/array.h"
 #include "core/collections.h"
 #include "core/exception.h"
 #include "core/number_text.h"
 #include "core/utf.h"
+#include "shell/invariant_number.h"
 #include "tests/support/comma_locale.h"
 
 namespace zoka {
@@ -257,6 +262,48 @@ TEST(JsonWrite, StringForms) {
               u"\"\\\"\\\\/\\b\\t\\n\\f\\r~\\u007f\\u00e9\\ud83d\\ude00\\u0001\"");
 }
 
+// The writer scans texts a block of units at a time; wherever in a block or
+// in a text a unit that needs an escape stands, the text must be the one the
+// rule gives unit by unit, and reading it back must give the units again.
+TEST(JsonWrite, EveryUnitIsEscapedWhereverItStands) {
+    const auto byRule = [](std::u16string_view s) {
+        std::u16string out = u"\"";
+        for (char16_t c : s) {
+            const std::u16string_view shortForm = c == u'\b'   ? u"\\b"
+                                                  : c == u'\t' ? u"\\t"
+                                                  : c == u'\n' ? u"\\n"
+                                                  : c == u'\f' ? u"\\f"
+                                                  : c == u'\r' ? u"\\r"
+                                                  : c == u'"'  ? u"\\\""
+                                                  : c == u'\\' ? u"\\\\"
+                                                               : u"";
+            if (!shortForm.empty()) {
+                out += shortForm;
+            } else if (c >= 32 && c <= 126) {
+                out += c;
+            } else {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "\\u%04x", static_cast<unsigned>(c));
+                out += utf8ToUtf16(hex);
+            }
+        }
+        return out + u"\"";
+    };
+    const std::u16string units = u"abc /~\"\\\b\t\n\f\r\x01\x1f\x7f\u00e9\u4e2d\uffff";
+    std::mt19937 rng(5);
+    for (int round = 0; round < 3000; ++round) {
+        std::u16string text(rng() % 40, u'x');
+        for (char16_t& c : text) c = units[rng() % 4 ? rng() % 3 : rng() % units.size()];
+        SCOPED_TRACE(utf16ToUtf8(text));
+        const std::optional<std::u16string> written = JsonEx::write(Var(String::make(text)));
+        ASSERT_TRUE(written.has_value());
+        EXPECT_EQ(*written, byRule(text));
+        const JsonEx::Result back = JsonEx::read(*written);
+        ASSERT_NE(back.value.as<String>(), nullptr);
+        EXPECT_EQ(back.value.as<String>()->text(), text);
+    }
+}
+
 TEST(JsonWrite, UnwritableValuesMakeTheWholeEncodeGiveNothing) {
     Ref<Dictionary> withIntList = Dictionary::makeHashtable();
     withIntList->set(Var(String::make(u"a")), JsonEx::read(u"[1,2]").value);
@@ -293,6 +340,91 @@ TEST(JsonRoundTrip, EncodeThenDecodeKeepsTextsAndStructure) {
     const std::optional<std::u16string> again = JsonEx::write(Var(d));
     ASSERT_TRUE(again.has_value());
     EXPECT_EQ(dump(JsonEx::read(*again).value), dump(Var(d)));
+}
+
+// The reader takes short decimal texts on a path of its own; each value must
+// be the very double the invariant parser gives, sign of zero included.
+TEST(JsonRead, NumbersAreTheDoublesTheInvariantParserGives) {
+    std::mt19937_64 rng(7);
+    // Signs of zero, leading zeros, no digit after the point, exponents, and
+    // digit counts on both sides of the limit of the fast path.
+    std::vector<std::u16string> texts = {u"0",
+                                         u"-0",
+                                         u"0.0",
+                                         u"-0.0",
+                                         u"00.50",
+                                         u"1.",
+                                         u"-1.",
+                                         u"0.1",
+                                         u"0.3",
+                                         u"2.675",
+                                         u"1e5",
+                                         u"1.5E-3",
+                                         u"0.000001",
+                                         u"9007199254740993",
+                                         u"123456789012345",
+                                         u"1234567890123456",
+                                         u"12345678901234.5",
+                                         u"99999999999999.9",
+                                         u"999999999999999.9",
+                                         u"1234567890123.45678"};
+    for (int i = 0; i < 20000; ++i) {
+        // Up to 20 digits, of which `places` (maybe none) after a point.
+        const std::string digits = std::to_string(rng() >> (rng() % 64));
+        const std::size_t places = rng() % (digits.size() + 1);
+        std::u16string text = rng() % 2 ? u"-" : u"";
+        if (places == digits.size()) text += u'0';
+        for (std::size_t k = 0; k < digits.size(); ++k) {
+            if (places > 0 && k == digits.size() - places) text += u'.';
+            text += static_cast<char16_t>(digits[k]);
+        }
+        texts.push_back(text);
+    }
+    for (const std::u16string& text : texts) {
+        SCOPED_TRACE(utf16ToUtf8(text));
+        const JsonEx::Result r = JsonEx::read(text);
+        ASSERT_EQ(r.value.kind(), Kind::Double);
+        const double expected = parseDouble(text);
+        EXPECT_EQ(r.value.asDouble(), expected);
+        EXPECT_EQ(std::signbit(r.value.asDouble()), std::signbit(expected));
+    }
+}
+
+// The writer prints most numbers without the general formatter; every text
+// must still be the one the formatter gives.
+TEST(JsonWrite, NumbersAreTheGeneralFormatsText) {
+    std::mt19937_64 rng(11);
+    std::vector<double> values = {0.1 + 0.2,
+                                  2.9999999999999996,
+                                  1e15 - 0.5,
+                                  999999999999999.9,
+                                  0.0001,
+                                  0.00009999999999999999,
+                                  0.00010000000000000002,
+                                  123456789012345.6,
+                                  0.1234567890123456,
+                                  1.0000000000000002,
+                                  0.5,
+                                  -0.25,
+                                  1e-5,
+                                  12.345e-3,
+                                  5e-324,
+                                  1.7976931348623157e308};
+    for (int i = 0; i < 20000; ++i) {
+        const double scale = std::pow(10.0, static_cast<double>(rng() % 14));
+        values.push_back(
+            static_cast<double>(static_cast<std::int64_t>(rng() % 2000000001) - 1000000000) /
+            scale);
+        values.push_back(std::pow(10.0, static_cast<double>(rng() % 2400) / 100.0 - 6.0));
+        const std::uint64_t bits = rng();
+        double any;
+        std::memcpy(&any, &bits, sizeof any);
+        if (std::isfinite(any)) values.push_back(any);
+    }
+    for (double v : values) {
+        SCOPED_TRACE(v);
+        EXPECT_EQ(JsonEx::write(Var(v)), formatDouble(v));
+    }
 }
 
 TEST(JsonLocale, NumbersUseAPointUnderACommaLocale) {

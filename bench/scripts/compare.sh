@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Runs every script benchmark here through zls and its peer through Lua 5.4,
+# checks that both print the same "trace:ok,RESULT" line (each program has
+# checked its own result first), and prints the median wall time of each side
+# over RUNS runs and the ratio zls / Lua.
+#
+#   bench/scripts/compare.sh [ZLS] [RUNS]
+#
+# ZLS defaults to build/release/app/zls, RUNS to 5. Needs lua5.4
+# (scripts/install-deps installs it).
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+zls="${1:-$here/../../build/release/app/zls}"
+runs="${2:-5}"
+command -v lua5.4 > /dev/null || { echo "lua5.4 is not installed" >&2; exit 2; }
+[ -x "$zls" ] || { echo "no zls at $zls (build it, or name it as the first argument)" >&2; exit 2; }
+
+# The median of the wall times, in seconds, of RUNS runs of a command whose
+# output must be EXPECTED.
+median_time() {
+  local expected=$1; shift
+  local times=()
+  for ((i = 0; i < runs; i++)); do
+    local start end out
+    start=$(date +%s%N)
+    out=$("$@" 2> /dev/null) || { echo "failed: $*" >&2; return 1; }
+    end=$(date +%s%N)
+    [ "$out" = "$expected" ] || { echo "wrong result from $*: $out (expected $expected)" >&2; return 1; }
+    times+=($(( (end - start) / 1000 )))
+  done
+  printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 } END { printf "%.3f", t[int((NR + 1) / 2)] / 1e6 }'
+}
+
+printf '%-18s %10s %10s %8s\n' benchmark "zls s" "lua s" ratio
+status=0
+for script in "$here"/*.cs; do
+  name=$(basename "$script" .cs)
+  peer="$here/$name.lua"
+  [ -f "$peer" ] || continue
+  # Both sides must agree on the result before either is timed.
+  expected=$(lua5.4 "$peer")
+  if ! z=$(median_time "$expected" "$zls" run "$script") || ! l=$(median_time "$expected" lua5.4 "$peer"); then
+    status=1
+    continue
+  fi
+  printf '%-18s %10s %10s %8s\n' "$name" "$z" "$l" "$(awk -v z="$z" -v l="$l" 'BEGIN { printf "%.1f", z / l }')"
+done
+exit $status

@@ -1,0 +1,259 @@
+#include "core/string_builder.h"
+
+#include <algorithm>
+
+#include "core/array.h"
+#include "core/binder.h"
+#include "core/composite_format.h"
+#include "core/lib_texts.h"
+#include "core/reflection.h"
+
+namespace zoka {
+namespace {
+
+constexpr std::u16string_view kIndexRange = texts::kIndexOutOfRange;
+using texts::kCountNegative;
+using texts::kLengthNegative;
+using texts::kStartNegative;
+
+[[noreturn]] void outOfRange(std::u16string_view message, std::u16string_view param) {
+    throwArgumentError(ErrorKind::ArgumentOutOfRange, message, param);
+}
+
+// The line end of the platform on this system.
+constexpr std::u16string_view kNewLine = u"\n";
+
+}  // namespace
+
+void StringBuilder::setLength(std::int32_t n) {
+    if (n < 0) outOfRange(kLengthNegative, u"value");
+    text_.resize(static_cast<std::size_t>(n), u'\0');
+}
+
+void StringBuilder::setCapacity(std::int32_t n) {
+    if (n < length()) outOfRange(u"Capacity cannot be less than the current size.", u"value");
+    text_.reserve(static_cast<std::size_t>(n));
+}
+
+char16_t StringBuilder::at(std::int32_t index) const {
+    if (index < 0 || index >= length()) throwError(ErrorKind::IndexOutOfRange);
+    return text_[static_cast<std::size_t>(index)];
+}
+
+void StringBuilder::setAt(std::int32_t index, char16_t c) {
+    if (index < 0 || index >= length()) outOfRange(kIndexRange, u"index");
+    text_[static_cast<std::size_t>(index)] = c;
+}
+
+Ref<StringBuilder> StringBuilder::append(std::u16string_view text) {
+    text_ += text;
+    return self();
+}
+
+Ref<StringBuilder> StringBuilder::appendValue(const Var& value) {
+    return append(reflect::textOf(value)->view());
+}
+
+Ref<StringBuilder> StringBuilder::appendRepeated(char16_t c, std::int32_t count) {
+    if (count < 0) outOfRange(kCountNegative, u"repeatCount");
+    text_.append(static_cast<std::size_t>(count), c);
+    return self();
+}
+
+Ref<StringBuilder> StringBuilder::appendRange(Ref<String> text, std::int32_t start,
+                                              std::int32_t count) {
+    if (start < 0) outOfRange(kStartNegative, u"startIndex");
+    if (count < 0) outOfRange(kCountNegative, u"count");
+    if (!text) {
+        if (start == 0 && count == 0) return self();
+        throwArgumentError(ErrorKind::ArgumentNull, {}, u"value");
+    }
+    if (start > static_cast<std::int32_t>(text->length()) - count)
+        outOfRange(kIndexRange, u"value");
+    return append(
+        text->view().substr(static_cast<std::size_t>(start), static_cast<std::size_t>(count)));
+}
+
+Ref<StringBuilder> StringBuilder::appendFormat(Ref<String> format, std::span<const Var> args) {
+    if (!format) throwArgumentError(ErrorKind::ArgumentNull, {}, u"format");
+    return append(formatComposite(format->view(), args));
+}
+
+Ref<StringBuilder> StringBuilder::insert(std::int32_t index, const Var& value) {
+    if (index < 0 || index > length()) outOfRange(kIndexRange, u"index");
+    text_.insert(static_cast<std::size_t>(index), reflect::textOf(value)->view());
+    return self();
+}
+
+Ref<StringBuilder> StringBuilder::remove(std::int32_t start, std::int32_t count) {
+    if (count < 0) outOfRange(kLengthNegative, u"length");
+    if (start < 0) outOfRange(kStartNegative, u"startIndex");
+    if (count > length() - start) outOfRange(kIndexRange, u"length");
+    text_.erase(static_cast<std::size_t>(start), static_cast<std::size_t>(count));
+    return self();
+}
+
+Ref<StringBuilder> StringBuilder::replaceText(Ref<String> from, Ref<String> to) {
+    if (!from) throwArgumentError(ErrorKind::ArgumentNull, {}, u"oldValue");
+    if (from->length() == 0)
+        throwArgumentError(ErrorKind::Argument, u"Empty name is not legal.", u"oldValue");
+    std::u16string out;
+    std::size_t pos = 0;
+    for (std::size_t at; (at = text_.find(from->text(), pos)) != std::u16string::npos;
+         pos = at + from->length()) {
+        out.append(text_, pos, at - pos);
+        out += textOf(to);
+    }
+    out.append(text_, pos);
+    text_ = std::move(out);
+    return self();
+}
+
+Ref<StringBuilder> StringBuilder::replaceChar(char16_t from, char16_t to) {
+    std::replace(text_.begin(), text_.end(), from, to);
+    return self();
+}
+
+Ref<StringBuilder> StringBuilder::clear() {
+    text_.clear();
+    return self();
+}
+
+Ref<String> StringBuilder::substring(std::int32_t start, std::int32_t count) const {
+    if (start < 0) outOfRange(kStartNegative, u"startIndex");
+    if (count < 0) outOfRange(kLengthNegative, u"length");
+    if (start > length() - count)
+        outOfRange(u"Index and length must refer to a location within the string.", u"length");
+    return String::make(
+        text_.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(count)));
+}
+
+Ref<String> StringBuilder::toString() const {
+    return String::make(text_);
+}
+
+namespace {
+
+Ref<StringBuilder> withCapacity(std::int32_t capacity) {
+    if (capacity < 0) outOfRange(u"'capacity' must be greater than zero.", u"capacity");
+    Ref<StringBuilder> sb = make<StringBuilder>();
+    sb->setCapacity(capacity);
+    return sb;
+}
+
+// Append has one overload per scalar type on the platform; each writes the
+// value's text, so one thunk serves them all.
+void bindAppends(TypeBuilder<StringBuilder>& b) {
+    auto appendAny = [](StringBuilder& sb, const Var& v) { return sb.appendValue(v); };
+    b.method(u"Append", appendAny).arg(u"value").params({&types::string()});
+    for (int k = static_cast<int>(Kind::Bool); k <= static_cast<int>(Kind::Decimal); ++k)
+        b.method(u"Append", appendAny).arg(u"value").params({types::scalar(static_cast<Kind>(k))});
+    b.method(u"Append", appendAny)
+        .arg(u"value")
+        .method(u"Append",
+                [](StringBuilder& sb, const Array* chars) {
+                    std::u16string t;
+                    if (chars)
+                        for (const Var& c : chars->items()) t += c.asChar();
+                    return sb.append(t);
+                })
+        .arg(u"value")
+        .params({&HostType::arrayOf(*types::scalar(Kind::Char))})
+        .method(u"Append", &StringBuilder::appendRepeated)
+        .arg(u"value")
+        .arg(u"repeatCount")
+        .method(u"Append", &StringBuilder::appendRange)
+        .arg(u"value")
+        .arg(u"startIndex")
+        .arg(u"count")
+        .method(u"AppendLine", [](StringBuilder& sb) { return sb.append(kNewLine); })
+        .method(u"AppendLine",
+                [](StringBuilder& sb, Ref<String> s) {
+                    sb.append(textOf(s));
+                    return sb.append(kNewLine);
+                })
+        .arg(u"value");
+}
+
+// AppendFormat takes "params object[]" on the platform, with fixed forms
+// for one to three values.
+void bindAppendFormats(TypeBuilder<StringBuilder>& b) {
+    b.method(u"AppendFormat",
+             [](StringBuilder& sb, Ref<String> f, const Var& a) {
+                 return sb.appendFormat(std::move(f), {&a, 1});
+             })
+        .arg(u"format")
+        .arg(u"arg0")
+        .method(u"AppendFormat",
+                [](StringBuilder& sb, Ref<String> f, const Var& a, const Var& c) {
+                    const Var args[] = {a, c};
+                    return sb.appendFormat(std::move(f), args);
+                })
+        .arg(u"format")
+        .arg(u"arg0")
+        .arg(u"arg1")
+        .method(u"AppendFormat",
+                [](StringBuilder& sb, Ref<String> f, const Var& a, const Var& c, const Var& d) {
+                    const Var args[] = {a, c, d};
+                    return sb.appendFormat(std::move(f), args);
+                })
+        .arg(u"format")
+        .arg(u"arg0")
+        .arg(u"arg1")
+        .arg(u"arg2")
+        .method(u"AppendFormat",
+                [](StringBuilder& sb, Ref<String> f, const Array* args) {
+                    if (!args) throwArgumentError(ErrorKind::ArgumentNull, {}, u"args");
+                    return sb.appendFormat(std::move(f), args->items());
+                })
+        .arg(u"format")
+        .arg(u"args")
+        .params({&types::string(), &HostType::arrayOf(types::object())});
+}
+
+void bindStringBuilder(TypeBuilder<StringBuilder>& b) {
+    b.ctor<>()
+        .ctor(&withCapacity)
+        .arg(u"capacity")
+        .ctor([](Ref<String> s) { return make<StringBuilder>(std::u16string(textOf(s))); })
+        .arg(u"value")
+        .ctor([](Ref<String> s, std::int32_t capacity) {
+            Ref<StringBuilder> sb = withCapacity(capacity);
+            sb->append(textOf(s));
+            return sb;
+        })
+        .arg(u"value")
+        .arg(u"capacity")
+        .property(u"Length", &StringBuilder::length, &StringBuilder::setLength)
+        .property(u"Capacity", &StringBuilder::capacity, &StringBuilder::setCapacity)
+        .indexer(&StringBuilder::at, &StringBuilder::setAt)
+        .method(u"Insert", &StringBuilder::insert)
+        .arg(u"index")
+        .arg(u"value")
+        .method(u"Remove", &StringBuilder::remove)
+        .arg(u"startIndex")
+        .arg(u"length")
+        .method(u"Replace", &StringBuilder::replaceText)
+        .arg(u"oldValue")
+        .arg(u"newValue")
+        .method(u"Replace", &StringBuilder::replaceChar)
+        .arg(u"oldChar")
+        .arg(u"newChar")
+        .method(u"Clear", &StringBuilder::clear)
+        .method(u"ToString", [](const StringBuilder& sb) { return sb.toString(); })
+        .method(u"ToString", &StringBuilder::substring)
+        .arg(u"startIndex")
+        .arg(u"length");
+    bindAppends(b);
+    bindAppendFormats(b);
+}
+
+}  // namespace
+
+const HostType& StringBuilder::staticType() {
+    static const HostType type =
+        describe<StringBuilder>(u"System.Text", u"StringBuilder", &bindStringBuilder);
+    return type;
+}
+
+}  // namespace zoka

@@ -1,0 +1,157 @@
+#include "script/compiler/compilation.h"
+
+#include <algorithm>
+
+#include "core/exception.h"
+#include "script/compiler/compile_error.h"
+#include "script/compiler/messages.h"
+
+namespace zoka::detail {
+
+Compilation::Compilation(const TokenList& tokens, IZLS_Environment& env, IZLS_Logger& logger,
+                         const InfoLog& info, bool inFile)
+    : view_(tokens, env),
+      units_(view_.tokens()),
+      env_(env),
+      logger_(logger),
+      info_(info),
+      inFile_(inFile) {}
+
+// ---- Entry points --------------------------------------------------------------
+
+ExprRef Compilation::compileBlockList() {
+    const I posend = units_.FindCodeBlock(0);
+    if (size() != posend + 1) {
+        LogError(msg::kCodeBlockEnd, 0, posend);
+        return nullptr;
+    }
+    ExprRef value;
+    if (!Compiler_Expression_Block(0, posend, value)) {
+        LogError(msg::kCompileFailed, 0, posend);
+        return nullptr;
+    }
+    if (!value) logger_.Log_Warn(msg::kCompiledToNull);
+    return value;
+}
+
+ExprRef Compilation::compileSingle() {
+    ExprRef value;
+    if (!Compiler_Expression(0, size() - 1, value)) {
+        LogError(msg::kCompileFailed, 0, size() - 1);
+        return nullptr;
+    }
+    if (!value) logger_.Log_Warn(msg::kCompiledToNull);
+    return value;
+}
+
+// ---- Tokens and errors ------------------------------------------------------------
+
+bool Compilation::isPunct(I i, std::u16string_view text) const {
+    return has(i) && tok(i).type == TokenType::PUNCTUATION && tok(i).text == text;
+}
+
+bool Compilation::isKeyword(I i, std::u16string_view text) const {
+    return has(i) && tok(i).type == TokenType::KEYWORD && tok(i).text == text;
+}
+
+bool Compilation::isKind(I i, TokenType kind) const {
+    return has(i) && tok(i).type == kind;
+}
+
+I Compilation::groupEnd(I i, I limit) const {
+    if (!has(i)) return -1;
+    const I end = view_.partner(i);
+    return end > i && end <= limit ? end : -1;
+}
+
+void Compilation::LogError(std::u16string_view text, I pos, I posend) {
+    failed_ = true;
+    logger_.Log_Error(
+        compileErrorLine(view_.source(), text, view_.sourceIndex(pos), view_.sourceIndex(posend)));
+}
+
+void Compilation::raise(std::u16string text) const {
+    throwError(ErrorKind::Exception, text);
+}
+
+void Compilation::raiseAt(std::u16string_view text, I at) const {
+    const Token& t = has(at) ? tok(at) : Token{};
+    raise(std::u16string(text) + t.ToString() + t.SourcePos());
+}
+
+void Compilation::extendTo(ZLS_Expression& n, I b) const {
+    n.setRange(n.tokenBegin(), view_.sourceIndex(b), n.lineBegin(), tok(b).line);
+}
+
+IZLS_Type* Compilation::typeNamed(std::u16string_view keyword, I a, I b) {
+    IZLS_Type* type = env_.GetTypeByKeyword(keyword);
+    if (!type) LogError(msg::kUnknownType, a, b);
+    return type;
+}
+
+const ZLType* Compilation::handleNamed(std::u16string_view keyword, I a, I b) {
+    IZLS_Type* type = typeNamed(keyword, a, b);
+    if (type && !type->type()) {
+        LogError(msg::kUnknownType, a, b);
+        return nullptr;
+    }
+    return type ? type->type() : nullptr;
+}
+
+I Compilation::blockUnitEnd(I& pos, int& style, I posend) {
+    const I start = pos;
+    const I e = units_.FindCodeInBlock(pos, style);
+    if (e == kUnitTooDeep) raiseAt(msg::kNestedTooDeeply, start);
+    if (isStray(pos) || (e < pos && e != kUnitNotClosed)) {
+        // A unit that begins with "," or a closing bracket: nothing may be
+        // skipped silently.
+        logStray(pos);
+        return -1;
+    }
+    if (e == kUnitNotClosed) {
+        LogError(msg::kUnmatchedBracket, pos, posend);
+        return -1;
+    }
+    return std::min(e, posend);
+}
+
+bool Compilation::isStray(I at) const {
+    return isPunct(at, u",") || isPunct(at, u";") || isPunct(at, u")") || isPunct(at, u"]") ||
+           isPunct(at, u"}");
+}
+
+void Compilation::logStray(I at) {
+    const bool closer = isPunct(at, u")") || isPunct(at, u"]") || isPunct(at, u"}");
+    LogError(closer ? msg::kUnmatchedBracket : msg::kUnexpectedToken, at, at);
+}
+
+I Compilation::expressionEnd(I pos, I limit) const {
+    for (I d = pos; d <= limit; ++d) {
+        if (const I close = groupEnd(d, limit); close > 0) {
+            d = close;
+            continue;
+        }
+        if (isPunct(d, u",") || isPunct(d, u";")) return d - 1;
+    }
+    return limit;
+}
+
+// ---- Nesting --------------------------------------------------------------------------
+
+Compilation::Nesting::Nesting(Compilation& c, I at, int treeDepth, bool nests)
+    : c_(c), tree_(treeDepth), nest_(nests ? 1 : 0) {
+    c_.nesting_ += nest_;
+    c_.treeDepth_ += tree_;
+    if (c_.nesting_ > kMaxNesting || c_.treeDepth_ > kMaxTreeDepth) {
+        c_.nesting_ -= nest_;
+        c_.treeDepth_ -= tree_;
+        c_.raiseAt(msg::kNestedTooDeeply, at);
+    }
+}
+
+Compilation::Nesting::~Nesting() {
+    c_.nesting_ -= nest_;
+    c_.treeDepth_ -= tree_;
+}
+
+}  // namespace zoka::detail

@@ -1,0 +1,448 @@
+// Expressions: a range is read once into its items at bracket depth 0, and
+// split at its loosest operator (operator_table.h): first the leftmost
+// assignment, lambda arrow or "?", which group to the right; then the
+// loosest two-operand level present, whose operand run folds from the left;
+// then prefix operators and casts; then a primary expression with its
+// member accesses, calls and indexers (compile_primary.cpp).
+//
+// Whether a "-" or "+" is a sign or an operator, and whether "(T)" is a
+// cast, is read from what comes before it: after an operand it is an
+// operator, elsewhere a sign (so c ? -1 : x, (int)-x and a - -b read as C#
+// reads them).
+
+#include "script/compiler/compilation.h"
+#include "script/compiler/literals.h"
+#include "script/compiler/messages.h"
+#include "script/runtime/nodes_block.h"
+#include "script/runtime/nodes_call.h"
+#include "script/runtime/nodes_member.h"
+#include "script/runtime/nodes_operator.h"
+
+namespace zoka::detail {
+
+namespace {
+
+using Role = Compilation::Item::Role;
+
+bool isPunctText(const Token& t, std::u16string_view text) {
+    return t.type == TokenType::PUNCTUATION && t.text == text;
+}
+
+bool isOperandToken(const Token& t) {
+    switch (t.type) {
+        case TokenType::IDENTIFIER:
+        case TokenType::TYPE:
+        case TokenType::VALUE:
+        case TokenType::STRING:
+            return true;
+        case TokenType::KEYWORD:
+            return t.text == u"true" || t.text == u"false" || t.text == u"null";
+        default:
+            return false;
+    }
+}
+
+// What may follow a cast: the start of an operand.
+bool startsOperand(const Token& t) {
+    if (isOperandToken(t)) return true;
+    if (t.type == TokenType::KEYWORD) return t.text == u"new" || t.text == u"trace";
+    for (std::u16string_view s : {u"(", u"-", u"+", u"!", u"++", u"--"})
+        if (isPunctText(t, s)) return true;
+    return false;
+}
+
+// "(T)" or "(T[])".
+bool isTypeGroup(const TokenView& v, I open, I close) {
+    if (v[open + 1].type != TokenType::TYPE) return false;
+    return close == open + 2 ||
+           (close == open + 4 && isPunctText(v[open + 2], u"[") && isPunctText(v[open + 3], u"]"));
+}
+
+}  // namespace
+
+ExprRef Compilation::Compiler_Expression_Math(I pos, I posend, bool statement) {
+    if (pos > posend) {
+        LogError(msg::kMissingOperand, pos - 1, pos - 1);
+        return nullptr;
+    }
+    Nesting nesting(*this, pos);
+    Items items;
+    if (!scan(pos, posend, items)) return nullptr;
+    return compileItems(items, 0, items.size(), statement);
+}
+
+bool Compilation::scan(I pos, I posend, Items& items) {
+    bool afterOperand = false;
+    for (I d = pos; d <= posend; ++d) {
+        const Token& t = tok(d);
+        const bool open = isPunctText(t, u"(") || isPunctText(t, u"[") || isPunctText(t, u"{");
+        if (open) {
+            const I close = groupEnd(d, posend);
+            if (close < 0) {
+                LogError(msg::kUnmatchedBracket, d, d);
+                return false;
+            }
+            const bool cast = isPunctText(t, u"(") && !afterOperand &&
+                              isTypeGroup(view_, d, close) && close < posend &&
+                              startsOperand(tok(close + 1));
+            items.push_back({d, close, cast ? Role::Cast : Role::Group, nullptr});
+            afterOperand = !cast;
+            d = close;
+            continue;
+        }
+        if (isPunctText(t, u")") || isPunctText(t, u"]") || isPunctText(t, u"}")) {
+            LogError(msg::kUnmatchedBracket, d, d);
+            return false;
+        }
+        Item item{d, d, Role::Other, findOperator(t)};
+        if (isPunctText(t, u"-") || isPunctText(t, u"+"))
+            item.role = afterOperand ? Role::Binary : Role::Prefix;
+        else if (isPunctText(t, u"++") || isPunctText(t, u"--"))
+            item.role = afterOperand ? Role::Postfix : Role::Prefix;
+        else if (isPunctText(t, u"!"))
+            item.role = Role::Prefix;
+        else if (item.op)
+            item.role = Role::Binary;
+        else if (isOperandToken(t))
+            item.role = Role::Operand;
+        afterOperand = item.role == Role::Operand || item.role == Role::Postfix;
+        items.push_back(item);
+    }
+    return true;
+}
+
+I Compilation::firstToken(const Items& items, std::size_t from) const {
+    return items[from].at;
+}
+
+I Compilation::lastToken(const Items& items, std::size_t to) const {
+    return items[to - 1].end;
+}
+
+ExprRef Compilation::compileItems(const Items& items, std::size_t from, std::size_t to,
+                                  bool statement) {
+    for (std::size_t i = from; i < to; ++i)
+        if (items[i].role == Role::Binary && isRightAssociative(items[i].op->level))
+            return compileLoosest(items, from, i, to);
+    return compileLevel(items, from, to, static_cast<int>(OperatorLevel::LogicalOr), statement);
+}
+
+// An operand of an operator at `level`: the items from..to compiled from
+// the next level on (from the top for a right-hand side of level 1).
+ExprRef Compilation::operand(const Items& items, std::size_t from, std::size_t to, int level) {
+    if (from >= to) {
+        const I at = from < items.size() ? items[from].at : items.back().end;
+        LogError(msg::kMissingOperand, at, at);
+        return nullptr;
+    }
+    ExprRef value = level == static_cast<int>(OperatorLevel::Assignment)
+                        ? compileItems(items, from, to, false)
+                        : compileLevel(items, from, to, level, false);
+    if (!value) LogError(msg::kOperandFailed, firstToken(items, from), lastToken(items, to));
+    return value;
+}
+
+ExprRef Compilation::compileLoosest(const Items& items, std::size_t from, std::size_t at,
+                                    std::size_t to) {
+    // Each of these nests its right-hand side: a = b = c, x => y => z.
+    Nesting nesting(*this, items[at].at);
+    switch (items[at].op->node) {
+        case OperatorNode::Conditional:
+            return compileConditional(items, from, at, to);
+        case OperatorNode::Lambda:
+            return Compiler_Expression_Lambda(items, from, at, to);
+        default:
+            return compileAssignment(items, from, at, to);
+    }
+}
+
+// c ? x : y, where the ":" is the one that closes this "?" and the part
+// after it may hold further conditionals.
+ExprRef Compilation::compileConditional(const Items& items, std::size_t from, std::size_t at,
+                                        std::size_t to) {
+    std::size_t colon = 0;
+    int open = 1;
+    for (std::size_t j = at + 1; j < to && colon == 0; ++j) {
+        if (items[j].role == Role::Binary && items[j].op->node == OperatorNode::Conditional)
+            ++open;
+        else if (items[j].role == Role::Other && isPunct(items[j].at, u":") && --open == 0)
+            colon = j;
+    }
+    if (colon == 0) raiseAt(msg::kBadConditional, items[at].at);
+    const int tighter = static_cast<int>(OperatorLevel::LogicalOr);
+    const int whole = static_cast<int>(OperatorLevel::Assignment);
+    ExprRef condition = operand(items, from, at, tighter);
+    if (!condition) return nullptr;
+    ExprRef whenTrue = operand(items, at + 1, colon, whole);
+    if (!whenTrue) return nullptr;
+    ExprRef whenFalse = operand(items, colon + 1, to, whole);
+    if (!whenFalse) return nullptr;
+    auto n = node<ZLS_Expression_Math3Value>(firstToken(items, from), lastToken(items, to));
+    n->children() = {std::move(condition), std::move(whenTrue), std::move(whenFalse)};
+    return n;
+}
+
+namespace {
+
+// The reads an assignment can write through.
+bool isAssignable(IZLS_Expression* target) {
+    return dynamic_cast<ZLS_Expression_GetValue*>(target) ||
+           dynamic_cast<ZLS_Expression_MemberFind*>(target) ||
+           dynamic_cast<ZLS_Expression_StaticFind*>(target) ||
+           dynamic_cast<ZLS_Expression_IndexFind*>(target);
+}
+
+}  // namespace
+
+ExprRef Compilation::compileAssignment(const Items& items, std::size_t from, std::size_t at,
+                                       std::size_t to) {
+    const OperatorInfo& op = *items[at].op;
+    ExprRef target = operand(items, from, at, static_cast<int>(OperatorLevel::LogicalOr));
+    if (!target) return nullptr;
+    if (!isAssignable(target.get()))
+        raise(std::u16string(msg::kBadAssignTarget) + target->ToString());
+    ExprRef value = operand(items, at + 1, to, static_cast<int>(OperatorLevel::Assignment));
+    if (!value) return nullptr;
+    const I first = firstToken(items, from);
+    const I last = lastToken(items, to);
+    if (op.node == OperatorNode::CompoundAssign) {
+        auto n = node<ZLS_Expression_SelfOpWithValue>(first, last);
+        n->mathop = op.mathop;
+        n->children() = {std::move(target), std::move(value)};
+        return n;
+    }
+    return assignmentNode(*target, std::move(value), first, last);
+}
+
+// The write that matches a read: x = v, a.x = v, T.x = v, a[k] = v.
+ExprRef Compilation::assignmentNode(IZLS_Expression& target, ExprRef value, I first, I last) {
+    if (auto* v = dynamic_cast<ZLS_Expression_GetValue*>(&target)) {
+        auto n = node<ZLS_Expression_SetValue>(first, last);
+        n->value_name = v->value_name;
+        n->children() = {std::move(value)};
+        return n;
+    }
+    if (auto* m = dynamic_cast<ZLS_Expression_MemberFind*>(&target)) {
+        auto n = node<ZLS_Expression_MemberSetValue>(first, last);
+        n->membername = m->membername;
+        n->children() = {m->children()[0], std::move(value)};
+        return n;
+    }
+    if (auto* s = dynamic_cast<ZLS_Expression_StaticFind*>(&target)) {
+        auto n = node<ZLS_Expression_StaticSetValue>(first, last);
+        n->type = s->type;
+        n->staticmembername = s->staticmembername;
+        n->children() = {std::move(value)};
+        return n;
+    }
+    auto& index = dynamic_cast<ZLS_Expression_IndexFind&>(target);
+    auto n = node<ZLS_Expression_IndexSetValue>(first, last);
+    n->children() = {index.children()[0], index.children()[1], std::move(value)};
+    return n;
+}
+
+// (a, int b) => body and x => body; the body is compiled as a block.
+ExprRef Compilation::Compiler_Expression_Lambda(const Items& items, std::size_t from,
+                                                std::size_t at, std::size_t to) {
+    const I first = firstToken(items, from);
+    const I arrow = items[at].at;
+    const Item& head = items[from];
+    const bool group = at == from + 1 && head.role == Role::Group && isPunct(head.at, u"(");
+    const bool name =
+        at == from + 1 && head.role == Role::Operand && tok(head.at).type == TokenType::IDENTIFIER;
+    if (!group && !name) {
+        LogError(msg::kUnexpectedToken, first, arrow);
+        return nullptr;
+    }
+    auto params = node<ZLS_Expression_Block>(head.at, head.end);
+    if (!lambdaParameters(group ? head.at + 1 : head.at, group ? head.end : head.at + 1, *params))
+        return nullptr;
+    if (at + 1 >= to) {
+        LogError(msg::kMissingOperand, arrow, arrow);
+        return nullptr;
+    }
+    // A braced body is a block; any other is one expression, read from the
+    // items already at hand. Its value is the lambda's result, so a prefix
+    // step there (which would yield the value before the step) is refused.
+    ExprRef body;
+    const Item& start = items[at + 1];
+    if (at + 2 == to && start.role == Role::Group && isPunct(start.at, u"{")) {
+        if (!Compiler_Expression_Block(start.at, start.end, body)) return nullptr;
+    } else if (!(body = compileItems(items, at + 1, to, false))) {
+        return nullptr;
+    }
+    auto n = node<ZLS_Expression_Lambda>(first, lastToken(items, to));
+    n->children() = {std::move(params), std::move(body)};
+    return n;
+}
+
+// The parameters open..close-1, separated by commas: each a bare name
+// (a GetValue) or a type and a name (a Define).
+bool Compilation::lambdaParameters(I open, I close, ZLS_Expression_Block& params) {
+    for (I p = open; p < close;) {
+        I end = p;
+        while (end < close && !isPunct(end, u",")) ++end;
+        const bool bare = end == p + 1 && isKind(p, TokenType::IDENTIFIER);
+        const bool typed =
+            end == p + 2 && isKind(p, TokenType::TYPE) && isKind(p + 1, TokenType::IDENTIFIER);
+        if (!bare && !typed) {
+            LogError(msg::kUnexpectedToken, p, std::max(p, end - 1));
+            return false;
+        }
+        if (bare) {
+            auto v = node<ZLS_Expression_GetValue>(p, p);
+            v->value_name = Ident::of(tok(p).text);
+            params.children().push_back(std::move(v));
+        } else {
+            const ZLType* type = handleNamed(tok(p).text, p, p);
+            if (!type) return false;
+            params.children().push_back(defineNode(p, p + 1, p + 1, type));
+        }
+        p = end + 1;
+        if (isPunct(end, u",") && p == close) {
+            LogError(msg::kMissingOperand, end, end);
+            return false;
+        }
+    }
+    return true;
+}
+
+ExprRef Compilation::compileLevel(const Items& items, std::size_t from, std::size_t to, int level,
+                                  bool statement) {
+    std::vector<std::size_t> ops;
+    for (int l = level; l < kOperatorLevelCount; ++l) {
+        for (std::size_t i = from; i < to; ++i)
+            if (items[i].role == Role::Binary && static_cast<int>(items[i].op->level) == l)
+                ops.push_back(i);
+        if (!ops.empty()) return compileChain(items, from, to, ops, l);
+    }
+    return compileUnary(items, from, to, statement);
+}
+
+// An operand run a op b op c at one level, folded from the left.
+ExprRef Compilation::compileChain(const Items& items, std::size_t from, std::size_t to,
+                                  const std::vector<std::size_t>& ops, int level) {
+    Nesting nesting(*this, items[from].at, static_cast<int>(ops.size()));
+    const I first = firstToken(items, from);
+    ExprRef left = operand(items, from, ops.front(), level + 1);
+    if (!left) return nullptr;
+    for (std::size_t k = 0; k < ops.size(); ++k) {
+        const std::size_t at = ops[k];
+        const std::size_t end = k + 1 < ops.size() ? ops[k + 1] : to;
+        const OperatorInfo& op = *items[at].op;
+        if (op.node == OperatorNode::TypeCheck || op.node == OperatorNode::TypeAs) {
+            const bool oneType = end == at + 2 && items[at + 1].role == Role::Operand &&
+                                 tok(items[at + 1].at).type == TokenType::TYPE;
+            if (!oneType) {
+                LogError(msg::kUnexpectedToken, items[at].at, lastToken(items, end));
+                return nullptr;
+            }
+            if (!(left = compileTypeOperator(op, std::move(left), first, items[at + 1])))
+                return nullptr;
+            continue;
+        }
+        ExprRef right = operand(items, at + 1, end, level + 1);
+        if (!right) return nullptr;
+        left = binaryNode(op, std::move(left), std::move(right), first, lastToken(items, end));
+    }
+    return left;
+}
+
+ExprRef Compilation::binaryNode(const OperatorInfo& op, ExprRef left, ExprRef right, I first,
+                                I last) {
+    Ref<ZLS_Expression> n;
+    if (op.node == OperatorNode::AndOr) {
+        auto andOr = node<ZLS_Expression_Math2ValueAndOr>(first, last);
+        andOr->mathop = op.mathop;
+        n = std::move(andOr);
+    } else if (op.node == OperatorNode::Compare) {
+        auto compare = node<ZLS_Expression_Math2ValueLogic>(first, last);
+        compare->mathop = op.logic;
+        n = std::move(compare);
+    } else {
+        auto math = node<ZLS_Expression_Math2Value>(first, last);
+        math->mathop = op.mathop;
+        n = std::move(math);
+    }
+    n->children() = {std::move(left), std::move(right)};
+    return n;
+}
+
+ExprRef Compilation::compileTypeOperator(const OperatorInfo& op, ExprRef left, I first,
+                                         const Item& type) {
+    const ZLType* handle = handleNamed(tok(type.at).text, type.at, type.at);
+    if (!handle) return nullptr;
+    if (op.node == OperatorNode::TypeCheck) {
+        auto n = node<ZLS_Expression_TypeCheck>(first, type.at);
+        n->targettype = handle;
+        n->children() = {std::move(left)};
+        return n;
+    }
+    auto n = node<ZLS_Expression_TypeConvert>(first, type.at);
+    n->targettype = handle;
+    n->isAs = true;
+    n->children() = {std::move(left)};
+    return n;
+}
+
+ExprRef Compilation::compileUnary(const Items& items, std::size_t from, std::size_t to,
+                                  bool statement) {
+    const Item& head = items[from];
+    if (head.role != Role::Prefix && head.role != Role::Cast)
+        return compilePrimary(items, from, to, statement);
+    Nesting nesting(*this, head.at);
+    const I last = lastToken(items, to);
+    if (from + 1 >= to) {
+        LogError(msg::kMissingOperand, head.at, head.at);
+        return nullptr;
+    }
+    const std::u16string& sign = tok(head.at).text;
+    const Item& next = items[from + 1];
+    if (head.role == Role::Prefix && sign == u"-" && from + 2 == to && next.role == Role::Operand &&
+        tok(next.at).type == TokenType::VALUE && !isCharLiteral(tok(next.at)))
+        return Compiler_Expression_SubValue(head.at, next.at);
+    if (head.role == Role::Prefix && (sign == u"++" || sign == u"--") && !statement) {
+        LogError(msg::kStepAsValue, head.at, last);
+        return nullptr;
+    }
+    ExprRef value = compileUnary(items, from + 1, to, false);
+    if (!value) {
+        const bool minus = head.role == Role::Prefix && sign == u"-";
+        const bool negation = head.role == Role::Prefix && sign == u"!";
+        LogError(minus      ? msg::kBadNegative
+                 : negation ? msg::kBadNot
+                            : msg::kOperandFailed,
+                 next.at, last);
+        return nullptr;
+    }
+    if (head.role == Role::Cast) return castNode(head, std::move(value), last);
+    if (sign == u"+") return value;
+    if (sign == u"-" || sign == u"!") return signNode(sign[0], std::move(value), head.at, last);
+    return step(std::move(value), head.at, last, sign[0], true);
+}
+
+// (T)value and (T[])value.
+ExprRef Compilation::castNode(const Item& cast, ExprRef value, I last) {
+    const std::u16string& typeText = tok(cast.at + 1).text;
+    const bool array = cast.end == cast.at + 4;
+    const ZLType* handle =
+        handleNamed(array ? typeText + u"[]" : typeText, cast.at + 1, cast.end - 1);
+    if (!handle) return nullptr;
+    auto n = node<ZLS_Expression_TypeConvert>(cast.at, last);
+    n->targettype = handle;
+    n->children() = {std::move(value)};
+    return n;
+}
+
+// -value and !value.
+ExprRef Compilation::signNode(char16_t sign, ExprRef value, I first, I last) {
+    Ref<ZLS_Expression> n;
+    if (sign == u'-')
+        n = node<ZLS_Expression_NegativeValue>(first, last);
+    else
+        n = node<ZLS_Expression_NegativeLogic>(first, last);
+    n->children() = {std::move(value)};
+    return n;
+}
+
+}  // namespace zoka::detail

@@ -1,0 +1,288 @@
+// Keyword statements: conditions, loops, try and catch, return, throw,
+// break and continue. A statement's parts are found as the unit finders find
+// them, so a statement ends exactly where its unit ended; a part that does
+// not compile fails the statement (no part becomes an empty slot unless the
+// source leaves it empty).
+
+#include <array>
+
+#include "core/exception.h"
+#include "core/number_text.h"
+#include "script/compiler/compilation.h"
+#include "script/compiler/messages.h"
+#include "script/runtime/nodes_block.h"
+#include "script/runtime/nodes_flow.h"
+
+namespace zoka::detail {
+
+ExprRef Compilation::compileKeyword(I pos, I posend) {
+    struct Entry {
+        std::u16string_view keyword;
+        ExprRef (Compilation::*compile)(I, I);
+        std::u16string_view failure;  // logged over the statement when it fails
+    };
+    static constexpr std::array<Entry, 10> kEntries{{
+        {u"if", &Compilation::Compiler_Expression_Loop_If, msg::kBadIf},
+        {u"for", &Compilation::Compiler_Expression_Loop_For, msg::kBadForHeader},
+        {u"foreach", &Compilation::Compiler_Expression_Loop_ForEach, msg::kBadForEachHeader},
+        {u"while", &Compilation::Compiler_Expression_Loop_While, msg::kBadWhileHeader},
+        {u"do", &Compilation::Compiler_Expression_Loop_Dowhile, {}},
+        {u"try", &Compilation::Compiler_Expression_Loop_Try, {}},
+        {u"return", &Compilation::Compiler_Expression_Loop_Return, msg::kBadReturn},
+        {u"throw", &Compilation::Compiler_Expression_FunctionThrow, {}},
+        {u"break", &Compilation::Compiler_Expression_Loop_Break, {}},
+        {u"continue", &Compilation::Compiler_Expression_Loop_Continue, {}},
+    }};
+    for (const Entry& e : kEntries) {
+        if (tok(pos).text != e.keyword) continue;
+        Nesting nesting(*this, pos);
+        ExprRef n = (this->*e.compile)(pos, posend);
+        if (!n && !e.failure.empty()) LogError(e.failure, pos, posend);
+        return n;
+    }
+    LogError(msg::kUnexpectedToken, pos, pos);
+    return nullptr;
+}
+
+bool Compilation::statementPart(I pos, I posend, I& end, int& style, ExprRef& value) {
+    value = nullptr;
+    I start = pos;
+    const I e = units_.FindCodeInBlock(start, style);
+    if (e == kUnitTooDeep) raiseAt(msg::kNestedTooDeeply, pos);
+    if (e == kUnitNotClosed && !isStray(start)) {
+        LogError(msg::kUnmatchedBracket, pos, posend);
+        return false;
+    }
+    if (e < start) {
+        // Nothing before a ";" is an empty statement; nothing at all, or a
+        // closing bracket, is a missing one.
+        end = e;
+        if (isPunct(start, u";")) return true;
+        LogError(msg::kMissingOperand, pos - 1, pos - 1);
+        return false;
+    }
+    end = std::min(e, posend);
+    return Compiler_Expression_Block(start, end, value);
+}
+
+bool Compilation::endsAt(I end, I posend) {
+    if (end == posend) return true;
+    LogError(msg::kUnexpectedToken, end + 1, posend);
+    return false;
+}
+
+ExprRef Compilation::Compiler_Expression_Loop_If(I pos, I posend) {
+    const I h = isPunct(pos + 1, u"(") ? groupEnd(pos + 1, posend) : -1;
+    if (h < 0) return nullptr;
+    auto n = node<ZLS_Expression_LoopIf>(pos, posend);
+    ExprRef condition = Compiler_Expression_Math(pos + 2, h - 1, false);
+    if (!condition) return nullptr;
+    n->children().push_back(std::move(condition));
+    I t;
+    int style;
+    ExprRef then;
+    if (!statementPart(h + 1, posend, t, style, then)) return nullptr;
+    n->children().push_back(std::move(then));
+    I next = t + 1;
+    if (style != kUnitBraced && isPunct(next, u";")) ++next;
+    I end = t;
+    if (next <= posend && isKeyword(next, u"else")) {
+        ExprRef other;
+        if (!statementPart(next + 1, posend, end, style, other)) return nullptr;
+        n->children().push_back(std::move(other));
+    }
+    return endsAt(end, posend) ? n : nullptr;
+}
+
+ExprRef Compilation::forPart(I pos, I end, bool statement) {
+    if (tok(pos).type == TokenType::TYPE && isKind(pos + 1, TokenType::IDENTIFIER)) {
+        const ZLType* type = handleNamed(tok(pos).text, pos, pos);
+        return type ? defineNode(pos, pos + 1, end, type) : nullptr;
+    }
+    return Compiler_Expression_Math(pos, end, statement);
+}
+
+ExprRef Compilation::Compiler_Expression_Loop_For(I pos, I posend) {
+    const I h = isPunct(pos + 1, u"(") ? groupEnd(pos + 1, posend) : -1;
+    if (h < 0) return nullptr;
+    std::array<I, 4> bounds{pos + 1, -1, -1, h};  // the "(", the two ";", the ")"
+    int separators = 0;
+    for (I d = pos + 2; d < h; ++d) {
+        if (const I close = groupEnd(d, h - 1); close > 0) {
+            d = close;
+        } else if (isPunct(d, u";")) {
+            if (++separators > 2) return nullptr;
+            bounds[static_cast<std::size_t>(separators)] = d;
+        }
+    }
+    if (separators != 2) return nullptr;
+    auto n = node<ZLS_Expression_LoopFor>(pos, posend);
+    for (std::size_t part = 0; part < 3; ++part) {
+        const I a = bounds[part] + 1;
+        const I b = bounds[part + 1] - 1;
+        ExprRef value;
+        if (a <= b && !(value = forPart(a, b, part != 1))) return nullptr;
+        n->children().push_back(std::move(value));
+    }
+    I b;
+    int style;
+    ExprRef body;
+    if (!statementPart(h + 1, posend, b, style, body)) return nullptr;
+    n->children().push_back(std::move(body));
+    return endsAt(b, posend) ? n : nullptr;
+}
+
+ExprRef Compilation::Compiler_Expression_Loop_ForEach(I pos, I posend) {
+    const I h = isPunct(pos + 1, u"(") ? groupEnd(pos + 1, posend) : -1;
+    if (h < 0) return nullptr;
+    const I in = pos + 4;  // ( T name in
+    if (!isKeyword(in, u"in") || tok(pos + 2).type != TokenType::TYPE ||
+        !isKind(pos + 3, TokenType::IDENTIFIER) || in >= h)
+        return nullptr;
+    const ZLType* type = handleNamed(tok(pos + 2).text, pos + 2, pos + 2);
+    if (!type) return nullptr;
+    auto n = node<ZLS_Expression_LoopForEach>(pos, posend);
+    n->children().push_back(defineNode(pos + 2, pos + 3, pos + 3, type));
+    ExprRef collection = Compiler_Expression_Math(in + 1, h - 1, false);
+    if (!collection) return nullptr;
+    n->children().push_back(std::move(collection));
+    I b;
+    int style;
+    ExprRef body;
+    if (!statementPart(h + 1, posend, b, style, body)) return nullptr;
+    n->children().push_back(std::move(body));
+    return endsAt(b, posend) ? n : nullptr;
+}
+
+ExprRef Compilation::Compiler_Expression_Loop_While(I pos, I posend) {
+    const I h = isPunct(pos + 1, u"(") ? groupEnd(pos + 1, posend) : -1;
+    if (h < 0) return nullptr;
+    auto n = node<ZLS_Expression_LoopWhile>(pos, posend);
+    ExprRef condition = Compiler_Expression_Math(pos + 2, h - 1, false);
+    if (!condition) return nullptr;
+    n->children().push_back(std::move(condition));
+    I b;
+    int style;
+    ExprRef body;
+    if (!statementPart(h + 1, posend, b, style, body)) return nullptr;
+    n->children().push_back(std::move(body));
+    return endsAt(b, posend) ? n : nullptr;
+}
+
+ExprRef Compilation::Compiler_Expression_Loop_Dowhile(I pos, I posend) {
+    I b;
+    int style;
+    ExprRef body;
+    if (!statementPart(pos + 1, posend, b, style, body)) return nullptr;
+    I next = b + 1;
+    if (style != kUnitBraced && isPunct(next, u";")) ++next;
+    const I w =
+        isKeyword(next, u"while") && isPunct(next + 1, u"(") ? groupEnd(next + 1, posend) : -1;
+    if (w < 0) {
+        LogError(msg::kBadWhileHeader, pos, posend);
+        return nullptr;
+    }
+    auto n = node<ZLS_Expression_LoopDowhile>(pos, posend);
+    n->children().push_back(std::move(body));
+    ExprRef condition = Compiler_Expression_Math(next + 2, w - 1, false);
+    if (!condition) return nullptr;
+    n->children().push_back(std::move(condition));
+    return endsAt(w, posend) ? n : nullptr;
+}
+
+// The variable of a catch clause: "(T name)", or "(T)" and a bare catch,
+// whose variable gets a name no script can write.
+ExprRef Compilation::catchVariable(I pos, I close) {
+    auto variable = node<ZLS_Expression_Define>(pos, close);
+    variable->value_name = Ident::of(u"catch#" + formatInteger(view_.sourceIndex(pos)));
+    if (!isPunct(pos, u"(")) {
+        variable->value_type = ZLType::From(Exception::staticType());
+        return variable;
+    }
+    const bool named = close == pos + 3 && isKind(pos + 2, TokenType::IDENTIFIER);
+    if (!isKind(pos + 1, TokenType::TYPE) || (close != pos + 2 && !named)) {
+        LogError(msg::kUnexpectedToken, pos + 1, close - 1);
+        return nullptr;
+    }
+    variable->value_type = handleNamed(tok(pos + 1).text, pos + 1, pos + 1);
+    if (named) variable->value_name = Ident::of(tok(pos + 2).text);
+    return variable->value_type ? variable : nullptr;
+}
+
+ExprRef Compilation::Compiler_Expression_Loop_Try(I pos, I posend) {
+    I b = isPunct(pos + 1, u"{") ? groupEnd(pos + 1, posend) : -1;
+    if (b < 0) {
+        LogError(msg::kUnexpectedToken, pos, pos);
+        return nullptr;
+    }
+    auto n = node<ZLS_Expression_LoopTry>(pos, posend);
+    ExprRef body;
+    if (!Compiler_Expression_Block(pos + 1, b, body)) return nullptr;
+    n->children().push_back(std::move(body));
+    while (isKeyword(b + 1, u"catch") && b + 1 < posend) {
+        const I catchAt = b + 1;
+        // A bare catch has no head; its variable stands at the keyword.
+        I headEnd = catchAt;
+        if (isPunct(catchAt + 1, u"(") && (headEnd = groupEnd(catchAt + 1, posend)) < 0) {
+            LogError(msg::kUnmatchedBracket, catchAt + 1, catchAt + 1);
+            return nullptr;
+        }
+        ExprRef variable = catchVariable(headEnd == catchAt ? catchAt : catchAt + 1, headEnd);
+        if (!variable) return nullptr;
+        const I next = headEnd + 1;
+        const I blockEnd = isPunct(next, u"{") ? groupEnd(next, posend) : -1;
+        ExprRef handler;
+        if (blockEnd < 0) {
+            LogError(msg::kUnexpectedToken, next, next);
+            return nullptr;
+        }
+        if (!Compiler_Expression_Block(next, blockEnd, handler)) return nullptr;
+        n->children().push_back(std::move(variable));
+        n->children().push_back(std::move(handler));
+        b = blockEnd;
+    }
+    if (n->children().size() < 3) {
+        LogError(msg::kTryWithoutCatch, pos, b);
+        return nullptr;
+    }
+    return endsAt(b, posend) ? n : nullptr;
+}
+
+ExprRef Compilation::Compiler_Expression_Loop_Return(I pos, I posend) {
+    auto n = node<ZLS_Expression_LoopReturn>(pos, posend);
+    if (pos == posend) return n;
+    ExprRef value = Compiler_Expression_Math(pos + 1, posend, false);
+    if (!value) return nullptr;
+    n->children().push_back(std::move(value));
+    return n;
+}
+
+ExprRef Compilation::Compiler_Expression_FunctionThrow(I pos, I posend) {
+    if (pos == posend) {
+        LogError(msg::kBareThrow, pos, pos);
+        return nullptr;
+    }
+    ExprRef value = Compiler_Expression_Math(pos + 1, posend, false);
+    if (!value) return nullptr;
+    auto n = node<ZLS_Expression_Throw>(pos, posend);
+    n->children().push_back(std::move(value));
+    return n;
+}
+
+ExprRef Compilation::Compiler_Expression_Loop_Break(I pos, I posend) {
+    if (pos != posend) {
+        LogError(msg::kUnexpectedToken, pos + 1, posend);
+        return nullptr;
+    }
+    return node<ZLS_Expression_LoopBreak>(pos, pos);
+}
+
+ExprRef Compilation::Compiler_Expression_Loop_Continue(I pos, I posend) {
+    if (pos != posend) {
+        LogError(msg::kUnexpectedToken, pos + 1, posend);
+        return nullptr;
+    }
+    return node<ZLS_Expression_LoopContinue>(pos, pos);
+}
+
+}  // namespace zoka::detail

@@ -1,0 +1,82 @@
+#include "script/compiler/constant_folding.h"
+
+#include <vector>
+
+#include "script/runtime/constants.h"
+#include "script/runtime/content.h"
+#include "script/runtime/expression.h"
+#include "script/runtime/nodes_operator.h"
+
+namespace zoka {
+namespace {
+
+const ZLType* boolHandle() {
+    static const ZLType* const handle = ZLType::From(*types::scalar(Kind::Bool));
+    return handle;
+}
+
+bool isTwoOperandNode(const IZLS_Expression& e) {
+    return dynamic_cast<const ZLS_Expression_Math2Value*>(&e) ||
+           dynamic_cast<const ZLS_Expression_Math2ValueAndOr*>(&e) ||
+           dynamic_cast<const ZLS_Expression_Math2ValueLogic*>(&e);
+}
+
+ExprRef OptimizeSingle(const ExprRef& expr, ZLS_Content& content) {
+    auto* node = dynamic_cast<ZLS_Expression*>(expr.get());
+    if (!node) return expr;
+    const auto* left = dynamic_cast<const IZLS_Value*>(node->child(0));
+    if (isTwoOperandNode(*node) && left && dynamic_cast<const IZLS_Value*>(node->child(1))) {
+        const ValueRef r = node->ComputeValue(content);
+        if (!r) return expr;
+        Ref<IZLS_Value> leaf = r->type == boolHandle()
+                                   ? Ref<IZLS_Value>(ZLS_Value_Value::of<bool>(r->value.asBool()))
+                                   : content.environment().GetType(r->type)->MakeValue(r->value);
+        const IZLS_Expression& right = *node->child(1);
+        leaf->setTokenBegin(left->tokenBegin());
+        leaf->setLineBegin(left->lineBegin());
+        leaf->setTokenEnd(right.tokenEnd());
+        leaf->setLineEnd(right.lineEnd());
+        return leaf;
+    }
+    if (dynamic_cast<const ZLS_Expression_Math3Value*>(node) && left &&
+        left->type() == boolHandle() && node->children().size() == 3)
+        return node->children()[left->value().asBool() ? 1 : 2];
+    return expr;
+}
+
+// Post-order: the children of a node are rewritten before the node. The walk
+// keeps its own stack, so a deep tree cannot exhaust the C++ stack.
+ExprRef OptimizeDepth(const ExprRef& root, ZLS_Content& content) {
+    struct Frame {
+        ExprRef* slot;
+        bool childrenDone;
+    };
+    ExprRef result = root;
+    std::vector<Frame> stack{{&result, false}};
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        auto* node = dynamic_cast<ZLS_Expression*>(top.slot->get());
+        if (!top.childrenDone && node && node->listParam()) {
+            top.childrenDone = true;
+            // Pushed last to first, so they are rewritten first to last.
+            ExprList& children = node->children();
+            for (auto child = children.rbegin(); child != children.rend(); ++child)
+                if (*child) stack.push_back({&*child, false});
+            continue;
+        }
+        ExprRef* slot = top.slot;
+        stack.pop_back();
+        *slot = OptimizeSingle(*slot, content);
+    }
+    return result;
+}
+
+}  // namespace
+
+ExprRef optimizeTree(const ExprRef& value, IZLS_Environment& env) {
+    if (!value) return nullptr;
+    const auto content = make<ZLS_Content>(Ref<IZLS_Environment>(&env));
+    return OptimizeDepth(value, *content);
+}
+
+}  // namespace zoka

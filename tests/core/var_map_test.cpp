@@ -1,0 +1,161 @@
+#include "core/var_map.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/string.h"
+
+namespace zoka {
+namespace {
+
+// The keys in enumeration order, as "k,k,...,".
+std::string order(const VarMap& map) {
+    std::string out;
+    for (std::size_t i = 0; i < map.slotCount(); ++i)
+        if (map.slot(i).used) out += std::to_string(map.slot(i).key.asInt32()) + ",";
+    return out;
+}
+
+// The steps of the platform's dictionary order test in the collections
+// tests (orders from Mono 6.8), with room made before a chosen step: room
+// made at any moment changes no order.
+TEST(VarMap, ReserveAtAnyStepKeepsTheOrderAndTheReuseOfFreedSlots) {
+    struct Step {
+        std::vector<int> add;
+        std::vector<int> remove;
+        std::string order;  // after the step; empty: not checked
+    };
+    const Step steps[] = {
+        {{0, 1, 2, 3, 4, 5}, {1, 4, 2}, "0,3,5,"},
+        {{10}, {}, "0,10,3,5,"},
+        {{11}, {}, "0,10,3,11,5,"},
+        {{12}, {}, "0,12,10,3,11,5,"},
+        {{13}, {0, 13}, "12,10,3,11,5,"},
+        {{20, 21, 22}, {}, "21,12,10,3,11,5,20,22,"},
+        {{30, 31, 32, 33, 34, 35, 36, 37, 38, 39}, {31, 30}, ""},
+        {{41}, {}, "21,12,10,3,11,5,20,22,41,32,33,34,35,36,37,38,39,"},
+    };
+    for (std::size_t reserveAt = 0; reserveAt <= std::size(steps); ++reserveAt) {
+        for (std::size_t room : {1u, 7u, 8u, 40u}) {
+            SCOPED_TRACE("room " + std::to_string(room) + " before step " +
+                         std::to_string(reserveAt));
+            VarMap map;
+            for (std::size_t s = 0; s < std::size(steps); ++s) {
+                if (s == reserveAt) map.reserve(room);
+                for (int k : steps[s].add) map.insert(Var(k), Var(k * 10), true);
+                for (int k : steps[s].remove) EXPECT_TRUE(map.erase(Var(k)));
+                if (!steps[s].order.empty()) {
+                    EXPECT_EQ(order(map), steps[s].order);
+                }
+            }
+            if (reserveAt == std::size(steps)) map.reserve(room);
+            EXPECT_EQ(order(map), steps[std::size(steps) - 1].order);
+            for (int k : {21, 41, 39, 3}) {
+                const std::int32_t slot = map.find(Var(k));
+                ASSERT_GE(slot, 0);
+                EXPECT_EQ(map.valueAt(slot).asInt32(), k * 10);
+            }
+        }
+    }
+}
+
+TEST(VarMap, AdditionsWithinTheReservedRoomKeepTheSlotsInPlace) {
+    VarMap map;
+    map.insert(Var(1), Var(), true);
+    map.reserve(100);
+    const VarMap::Slot* first = &map.slot(0);
+    for (int k = 2; k <= 100; ++k) map.insert(Var(k), Var(), true);
+    EXPECT_EQ(&map.slot(0), first);
+    EXPECT_EQ(map.size(), 100u);
+    map.reserve(10);  // less than there is: nothing changes
+    EXPECT_EQ(&map.slot(0), first);
+    map.insert(Var(101), Var(), true);  // past the room: the map grows
+    EXPECT_EQ(map.size(), 101u);
+    EXPECT_EQ(map.find(Var(1)), 0);
+    EXPECT_EQ(map.find(Var(101)), 100);
+}
+
+// A replacement keeps the key object first stored, as the platform's
+// dictionary does; an insertion that may not replace changes nothing.
+TEST(VarMap, ReplacingKeepsTheFirstKeyObject) {
+    VarMap map;
+    const Ref<String> first = String::make(u"k");
+    const Ref<String> second = String::make(u"k");
+    EXPECT_TRUE(map.insert(Var(first), Var(1), true));
+    EXPECT_FALSE(map.insert(Var(second), Var(2), false));
+    EXPECT_EQ(map.valueAt(0).asInt32(), 1);
+    EXPECT_TRUE(map.insert(Var(second), Var(3), true));
+    EXPECT_EQ(map.size(), 1u);
+    EXPECT_EQ(map.slot(0).key.object(), first.get());
+    EXPECT_EQ(map.valueAt(0).asInt32(), 3);
+    EXPECT_EQ(second->useCount(), 1);  // the map holds no reference to it
+}
+
+// Random additions, replacements, removals and lookups against a plain
+// model of the order rule: new entries take the most recently freed slot,
+// else the next unused one. The keys include many that hash to multiples of
+// large powers of two, which would crowd a table indexed by their low bits.
+TEST(VarMap, RandomOperationsMatchAModelOfTheSlots) {
+    struct Entry {
+        std::int64_t key;  // -1 for a free slot
+        std::int32_t value;
+    };
+    std::mt19937 rng(3);
+    VarMap map;
+    std::vector<Entry> slots;
+    std::vector<std::size_t> freed;
+    for (std::int32_t step = 0; step < 20000; ++step) {
+        const std::int64_t small = rng() % 200;
+        const std::int64_t key = rng() % 2 ? small << 40 : small;
+        const auto at =
+            std::find_if(slots.begin(), slots.end(), [&](const Entry& e) { return e.key == key; });
+        const bool present = at != slots.end();
+        const auto index = static_cast<std::int32_t>(at - slots.begin());
+        switch (rng() % 4) {
+            case 0:
+            case 1: {
+                const bool replace = rng() % 2 == 0;
+                EXPECT_EQ(map.insert(Var(key), Var(step), replace), !present || replace);
+                if (present) {
+                    if (replace) at->value = step;
+                } else if (freed.empty()) {
+                    slots.push_back({key, step});
+                } else {
+                    slots[freed.back()] = {key, step};
+                    freed.pop_back();
+                }
+                break;
+            }
+            case 2:
+                EXPECT_EQ(map.erase(Var(key)), present);
+                if (present) {
+                    at->key = -1;
+                    freed.push_back(static_cast<std::size_t>(index));
+                }
+                break;
+            default:
+                ASSERT_EQ(map.find(Var(key)), present ? index : -1);
+                if (present) {
+                    EXPECT_EQ(map.valueAt(index).asInt32(), at->value);
+                }
+                break;
+        }
+        if (step % 97 == 0) map.reserve(map.slotCount() + rng() % 64);
+    }
+    ASSERT_EQ(map.slotCount(), slots.size());
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(map.slot(i).used, slots[i].key >= 0);
+        if (slots[i].key < 0) continue;
+        EXPECT_EQ(map.slot(i).key.asSigned(), slots[i].key);
+        EXPECT_EQ(map.slot(i).value.asInt32(), slots[i].value);
+    }
+    EXPECT_EQ(map.size(), slots.size() - freed.size());
+}
+
+}  // namespace
+}  // namespace zoka
