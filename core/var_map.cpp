@@ -94,11 +94,13 @@ void VarMap::link(std::size_t index) {
     head = static_cast<std::int32_t>(index);
 }
 
-// New capacity, same slots: only the chains of the used slots are rebuilt;
-// the free slots keep their links, so the free list survives.
+// More slots, the same entries in them: only the chains of the used slots
+// are rebuilt (the new slots start without one); the free slots keep their
+// links, so the free list survives.
 void VarMap::rehash(std::size_t capacity) {
+    const std::size_t old = slots_.size();
     slots_.resize(capacity);
-    for (Slot& s : slots_) s.head = -1;
+    for (std::size_t i = 0; i < old; ++i) slots_[i].head = -1;
     for (std::size_t i = 0; i < count_; ++i)
         if (slots_[i].used) link(i);
 }
