@@ -13,7 +13,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -56,6 +55,7 @@ public:
     // decimal text of the key source's number, else of the default number.
     static std::vector<std::uint8_t> DecryptBytes(std::span<const std::uint8_t> bytes);
     // The same with the key text given: ASCII digits, "-" first when negative.
+    // An empty key text undoes nothing: the input comes back unchanged.
     static std::vector<std::uint8_t> Decrypt(std::span<const std::uint8_t> bytes,
                                              std::string_view keyText);
 

@@ -10,7 +10,7 @@
 namespace zoka {
 
 class DiversePlatformPath {
-  public:
+public:
     // The persistent, writable data folder + "/".
     static std::u16string GetLocalDataPath();
     // "jar:file://" + the data path + "!/assets/".

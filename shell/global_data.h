@@ -103,7 +103,7 @@ public:
     // 0001-01-01 (the platform's DateTime ticks).
     static constexpr std::int64_t kTicksPerSecond = 10'000'000;
     static constexpr std::int64_t kUnixEpochTicks = 621'355'968'000'000'000;
-    // Set when the store is first used, and again when a login succeeds.
+    // The local now at process start, and again when a login succeeds.
     static std::atomic<std::int64_t> serviceTimeSentAt;
     // The measured offset of the server clock; 0 until the server time is known.
     static std::atomic<std::int64_t> serviceTimeDiff;
@@ -181,8 +181,6 @@ public:
 private:
     void storeCsv(std::u16string_view fileName, Ref<CsvTable> table);
     void refillRenameTables();
-    std::u16string cellOf(std::u16string_view fileName, std::u16string_view key,
-                          std::u16string_view column) const;
 
     TextMap<std::int32_t> gInt;
     TextMap<float> gFloat;

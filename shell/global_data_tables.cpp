@@ -91,15 +91,10 @@ std::vector<std::pair<std::int32_t, std::int32_t>> GlobalData::GetKeyPairs(
     return t ? t->GetKeyPairs() : std::vector<std::pair<std::int32_t, std::int32_t>>();
 }
 
-std::u16string GlobalData::cellOf(std::u16string_view fileName, std::u16string_view key,
-                                  std::u16string_view column) const {
-    Ref<CsvTable> t = GetCsv(fileName);
-    return t ? t->GetString(key, column) : std::u16string();
-}
-
 std::u16string GlobalData::GetCsvString(std::u16string_view f, std::u16string_view k,
                                         std::u16string_view c) const {
-    return cellOf(f, k, c);
+    Ref<CsvTable> t = GetCsv(f);
+    return t ? t->GetString(k, c) : std::u16string();
 }
 
 std::int32_t GlobalData::GetCsvInt(std::u16string_view f, std::u16string_view k,
@@ -110,54 +105,54 @@ std::int32_t GlobalData::GetCsvInt(std::u16string_view f, std::u16string_view k,
 
 bool GlobalData::GetCsvBool(std::u16string_view f, std::u16string_view k,
                             std::u16string_view c) const {
-    return cellBool(cellOf(f, k, c));
+    return cellBool(GetCsvString(f, k, c));
 }
 
 float GlobalData::GetCsvFloat(std::u16string_view f, std::u16string_view k,
                               std::u16string_view c) const {
-    return cellFloat(cellOf(f, k, c));
+    return cellFloat(GetCsvString(f, k, c));
 }
 
 CsvRect GlobalData::GetCsvRect(std::u16string_view f, std::u16string_view k,
                                std::u16string_view c) const {
-    return cellRect(cellOf(f, k, c));
+    return cellRect(GetCsvString(f, k, c));
 }
 
 std::vector<CsvVector2> GlobalData::GetCsvVector2List(std::u16string_view f, std::u16string_view k,
                                                       std::u16string_view c) const {
-    return cellVector2List(cellOf(f, k, c));
+    return cellVector2List(GetCsvString(f, k, c));
 }
 
 std::vector<CsvVector3> GlobalData::GetCsvVector3List(std::u16string_view f, std::u16string_view k,
                                                       std::u16string_view c) const {
-    return cellVector3List(cellOf(f, k, c));
+    return cellVector3List(GetCsvString(f, k, c));
 }
 
 std::vector<std::int32_t> GlobalData::GetCsvIntList(std::u16string_view f, std::u16string_view k,
                                                     std::u16string_view c) const {
-    return cellIntList(cellOf(f, k, c));
+    return cellIntList(GetCsvString(f, k, c));
 }
 
 std::vector<float> GlobalData::GetCsvFloatList(std::u16string_view f, std::u16string_view k,
                                                std::u16string_view c) const {
-    return cellFloatList(cellOf(f, k, c));
+    return cellFloatList(GetCsvString(f, k, c));
 }
 
 std::vector<std::u16string> GlobalData::GetCsvStringList(std::u16string_view f,
                                                          std::u16string_view k,
                                                          std::u16string_view c) const {
-    return cellStringList(cellOf(f, k, c));
+    return cellStringList(GetCsvString(f, k, c));
 }
 
 std::vector<std::vector<std::int32_t>> GlobalData::GetCsvDictionaryList(
     std::u16string_view f, std::u16string_view k, std::u16string_view c) const {
-    return cellDictionaryList(cellOf(f, k, c));
+    return cellDictionaryList(GetCsvString(f, k, c));
 }
 
 std::vector<std::vector<float>> GlobalData::GetCsvDictionaryListFloat(std::u16string_view f,
                                                                       std::u16string_view k,
                                                                       std::u16string_view c) const {
-    return cellDictionaryListFloat(cellOf(f, k, c));
+    return cellDictionaryListFloat(GetCsvString(f, k, c));
 }
 
 }  // namespace zoka

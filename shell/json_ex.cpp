@@ -68,9 +68,11 @@ std::u16string JsonEx::getLastErrorContext() {
     std::lock_guard lock(r.mutex);
     if (r.errorIndex == -1) return {};
     const std::u16string_view text = textOf(r.text);
-    const std::int64_t start = std::max<std::int64_t>(0, std::int64_t{r.errorIndex} - 5);
+    // Widened first: an index near INT32_MAX plus 15 would overflow.
+    const std::int64_t index = r.errorIndex;
+    const std::int64_t start = std::max<std::int64_t>(0, index - 5);
     const std::int64_t end =
-        std::min<std::int64_t>(static_cast<std::int64_t>(text.size()) - 1, r.errorIndex + 15);
+        std::min<std::int64_t>(static_cast<std::int64_t>(text.size()) - 1, index + 15);
     if (end < start) return {};
     return std::u16string(
         text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start + 1)));

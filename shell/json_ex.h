@@ -79,7 +79,8 @@ public:
     static std::optional<std::u16string> write(const Var& value);
 
     // read() recorded as the last decode (lastDecode, lastErrorIndex). A
-    // null text gives nothing and leaves the record alone.
+    // null text gives nothing, forgets the last text and keeps the last
+    // error index.
     static Var decode(const Ref<String>& json);
     static Ref<String> encode(const Var& value);
 

@@ -26,7 +26,7 @@
 namespace zoka {
 
 class Logger {
-  public:
+public:
     // Scripts may change it; relaxed order, since it guards no other data.
     static inline std::atomic<std::int32_t> LOG_LEVEL{3};
 

@@ -71,6 +71,8 @@ TEST_F(ResourceManagerTest, TheDescramblerNeedsTheHead) {
     EXPECT_TRUE(ResourceManager::Decrypt(scrambled(9, {}), "123").empty());
     const std::vector<std::uint8_t> other = {'k', 'e', 's', 't', 'r', 'a', 'v', 1, 2, 3};
     EXPECT_EQ(ResourceManager::Decrypt(other, "123"), other);
+    // Without key bytes there is nothing to undo.
+    EXPECT_EQ(ResourceManager::Decrypt(scrambled(9, {1, 2}), ""), scrambled(9, {1, 2}));
 }
 
 TEST_F(ResourceManagerTest, TheDescramblerWalksTheKey) {

@@ -4,6 +4,7 @@
 
 #include <numeric>
 #include <random>
+#include <string>
 
 #include "core/exception.h"
 
@@ -22,6 +23,20 @@ RoundKey keyOf(std::initializer_list<std::uint8_t> first) {
     std::copy(first.begin(), first.end(), k.begin());
     return k;
 }
+
+// The text of the argument-out-of-range error that `f` raises; "" for none.
+template <class F>
+std::u16string outOfRangeMessage(F f) {
+    try {
+        f();
+    } catch (const HostError& e) {
+        if (e.is(ErrorKind::ArgumentOutOfRange)) return std::u16string(e.message());
+    }
+    return u"";
+}
+
+constexpr std::u16string_view kSizeTooLarge =
+    u"cipher size is larger than the data\nParameter name: size";
 
 TEST(BlockCipher, DecryptUndoesEncryptForEveryMaskAndLength) {
     const BlockCipher cipher;
@@ -106,13 +121,10 @@ TEST(BlockCipher, KeyExpansionWalksTheKeyData) {
 
 TEST(BlockCipher, KeyExpansionRefusesToReadOutsideTheKeyData) {
     const std::vector<std::uint8_t> tooShort = {10};
-    try {
-        (void)BlockCipher::expandKey(tooShort, 1);
-        FAIL() << "no error";
-    } catch (const HostError& e) {
-        EXPECT_TRUE(e.is(ErrorKind::ArgumentOutOfRange)) << e.what();
-    }
-    EXPECT_THROW((void)BlockCipher::expandKey({}, 256), HostError);
+    const std::u16string outside =
+        u"key expansion reads outside the key data\nParameter name: keyData";
+    EXPECT_EQ(outOfRangeMessage([&] { (void)BlockCipher::expandKey(tooShort, 1); }), outside);
+    EXPECT_EQ(outOfRangeMessage([] { (void)BlockCipher::expandKey({}, 256); }), outside);
 }
 
 TEST(DataCipher, DecryptsACopyAndLeavesTheInput) {
@@ -124,7 +136,8 @@ TEST(DataCipher, DecryptsACopyAndLeavesTheInput) {
     EXPECT_EQ(sealed, before);
     EXPECT_EQ(DataCipher::Decrypt(sealed, 0, 0x00001F7F), sealed);
     EXPECT_EQ(DataCipher::Decrypt(sealed, -4, 0x00001F7F), sealed);
-    EXPECT_THROW((void)DataCipher::Decrypt(sealed, 51, 0x00001F7F), HostError);
+    EXPECT_EQ(outOfRangeMessage([&] { (void)DataCipher::Decrypt(sealed, 51, 0x00001F7F); }),
+              kSizeTooLarge);
 }
 
 TEST(NetCipher, EncryptAndDecryptInPlaceUnderANewKey) {
@@ -140,7 +153,10 @@ TEST(NetCipher, EncryptAndDecryptInPlaceUnderANewKey) {
     EXPECT_EQ(frame, expected);
     NetCipher::Decrypt(frame, 90, 0x0000FFFF);
     EXPECT_EQ(frame, plain);
-    EXPECT_THROW(NetCipher::Encrypt(frame, 101, 1), HostError);
+    // A size beyond the frame is refused before any byte changes.
+    EXPECT_EQ(outOfRangeMessage([&] { NetCipher::Encrypt(frame, 101, 1); }), kSizeTooLarge);
+    EXPECT_EQ(outOfRangeMessage([&] { NetCipher::Decrypt(frame, 101, 1); }), kSizeTooLarge);
+    EXPECT_EQ(frame, plain);
     NetCipher::KeyExpansion(defaultKeyMaterial(), 256);
 }
 

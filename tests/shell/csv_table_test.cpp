@@ -150,9 +150,15 @@ TEST_F(CsvTableTest, KeyPairsAndIntegerKeysRefuseBadKeys) {
         FAIL() << "no error";
     } catch (const HostError& e) {
         EXPECT_TRUE(e.is(ErrorKind::Argument)) << e.what();
+        EXPECT_EQ(e.message(), u"An item with the same key has already been added. Key: 3");
     }
     auto single = make<CsvTable>(u"t", u"a");
-    EXPECT_THROW((void)single->GetKeysAsInt(), HostError);
+    try {
+        (void)single->GetKeysAsInt();
+        FAIL() << "no error";
+    } catch (const HostError& e) {
+        EXPECT_TRUE(e.is(ErrorKind::Format)) << e.what();
+    }
 }
 
 TEST_F(CsvTableTest, SetStringWritesCellOneOrAddsARow) {

@@ -1,12 +1,12 @@
 #include "shell/diverse_platform_path.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 
 #include "core/utf.h"
 #include "engine/folders.h"
+#include "tests/shell/temp_dir.h"
 
 namespace zoka {
 namespace {
@@ -16,28 +16,21 @@ using engine::Folder;
 
 // Process-wide folders with a chosen package and a fresh local data folder.
 class DiversePlatformPathTest : public testing::Test {
-  protected:
-    DiversePlatformPathTest() {
-        std::string pattern = (fs::temp_directory_path() / "zoka-paths-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        temp_ = pattern;
-        folders_.set(Folder::LocalData, temp_ / "local");
-    }
-    ~DiversePlatformPathTest() override {
-        std::error_code ec;
-        fs::remove_all(temp_, ec);
-    }
+protected:
+    DiversePlatformPathTest() { folders_.set(Folder::LocalData, local()); }
 
-    fs::path temp_;
+    fs::path local() const { return dir_.path() / "local"; }
+
+    test::TempDir dir_;
     engine::Folders folders_{[](const char*) { return std::optional<std::string>(); }};
     engine::ScopedFolders guard_{folders_};
 };
 
 TEST_F(DiversePlatformPathTest, PathsAreBuiltOnTheEngineFolders) {
     folders_.set(Folder::Package, "/opt/game/base.pkg");
-    const std::u16string local = utf8ToUtf16((temp_ / "local").string()) + u"/";
-    EXPECT_EQ(DiversePlatformPath::GetLocalDataPath(), local);
-    EXPECT_TRUE(fs::is_directory(temp_ / "local"));
+    const std::u16string localText = utf8ToUtf16(local().string()) + u"/";
+    EXPECT_EQ(DiversePlatformPath::GetLocalDataPath(), localText);
+    EXPECT_TRUE(fs::is_directory(local()));
     EXPECT_EQ(DiversePlatformPath::GetStreamingAssetsPath(),
               u"jar:file:///opt/game/base.pkg!/assets/");
     EXPECT_EQ(DiversePlatformPath::GetStreamingAssetsPathNoPrefix(),

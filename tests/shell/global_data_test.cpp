@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 #include <random>
 
@@ -162,6 +163,18 @@ TEST_F(GlobalDataTest, AnAssetOfOnlyAHeaderWithZeroLengthsIsEmptyWithoutAnError)
     const RenameAssetResult r = readRenameAsset(std::vector<std::uint8_t>(32, 0), kMask);
     EXPECT_TRUE(r.ok());
     for (const RenameTable& t : r.tables) EXPECT_TRUE(t.empty());
+}
+
+TEST_F(GlobalDataTest, ALengthBelowOneTakesNoBytes) {
+    std::vector<std::uint8_t> asset = renameAsset({"", "c=d\n", "", "e=f\n", "", "", "", ""});
+    setLength(asset, 0, -5);
+    setLength(asset, 2, INT32_MIN);
+    const RenameAssetResult r = readRenameAsset(asset, kMask);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_TRUE(r.tables[0].empty());
+    EXPECT_EQ(r.tables[1].at(u"d"), u"c");
+    EXPECT_TRUE(r.tables[2].empty());
+    EXPECT_EQ(r.tables[3].at(u"f"), u"e");
 }
 
 TEST_F(GlobalDataTest, AShortOrCorruptAssetGivesAnErrorAndEmptyTables) {

@@ -18,7 +18,7 @@ using std::chrono::system_clock;
 
 // Captures the engine log and puts the level back afterwards.
 class LoggerTest : public testing::Test {
-  protected:
+protected:
     ~LoggerTest() override { Logger::LOG_LEVEL.store(savedLevel_); }
 
     std::vector<CaptureLogSink::Entry> entries() const { return capture_.entries(); }
@@ -139,7 +139,7 @@ TEST(LogTimeText, HoursAreOnTheTwelveHourClockWithoutMark) {
 
 // Runs with the time zone set to `tz`, then restores the process's own.
 class TimeZoneTest : public testing::Test {
-  protected:
+protected:
     void useZone(const char* tz) {
         setenv("TZ", tz, 1);
         tzset();
@@ -153,7 +153,7 @@ class TimeZoneTest : public testing::Test {
         tzset();
     }
 
-  private:
+private:
     std::optional<std::string> saved_ =
         getenv("TZ") ? std::optional<std::string>(getenv("TZ")) : std::nullopt;
 };

@@ -3,7 +3,6 @@
 // the table and script bundles of the registry, and a capture of the log.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,26 +12,9 @@
 #include "engine/bundle.h"
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "tests/shell/temp_dir.h"
 
 namespace zoka::test {
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "zoka-shell-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // Every test starts with no bundles registered and an empty resources
 // folder of its own, and leaves the registry as it found it.
