@@ -3,24 +3,30 @@
 #include <map>
 
 #include "core/binder.h"
+#include "core/enumerator_object.h"
 #include "core/reflection.h"
 
 namespace zoka {
 namespace {
 
+// Every array is an IEnumerable, so library members that take a collection
+// as IEnumerable take arrays too.
 void bindArray(HostType& t) {
     TypeBuilder<Array> b(t);
-    b.ctor([](const MethodInfo& m, std::int32_t length) {
-         if (length < 0) throwError(ErrorKind::Overflow);
-         return zoka::make<Array>(*m.declaringType, static_cast<std::size_t>(length));
-     })
+    b.implements(EnumeratorObject::enumerableInterface())
+        .ctor([](const MethodInfo& m, std::int32_t length) {
+            if (length < 0) throwError(ErrorKind::Overflow);
+            return zoka::make<Array>(*m.declaringType, static_cast<std::size_t>(length));
+        })
         .arg(u"length")
         .property(u"Length", [](const Array& a) { return static_cast<std::int32_t>(a.length()); })
         .method(u"GetValue", [](const Array& a, std::int32_t i) { return a.at(i); })
         .arg(u"index")
         .method(u"SetValue", [](Array& a, const Var& v, std::int32_t i) { a.set(i, v); })
         .arg(u"value")
-        .arg(u"index");
+        .arg(u"index")
+        .method(u"GetEnumerator", [](const Var& a) { return EnumeratorObject::of(a); })
+        .returns(EnumeratorObject::enumeratorInterface());
 }
 
 }  // namespace

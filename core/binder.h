@@ -56,6 +56,7 @@ namespace detail {
 template <class T>
 using Bare = std::remove_cvref_t<T>;
 
+// clang-format off: version 14 reads `>> &&` as an rvalue reference.
 template <class T>
 constexpr bool isObjectPointer =
     std::is_pointer_v<Bare<T>> && std::is_base_of_v<Object, std::remove_pointer_t<Bare<T>>>;
@@ -65,6 +66,7 @@ constexpr bool isObjectRef = IsRef<Bare<T>>::value;
 
 template <class T>
 constexpr bool isObjectClass = std::is_class_v<Bare<T>> && std::is_base_of_v<Object, Bare<T>>;
+// clang-format on
 
 template <class T>
 constexpr bool isText =
@@ -72,9 +74,12 @@ constexpr bool isText =
 
 template <class T>
 auto objectClassOf() {
-    if constexpr (isObjectRef<T>) return static_cast<typename IsRef<Bare<T>>::Element*>(nullptr);
-    else if constexpr (isObjectPointer<T>) return static_cast<std::remove_pointer_t<Bare<T>>*>(nullptr);
-    else return static_cast<Bare<T>*>(nullptr);
+    if constexpr (isObjectRef<T>)
+        return static_cast<typename IsRef<Bare<T>>::Element*>(nullptr);
+    else if constexpr (isObjectPointer<T>)
+        return static_cast<std::remove_pointer_t<Bare<T>>*>(nullptr);
+    else
+        return static_cast<Bare<T>*>(nullptr);
 }
 template <class T>
 using ObjectClassOf = std::remove_pointer_t<decltype(objectClassOf<T>())>;
@@ -86,12 +91,18 @@ using ObjectClassOf = std::remove_pointer_t<decltype(objectClassOf<T>())>;
 template <class T>
 const HostType& hostTypeFor() {
     using U = detail::Bare<T>;
-    if constexpr (std::is_void_v<U>) return types::voidType();
-    else if constexpr (std::is_same_v<U, Var>) return types::object();
-    else if constexpr (scalarKindOf<U>() != Kind::None) return *types::scalar(scalarKindOf<U>());
-    else if constexpr (detail::isText<U>) return types::string();
-    else if constexpr (std::is_enum_v<U>) return hostEnumType(U{});
-    else return detail::ObjectClassOf<U>::staticType();
+    if constexpr (std::is_void_v<U>)
+        return types::voidType();
+    else if constexpr (std::is_same_v<U, Var>)
+        return types::object();
+    else if constexpr (scalarKindOf<U>() != Kind::None)
+        return *types::scalar(scalarKindOf<U>());
+    else if constexpr (detail::isText<U>)
+        return types::string();
+    else if constexpr (std::is_enum_v<U>)
+        return hostEnumType(U{});
+    else
+        return detail::ObjectClassOf<U>::staticType();
 }
 
 // ---- Var to C++ and back. ----------------------------------------------------
@@ -128,8 +139,10 @@ struct FromVar {
             using C = detail::ObjectClassOf<U>;
             if (v.isNone()) return U{};
             if (auto* p = v.as<C>()) {
-                if constexpr (detail::isObjectRef<U>) return U(p);
-                else return static_cast<U>(p);
+                if constexpr (detail::isObjectRef<U>)
+                    return U(p);
+                else
+                    return static_cast<U>(p);
             }
             throwCannotConvert(v, C::staticType());
         } else {
@@ -142,27 +155,38 @@ struct FromVar {
 
 private:
     static U read(const Var& v) {
-        if constexpr (std::is_same_v<U, Decimal>) return v.asDecimal();
-        else if constexpr (std::is_same_v<U, float>) return v.asSingle();
-        else if constexpr (std::is_same_v<U, double>) return v.asDouble();
-        else if constexpr (std::is_same_v<U, char16_t>) return v.asChar();
-        else if constexpr (std::is_signed_v<U>) return static_cast<U>(v.asSigned());
-        else return static_cast<U>(v.asUnsigned());
+        if constexpr (std::is_same_v<U, Decimal>)
+            return v.asDecimal();
+        else if constexpr (std::is_same_v<U, float>)
+            return v.asSingle();
+        else if constexpr (std::is_same_v<U, double>)
+            return v.asDouble();
+        else if constexpr (std::is_same_v<U, char16_t>)
+            return v.asChar();
+        else if constexpr (std::is_signed_v<U>)
+            return static_cast<U>(v.asSigned());
+        else
+            return static_cast<U>(v.asUnsigned());
     }
 };
 
 template <class T>
 Var toVar(T&& value) {
     using U = detail::Bare<T>;
-    if constexpr (std::is_same_v<U, Var>) return std::forward<T>(value);
-    else if constexpr (scalarKindOf<U>() != Kind::None) return Var(value);
-    else if constexpr (detail::isText<U>) return Var(String::make(std::u16string(value)));
+    if constexpr (std::is_same_v<U, Var>)
+        return std::forward<T>(value);
+    else if constexpr (scalarKindOf<U>() != Kind::None)
+        return Var(value);
+    else if constexpr (detail::isText<U>)
+        return Var(String::make(std::u16string(value)));
     else if constexpr (std::is_enum_v<U>)
         return Var::enumValue(hostTypeFor<U>(), static_cast<std::int64_t>(value));
-    else if constexpr (detail::isObjectRef<U>) return Var(std::forward<T>(value));
+    else if constexpr (detail::isObjectRef<U>)
+        return Var(std::forward<T>(value));
     else if constexpr (detail::isObjectPointer<U>)
         return Var(Ref<std::remove_pointer_t<U>>(value));
-    else static_assert(sizeof(U) == 0, "no conversion from this type to Var");
+    else
+        static_assert(sizeof(U) == 0, "no conversion from this type to Var");
 }
 
 // ---- Function signatures. -----------------------------------------------------
@@ -200,10 +224,10 @@ struct Signature<R (C::*)(A...) const noexcept> : Signature<R (C::*)(A...)> {};
 template <class Tuple>
 struct TakesMethodInfo : std::false_type {};
 template <class First, class... Rest>
-struct TakesMethodInfo<std::tuple<First, Rest...>>
-    : std::is_same<Bare<First>, MethodInfo> {};
+struct TakesMethodInfo<std::tuple<First, Rest...>> : std::is_same<Bare<First>, MethodInfo> {};
 
-template <std::size_t Skip, class Tuple, class Seq = std::make_index_sequence<std::tuple_size_v<Tuple> - Skip>>
+template <std::size_t Skip, class Tuple,
+          class Seq = std::make_index_sequence<std::tuple_size_v<Tuple> - Skip>>
 struct DropFront;
 template <std::size_t Skip, class Tuple, std::size_t... I>
 struct DropFront<Skip, Tuple, std::index_sequence<I...>> {
@@ -239,7 +263,8 @@ private:
     Var call(const MethodInfo& m, const Var& self, std::span<const Var> args,
              std::index_sequence<I...>) const {
         if constexpr (std::is_void_v<typename L::Result>) {
-            dispatch(m, self, FromVar<std::tuple_element_t<I, typename L::Params>>::get(args[I])...);
+            dispatch(m, self,
+                     FromVar<std::tuple_element_t<I, typename L::Params>>::get(args[I])...);
             return {};
         } else {
             return toVar(dispatch(
@@ -260,8 +285,10 @@ private:
             else
                 return fn_(FromVar<S>::get(self), std::forward<P>(params)...);
         } else {
-            if constexpr (L::infoCount == 1) return fn_(m, std::forward<P>(params)...);
-            else return fn_(std::forward<P>(params)...);
+            if constexpr (L::infoCount == 1)
+                return fn_(m, std::forward<P>(params)...);
+            else
+                return fn_(std::forward<P>(params)...);
         }
     }
 
@@ -297,8 +324,10 @@ public:
     explicit MemberFieldAccess(M C::*field) : field_(field) {}
     Var get(const Var& self) const override { return toVar(FromVar<C&>::get(self).*field_); }
     void set(const Var& self, const Var& value) const override {
-        if constexpr (std::is_const_v<M>) throwConstantField();
-        else FromVar<C&>::get(self).*field_ = FromVar<M>::get(value);
+        if constexpr (std::is_const_v<M>)
+            throwConstantField();
+        else
+            FromVar<C&>::get(self).*field_ = FromVar<M>::get(value);
     }
 
 private:
@@ -311,8 +340,10 @@ public:
     explicit StaticFieldAccess(M* field) : field_(field) {}
     Var get(const Var&) const override { return toVar(*field_); }
     void set(const Var&, const Var& value) const override {
-        if constexpr (std::is_const_v<M>) throwConstantField();
-        else *field_ = FromVar<M>::get(value);
+        if constexpr (std::is_const_v<M>)
+            throwConstantField();
+        else
+            *field_ = FromVar<M>::get(value);
     }
 
 private:
@@ -389,7 +420,8 @@ public:
     // A constructor made by a factory function of the script parameters.
     template <class F>
     TypeBuilder& ctor(F factory) {
-        setLast(type_.addConstructor(detail::methodOf<F, false>(u".ctor", true, std::move(factory))));
+        setLast(
+            type_.addConstructor(detail::methodOf<F, false>(u".ctor", true, std::move(factory))));
         return *this;
     }
 

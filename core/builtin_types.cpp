@@ -11,16 +11,15 @@ namespace {
 
 void bindObject(TypeBuilder<Object>& b) {
     b.method(u"ToString", [](const Var& self) { return reflect::textOf(self); })
-        .method(u"Equals", [](const Var& self, const Var& other) {
-            return reflect::valueEquals(self, other);
-        })
+        .method(u"Equals",
+                [](const Var& self, const Var& other) { return reflect::valueEquals(self, other); })
         .arg(u"obj")
-        .method(u"GetHashCode", [](const Var& self) {
-            return static_cast<std::int32_t>(reflect::valueHash(self));
-        })
-        .staticMethod(u"ReferenceEquals", [](const Var& a, const Var& b) {
-            return a.isObject() ? a.object() == b.object() : a.isNone() && b.isNone();
-        })
+        .method(u"GetHashCode",
+                [](const Var& self) { return static_cast<std::int32_t>(reflect::valueHash(self)); })
+        .staticMethod(u"ReferenceEquals",
+                      [](const Var& a, const Var& b) {
+                          return a.isObject() ? a.object() == b.object() : a.isNone() && b.isNone();
+                      })
         .arg(u"objA")
         .arg(u"objB");
 }
@@ -95,7 +94,9 @@ const HostType& voidType() {
     static const HostType& t = makeRoot(u"Void", TypeFlags::ValueType);
     return t;
 }
-const HostType& string() { return String::staticType(); }
+const HostType& string() {
+    return String::staticType();
+}
 
 const HostType* scalar(Kind kind) {
     static const std::array<const HostType*, kKindCount> table = [] {

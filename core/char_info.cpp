@@ -12,6 +12,17 @@ struct Range {
     char16_t hi;
 };
 
+// inRanges searches by halving, which needs each table in code order and
+// without overlaps.
+template <std::size_t N>
+constexpr bool sortedAndDisjoint(const std::array<Range, N>& ranges) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (ranges[i].lo > ranges[i].hi) return false;
+        if (i > 0 && ranges[i - 1].hi >= ranges[i].lo) return false;
+    }
+    return true;
+}
+
 template <std::size_t N>
 bool inRanges(const std::array<Range, N>& ranges, char16_t c) noexcept {
     // The tables are sorted and disjoint: find the first range ending at or after c.
@@ -47,9 +58,9 @@ constexpr std::array<Range, 40> kPunctuation{{
     {0x00A7, 0x00A7}, {0x00AB, 0x00AB}, {0x00B6, 0x00B7}, {0x00BB, 0x00BB}, {0x00BF, 0x00BF},
     {0x2010, 0x2027}, {0x2030, 0x2043}, {0x2045, 0x2051}, {0x2053, 0x205E}, {0x3001, 0x3003},
     {0x3008, 0x3011}, {0x3014, 0x301F}, {0x3030, 0x3030}, {0x303D, 0x303D}, {0x30A0, 0x30A0},
-    {0x30FB, 0x30FB}, {0xFF01, 0xFF03}, {0xFF05, 0xFF0A}, {0xFF0C, 0xFF0F}, {0xFF1A, 0xFF1B},
-    {0xFF1F, 0xFF20}, {0xFF3B, 0xFF3D}, {0xFF3F, 0xFF3F}, {0xFF5B, 0xFF5B}, {0xFF5D, 0xFF5D},
-    {0xFF5F, 0xFF65}, {0xFE10, 0xFE19}, {0xFE30, 0xFE52}, {0xFE54, 0xFE61}, {0xFE63, 0xFE63},
+    {0x30FB, 0x30FB}, {0xFE10, 0xFE19}, {0xFE30, 0xFE52}, {0xFE54, 0xFE61}, {0xFE63, 0xFE63},
+    {0xFF01, 0xFF03}, {0xFF05, 0xFF0A}, {0xFF0C, 0xFF0F}, {0xFF1A, 0xFF1B}, {0xFF1F, 0xFF20},
+    {0xFF3B, 0xFF3D}, {0xFF3F, 0xFF3F}, {0xFF5B, 0xFF5B}, {0xFF5D, 0xFF5D}, {0xFF5F, 0xFF65},
 }};
 
 constexpr std::array<Range, 22> kSymbols{{
@@ -59,6 +70,11 @@ constexpr std::array<Range, 22> kSymbols{{
     {0x2044, 0x2044}, {0x2052, 0x2052}, {0x20A0, 0x20CF}, {0x2190, 0x23FF}, {0x2500, 0x27BF},
     {0xFF04, 0xFF04}, {0xFFE0, 0xFFEE},
 }};
+
+static_assert(sortedAndDisjoint(kLetters), "letter ranges in code order, disjoint");
+static_assert(sortedAndDisjoint(kDigits), "digit ranges in code order, disjoint");
+static_assert(sortedAndDisjoint(kPunctuation), "punctuation ranges in code order, disjoint");
+static_assert(sortedAndDisjoint(kSymbols), "symbol ranges in code order, disjoint");
 
 // Lower-case partners that are not at a fixed distance.
 struct Pair {

@@ -3,6 +3,7 @@
 #include "core/array.h"
 #include "core/binder.h"
 #include "core/enumerator_object.h"
+#include "core/lib_texts.h"
 #include "core/list_ops.h"
 #include "core/reflection.h"
 #include "core/system_delegates.h"
@@ -12,11 +13,13 @@ namespace {
 
 // The type parameters, asked for when used: binding blocks may run during
 // another file's static initialisation.
-const HostType* T0() { return &HostType::typeParameter(0); }
-const HostType* T1() { return &HostType::typeParameter(1); }
+const HostType* T0() {
+    return &HostType::typeParameter(0);
+}
+const HostType* T1() {
+    return &HostType::typeParameter(1);
+}
 
-constexpr std::u16string_view kIndexOutOfRange =
-    u"Index was out of range. Must be non-negative and less than the size of the collection.";
 // List<T> and ArrayList word a bad insertion index differently.
 constexpr std::u16string_view kInsertOutOfRange = u"Index must be within the bounds of the List.";
 constexpr std::u16string_view kInsertOutOfRangeUntyped =
@@ -154,8 +157,7 @@ void bindList(TypeBuilder<List>& b) {
     bindListDelegates(b);
     b.ctor([](const MethodInfo& m, std::int32_t capacity) {
          if (capacity < 0)
-             throwArgumentError(ErrorKind::ArgumentOutOfRange, u"Non-negative number required.",
-                                u"capacity");
+             throwArgumentError(ErrorKind::ArgumentOutOfRange, texts::kNonNegative, u"capacity");
          Ref<List> l = zoka::make<List>(*m.declaringType);
          l->reserve(static_cast<std::size_t>(capacity));
          return l;
@@ -268,7 +270,8 @@ const HostType& List::definition() {
 }
 
 const HostType& List::arrayListType() {
-    static const HostType type = describe<List>(u"System.Collections", u"ArrayList", &bindArrayList);
+    static const HostType type =
+        describe<List>(u"System.Collections", u"ArrayList", &bindArrayList);
     return type;
 }
 
@@ -283,11 +286,13 @@ const HostType& List::elementType() const noexcept {
 
 std::size_t List::checkedIndex(std::int64_t index, std::size_t limit) const {
     if (index < 0 || static_cast<std::uint64_t>(index) >= limit)
-        throwArgumentError(ErrorKind::ArgumentOutOfRange, kIndexOutOfRange, u"index");
+        throwArgumentError(ErrorKind::ArgumentOutOfRange, texts::kIndexOutOfRange, u"index");
     return static_cast<std::size_t>(index);
 }
 
-const Var& List::at(std::int64_t index) const { return items_[checkedIndex(index, items_.size())]; }
+const Var& List::at(std::int64_t index) const {
+    return items_[checkedIndex(index, items_.size())];
+}
 
 void List::set(std::int64_t index, Var value) {
     items_[checkedIndex(index, items_.size())] = std::move(value);
@@ -334,7 +339,8 @@ void List::clear() {
 std::unique_ptr<Enumerator> List::enumerate() const {
     class ListEnumerator final : public Enumerator {
     public:
-        explicit ListEnumerator(const List& l) : list_(const_cast<List*>(&l)), version_(l.version_) {}
+        explicit ListEnumerator(const List& l)
+            : list_(const_cast<List*>(&l)), version_(l.version_) {}
         bool moveNext(Var& current) override {
             if (list_->version_ != version_) throwCollectionModified();
             if (position_ >= list_->items_.size()) return false;
@@ -415,7 +421,8 @@ void Dictionary::add(const Var& key, Var value) {
     if (isHashtable())
         throwError(ErrorKind::Argument, u"Item has already been added. Key in dictionary: '" +
                                             text + u"'  Key being added: '" + text + u"'");
-    throwError(ErrorKind::Argument, u"An item with the same key has already been added. Key: " + text);
+    throwError(ErrorKind::Argument,
+               u"An item with the same key has already been added. Key: " + text);
 }
 
 bool Dictionary::remove(const Var& key) {
@@ -423,7 +430,9 @@ bool Dictionary::remove(const Var& key) {
     return map_.erase(key);
 }
 
-bool Dictionary::containsKey(const Var& key) const { return find(key) != nullptr; }
+bool Dictionary::containsKey(const Var& key) const {
+    return find(key) != nullptr;
+}
 
 bool Dictionary::containsValue(const Var& value) const {
     for (std::size_t i = 0; i < map_.slotCount(); ++i)
@@ -437,10 +446,9 @@ std::unique_ptr<Enumerator> Dictionary::enumerate() const {
         explicit PairEnumerator(const Dictionary& d)
             : dict_(const_cast<Dictionary*>(&d)),
               version_(d.map_.version()),
-              pairType_(d.isHashtable()
-                            ? &KeyValue::dictionaryEntryType()
-                            : &HostType::construct(KeyValue::pairDefinition(),
-                                                   d.type_->genericArguments())) {}
+              pairType_(d.isHashtable() ? &KeyValue::dictionaryEntryType()
+                                        : &HostType::construct(KeyValue::pairDefinition(),
+                                                               d.type_->genericArguments())) {}
         bool moveNext(Var& current) override {
             const VarMap& map = dict_->map_;
             if (map.version() != version_) throwCollectionModified();

@@ -43,6 +43,8 @@ public:
     std::int32_t indexOf(const Var& value) const;
     void clear();
     void reserve(std::size_t n) { items_.reserve(n); }
+    // Changes with every change of the content, as enumerations check.
+    std::uint32_t version() const noexcept { return version_; }
 
     std::unique_ptr<Enumerator> enumerate() const override;
     void visitRefs(RefVisitor& v) const override;

@@ -73,28 +73,25 @@ struct DateParts {
     CivilDate civil;
 };
 
+// A day or month field: the number for one or two letters, else the name,
+// cut to three letters for three.
+std::u16string numberOrName(int number, std::u16string_view name, std::size_t n) {
+    if (n <= 2) return padded(number, static_cast<int>(n));
+    return std::u16string(n == 3 ? name.substr(0, 3) : name);
+}
+
 // One custom date field: the letter `c` repeated `n` times.
 void appendField(std::u16string& out, const DateParts& p, char16_t c, std::size_t n) {
     const std::int64_t t = p.ticks;
     const int hour = static_cast<int>(t / kTicksPerHour % 24);
     switch (c) {
         case u'd':
-            if (n <= 2)
-                out += padded(p.civil.day, static_cast<int>(n));
-            else {
-                const std::u16string_view name =
-                    kDayNames[static_cast<std::size_t>((t / kTicksPerDay + 1) % 7)];
-                out += n == 3 ? name.substr(0, 3) : name;
-            }
+            out += numberOrName(p.civil.day,
+                                kDayNames[static_cast<std::size_t>((t / kTicksPerDay + 1) % 7)], n);
             return;
         case u'M':
-            if (n <= 2)
-                out += padded(p.civil.month, static_cast<int>(n));
-            else {
-                const std::u16string_view name =
-                    kMonthNames[static_cast<std::size_t>(p.civil.month - 1)];
-                out += n == 3 ? name.substr(0, 3) : name;
-            }
+            out += numberOrName(p.civil.month,
+                                kMonthNames[static_cast<std::size_t>(p.civil.month - 1)], n);
             return;
         case u'y':
             out += n == 2 ? padded(p.civil.year % 100, 2)
@@ -389,6 +386,12 @@ private:
     throwError(ErrorKind::Format, kBadDate);
 }
 
+[[noreturn]] void spanOverflow() {
+    throwError(ErrorKind::Overflow,
+               u"The TimeSpan could not be parsed because at least one of the numeric components "
+               u"is out of range or contains too many digits.");
+}
+
 // "yyyy-M-d", "yyyy/M/d" or "M/d/yyyy"; false when the text starts no date.
 bool scanDate(Scanner& s, CivilDate& d) {
     std::int64_t a = 0, b = 0, c = 0;
@@ -487,13 +490,17 @@ std::int64_t parseSpan(std::u16string_view text) {
     }
     s.blanks();
     if (!s.atEnd()) throwError(ErrorKind::Format, kBadSpan);
-    if (h > 23 || m > 59 || sec > 59 || days > 10675199)
-        throwError(ErrorKind::Overflow,
-                   u"The TimeSpan could not be parsed because at least one of the numeric "
-                   u"components is out of range or contains too many digits.");
-    const std::int64_t t = days * kTicksPerDay + h * kTicksPerHour + m * kTicksPerMinute +
-                           sec * kTicksPerSecond + frac;
-    return negative ? -t : t;
+    if (h > 23 || m > 59 || sec > 59 || days > 10675199) spanOverflow();
+    // Within those limits the magnitude fits 64 unsigned bits; the span must
+    // fit a tick count, which reaches one tick further below zero than above.
+    const auto ticksOf = [](std::int64_t n, std::int64_t unit) {
+        return static_cast<std::uint64_t>(n) * static_cast<std::uint64_t>(unit);
+    };
+    const std::uint64_t t = ticksOf(days, kTicksPerDay) + ticksOf(h, kTicksPerHour) +
+                            ticksOf(m, kTicksPerMinute) + ticksOf(sec, kTicksPerSecond) +
+                            static_cast<std::uint64_t>(frac);
+    if (t > std::uint64_t{INT64_MAX} + (negative ? 1u : 0u)) spanOverflow();
+    return static_cast<std::int64_t>(negative ? 0 - t : t);
 }
 
 }  // namespace zoka::dates

@@ -5,6 +5,7 @@
 
 #include "core/binder.h"
 #include "core/culture_info.h"
+#include "core/tick_order.h"
 #include "core/time_span.h"
 #include "core/time_zone.h"
 
@@ -16,6 +17,7 @@ using Moment = Ref<DateTime>;
 
 constexpr std::u16string_view kUnrepresentable =
     u"The added or subtracted value results in an un-representable DateTime.";
+constexpr std::u16string_view kAddOutOfRange = u"Value to add was out of range.";
 
 // The offset used for the "K" and "z" parts of a moment's text.
 std::int64_t offsetOf(const DateTime& d) {
@@ -27,7 +29,7 @@ Moment addScaled(const DateTime& d, double value, double millisecondsPerUnit) {
     const double millis = value * millisecondsPerUnit + (value >= 0 ? 0.5 : -0.5);
     const double limit = static_cast<double>(kMaxTicks / kTicksPerMillisecond);
     if (std::isnan(millis) || millis <= -limit || millis >= limit)
-        throwArgumentError(ErrorKind::ArgumentOutOfRange, kUnrepresentable, u"value");
+        throwArgumentError(ErrorKind::ArgumentOutOfRange, kAddOutOfRange, u"value");
     return d.addTicks(static_cast<std::int64_t>(millis) * kTicksPerMillisecond);
 }
 
@@ -40,15 +42,11 @@ Moment fromParts(std::int32_t y, std::int32_t mo, std::int32_t d, std::int32_t h
                           ms * kTicksPerMillisecond);
 }
 
-std::int32_t compareMoments(const DateTime& a, const DateTime& b) {
-    return a.ticks() < b.ticks() ? -1 : (a.ticks() > b.ticks() ? 1 : 0);
-}
-
 std::int32_t compareToObject(const DateTime& a, const Var& other) {
     if (other.isNone()) return 1;
     const auto* b = other.as<DateTime>();
     if (!b) throwError(ErrorKind::Argument, u"Object must be of type DateTime.");
-    return compareMoments(a, *b);
+    return compareTicks(a, *b);
 }
 
 Moment parse(Ref<String> s) {
@@ -62,7 +60,7 @@ Moment parse(Ref<String> s) {
 
 Moment subtractSpan(const DateTime& d, const TimeSpan& t) {
     if (t.ticks() == INT64_MIN)
-        throwArgumentError(ErrorKind::ArgumentOutOfRange, kUnrepresentable, u"t");
+        throwArgumentError(ErrorKind::ArgumentOutOfRange, kUnrepresentable, u"value");
     return d.addTicks(-t.ticks());
 }
 
@@ -154,7 +152,7 @@ void bindArithmetic(TypeBuilder<DateTime>& b) {
 }
 
 void bindComparisons(TypeBuilder<DateTime>& b) {
-    b.method(u"CompareTo", &compareMoments)
+    b.method(u"CompareTo", &compareTicks<DateTime>)
         .arg(u"value")
         .params({&DateTime::staticType()})
         .method(u"CompareTo", &compareToObject)
@@ -162,33 +160,10 @@ void bindComparisons(TypeBuilder<DateTime>& b) {
         .method(u"Equals",
                 [](const DateTime& a, const DateTime& c) { return a.ticks() == c.ticks(); })
         .arg(u"value")
-        .staticMethod(u"Compare", &compareMoments)
-        .arg(u"t1")
-        .arg(u"t2")
-        .staticMethod(u"op_Equality",
-                      [](const DateTime& a, const DateTime& c) { return a.ticks() == c.ticks(); })
-        .arg(u"d1")
-        .arg(u"d2")
-        .staticMethod(u"op_Inequality",
-                      [](const DateTime& a, const DateTime& c) { return a.ticks() != c.ticks(); })
-        .arg(u"d1")
-        .arg(u"d2")
-        .staticMethod(u"op_LessThan",
-                      [](const DateTime& a, const DateTime& c) { return a.ticks() < c.ticks(); })
-        .arg(u"t1")
-        .arg(u"t2")
-        .staticMethod(u"op_LessThanOrEqual",
-                      [](const DateTime& a, const DateTime& c) { return a.ticks() <= c.ticks(); })
-        .arg(u"t1")
-        .arg(u"t2")
-        .staticMethod(u"op_GreaterThan",
-                      [](const DateTime& a, const DateTime& c) { return a.ticks() > c.ticks(); })
-        .arg(u"t1")
-        .arg(u"t2")
-        .staticMethod(u"op_GreaterThanOrEqual",
-                      [](const DateTime& a, const DateTime& c) { return a.ticks() >= c.ticks(); })
+        .staticMethod(u"Compare", &compareTicks<DateTime>)
         .arg(u"t1")
         .arg(u"t2");
+    bindTickOperators(b, u"d1", u"d2");
 }
 
 void bindText(TypeBuilder<DateTime>& b) {

@@ -29,7 +29,8 @@ Var Delegate::invoke(std::span<const Var> args) const {
     Ref<const Delegate> self(this);
     Var result;
     for (const Entry& e : entries_)
-        result = e.callable ? e.callable->call(args) : e.method->invoker->invoke(*e.method, e.target, args);
+        result = e.callable ? e.callable->call(args)
+                            : e.method->invoker->invoke(*e.method, e.target, args);
     return result;
 }
 

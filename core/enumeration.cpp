@@ -25,7 +25,8 @@ private:
 std::unique_ptr<Enumerator> enumerate(const Var& collection) {
     Object* o = collection.object();
     if (!o) return nullptr;
-    if (auto* s = dynamic_cast<String*>(o)) return std::make_unique<StringEnumerator>(Ref<String>(s));
+    if (auto* s = dynamic_cast<String*>(o))
+        return std::make_unique<StringEnumerator>(Ref<String>(s));
     if (auto* e = dynamic_cast<const Enumerable*>(o)) return e->enumerate();
     return nullptr;
 }

@@ -28,8 +28,8 @@ constexpr std::array<KindRow, kErrorKindCount> kKinds{{
      u"Value does not fall within the expected range."},
     {ErrorKind::ArgumentNull, ErrorKind::Argument, u"System", u"ArgumentNullException",
      u"Value cannot be null."},
-    {ErrorKind::ArgumentOutOfRange, ErrorKind::Argument, u"System",
-     u"ArgumentOutOfRangeException", u"Specified argument was out of the range of valid values."},
+    {ErrorKind::ArgumentOutOfRange, ErrorKind::Argument, u"System", u"ArgumentOutOfRangeException",
+     u"Specified argument was out of the range of valid values."},
     {ErrorKind::Arithmetic, ErrorKind::SystemException, u"System", u"ArithmeticException",
      u"Overflow or underflow in the arithmetic operation."},
     {ErrorKind::Overflow, ErrorKind::Arithmetic, u"System", u"OverflowException",
@@ -38,8 +38,8 @@ constexpr std::array<KindRow, kErrorKindCount> kKinds{{
      u"Attempted to divide by zero."},
     {ErrorKind::Format, ErrorKind::SystemException, u"System", u"FormatException",
      u"One of the identified items was in an invalid format."},
-    {ErrorKind::IndexOutOfRange, ErrorKind::SystemException, u"System",
-     u"IndexOutOfRangeException", u"Index was outside the bounds of the array."},
+    {ErrorKind::IndexOutOfRange, ErrorKind::SystemException, u"System", u"IndexOutOfRangeException",
+     u"Index was outside the bounds of the array."},
     {ErrorKind::InvalidCast, ErrorKind::SystemException, u"System", u"InvalidCastException",
      u"Specified cast is not valid."},
     {ErrorKind::InvalidOperation, ErrorKind::SystemException, u"System",
@@ -115,9 +115,7 @@ void bindKind(HostType& t) {
     const KindRow& row = rowOf(t);
     if (row.kind != ErrorKind::Exception) t.setBase(&Exception::typeOf(row.base));
     TypeBuilder<Exception> b(t);
-    b.ctor([](const MethodInfo& m) {
-         return make<Exception>(*m.declaringType, Ref<String>());
-     })
+    b.ctor([](const MethodInfo& m) { return make<Exception>(*m.declaringType, Ref<String>()); })
         .ctor([](const MethodInfo& m, Ref<String> message) {
             const HostType& type = *m.declaringType;
             return make<Exception>(type, givenMessage(type, std::move(message)));
@@ -145,17 +143,16 @@ const HostType& Exception::typeOf(ErrorKind kind) {
     static const std::array<HostType*, kErrorKindCount> descriptors = [] {
         std::array<HostType*, kErrorKindCount> d{};
         for (const KindRow& row : kKinds)
-            d[static_cast<int>(row.kind)] = new HostType(row.nameSpace, row.name,
-                                                         TypeFlags::None, &bindKind);
+            d[static_cast<int>(row.kind)] =
+                new HostType(row.nameSpace, row.name, TypeFlags::None, &bindKind);
         return d;
     }();
     return *descriptors[static_cast<int>(kind)];
 }
 
 Ref<Exception> Exception::make(ErrorKind kind, std::u16string_view message) {
-    return zoka::make<Exception>(typeOf(kind), message.empty()
-                                                   ? Ref<String>()
-                                                   : String::make(std::u16string(message)));
+    return zoka::make<Exception>(
+        typeOf(kind), message.empty() ? Ref<String>() : String::make(std::u16string(message)));
 }
 
 bool Exception::is(const HostType& type) const noexcept {
@@ -164,7 +161,9 @@ bool Exception::is(const HostType& type) const noexcept {
     return false;
 }
 
-bool Exception::is(ErrorKind kind) const noexcept { return is(typeOf(kind)); }
+bool Exception::is(ErrorKind kind) const noexcept {
+    return is(typeOf(kind));
+}
 
 Ref<String> Exception::toString() const {
     return String::make(type_->fullName() + u": " + std::u16string(textOf(message_)));
@@ -174,18 +173,23 @@ void Exception::visitRefs(RefVisitor& v) const {
     if (inner_) v.visit(Ref<Object>(inner_));
 }
 
-HostError::HostError(Ref<Exception> ex) : ex_(std::move(ex)), what_(ex_->toString()->toUtf8()) {}
+HostError::HostError(Ref<Exception> ex)
+    : ex_(ex ? std::move(ex) : Exception::make(ErrorKind::NullReference)),
+      what_(ex_->toString()->toUtf8()) {}
 
 void throwError(ErrorKind kind, std::u16string_view message) {
     throw HostError(Exception::make(kind, message));
 }
 
-void throwError(Ref<Exception> ex) { throw HostError(std::move(ex)); }
+void throwError(Ref<Exception> ex) {
+    throw HostError(std::move(ex));
+}
 
 void throwArgumentError(ErrorKind kind, std::u16string_view message,
                         std::u16string_view paramName) {
-    std::u16string text(message.empty() ? std::u16string_view(kKinds[static_cast<int>(kind)].defaultMessage)
-                                        : message);
+    std::u16string text(message.empty()
+                            ? std::u16string_view(kKinds[static_cast<int>(kind)].defaultMessage)
+                            : message);
     text += u"\nParameter name: ";
     text += paramName;
     throwError(kind, text);

@@ -73,6 +73,8 @@ private:
 // The one C++ exception type that carries a host exception.
 class HostError : public std::exception {
 public:
+    // Given no exception it carries a NullReferenceException instead, as
+    // throwing null does on the platform.
     explicit HostError(Ref<Exception> ex);
     const Ref<Exception>& exception() const noexcept { return ex_; }
     bool is(ErrorKind kind) const noexcept { return ex_->is(kind); }

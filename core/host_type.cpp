@@ -22,7 +22,9 @@ std::u16string HostType::makeFullName(const std::u16string& ns, const std::u16st
     return ns.empty() ? name : ns + u"." + name;
 }
 
-std::string HostType::debugName() const { return utf16ToUtf8(fullName_); }
+std::string HostType::debugName() const {
+    return utf16ToUtf8(fullName_);
+}
 
 void HostType::ensureBound() const {
     if (bound_.load(std::memory_order_acquire)) return;
@@ -36,12 +38,16 @@ void HostType::bind() {
     if (binder_) binder_(*this);
     binder_ = nullptr;
     if (!base_ && this != &types::object() && !isInterface() && !isGenericParameter()) {
-        if (isEnum()) base_ = &types::enumBase();
-        else if (isDelegate()) base_ = &types::multicastDelegate();
-        else if (isArray()) base_ = &types::arrayBase();
+        if (isEnum())
+            base_ = &types::enumBase();
+        else if (isDelegate())
+            base_ = &types::multicastDelegate();
+        else if (isArray())
+            base_ = &types::arrayBase();
         else if (isValueType() && this != &types::valueType() && this != &types::enumBase())
             base_ = &types::valueType();
-        else base_ = &types::object();
+        else
+            base_ = &types::object();
     }
 
     auto addInterface = [this](const HostType* t) {
@@ -150,20 +156,34 @@ Var HostType::zeroValue() const {
     if (!isValueType()) return {};
     if (isEnum()) return Var::enumValue(*this, 0);
     switch (scalarKind()) {
-        case Kind::Bool: return Var(false);
-        case Kind::Char: return Var(char16_t{0});
-        case Kind::SByte: return Var(std::int8_t{0});
-        case Kind::Byte: return Var(std::uint8_t{0});
-        case Kind::Int16: return Var(std::int16_t{0});
-        case Kind::UInt16: return Var(std::uint16_t{0});
-        case Kind::Int32: return Var(std::int32_t{0});
-        case Kind::UInt32: return Var(std::uint32_t{0});
-        case Kind::Int64: return Var(std::int64_t{0});
-        case Kind::UInt64: return Var(std::uint64_t{0});
-        case Kind::Single: return Var(0.0f);
-        case Kind::Double: return Var(0.0);
-        case Kind::Decimal: return Var(Decimal{});
-        default: break;
+        case Kind::Bool:
+            return Var(false);
+        case Kind::Char:
+            return Var(char16_t{0});
+        case Kind::SByte:
+            return Var(std::int8_t{0});
+        case Kind::Byte:
+            return Var(std::uint8_t{0});
+        case Kind::Int16:
+            return Var(std::int16_t{0});
+        case Kind::UInt16:
+            return Var(std::uint16_t{0});
+        case Kind::Int32:
+            return Var(std::int32_t{0});
+        case Kind::UInt32:
+            return Var(std::uint32_t{0});
+        case Kind::Int64:
+            return Var(std::int64_t{0});
+        case Kind::UInt64:
+            return Var(std::uint64_t{0});
+        case Kind::Single:
+            return Var(0.0f);
+        case Kind::Double:
+            return Var(0.0);
+        case Kind::Decimal:
+            return Var(Decimal{});
+        default:
+            break;
     }
     // A struct: its parameterless constructor builds the default value.
     for (const MethodInfo& c : constructors())
@@ -227,9 +247,10 @@ const HostType& HostType::construct(const HostType& definition,
                                     std::span<const HostType* const> arguments) {
     if (!definition.isGenericDefinition())
         throwError(ErrorKind::InvalidOperation,
-                   definition.fullName() + u" is not a GenericTypeDefinition. MakeGenericType may "
-                                           u"only be called on a type for which "
-                                           u"Type.IsGenericTypeDefinition is true.");
+                   definition.fullName() +
+                       u" is not a GenericTypeDefinition. MakeGenericType may "
+                       u"only be called on a type for which "
+                       u"Type.IsGenericTypeDefinition is true.");
     if (arguments.size() != static_cast<std::size_t>(definition.genericArity()))
         throwArgumentError(ErrorKind::Argument,
                            u"The number of generic arguments provided doesn't equal the arity of "
@@ -291,7 +312,8 @@ const HostType& HostType::construct(const HostType& definition,
 }
 
 const HostType& HostType::parameter(std::uint32_t flag, int position) {
-    static auto& interned = *new std::map<std::pair<std::uint32_t, int>, std::unique_ptr<HostType>>();
+    static auto& interned =
+        *new std::map<std::pair<std::uint32_t, int>, std::unique_ptr<HostType>>();
     std::lock_guard lock(internMutex());
     auto& slot = interned[{flag, position}];
     if (!slot) {

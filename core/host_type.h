@@ -36,7 +36,7 @@ struct TypeFlags {
         Abstract = 1u << 4,
         GenericDefinition = 1u << 5,
         Array = 1u << 6,
-        TypeParameter = 1u << 7,  // a type parameter of a generic type
+        TypeParameter = 1u << 7,    // a type parameter of a generic type
         MethodParameter = 1u << 8,  // a type parameter of a generic method
     };
 };
@@ -53,7 +53,8 @@ struct ParamInfo {
 class Invoker {
 public:
     virtual ~Invoker() = default;
-    virtual Var invoke(const MethodInfo& method, const Var& self, std::span<const Var> args) const = 0;
+    virtual Var invoke(const MethodInfo& method, const Var& self,
+                       std::span<const Var> args) const = 0;
 };
 
 struct MethodInfo {
@@ -62,13 +63,15 @@ struct MethodInfo {
     bool isStatic = false;
     bool isConstructor = false;
     std::vector<ParamInfo> params;
-    const HostType* returnType = nullptr;  // the void descriptor when nothing is returned
-    int genericArity = 0;  // type parameters of a generic method
+    const HostType* returnType = nullptr;           // the void descriptor when nothing is returned
+    int genericArity = 0;                           // type parameters of a generic method
     std::vector<const HostType*> genericArguments;  // set on a concrete generic method
     const MethodInfo* genericDefinition = nullptr;
     std::shared_ptr<const Invoker> invoker;
 
-    bool isGenericDefinition() const noexcept { return genericArity > 0 && genericArguments.empty(); }
+    bool isGenericDefinition() const noexcept {
+        return genericArity > 0 && genericArguments.empty();
+    }
 };
 
 class FieldAccess {

@@ -275,29 +275,46 @@ void checkBase(std::int32_t base) {
         throwError(ErrorKind::Argument, u"Invalid Base.");
 }
 
-// Text in base 2, 8 or 16 is the bit pattern of the `bits`-wide integer.
+// The value of a digit of base 16 or below; 99 for a character that is none.
+int hexDigit(char16_t c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    return 99;
+}
+
+// Text in base 2, 8 or 16 is the bit pattern of the `bits`-wide integer. A
+// plus sign may lead, then "0x" in base 16; a minus sign is refused.
 Var parseInBase(const MethodInfo& m, Ref<String> text, std::int32_t base) {
     checkBase(base);
     const Kind target = m.returnType->scalarKind();
     if (!text) return types::scalar(target)->zeroValue();
     if (base == 10) return parseAs(text->view(), target);
     std::u16string_view t = text->view();
+    if (t.starts_with(u'-'))
+        throwError(ErrorKind::Argument,
+                   u"String cannot contain a minus sign if the base is not 10.");
+    if (t.starts_with(u'+')) t.remove_prefix(1);
     if (base == 16 && (t.starts_with(u"0x") || t.starts_with(u"0X"))) t.remove_prefix(2);
-    if (t.empty()) throwError(ErrorKind::Format, u"Could not find any recognizable digits.");
-    const Range range = rangeOf(target);
-    const __int128 limit = range.min < 0 ? (range.max - range.min) : range.max;
+    if (t.empty() || hexDigit(t[0]) >= base)
+        throwError(ErrorKind::Format, u"Could not find any recognizable digits.");
+    // The platform reads the digits as an unsigned 64-bit integer for Int64
+    // and a 32-bit one for the others, and names that type when they do not
+    // fit; then the value must fit the target's bits.
+    const Kind read = target == Kind::Int64 ? Kind::UInt64 : Kind::UInt32;
+    const __int128 readLimit = rangeOf(read).max;
     __int128 value = 0;
     for (char16_t c : t) {
-        int digit = c >= u'0' && c <= u'9'     ? c - u'0'
-                    : (c >= u'a' && c <= u'f') ? c - u'a' + 10
-                    : (c >= u'A' && c <= u'F') ? c - u'A' + 10
-                                               : 99;
+        const int digit = hexDigit(c);
         if (digit >= base)
             throwError(ErrorKind::Format,
                        u"Additional non-parsable characters are at the end of the string.");
         value = value * base + digit;
-        if (value > limit) throwNumberOverflow(target);
+        if (value > readLimit) throwNumberOverflow(read);
     }
+    const Range range = rangeOf(target);
+    const __int128 limit = range.min < 0 ? (range.max - range.min) : range.max;
+    if (value > limit) throwNumberOverflow(target);
     // The top bit of a signed kind is its sign.
     if (range.min < 0 && value > range.max) value -= limit + 1;
     return integerOf(target, value);

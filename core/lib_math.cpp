@@ -208,8 +208,8 @@ Decimal roundDecimal(const Decimal& d, int places, DecimalRounding mode) {
             const bool overHalf =
                 dropped[0] > u'5' ||
                 (dropped[0] == u'5' && dropped.find_first_not_of(u'0', 1) != std::u16string::npos);
-            const char16_t last = kept.back() == u'.' ? kept[kept.size() - 2] : kept.back();
-            up = overHalf || (dropped[0] == u'5' && !overHalf && (last - u'0') % 2 == 1);
+            // A tie goes to the even neighbour.
+            up = overHalf || (dropped[0] == u'5' && (kept.back() - u'0') % 2 == 1);
             break;
         }
         case DecimalRounding::Floor:
@@ -221,7 +221,6 @@ Decimal roundDecimal(const Decimal& d, int places, DecimalRounding mode) {
         case DecimalRounding::Truncate:
             break;
     }
-    if (kept.back() == u'.') kept.pop_back();
     Decimal r = Decimal::parse(kept);
     if (up) {
         Decimal unit = Decimal::fromParts(1, 0, 0, false, places);

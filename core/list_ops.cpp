@@ -122,8 +122,12 @@ void sortWith(List& l, Ref<Delegate> comparison) {
 }
 
 std::int32_t indexOfFrom(const List& l, const Var& item, std::int32_t start) {
+    // List<T> calls a start past the end "index" and a negative one
+    // "startIndex"; ArrayList calls both "startIndex".
+    const bool untyped = &l.hostType() == &List::arrayListType();
     if (start < 0 || start > sizeOf(l))
-        throwArgumentError(ErrorKind::ArgumentOutOfRange, kIndexRange, u"index");
+        throwArgumentError(ErrorKind::ArgumentOutOfRange, kIndexRange,
+                           start < 0 || untyped ? u"startIndex" : u"index");
     for (std::size_t i = static_cast<std::size_t>(start); i < l.size(); ++i)
         if (reflect::valueEquals(l.items()[i], item)) return static_cast<std::int32_t>(i);
     return -1;
@@ -228,13 +232,14 @@ std::int32_t removeAll(List& l, Ref<Delegate> match) {
 
 void forEach(const List& l, Ref<Delegate> action) {
     const Delegate& a = required(action, u"action");
-    const std::size_t n = l.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        // The platform stops with an error when the action changes the list.
-        if (l.size() != n) throwCollectionModified();
+    // The platform stops with an error when an action changes the list, the
+    // last one included.
+    const std::uint32_t version = l.version();
+    for (std::size_t i = 0; i < l.size() && l.version() == version; ++i) {
         const Var v = l.items()[i];
         reflect::dynamicInvoke(a, {&v, 1});
     }
+    if (l.version() != version) throwCollectionModified();
 }
 
 }  // namespace zoka::lists

@@ -410,24 +410,40 @@ Layout layoutOf(std::u16string_view s) {
     return l;
 }
 
-// The text of one custom section for a number whose sign is handled by the caller.
-std::u16string customText(std::u16string_view s, Digits d, const Layout& l) {
-    if (!d.isZero()) d.point += l.scale;
+// What a custom section shows of a number: the integer digits padded to
+// its "0" places, the fraction digits less the trailing zeros that its "#"
+// places drop, and the exponent when it has one.
+struct SectionDigits {
+    std::u16string whole;
+    std::u16string frac;
     int exponent = 0;
+};
+
+SectionDigits sectionDigits(Digits d, const Layout& l) {
+    SectionDigits out;
+    if (!d.isZero()) d.point += l.scale;
     if (l.exponent && !d.isZero()) {
         const int intPlaces = l.intPlaces > 0 ? l.intPlaces : 1;
         roundTo(d, intPlaces + l.fracPlaces);
-        exponent = d.point - intPlaces;
+        out.exponent = d.point - intPlaces;
         d.point = intPlaces;
     } else {
         roundTo(d, d.point + l.fracPlaces);
     }
-    std::u16string whole = integerDigits(d);
+    out.whole = integerDigits(d);
     const int minInt = l.firstZero < 0 ? 0 : l.intPlaces - l.firstZero;
-    while (static_cast<int>(whole.size()) < minInt) whole.insert(0, 1, u'0');
-    std::u16string frac = fractionDigits(d, l.fracPlaces);
-    while (static_cast<int>(frac.size()) > l.lastFracZero && frac.back() == u'0') frac.pop_back();
+    while (static_cast<int>(out.whole.size()) < minInt) out.whole.insert(0, 1, u'0');
+    out.frac = fractionDigits(d, l.fracPlaces);
+    while (static_cast<int>(out.frac.size()) > l.lastFracZero && out.frac.back() == u'0')
+        out.frac.pop_back();
+    return out;
+}
 
+// The text of one custom section for a number whose sign is handled by the caller.
+std::u16string customText(std::u16string_view s, const Digits& d, const Layout& l) {
+    const SectionDigits shown = sectionDigits(d, l);
+    const std::u16string& whole = shown.whole;
+    const std::u16string& frac = shown.frac;
     std::u16string out;
     int place = 0;
     std::size_t fracAt = 0;
@@ -458,11 +474,12 @@ std::u16string customText(std::u16string_view s, Digits d, const Layout& l) {
                 afterPoint = true;
                 if (!frac.empty()) out += u'.';
             } else if (c == u',' && !afterPoint) {
+                // Grouping and scaling commas print nothing themselves.
             } else if ((c == u'E' || c == u'e') && exponentLength(s, i) > 0) {
                 const std::size_t n = exponentLength(s, i);
                 const bool plus = s[i + 1] == u'+';
                 const int minDigits = static_cast<int>(n) - (s[i + 1] == u'0' ? 1 : 2);
-                out += exponentText(exponent, c, plus, minDigits);
+                out += exponentText(shown.exponent, c, plus, minDigits);
                 return i + n - 1;
             } else {
                 out += c;

@@ -6,6 +6,8 @@
 namespace zoka {
 
 // As on the platform, an object without its own text form prints its type.
-Ref<String> Object::toString() const { return String::make(hostType().fullName()); }
+Ref<String> Object::toString() const {
+    return String::make(hostType().fullName());
+}
 
 }  // namespace zoka

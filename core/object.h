@@ -126,7 +126,9 @@ Ref<T> refCast(const Ref<U>& r) noexcept {
 
 // Declares the descriptor accessors of a host class; the descriptor itself is
 // defined next to the class's binding block (see binder.h).
-#define ZOKA_HOST_CLASS(Class)                                   \
-public:                                                          \
-    static const ::zoka::HostType& staticType();                 \
-    const ::zoka::HostType& hostType() const override { return staticType(); }
+#define ZOKA_HOST_CLASS(Class)                          \
+public:                                                 \
+    static const ::zoka::HostType& staticType();        \
+    const ::zoka::HostType& hostType() const override { \
+        return staticType();                            \
+    }

@@ -4,6 +4,7 @@
 #include "core/binder.h"
 #include "core/enumerator_object.h"
 #include "core/lib_texts.h"
+#include "core/number_text.h"
 #include "core/reflection.h"
 
 namespace zoka {
@@ -25,8 +26,12 @@ void bindQueue(TypeBuilder<Queue>& b) {
     b.implements(EnumeratorObject::enumerableInterface())
         .ctor([](const MethodInfo& m) { return make<Queue>(*m.declaringType); })
         .ctor([](const MethodInfo& m, std::int32_t capacity) {
+            // Unlike the list's, the queue's error also shows the value it was given.
             if (capacity < 0)
-                throwArgumentError(ErrorKind::ArgumentOutOfRange, texts::kNonNegative, u"capacity");
+                throwError(ErrorKind::ArgumentOutOfRange,
+                           std::u16string(texts::kNonNegative) +
+                               u"\nParameter name: capacity\nActual value was " +
+                               formatInteger(capacity) + u".");
             return make<Queue>(*m.declaringType);
         })
         .arg(u"capacity")

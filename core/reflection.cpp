@@ -15,10 +15,9 @@ namespace zoka {
 
 void throwCannotConvert(const Var& v, const HostType& target) {
     const HostType* source = v.runtimeType();
-    throwError(ErrorKind::Argument, u"Object of type '" +
-                                        (source ? source->fullName() : std::u16string(u"null")) +
-                                        u"' cannot be converted to type '" + target.fullName() +
-                                        u"'.");
+    throwError(ErrorKind::Argument,
+               u"Object of type '" + (source ? source->fullName() : std::u16string(u"null")) +
+                   u"' cannot be converted to type '" + target.fullName() + u"'.");
 }
 
 }  // namespace zoka
@@ -65,25 +64,40 @@ Ref<String> textOf(const Var& value) {
 bool valueEquals(const Var& a, const Var& b) {
     if (a.kind() != b.kind()) return false;
     switch (a.kind()) {
-        case Kind::None: return true;
-        case Kind::Object: return a.object()->equals(*b.object());
-        case Kind::Enum: return &a.enumType() == &b.enumType() && a.enumValue() == b.enumValue();
-        case Kind::Single: return a.asSingle() == b.asSingle() || (a.asSingle() != a.asSingle() && b.asSingle() != b.asSingle());
-        case Kind::Double: return a.asDouble() == b.asDouble() || (a.asDouble() != a.asDouble() && b.asDouble() != b.asDouble());
-        case Kind::Decimal: return a.asDecimal() == b.asDecimal();
-        default: return a.asUnsigned() == b.asUnsigned();
+        case Kind::None:
+            return true;
+        case Kind::Object:
+            return a.object()->equals(*b.object());
+        case Kind::Enum:
+            return &a.enumType() == &b.enumType() && a.enumValue() == b.enumValue();
+        case Kind::Single:
+            return a.asSingle() == b.asSingle() ||
+                   (a.asSingle() != a.asSingle() && b.asSingle() != b.asSingle());
+        case Kind::Double:
+            return a.asDouble() == b.asDouble() ||
+                   (a.asDouble() != a.asDouble() && b.asDouble() != b.asDouble());
+        case Kind::Decimal:
+            return a.asDecimal() == b.asDecimal();
+        default:
+            return a.asUnsigned() == b.asUnsigned();
     }
 }
 
 std::size_t valueHash(const Var& v) {
     switch (v.kind()) {
-        case Kind::None: return 0;
-        case Kind::Object: return v.object()->hashCode();
+        case Kind::None:
+            return 0;
+        case Kind::Object:
+            return v.object()->hashCode();
         // Values that compare equal hash alike: 0.0 and -0.0, every NaN, 1.0m and 1m.
-        case Kind::Single: return floatHash(v.asSingle());
-        case Kind::Double: return floatHash(v.asDouble());
-        case Kind::Decimal: return static_cast<std::size_t>(v.asDecimal().hashCode());
-        default: return std::hash<std::uint64_t>{}(v.asUnsigned());
+        case Kind::Single:
+            return floatHash(v.asSingle());
+        case Kind::Double:
+            return floatHash(v.asDouble());
+        case Kind::Decimal:
+            return static_cast<std::size_t>(v.asDecimal().hashCode());
+        default:
+            return std::hash<std::uint64_t>{}(v.asUnsigned());
     }
 }
 
@@ -99,7 +113,9 @@ constexpr std::u16string_view kWrongTarget = u"Object does not match target type
 // language's, less those to decimal, which the binder does not count as a
 // primitive. (So f(double) and f(decimal) given an int find f(double), where
 // the full table would make them a tie.)
-bool bindWidens(Kind from, Kind to) noexcept { return to != Kind::Decimal && widens(from, to); }
+bool bindWidens(Kind from, Kind to) noexcept {
+    return to != Kind::Decimal && widens(from, to);
+}
 
 // Whether a value of type `arg` passes as a parameter of type `param`.
 bool accepts(const HostType& param, const HostType& arg) {
@@ -181,7 +197,8 @@ private:
 };
 
 void checkCallable(const MethodInfo& m, const Var& target, std::size_t argCount) {
-    if (m.isGenericDefinition() || (m.declaringType && m.declaringType->containsGenericParameters()))
+    if (m.isGenericDefinition() ||
+        (m.declaringType && m.declaringType->containsGenericParameters()))
         throwError(ErrorKind::InvalidOperation,
                    u"Late bound operations cannot be performed on types or methods for which "
                    u"ContainsGenericParameters is true.");
@@ -218,9 +235,9 @@ void checkFieldTarget(const FieldInfo& field, const Var& target) {
 void checkHandler(const EventInfo& event, const Var& target, const Ref<Delegate>& handler,
                   bool adding) {
     if (!event.isStatic && target.isNone())
-        throwError(ErrorKind::Target,
-                   adding ? u"Cannot add a handler to a non static event with a null target"
-                          : kNoTarget);
+        throwError(
+            ErrorKind::Target,
+            adding ? u"Cannot add a handler to a non static event with a null target" : kNoTarget);
     if (!event.isStatic && !isInstanceOf(*event.declaringType, target))
         throwError(ErrorKind::Target, adding ? u"Object doesn't match target" : kWrongTarget);
     if (!handler || isAssignableFrom(*event.handlerType, handler->hostType())) return;
@@ -233,8 +250,7 @@ void checkHandler(const EventInfo& event, const Var& target, const Ref<Delegate>
 // Delegate variance: the same type, or reference types related by assignment
 // (a value-type result or parameter must match exactly).
 bool bindsAs(const HostType& to, const HostType& from) {
-    return &to == &from ||
-           (!to.isValueType() && !from.isValueType() && isAssignableFrom(to, from));
+    return &to == &from || (!to.isValueType() && !from.isValueType() && isAssignableFrom(to, from));
 }
 
 void checkSameType(const Delegate& a, const Delegate& b) {
@@ -401,9 +417,11 @@ Ref<Delegate> remove(const Ref<Delegate>& a, const Ref<Delegate>& b) {
     const auto& gone = b->entries();
     if (gone.size() > list.size()) return a;
     for (std::size_t start = list.size() - gone.size() + 1; start-- > 0;) {
-        if (!std::equal(gone.begin(), gone.end(), list.begin() + static_cast<std::ptrdiff_t>(start)))
+        if (!std::equal(gone.begin(), gone.end(),
+                        list.begin() + static_cast<std::ptrdiff_t>(start)))
             continue;
-        std::vector<Delegate::Entry> rest(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(start));
+        std::vector<Delegate::Entry> rest(list.begin(),
+                                          list.begin() + static_cast<std::ptrdiff_t>(start));
         rest.insert(rest.end(), list.begin() + static_cast<std::ptrdiff_t>(start + gone.size()),
                     list.end());
         if (rest.empty()) return nullptr;

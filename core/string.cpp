@@ -2,6 +2,7 @@
 
 #include "core/binder.h"
 #include "core/enumerator_object.h"
+#include "core/lib_texts.h"
 #include "core/string_ops.h"
 #include "core/utf.h"
 
@@ -260,8 +261,29 @@ void bindStatics(TypeBuilder<String>& b) {
         .arg(u"values");
 }
 
+// new string(chars) (none gives the empty text) and new string(c, count).
+Text fromChars(const Array* chars) {
+    if (!chars) return String::empty();
+    std::u16string text;
+    text.reserve(chars->length());
+    for (const Var& c : chars->items()) text += c.asChar();
+    return String::make(std::move(text));
+}
+
+Text repeated(char16_t c, std::int32_t count) {
+    if (count < 0)
+        throwArgumentError(ErrorKind::ArgumentOutOfRange, texts::kCountNegative, u"count");
+    return String::make(std::u16string(static_cast<std::size_t>(count), c));
+}
+
 void bindString(TypeBuilder<String>& b) {
-    b.implements(EnumeratorObject::enumerableInterface())
+    b.ctor(&fromChars)
+        .arg(u"value")
+        .params({&charArrayType()})
+        .ctor(&repeated)
+        .arg(u"c")
+        .arg(u"count")
+        .implements(EnumeratorObject::enumerableInterface())
         .property(u"Length", [](const String& s) { return static_cast<std::int32_t>(s.length()); })
         .indexer([](const String& s, std::int32_t index) {
             if (index < 0 || static_cast<std::size_t>(index) >= s.length())

@@ -7,6 +7,7 @@
 #include "core/composite_format.h"
 #include "core/lib_texts.h"
 #include "core/reflection.h"
+#include "core/string_ops.h"
 
 namespace zoka {
 namespace {
@@ -68,8 +69,10 @@ Ref<StringBuilder> StringBuilder::appendRange(Ref<String> text, std::int32_t sta
         if (start == 0 && count == 0) return self();
         throwArgumentError(ErrorKind::ArgumentNull, {}, u"value");
     }
+    // Nothing to append is no error, wherever it would start.
+    if (count == 0) return self();
     if (start > static_cast<std::int32_t>(text->length()) - count)
-        outOfRange(kIndexRange, u"value");
+        outOfRange(kIndexRange, u"startIndex");
     return append(
         text->view().substr(static_cast<std::size_t>(start), static_cast<std::size_t>(count)));
 }
@@ -121,9 +124,9 @@ Ref<StringBuilder> StringBuilder::clear() {
 
 Ref<String> StringBuilder::substring(std::int32_t start, std::int32_t count) const {
     if (start < 0) outOfRange(kStartNegative, u"startIndex");
+    if (start > length()) outOfRange(texts::kStartBeyondLength, u"startIndex");
     if (count < 0) outOfRange(kLengthNegative, u"length");
-    if (start > length() - count)
-        outOfRange(u"Index and length must refer to a location within the string.", u"length");
+    if (start > length() - count) outOfRange(texts::kIndexAndLength, u"length");
     return String::make(
         text_.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(count)));
 }
@@ -150,13 +153,8 @@ void bindAppends(TypeBuilder<StringBuilder>& b) {
         b.method(u"Append", appendAny).arg(u"value").params({types::scalar(static_cast<Kind>(k))});
     b.method(u"Append", appendAny)
         .arg(u"value")
-        .method(u"Append",
-                [](StringBuilder& sb, const Array* chars) {
-                    std::u16string t;
-                    if (chars)
-                        for (const Var& c : chars->items()) t += c.asChar();
-                    return sb.append(t);
-                })
+        .method(u"Append", [](StringBuilder& sb,
+                              const Array* chars) { return sb.append(strings::charsOf(chars)); })
         .arg(u"value")
         .params({&HostType::arrayOf(*types::scalar(Kind::Char))})
         .method(u"Append", &StringBuilder::appendRepeated)

@@ -43,14 +43,6 @@ std::int32_t length(const String& s) {
     return static_cast<std::int32_t>(s.length());
 }
 
-// The code units of a char[] (none for no array).
-std::u16string charsOf(const Array* chars) {
-    std::u16string out;
-    if (!chars) return out;
-    for (const Var& v : chars->items()) out += v.asChar();
-    return out;
-}
-
 // Whether `c` is trimmed or split at: one of `set`, or white space when `set` is empty.
 bool inSet(std::u16string_view set, char16_t c) {
     return set.empty() ? chars::isWhiteSpace(c) : set.find(c) != std::u16string_view::npos;
@@ -85,6 +77,13 @@ void checkStart(const String& s, std::int32_t start) {
 const HostType& charArrayType() {
     return HostType::arrayOf(*types::scalar(Kind::Char));
 }
+
+std::u16string charsOf(const Array* chars) {
+    std::u16string out;
+    if (!chars) return out;
+    for (const Var& v : chars->items()) out += v.asChar();
+    return out;
+}
 const HostType& stringArrayType() {
     return HostType::arrayOf(types::string());
 }
@@ -93,18 +92,15 @@ const HostType& stringArrayType() {
 
 Text substring(const String& s, std::int32_t start) {
     if (start < 0) outOfRange(kStartNegative, u"startIndex");
-    if (start > length(s))
-        outOfRange(u"startIndex cannot be larger than length of string.", u"startIndex");
+    if (start > length(s)) outOfRange(texts::kStartBeyondLength, u"startIndex");
     return make(s.text().substr(static_cast<std::size_t>(start)));
 }
 
 Text substringLength(const String& s, std::int32_t start, std::int32_t len) {
     if (start < 0) outOfRange(kStartNegative, u"startIndex");
-    if (start > length(s))
-        outOfRange(u"startIndex cannot be larger than length of string.", u"startIndex");
+    if (start > length(s)) outOfRange(texts::kStartBeyondLength, u"startIndex");
     if (len < 0) outOfRange(kLengthNegative, u"length");
-    if (start > length(s) - len)
-        outOfRange(u"Index and length must refer to a location within the string.", u"length");
+    if (start > length(s) - len) outOfRange(texts::kIndexAndLength, u"length");
     return make(s.text().substr(static_cast<std::size_t>(start), static_cast<std::size_t>(len)));
 }
 
@@ -157,13 +153,17 @@ std::int32_t lastIndexOfCharFrom(const String& s, char16_t c, std::int32_t start
 }
 
 std::int32_t lastIndexOfText(const String& s, Text value) {
-    return found(s.text().rfind(required(value, u"value")));
+    return lastIndexOfTextFrom(s, std::move(value), length(s) - 1);
 }
 
+// Unlike the char form, the text form accepts the length as a start and
+// reads it as the last index; an empty value is found at that index.
 std::int32_t lastIndexOfTextFrom(const String& s, Text value, std::int32_t start) {
     const std::u16string& v = required(value, u"value");
-    if (s.length() == 0) return v.empty() ? 0 : -1;
-    if (start < 0 || start >= length(s)) outOfRange(kIndexRange, u"startIndex");
+    if (s.length() == 0 && (start == -1 || start == 0)) return v.empty() ? 0 : -1;
+    if (start < 0 || start > length(s)) outOfRange(kIndexRange, u"startIndex");
+    if (start == length(s)) --start;
+    if (v.empty()) return start;
     // A match must end at or before `start`.
     const std::int64_t last =
         static_cast<std::int64_t>(start) + 1 - static_cast<std::int64_t>(v.size());
@@ -317,8 +317,11 @@ Ref<Array> toCharArray(const String& s) {
 }
 
 Ref<Array> toCharArrayRange(const String& s, std::int32_t start, std::int32_t len) {
-    if (start < 0 || start > length(s) || start > length(s) - len)
-        outOfRange(kIndexRange, u"startIndex");
+    // The platform subtracts before it looks at the sign of `len`, in 32 bits
+    // that wrap: a very negative length is a bad start there, as here.
+    const auto room = static_cast<std::int32_t>(static_cast<std::uint32_t>(length(s)) -
+                                                static_cast<std::uint32_t>(len));
+    if (start < 0 || start > length(s) || start > room) outOfRange(kIndexRange, u"startIndex");
     if (len < 0) outOfRange(kIndexRange, u"length");
     Ref<Array> a = Array::make(*types::scalar(Kind::Char), static_cast<std::size_t>(len));
     for (std::int32_t i = 0; i < len; ++i)

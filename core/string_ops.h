@@ -19,6 +19,8 @@ using Text = Ref<String>;
 // The descriptor of char[] and string[].
 const HostType& charArrayType();
 const HostType& stringArrayType();
+// The code units of a char[] (none for no array).
+std::u16string charsOf(const Array* chars);
 
 Text substring(const String& s, std::int32_t start);
 Text substringLength(const String& s, std::int32_t start, std::int32_t length);

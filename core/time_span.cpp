@@ -7,6 +7,7 @@
 #include "core/culture_info.h"
 #include "core/date_format.h"
 #include "core/text_compare.h"
+#include "core/tick_order.h"
 
 namespace zoka {
 namespace {
@@ -49,15 +50,11 @@ Span fromParts(std::int64_t days, std::int64_t hours, std::int64_t minutes, std:
     return TimeSpan::make(ms * kTicksPerMillisecond);
 }
 
-std::int32_t compareSpans(const TimeSpan& a, const TimeSpan& b) {
-    return a.ticks() < b.ticks() ? -1 : (a.ticks() > b.ticks() ? 1 : 0);
-}
-
 std::int32_t compareToObject(const TimeSpan& a, const Var& other) {
     if (other.isNone()) return 1;
     const auto* b = other.as<TimeSpan>();
     if (!b) throwError(ErrorKind::Argument, u"Object must be of type TimeSpan.");
-    return compareSpans(a, *b);
+    return compareTicks(a, *b);
 }
 
 double total(const TimeSpan& t, double unitsPerTick) {
@@ -137,7 +134,7 @@ void bindFactories(TypeBuilder<TimeSpan>& b) {
                           return TimeSpan::make(parseSpan(s->view()));
                       })
         .arg(u"s")
-        .staticMethod(u"Compare", &compareSpans)
+        .staticMethod(u"Compare", &compareTicks<TimeSpan>)
         .arg(u"t1")
         .arg(u"t2");
 }
@@ -158,7 +155,7 @@ void bindOperators(TypeBuilder<TimeSpan>& b) {
         .arg(u"ts")
         .method(u"Negate", &negate)
         .method(u"Duration", &duration)
-        .method(u"CompareTo", &compareSpans)
+        .method(u"CompareTo", &compareTicks<TimeSpan>)
         .arg(u"value")
         .params({&TimeSpan::staticType()})
         .method(u"CompareTo", &compareToObject)
@@ -177,31 +174,8 @@ void bindOperators(TypeBuilder<TimeSpan>& b) {
         .arg(u"t1")
         .arg(u"t2")
         .staticMethod(u"op_UnaryNegation", &negate)
-        .arg(u"t")
-        .staticMethod(u"op_Equality",
-                      [](const TimeSpan& a, const TimeSpan& c) { return a.ticks() == c.ticks(); })
-        .arg(u"t1")
-        .arg(u"t2")
-        .staticMethod(u"op_Inequality",
-                      [](const TimeSpan& a, const TimeSpan& c) { return a.ticks() != c.ticks(); })
-        .arg(u"t1")
-        .arg(u"t2")
-        .staticMethod(u"op_LessThan",
-                      [](const TimeSpan& a, const TimeSpan& c) { return a.ticks() < c.ticks(); })
-        .arg(u"t1")
-        .arg(u"t2")
-        .staticMethod(u"op_LessThanOrEqual",
-                      [](const TimeSpan& a, const TimeSpan& c) { return a.ticks() <= c.ticks(); })
-        .arg(u"t1")
-        .arg(u"t2")
-        .staticMethod(u"op_GreaterThan",
-                      [](const TimeSpan& a, const TimeSpan& c) { return a.ticks() > c.ticks(); })
-        .arg(u"t1")
-        .arg(u"t2")
-        .staticMethod(u"op_GreaterThanOrEqual",
-                      [](const TimeSpan& a, const TimeSpan& c) { return a.ticks() >= c.ticks(); })
-        .arg(u"t1")
-        .arg(u"t2");
+        .arg(u"t");
+    bindTickOperators(b, u"t1", u"t2");
 }
 
 void bindTimeSpan(TypeBuilder<TimeSpan>& b) {

@@ -12,8 +12,9 @@ namespace zoka {
 namespace dates {
 namespace {
 
-// Seconds since 1970 for a moment in ticks, kept inside what time_t and the
-// zone rules can take.
+// Seconds since 1970 for a moment in ticks; every moment from year 1 to
+// 9999 fits a 64-bit time_t.
+static_assert(sizeof(std::time_t) >= 8, "a time_t must hold every DateTime");
 std::time_t unixSeconds(std::int64_t ticks) {
     return static_cast<std::time_t>((ticks - kUnixEpochTicks) / kTicksPerSecond);
 }

@@ -6,10 +6,14 @@ namespace zoka {
 
 const HostType* Var::runtimeType() const noexcept {
     switch (kind_) {
-        case Kind::None: return nullptr;
-        case Kind::Enum: return u_.e.type;
-        case Kind::Object: return &u_.o->hostType();
-        default: return types::scalar(kind_);
+        case Kind::None:
+            return nullptr;
+        case Kind::Enum:
+            return u_.e.type;
+        case Kind::Object:
+            return &u_.o->hostType();
+        default:
+            return types::scalar(kind_);
     }
 }
 

@@ -35,8 +35,12 @@ enum class Kind : std::uint8_t {
 };
 inline constexpr int kKindCount = static_cast<int>(Kind::Object) + 1;
 
-constexpr bool isIntegralKind(Kind k) noexcept { return k >= Kind::SByte && k <= Kind::UInt64; }
-constexpr bool isNumericKind(Kind k) noexcept { return k >= Kind::SByte && k <= Kind::Decimal; }
+constexpr bool isIntegralKind(Kind k) noexcept {
+    return k >= Kind::SByte && k <= Kind::UInt64;
+}
+constexpr bool isNumericKind(Kind k) noexcept {
+    return k >= Kind::SByte && k <= Kind::Decimal;
+}
 constexpr bool isSignedKind(Kind k) noexcept {
     return k == Kind::SByte || k == Kind::Int16 || k == Kind::Int32 || k == Kind::Int64;
 }
@@ -134,7 +138,7 @@ private:
     Kind kind_;
     union Payload {
         Payload() noexcept : i(0) {}
-        std::int64_t i;  // every signed kind, bool, and the enum's value
+        std::int64_t i;   // every signed kind, bool, and the enum's value
         std::uint64_t u;  // every unsigned kind and char
         float f;
         double d;
@@ -150,20 +154,34 @@ static_assert(sizeof(Var) <= 24, "Var stays small: records hold one each");
 template <class T>
 constexpr Kind scalarKindOf() noexcept {
     using U = std::remove_cvref_t<T>;
-    if constexpr (std::is_same_v<U, bool>) return Kind::Bool;
-    else if constexpr (std::is_same_v<U, char16_t>) return Kind::Char;
-    else if constexpr (std::is_same_v<U, std::int8_t>) return Kind::SByte;
-    else if constexpr (std::is_same_v<U, std::uint8_t>) return Kind::Byte;
-    else if constexpr (std::is_same_v<U, std::int16_t>) return Kind::Int16;
-    else if constexpr (std::is_same_v<U, std::uint16_t>) return Kind::UInt16;
-    else if constexpr (std::is_same_v<U, std::int32_t>) return Kind::Int32;
-    else if constexpr (std::is_same_v<U, std::uint32_t>) return Kind::UInt32;
-    else if constexpr (std::is_same_v<U, std::int64_t>) return Kind::Int64;
-    else if constexpr (std::is_same_v<U, std::uint64_t>) return Kind::UInt64;
-    else if constexpr (std::is_same_v<U, float>) return Kind::Single;
-    else if constexpr (std::is_same_v<U, double>) return Kind::Double;
-    else if constexpr (std::is_same_v<U, Decimal>) return Kind::Decimal;
-    else return Kind::None;
+    if constexpr (std::is_same_v<U, bool>)
+        return Kind::Bool;
+    else if constexpr (std::is_same_v<U, char16_t>)
+        return Kind::Char;
+    else if constexpr (std::is_same_v<U, std::int8_t>)
+        return Kind::SByte;
+    else if constexpr (std::is_same_v<U, std::uint8_t>)
+        return Kind::Byte;
+    else if constexpr (std::is_same_v<U, std::int16_t>)
+        return Kind::Int16;
+    else if constexpr (std::is_same_v<U, std::uint16_t>)
+        return Kind::UInt16;
+    else if constexpr (std::is_same_v<U, std::int32_t>)
+        return Kind::Int32;
+    else if constexpr (std::is_same_v<U, std::uint32_t>)
+        return Kind::UInt32;
+    else if constexpr (std::is_same_v<U, std::int64_t>)
+        return Kind::Int64;
+    else if constexpr (std::is_same_v<U, std::uint64_t>)
+        return Kind::UInt64;
+    else if constexpr (std::is_same_v<U, float>)
+        return Kind::Single;
+    else if constexpr (std::is_same_v<U, double>)
+        return Kind::Double;
+    else if constexpr (std::is_same_v<U, Decimal>)
+        return Kind::Decimal;
+    else
+        return Kind::None;
 }
 
 }  // namespace zoka

@@ -5,7 +5,9 @@
 namespace zoka {
 namespace {
 
-constexpr std::uint32_t bit(Kind k) { return 1u << static_cast<int>(k); }
+constexpr std::uint32_t bit(Kind k) {
+    return 1u << static_cast<int>(k);
+}
 
 constexpr std::uint32_t kToFloats = bit(Kind::Single) | bit(Kind::Double) | bit(Kind::Decimal);
 
@@ -18,8 +20,8 @@ constexpr std::array<std::uint32_t, kKindCount> kWidenings = [] {
                                       bit(Kind::UInt32) | bit(Kind::Int64) | bit(Kind::UInt64) |
                                       kToFloats;
     t[static_cast<int>(Kind::Int16)] = bit(Kind::Int32) | bit(Kind::Int64) | kToFloats;
-    t[static_cast<int>(Kind::UInt16)] = bit(Kind::Int32) | bit(Kind::UInt32) | bit(Kind::Int64) |
-                                        bit(Kind::UInt64) | kToFloats;
+    t[static_cast<int>(Kind::UInt16)] =
+        bit(Kind::Int32) | bit(Kind::UInt32) | bit(Kind::Int64) | bit(Kind::UInt64) | kToFloats;
     t[static_cast<int>(Kind::Int32)] = bit(Kind::Int64) | kToFloats;
     t[static_cast<int>(Kind::UInt32)] = bit(Kind::Int64) | bit(Kind::UInt64) | kToFloats;
     t[static_cast<int>(Kind::Int64)] = kToFloats;
@@ -45,12 +47,18 @@ Var widen(const Var& v, Kind to) noexcept {
     const std::int64_t s = v.asSigned();
     const std::uint64_t u = v.asUnsigned();
     switch (to) {
-        case Kind::Int16: return Var(static_cast<std::int16_t>(s));
-        case Kind::UInt16: return Var(static_cast<std::uint16_t>(u));
-        case Kind::Int32: return Var(static_cast<std::int32_t>(isSigned ? s : static_cast<std::int64_t>(u)));
-        case Kind::UInt32: return Var(static_cast<std::uint32_t>(u));
-        case Kind::Int64: return Var(isSigned ? s : static_cast<std::int64_t>(u));
-        case Kind::UInt64: return Var(u);
+        case Kind::Int16:
+            return Var(static_cast<std::int16_t>(s));
+        case Kind::UInt16:
+            return Var(static_cast<std::uint16_t>(u));
+        case Kind::Int32:
+            return Var(static_cast<std::int32_t>(isSigned ? s : static_cast<std::int64_t>(u)));
+        case Kind::UInt32:
+            return Var(static_cast<std::uint32_t>(u));
+        case Kind::Int64:
+            return Var(isSigned ? s : static_cast<std::int64_t>(u));
+        case Kind::UInt64:
+            return Var(u);
         case Kind::Single:
             return Var(isSigned ? static_cast<float>(s) : static_cast<float>(u));
         case Kind::Double:
@@ -58,7 +66,8 @@ Var widen(const Var& v, Kind to) noexcept {
             return Var(isSigned ? static_cast<double>(s) : static_cast<double>(u));
         case Kind::Decimal:
             return Var(isSigned ? Decimal::fromInt64(s) : Decimal::fromUInt64(u));
-        default: return v;
+        default:
+            return v;
     }
 }
 

@@ -38,7 +38,7 @@ inline constexpr std::size_t kFolderCount = 4;
 // A folder that cannot be known or made, a bad option, or a path that would
 // leave its folder.
 class FolderError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 
@@ -47,7 +47,7 @@ using EnvironmentLookup = std::function<std::optional<std::string>(const char* n
 EnvironmentLookup processEnvironment();
 
 class Folders {
-  public:
+public:
     // Defaults from the user's data folder as `env` gives it.
     explicit Folders(const EnvironmentLookup& env);
     Folders(const Folders&) = delete;
@@ -65,7 +65,7 @@ class Folders {
     // joinInside(path(folder), relative).
     std::filesystem::path inside(Folder folder, std::string_view relative);
 
-  private:
+private:
     std::filesystem::path pathLocked(Folder folder) const;
 
     std::mutex mutex_;
@@ -81,13 +81,13 @@ Folders& folders();
 
 // Makes `replacement` the process-wide folders for its lifetime (tests).
 class ScopedFolders {
-  public:
+public:
     explicit ScopedFolders(Folders& replacement);
     ~ScopedFolders();
     ScopedFolders(const ScopedFolders&) = delete;
     ScopedFolders& operator=(const ScopedFolders&) = delete;
 
-  private:
+private:
     Folders* previous_;
 };
 

@@ -16,22 +16,22 @@ enum class LogSeverity { Information, Warning, Error };
 // Receives whole entries, always valid UTF-8. Called under the log's mutex,
 // so a sink needs no lock of its own for writing and must not log itself.
 class LogSink {
-  public:
+public:
     virtual void write(LogSeverity severity, std::string_view text) = 0;
 
-  protected:
+protected:
     ~LogSink() = default;
 };
 
 // What the programs use: one line per entry on stderr.
 class StderrLogSink final : public LogSink {
-  public:
+public:
     void write(LogSeverity severity, std::string_view text) override;
 };
 
 // Records every entry for tests; safe to read while other threads log.
 class CaptureLogSink final : public LogSink {
-  public:
+public:
     struct Entry {
         LogSeverity severity;
         std::string text;
@@ -43,20 +43,20 @@ class CaptureLogSink final : public LogSink {
     std::size_t size() const;
     void clear();
 
-  private:
+private:
     mutable std::mutex mutex_;
     std::vector<Entry> entries_;
 };
 
 // Installs a sink for its lifetime and restores the previous one after.
 class ScopedLogSink {
-  public:
+public:
     explicit ScopedLogSink(LogSink& sink);
     ~ScopedLogSink();
     ScopedLogSink(const ScopedLogSink&) = delete;
     ScopedLogSink& operator=(const ScopedLogSink&) = delete;
 
-  private:
+private:
     LogSink* previous_;
 };
 

@@ -165,10 +165,14 @@ private:
     ExprRef Compiler_Expression_Math(I pos, I posend, bool statement);
     bool scan(I pos, I posend, Items& items);
     ExprRef compileItems(const Items& items, std::size_t from, std::size_t to, bool statement);
-    ExprRef compileLoosest(const Items& items, std::size_t from, std::size_t at, std::size_t to);
+    ExprRef compileLoosest(const Items& items, std::size_t from, std::size_t at, std::size_t to,
+                           bool statement);
     ExprRef compileConditional(const Items& items, std::size_t from, std::size_t at,
                                std::size_t to);
-    ExprRef compileAssignment(const Items& items, std::size_t from, std::size_t at, std::size_t to);
+    // An assignment that is not a whole statement is wrapped so that it
+    // yields the value it stored.
+    ExprRef compileAssignment(const Items& items, std::size_t from, std::size_t at, std::size_t to,
+                              bool statement);
     ExprRef assignmentNode(IZLS_Expression& target, ExprRef value, I first, I last);
     ExprRef Compiler_Expression_Lambda(const Items& items, std::size_t from, std::size_t at,
                                        std::size_t to);
@@ -198,9 +202,19 @@ private:
     ExprRef Compiler_Expression_Function(std::u16string_view name, I pos, const Item& group);
     ExprRef Compiler_Expression_FunctionNew(const Items& items, std::size_t& i, std::size_t to);
     ExprRef newArray(const Items& items, std::size_t& i, std::size_t to, IZLS_Type& type);
+    // The first and last token of an expression.
+    struct Span {
+        I first;
+        I last;
+    };
     // The comma-separated expressions inside a group (a trailing comma is
-    // allowed when `trailingComma`).
-    bool groupList(I open, I close, bool trailingComma, ExprList& out);
+    // allowed when `trailingComma`), and where each was, when asked.
+    bool groupList(I open, I close, bool trailingComma, ExprList& out,
+                   std::vector<Span>* spans = nullptr);
+    // Converts the constant initialiser elements (`elements` from 1 on, found
+    // at `spans`) to the element type of `arrayType` as C# converts them
+    // implicitly; false after logging each one that does not convert.
+    bool fitElements(IZLS_Type& arrayType, ExprList& elements, const std::vector<Span>& spans);
     bool constructorTakes(IZLS_Type& type, std::size_t count) const;
 
     // ---- Files and classes (compile_files.cpp). ----

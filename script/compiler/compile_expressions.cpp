@@ -13,6 +13,7 @@
 #include "script/compiler/compilation.h"
 #include "script/compiler/literals.h"
 #include "script/compiler/messages.h"
+#include "script/runtime/nodes_assign_value.h"
 #include "script/runtime/nodes_block.h"
 #include "script/runtime/nodes_call.h"
 #include "script/runtime/nodes_member.h"
@@ -123,7 +124,7 @@ ExprRef Compilation::compileItems(const Items& items, std::size_t from, std::siz
                                   bool statement) {
     for (std::size_t i = from; i < to; ++i)
         if (items[i].role == Role::Binary && isRightAssociative(items[i].op->level))
-            return compileLoosest(items, from, i, to);
+            return compileLoosest(items, from, i, to, statement);
     return compileLevel(items, from, to, static_cast<int>(OperatorLevel::LogicalOr), statement);
 }
 
@@ -143,7 +144,7 @@ ExprRef Compilation::operand(const Items& items, std::size_t from, std::size_t t
 }
 
 ExprRef Compilation::compileLoosest(const Items& items, std::size_t from, std::size_t at,
-                                    std::size_t to) {
+                                    std::size_t to, bool statement) {
     // Each of these nests its right-hand side: a = b = c, x => y => z.
     Nesting nesting(*this, items[at].at);
     switch (items[at].op->node) {
@@ -152,7 +153,7 @@ ExprRef Compilation::compileLoosest(const Items& items, std::size_t from, std::s
         case OperatorNode::Lambda:
             return Compiler_Expression_Lambda(items, from, at, to);
         default:
-            return compileAssignment(items, from, at, to);
+            return compileAssignment(items, from, at, to, statement);
     }
 }
 
@@ -195,7 +196,7 @@ bool isAssignable(IZLS_Expression* target) {
 }  // namespace
 
 ExprRef Compilation::compileAssignment(const Items& items, std::size_t from, std::size_t at,
-                                       std::size_t to) {
+                                       std::size_t to, bool statement) {
     const OperatorInfo& op = *items[at].op;
     ExprRef target = operand(items, from, at, static_cast<int>(OperatorLevel::LogicalOr));
     if (!target) return nullptr;
@@ -205,13 +206,19 @@ ExprRef Compilation::compileAssignment(const Items& items, std::size_t from, std
     if (!value) return nullptr;
     const I first = firstToken(items, from);
     const I last = lastToken(items, to);
+    ExprRef n;
     if (op.node == OperatorNode::CompoundAssign) {
-        auto n = node<ZLS_Expression_SelfOpWithValue>(first, last);
-        n->mathop = op.mathop;
-        n->children() = {std::move(target), std::move(value)};
-        return n;
+        auto compound = node<ZLS_Expression_SelfOpWithValue>(first, last);
+        compound->mathop = op.mathop;
+        compound->children() = {target, std::move(value)};
+        n = std::move(compound);
+    } else {
+        n = assignmentNode(*target, std::move(value), first, last);
     }
-    return assignmentNode(*target, std::move(value), first, last);
+    // As a statement an assignment yields nothing, as it always has; as an
+    // operand (a = b = 5, if ((x = F()) != 0)) it yields what it stored.
+    if (statement) return n;
+    return ZLS_Expression_AssignValue::Wrap(n, target);
 }
 
 // The write that matches a read: x = v, a.x = v, T.x = v, a[k] = v.

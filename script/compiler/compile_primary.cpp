@@ -6,6 +6,7 @@
 
 #include "script/compiler/compilation.h"
 #include "script/compiler/constructor_check.h"
+#include "script/compiler/element_fit.h"
 #include "script/compiler/literals.h"
 #include "script/compiler/messages.h"
 #include "script/runtime/nodes_block.h"
@@ -216,13 +217,15 @@ ExprRef Compilation::Compiler_Expression_Function(std::u16string_view name, I po
     return n;
 }
 
-bool Compilation::groupList(I open, I close, bool trailingComma, ExprList& out) {
+bool Compilation::groupList(I open, I close, bool trailingComma, ExprList& out,
+                            std::vector<Span>* spans) {
     for (I d = open + 1; d < close;) {
         const I end = expressionEnd(d, close - 1);
         ExprRef value = end < d ? nullptr : Compiler_Expression_Math(d, end, false);
         if (end < d) LogError(msg::kMissingOperand, d, d);
         if (!value) return false;
         out.push_back(std::move(value));
+        if (spans) spans->push_back({d, end});
         const I comma = end + 1;
         if (comma == close) return true;
         if (!isPunct(comma, u",") || (comma + 1 == close && !trailingComma)) {
@@ -291,7 +294,10 @@ ExprRef Compilation::newArray(const Items& items, std::size_t& i, std::size_t to
     n->type = TypeRef(&type);
     n->children().push_back(std::move(length));
     if (isGroup(items, i, to, view_, u"{")) {
-        if (!groupList(items[i].at, items[i].end, true, n->children())) return nullptr;
+        std::vector<Span> spans;
+        if (!groupList(items[i].at, items[i].end, true, n->children(), &spans) ||
+            !fitElements(type, n->children(), spans))
+            return nullptr;
         extendTo(*n, items[i].end);
         ++i;
     } else if (!n->children().front()) {
@@ -299,6 +305,29 @@ ExprRef Compilation::newArray(const Items& items, std::size_t& i, std::size_t to
         return nullptr;
     }
     return n;
+}
+
+// new byte[] { 1, 255 }: each constant element becomes a constant of the
+// element type, as C# converts it; new int[] { "s" } does not compile.
+bool Compilation::fitElements(IZLS_Type& arrayType, ExprList& elements,
+                              const std::vector<Span>& spans) {
+    const HostType* array = hostTypeOf(arrayType.type());
+    const HostType* element = array ? array->elementType() : nullptr;
+    if (!element) return true;
+    bool fits = true;
+    for (std::size_t k = 0; k < spans.size(); ++k) {
+        ExprRef& e = elements[k + 1];
+        const auto* constant = dynamic_cast<const IZLS_Value*>(e.get());
+        if (!constant) continue;
+        ElementFit fit = fitElement(*element, constant->value());
+        if (fit.verdict == ElementFit::Verdict::Refuse) {
+            LogError(msg::kElementDoesNotConvert, spans[k].first, spans[k].last);
+            fits = false;
+        } else if (fit.verdict == ElementFit::Verdict::Convert) {
+            e = make<ZLS_Value_Value>(*element, std::move(fit.value));
+        }
+    }
+    return fits;
 }
 
 }  // namespace zoka::detail

@@ -102,6 +102,8 @@ inline constexpr std::u16string_view kBareThrow = u"throw needs a value";
 inline constexpr std::u16string_view kTryWithoutCatch = u"try needs a catch clause";
 inline constexpr std::u16string_view kAccessorBody = u"property accessors cannot have bodies";
 inline constexpr std::u16string_view kCircularBase = u"a class cannot derive from itself";
+inline constexpr std::u16string_view kElementDoesNotConvert =
+    u"array element does not convert to the array's element type";
 // Raised: followed by the SourcePos of the token where nesting went too deep.
 inline constexpr std::u16string_view kNestedTooDeeply = u"source is nested too deeply";
 // Raised by a file compile that logged errors: followed by the file name.

@@ -88,4 +88,10 @@ inline constexpr std::u16string_view kMissingDefault =
     u"Missing parameter does not have a default value.";
 inline constexpr std::u16string_view kWrongDelegateShape = u"the delegate's shape does not fit ";
 
+// Assignments used as values.
+inline constexpr std::u16string_view kAssignValueShape =
+    u"an assignment used as a value needs an assignment node and the read it writes";
+inline constexpr std::u16string_view kAssignPartOutside =
+    u"part of an assignment evaluated outside its assignment";
+
 }  // namespace zoka::msg

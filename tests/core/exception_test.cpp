@@ -195,6 +195,12 @@ TEST(Exception, ArgumentErrorsNameTheirParameter) {
               u"Specified argument was out of the range of valid values.\nParameter name: p");
 }
 
+// As on the platform, throwing null throws a NullReferenceException.
+TEST(Exception, ThrowingNoExceptionIsANullReference) {
+    EXPECT_EQ(errorOf(ErrorKind::NullReference, [] { throwError(Ref<Exception>()); }),
+              u"Object reference not set to an instance of an object.");
+}
+
 TEST(Exception, CatchingByKindFollowsAssignability) {
     try {
         throwError(ErrorKind::ArgumentNull, u"gone");

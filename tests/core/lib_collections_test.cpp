@@ -177,6 +177,13 @@ TEST(QueueMembers, FirstInFirstOut) {
     EXPECT_EQ(texts(items.as<Array>()->items()), (std::vector<std::string>{"2", "3"}));
     call(q, u"Clear");
     EXPECT_EQ(errorOf(ErrorKind::InvalidOperation, [&] { call(q, u"Dequeue"); }), u"Queue empty.");
+    const HostType* capacity[] = {types::scalar(Kind::Int32)};
+    const Var minusOne[] = {Var(std::int32_t{-1})};
+    const MethodInfo* ctor = reflect::findConstructor(*q.runtimeType(), capacity);
+    ASSERT_NE(ctor, nullptr);
+    EXPECT_EQ(
+        errorOf(ErrorKind::ArgumentOutOfRange, [&] { reflect::invoke(*ctor, Var(), minusOne); }),
+        u"Non-negative number required.\nParameter name: capacity\nActual value was -1.");
 }
 
 TEST(ListMembers, RangesAndPredicates) {
@@ -204,6 +211,73 @@ TEST(ListMembers, RangesAndPredicates) {
     EXPECT_EQ(errorOf(ErrorKind::ArgumentNull, [&] { lists::find(*l.as<List>(), nullptr); }),
               u"Value cannot be null.\nParameter name: match");
     EXPECT_EQ(text(call(l, u"BinarySearch", {Var(std::int32_t{2})})), "-1");
+}
+
+// ForEach fails once an action has changed the list, by replacing an
+// element too, and also when the change comes with the last element.
+TEST(ListMembers, ForEachNoticesEveryChange) {
+    const HostType& element = *types::scalar(Kind::Int32);
+    Var l(List::make(element));
+    for (std::int32_t v : {1, 2, 3}) call(l, u"Add", {Var(v)});
+    // The actions reach the list and count their calls through these.
+    static List* list = nullptr;
+    static int calls = 0;
+    list = l.as<List>();
+    const auto run = [&](Lambda::Fn action) {
+        calls = 0;
+        call(l, u"ForEach", {delegateOf(delegates::actionOf(element), action)});
+    };
+    run([](std::span<const Var>) {
+        ++calls;
+        return Var();
+    });
+    EXPECT_EQ(calls, 3);
+    const Lambda::Fn replaceLaterElement = [](std::span<const Var> a) {
+        ++calls;
+        if (a[0].asInt32() == 1) list->set(2, Var(std::int32_t{9}));
+        return Var();
+    };
+    const Lambda::Fn replaceAtTheEnd = [](std::span<const Var> a) {
+        ++calls;
+        if (a[0].asInt32() == 9) list->set(0, Var(std::int32_t{0}));
+        return Var();
+    };
+    for (Lambda::Fn action : {replaceLaterElement, replaceAtTheEnd}) {
+        EXPECT_EQ(errorOf(ErrorKind::InvalidOperation, [&] { run(action); }),
+                  u"Collection was modified; enumeration operation may not execute.");
+    }
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(texts(list->items()), (std::vector<std::string>{"0", "2", "9"}));
+}
+
+// A bad search start is "index" past the end of a List<T> and "startIndex"
+// below zero; ArrayList says "startIndex" for both.
+TEST(ListMembers, SearchStartsAreNamedAsMonoNamesThem) {
+    Var typed(List::make(*types::scalar(Kind::Int32)));
+    Var untyped(List::makeArrayList());
+    for (const Var* l : {&typed, &untyped}) call(*l, u"Add", {Var(std::int32_t{1})});
+    struct Case {
+        const Var* list;
+        std::int32_t start;
+        const char16_t* param;
+    };
+    const Case cases[] = {
+        {&typed, 2, u"index"},
+        {&typed, -1, u"startIndex"},
+        {&untyped, 2, u"startIndex"},
+        {&untyped, -1, u"startIndex"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        EXPECT_EQ(errorOf(ErrorKind::ArgumentOutOfRange,
+                          [&] {
+                              call(*c.list, u"IndexOf", {Var(std::int32_t{1}), Var(c.start)});
+                          }),
+                  std::u16string(u"Index was out of range. Must be non-negative and less than the "
+                                 u"size of the collection.\nParameter name: ") +
+                      c.param);
+    }
+    EXPECT_EQ(text(call(typed, u"IndexOf", {Var(std::int32_t{1}), Var(std::int32_t{1})})), "-1");
 }
 
 TEST(EnumeratorObjects, WalkResetAndReportTheirState) {

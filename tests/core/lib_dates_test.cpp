@@ -146,6 +146,20 @@ TEST(SpanParse, AcceptedFormsAndRefusals) {
         errorOf(ErrorKind::Overflow, [] { parseSpan(u"24:00"); }).starts_with(u"The TimeSpan"));
 }
 
+// The largest day count still takes every time of day its tick count can
+// hold: up to TimeSpan.MaxValue, and one tick further below zero.
+TEST(SpanParse, TheEdgesOfTheTickRange) {
+    EXPECT_EQ(parseSpan(u"10675199.02:48:05.4775807"), INT64_MAX);
+    EXPECT_EQ(parseSpan(u"-10675199.02:48:05.4775808"), INT64_MIN);
+    EXPECT_EQ(parseSpan(u"10675199"), 10675199 * kTicksPerDay);
+    for (const char16_t* tooLong : {u"10675199.02:48:05.4775808", u"-10675199.02:48:05.4775809",
+                                    u"10675199.23:59:59.9999999", u"10675200", u"99999999"})
+        EXPECT_EQ(errorOf(ErrorKind::Overflow, [&] { parseSpan(tooLong); }),
+                  u"The TimeSpan could not be parsed because at least one of the numeric "
+                  u"components is out of range or contains too many digits.")
+            << utf8(tooLong);
+}
+
 // Random text never crashes the parsers: it reads or is a FormatException
 // (or the span's OverflowException).
 TEST(DateParse, RandomTextReadsOrFails) {
@@ -178,6 +192,47 @@ TEST(TimeSpanValues, IntervalsRoundToMillisecondsAsThePlatformDoes) {
               u"TimeSpan overflowed because the duration is too long.");
 }
 
+// DateTime and TimeSpan compare by ticks through the same six operators; the
+// platform calls the operands of DateTime's equality d1 and d2.
+TEST(TickOrder, OperatorsCompareTicksWithThePlatformsParameterNames) {
+    struct Type {
+        const HostType& type;
+        Var earlier, later;
+        const char16_t* equalityOperand;
+    };
+    const Type types[] = {
+        {DateTime::staticType(), Var(DateTime::make(5)), Var(DateTime::make(9)), u"d1"},
+        {TimeSpan::staticType(), Var(TimeSpan::make(-9)), Var(TimeSpan::make(5)), u"t1"},
+    };
+    struct Operator {
+        const char16_t* name;
+        bool earlierFirst, same;  // the results for (earlier, later) and (later, later)
+        bool equality;
+    };
+    const Operator operators[] = {
+        {u"op_Equality", false, true, true},      {u"op_Inequality", true, false, true},
+        {u"op_LessThan", true, false, false},     {u"op_LessThanOrEqual", true, true, false},
+        {u"op_GreaterThan", false, false, false}, {u"op_GreaterThanOrEqual", false, true, false},
+    };
+    for (const Type& t : types) {
+        const HostType* operands[] = {&t.type, &t.type};
+        for (const Operator& o : operators) {
+            SCOPED_TRACE(utf8(t.type.name() + u"." + o.name));
+            const MethodInfo* m = reflect::findMethod(t.type, o.name, operands);
+            ASSERT_NE(m, nullptr);
+            EXPECT_EQ(m->params[0].name, o.equality ? t.equalityOperand : u"t1");
+            const Var ordered[] = {t.earlier, t.later};
+            const Var same[] = {t.later, t.later};
+            EXPECT_EQ(reflect::invoke(*m, Var(), ordered).asBool(), o.earlierFirst);
+            EXPECT_EQ(reflect::invoke(*m, Var(), same).asBool(), o.same);
+        }
+        const Var pair[] = {t.later, t.earlier};
+        EXPECT_EQ(reflect::invoke(*reflect::findMethod(t.type, u"Compare", operands), Var(), pair)
+                      .asInt32(),
+                  1);
+    }
+}
+
 TEST(DateTimeValues, MonthArithmeticAndRangeErrors) {
     const Ref<DateTime> jan31 = DateTime::make(dateToTicks(2024, 1, 31) + timeToTicks(10, 0, 0));
     EXPECT_EQ(utf8(jan31->addMonths(1)->toString()->text()), "02/29/2024 10:00:00");
@@ -189,6 +244,25 @@ TEST(DateTimeValues, MonthArithmeticAndRangeErrors) {
     EXPECT_EQ(errorOf(ErrorKind::ArgumentOutOfRange, [] { DateTime::make(-1); }),
               u"Ticks must be between DateTime.MinValue.Ticks and DateTime.MaxValue.Ticks.\n"
               u"Parameter name: ticks");
+    // An amount beyond the whole range fails before it is added, in its own words.
+    const Var moment(jan31);
+    const Var days[] = {Var(4e6)};
+    EXPECT_EQ(errorOf(ErrorKind::ArgumentOutOfRange,
+                      [&] {
+                          reflect::invoke(*reflect::findMethod(DateTime::staticType(), u"AddDays"),
+                                          moment, days);
+                      }),
+              u"Value to add was out of range.\nParameter name: value");
+    const HostType* span[] = {&TimeSpan::staticType()};
+    const Var minimum[] = {Var(TimeSpan::make(INT64_MIN))};
+    EXPECT_EQ(errorOf(ErrorKind::ArgumentOutOfRange,
+                      [&] {
+                          reflect::invoke(
+                              *reflect::findMethod(DateTime::staticType(), u"Subtract", span),
+                              moment, minimum);
+                      }),
+              u"The added or subtracted value results in an un-representable DateTime.\n"
+              u"Parameter name: value");
     EXPECT_TRUE(jan31->equals(*DateTime::make(jan31->ticks(), DateKind::Utc)));
 }
 

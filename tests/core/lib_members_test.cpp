@@ -148,6 +148,53 @@ TEST(ConvertMembers, BasesAndBase64) {
                     }).starts_with(u"The input is not a valid Base-64 string"));
 }
 
+// Text in base 2, 8 or 16 as Mono reads it: a plus sign and "0x" may lead,
+// a minus sign is an argument error, and an overflow of the 32 or 64 bits
+// read names the unsigned type.
+TEST(ConvertMembers, TextInOtherBasesAtTheEdges) {
+    struct Case {
+        const char16_t* method;
+        const char16_t* text;
+        std::int32_t base;
+        ErrorKind error;  // Exception: no error
+        const char16_t* result;
+    };
+    const Case cases[] = {
+        {u"ToInt32", u"+1f", 16, ErrorKind::Exception, u"31"},
+        {u"ToInt16", u"+0X1f", 16, ErrorKind::Exception, u"31"},
+        {u"ToInt16", u"FFFF", 16, ErrorKind::Exception, u"-1"},
+        {u"ToInt32", u"-1", 16, ErrorKind::Argument,
+         u"String cannot contain a minus sign if the base is not 10."},
+        {u"ToByte", u"-0", 2, ErrorKind::Argument,
+         u"String cannot contain a minus sign if the base is not 10."},
+        {u"ToInt32", u" 1", 16, ErrorKind::Format, u"Could not find any recognizable digits."},
+        {u"ToInt32", u"0x-1", 16, ErrorKind::Format, u"Could not find any recognizable digits."},
+        {u"ToInt32", u"+", 8, ErrorKind::Format, u"Could not find any recognizable digits."},
+        {u"ToInt32", u"1 ", 16, ErrorKind::Format,
+         u"Additional non-parsable characters are at the end of the string."},
+        {u"ToInt32", u"12", 2, ErrorKind::Format,
+         u"Additional non-parsable characters are at the end of the string."},
+        {u"ToInt32", u"1FFFFFFFF", 16, ErrorKind::Overflow,
+         u"Value was either too large or too small for a UInt32."},
+        {u"ToByte", u"1FFFFFFFF", 16, ErrorKind::Overflow,
+         u"Value was either too large or too small for a UInt32."},
+        {u"ToInt16", u"10000", 16, ErrorKind::Overflow,
+         u"Value was either too large or too small for an Int16."},
+        {u"ToInt64", u"1FFFFFFFFFFFFFFFF", 16, ErrorKind::Overflow,
+         u"Value was either too large or too small for a UInt64."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(utf16ToUtf8(c.text));
+        const auto convert = [&] {
+            return callStatic(lib::convertType(), c.method, {str(c.text), Var(c.base)});
+        };
+        if (c.error == ErrorKind::Exception)
+            EXPECT_EQ(text(convert()), utf16ToUtf8(c.result));
+        else
+            EXPECT_EQ(errorOf(c.error, convert), c.result);
+    }
+}
+
 TEST(MathMembers, OverloadsRoundingAndErrors) {
     const HostType& math = lib::mathType();
     EXPECT_EQ(callStatic(math, u"Max", {Var(std::int32_t{3}), Var(std::int32_t{7})}).kind(),
@@ -218,6 +265,61 @@ TEST(StringMembers, ChainsOfEditsAndTheirErrors) {
               u"Object must be of type String.");
 }
 
+// Results and errors at the edges of the ranges, as Mono gives them. The
+// text form of LastIndexOf takes the length as a start; the platform's
+// ToCharArray subtracts the length in 32 wrapping bits before it checks its
+// sign, so a very negative length is a bad start.
+TEST(StringMembers, EdgesOfSearchesAndCopiesAnswerAsMono) {
+    const Var abc = str(u"abc");
+    const Var empty = str(u"");
+    struct Found {
+        Var target;
+        std::vector<Var> args;
+        const char* index;
+    };
+    const Found found[] = {
+        {abc, {str(u"a"), Var(std::int32_t{3})}, "0"},
+        {abc, {str(u"bc"), Var(std::int32_t{2})}, "1"},
+        {abc, {str(u"abcd"), Var(std::int32_t{3})}, "-1"},
+        {abc, {str(u""), Var(std::int32_t{3})}, "2"},
+        {abc, {str(u""), Var(std::int32_t{1})}, "1"},
+        {abc, {str(u"")}, "2"},
+        {empty, {str(u"")}, "0"},
+        {empty, {str(u""), Var(std::int32_t{-1})}, "0"},
+        {empty, {str(u"a"), Var(std::int32_t{0})}, "-1"},
+    };
+    for (const Found& c : found) {
+        SCOPED_TRACE(c.index);
+        EXPECT_EQ(text(call(c.target, u"LastIndexOf", c.args)), c.index);
+    }
+    struct Refused {
+        Var target;
+        const char16_t* name;
+        std::vector<Var> args;
+        const char16_t* param;
+    };
+    const Refused refused[] = {
+        {abc, u"LastIndexOf", {str(u"a"), Var(std::int32_t{4})}, u"startIndex"},
+        {abc, u"LastIndexOf", {str(u"a"), Var(std::int32_t{-1})}, u"startIndex"},
+        {empty, u"LastIndexOf", {str(u""), Var(std::int32_t{1})}, u"startIndex"},
+        {abc, u"ToCharArray", {Var(std::int32_t{0}), Var(INT32_MIN)}, u"startIndex"},
+        {abc, u"ToCharArray", {Var(std::int32_t{1}), Var(INT32_MIN + 1)}, u"startIndex"},
+        {abc, u"ToCharArray", {Var(std::int32_t{4}), Var(std::int32_t{0})}, u"startIndex"},
+        {abc, u"ToCharArray", {Var(std::int32_t{0}), Var(std::int32_t{-1})}, u"length"},
+    };
+    for (const Refused& c : refused) {
+        SCOPED_TRACE(utf16ToUtf8(c.name));
+        EXPECT_EQ(errorOf(ErrorKind::ArgumentOutOfRange, [&] { call(c.target, c.name, c.args); }),
+                  std::u16string(u"Index was out of range. Must be non-negative and less than the "
+                                 u"size of the collection.\nParameter name: ") +
+                      c.param);
+    }
+    EXPECT_EQ(call(abc, u"ToCharArray", {Var(std::int32_t{3}), Var(std::int32_t{0})})
+                  .as<Array>()
+                  ->length(),
+              0u);
+}
+
 TEST(StringBuilderMembers, AppendsChainAndEditsCheckTheirRanges) {
     Var sb(make<StringBuilder>(u"ab"));
     call(call(call(sb, u"Append", {Var(u'c')}), u"Append", {Var(1.5)}), u"AppendLine", {str(u"!")});
@@ -236,6 +338,45 @@ TEST(StringBuilderMembers, AppendsChainAndEditsCheckTheirRanges) {
     EXPECT_EQ(
         errorOf(ErrorKind::IndexOutOfRange, [&] { call(sb, u"get_Item", {Var(std::int32_t{2})}); }),
         u"Index was outside the bounds of the array.");
+}
+
+// The range checks of a substring and of appending part of a text, in
+// Mono's order and with its texts: appending nothing is no error anywhere.
+TEST(StringBuilderMembers, SubstringAndPartialAppendAtTheEdges) {
+    const auto i32 = [](std::int32_t v) { return Var(v); };
+    Var sb(make<StringBuilder>(u"abc"));
+    call(sb, u"Append", {str(u"xyz"), i32(4), i32(0)});
+    call(sb, u"Append", {str(u"xyz"), i32(1), i32(2)});
+    EXPECT_EQ(text(sb), "abcyz");
+    EXPECT_EQ(text(call(sb, u"ToString", {i32(5), i32(0)})), "");
+    struct Refused {
+        const char16_t* name;
+        std::vector<Var> args;
+        const char16_t* error;
+    };
+    const Refused refused[] = {
+        {u"ToString",
+         {i32(6), i32(0)},
+         u"startIndex cannot be larger than length of string.\nParameter name: startIndex"},
+        {u"ToString",
+         {i32(1), i32(INT32_MAX)},
+         u"Index and length must refer to a location within the string.\nParameter name: length"},
+        {u"ToString",
+         {i32(-1), i32(0)},
+         u"StartIndex cannot be less than zero.\nParameter name: startIndex"},
+        {u"ToString",
+         {i32(0), i32(-1)},
+         u"Length cannot be less than zero.\nParameter name: length"},
+        {u"Append",
+         {str(u"xyz"), i32(1), i32(3)},
+         u"Index was out of range. Must be non-negative and less than the size of the "
+         u"collection.\nParameter name: startIndex"},
+    };
+    for (const Refused& c : refused) {
+        SCOPED_TRACE(utf16ToUtf8(c.error));
+        EXPECT_EQ(errorOf(ErrorKind::ArgumentOutOfRange, [&] { call(sb, c.name, c.args); }),
+                  c.error);
+    }
 }
 
 }  // namespace

@@ -179,6 +179,9 @@ TEST(CharInfo, ClassesAndCaseOfTheCoveredRanges) {
         {u'\uFF41', true, false, false, false, true, false, u'\uFF21', u'\uFF41'},
         {u'\uFF15', false, true, false, false, false, false, u'\uFF15', u'\uFF15'},
         {u'\u3002', false, false, false, false, false, true, u'\u3002', u'\u3002'},
+        {u'\uFE10', false, false, false, false, false, true, u'\uFE10', u'\uFE10'},
+        {u'\uFE63', false, false, false, false, false, true, u'\uFE63', u'\uFE63'},
+        {u'\uFF65', false, false, false, false, false, true, u'\uFF65', u'\uFF65'},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.c));

@@ -407,7 +407,7 @@ TEST_F(ReflectionTest, ConstructorLookupAndCreation) {
     EXPECT_EQ(reflect::firstConstructor(noDefault)->params.size(), 1u);
     EXPECT_EQ(errorOf(ErrorKind::MissingMethod, [] { reflect::createInstance(noDefault); }),
               u"Default constructor not found for type Test.NoDefault");
-    EXPECT_EQ(reflect::firstConstructor(types::string()), nullptr);
+    EXPECT_EQ(reflect::firstConstructor(fixture::shapeInterface()), nullptr);
     EXPECT_EQ(errorOf(ErrorKind::Argument, [] { reflect::createInstance(List::definition()); }),
               u"Cannot create an instance of System.Collections.Generic.List`1 because "
               u"Type.ContainsGenericParameters is true.");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <random>
 
 #include "core/utf.h"
@@ -79,6 +80,11 @@ TEST(Bundle, MalformedFilesAreRefused) {
     dup.addText("a", "1").addText("a", "2");
     std::vector<std::uint8_t> badType = sample();
     badType[16 + 4 + 1] = 7;  // the type byte of the first entry
+    // The first entry's data offset, then its size, pointing far past the data.
+    std::vector<std::uint8_t> farOffset = sample();
+    std::fill_n(farOffset.begin() + 22, 4, 0xFF);
+    std::vector<std::uint8_t> hugeSize = sample();
+    std::fill_n(hugeSize.begin() + 26, 4, 0xFF);
     struct Case {
         std::vector<std::uint8_t> bytes;
         std::string error;
@@ -88,6 +94,8 @@ TEST(Bundle, MalformedFilesAreRefused) {
         {badVersion, "not a bundle (bad head or version)"},
         {dup.bytes(), "bundle holds a name twice: a"},
         {badType, "bundle asset has an unknown type: a"},
+        {farOffset, "bundle asset data lies outside the file: a"},
+        {hugeSize, "bundle asset data lies outside the file: a"},
     };
     for (const Case& c : cases) {
         try {

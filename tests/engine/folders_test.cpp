@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 // A fresh folder under the system's temporary folder, removed afterwards.
 class TempDir {
-  public:
+public:
     TempDir() {
         std::string pattern = (fs::temp_directory_path() / "zoka-folders-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -27,7 +27,7 @@ class TempDir {
     }
     const fs::path& path() const { return path_; }
 
-  private:
+private:
     fs::path path_;
 };
 
@@ -200,7 +200,7 @@ TEST(JoinInside, NamesStayInsideTheirFolder) {
 }
 
 class JoinInsideLinks : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         fs::create_directories(root() / "sub");
         fs::create_directories(tmp_.path() / "outside");

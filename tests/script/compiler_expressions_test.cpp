@@ -43,7 +43,7 @@ TEST_F(ExpressionTest, PriorityAndAssociativity) {
                            {"a || b ? c : d", "((a || b) ? c : d)"},
                            {"x = c ? 1 : 2", "(x = (c ? Int32:1 : Int32:2))"},
                            {"o.x = c ? 1 : 2", "(o.x = (c ? Int32:1 : Int32:2))"},
-                           {"a = b = c", "(a = (b = c))"},
+                           {"a = b = c", "(a = value(b = c))"},
                            {"a += b * 2", "(a += (b * Int32:2))"},
                            {"x = a == b", "(x = (a == b))"},
                        });
@@ -124,7 +124,7 @@ TEST_F(ExpressionTest, Lambdas) {
                            {"(int a) => a", "((Int32 a) => a)"},
                            {"() => { trace(1); }", "(() => trace(Int32:1))"},
                            {"f((a) => a < 1, 2)", "f(((a) => (a < Int32:1)), Int32:2)"},
-                           {"x = (a) => a = 1", "(x = ((a) => (a = Int32:1)))"},
+                           {"x = (a) => a = 1", "(x = ((a) => value(a = Int32:1)))"},
                            {"() => i++", "(() => i++)"},
                        });
 }

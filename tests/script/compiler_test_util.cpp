@@ -3,6 +3,7 @@
 #include "core/exception.h"
 #include "core/reflection.h"
 #include "core/utf.h"
+#include "script/runtime/nodes_assign_value.h"
 #include "script/runtime/nodes_call.h"
 #include "script/runtime/nodes_flow.h"
 #include "script/runtime/nodes_member.h"
@@ -72,6 +73,12 @@ std::string operatorText(const ZLS_Expression& e) {
 }
 
 std::string accessText(const ZLS_Expression& e) {
+    // An assignment used as a value shows as "value(...)", its parts as the
+    // expressions they stand for.
+    if (auto* n = dynamic_cast<const ZLS_Expression_AssignValue*>(&e))
+        return "value" + child(*n, 2);
+    if (auto* n = dynamic_cast<const ZLS_Expression_AssignPart*>(&e))
+        return treeText(&n->original());
     if (auto* n = dynamic_cast<const ZLS_Expression_GetValue*>(&e)) return u8(n->value_name.view());
     if (auto* n = dynamic_cast<const ZLS_Expression_SetValue*>(&e))
         return "(" + u8(n->value_name.view()) + " = " + child(*n, 0) + ")";

@@ -5,9 +5,9 @@
 //
 // Tree text: names and literals as written ("a", "Int32:1", "String:x"),
 // operators in brackets ("(a - b)", "(c ? x : y)", "!(a)", "-(a)",
-// "(x = v)"), accesses as written ("o.x", "o.f(a)", "T.x", "a[k]"), and
-// statements by keyword ("if(c, t, e)", "{s1; s2}", "int x = v"). An empty
-// slot is "_".
+// "(x = v)", and "value(x = v)" for an assignment used as a value),
+// accesses as written ("o.x", "o.f(a)", "T.x", "a[k]"), and statements
+// by keyword ("if(c, t, e)", "{s1; s2}", "int x = v"). An empty slot is "_".
 
 #include <string>
 #include <string_view>
