@@ -35,7 +35,21 @@ void HostType::ensureBound() const {
 }
 
 void HostType::bind() {
-    if (binder_) binder_(*this);
+    if (binder_) {
+        try {
+            binder_(*this);
+        } catch (...) {
+            // A failed block runs again on the next question: start it clean.
+            ownMethods_.clear();
+            constructors_.clear();
+            fields_.clear();
+            events_.clear();
+            enumMembers_.clear();
+            ownInterfaces_.clear();
+            base_ = nullptr;
+            throw;
+        }
+    }
     binder_ = nullptr;
     if (!base_ && this != &types::object() && !isInterface() && !isGenericParameter()) {
         if (isEnum())
