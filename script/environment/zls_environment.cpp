@@ -1,6 +1,7 @@
 #include "script/environment/zls_environment.h"
 
 #include <array>
+#include <cstdint>
 
 #include "core/collections.h"
 #include "core/exception.h"
@@ -42,6 +43,14 @@ std::vector<std::u16string_view> genericArguments(std::u16string_view text) {
     return {};
 }
 
+// The slot of a handle among the recent ones: bits of a multiplicative
+// hash of its address.
+std::size_t recentSlot(const ZLType* type, std::size_t slots) noexcept {
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
+    const std::uint64_t h = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(type));
+    return static_cast<std::size_t>((h * kMultiplier) >> 32) % slots;
+}
+
 }  // namespace
 
 const HostType& ZLS_Environment::staticType() {
@@ -81,6 +90,7 @@ void ZLS_Environment::setLogger(Ref<IZLS_Logger> logger) {
 
 void ZLS_Environment::RegType(const TypeRef& type) {
     if (!type || !type->type()) throwError(ErrorKind::Argument, msg::kTypeWithoutHandle);
+    forgetRecent();
     types_[type->type()] = type;
     const std::u16string& keyword = type->keyword();
     if (keyword.empty()) return;
@@ -90,7 +100,23 @@ void ZLS_Environment::RegType(const TypeRef& type) {
 }
 
 IZLS_Type* ZLS_Environment::GetType(const ZLType* type) {
-    if (!type) return GetTypeByKeywordQuiet(u"null");
+    if (!type) {
+        if (!nullType_) nullType_ = GetTypeByKeywordQuiet(u"null");
+        return nullType_;
+    }
+    RecentType& recent = recent_[recentSlot(type, kRecentTypes)];
+    if (recent.handle == type) return recent.type;
+    IZLS_Type* found = findOrRegister(type);
+    recent = {type, found};
+    return found;
+}
+
+void ZLS_Environment::forgetRecent() noexcept {
+    recent_.fill({});
+    nullType_ = nullptr;
+}
+
+IZLS_Type* ZLS_Environment::findOrRegister(const ZLType* type) {
     if (auto it = types_.find(type); it != types_.end()) return it->second.get();
     const HostType* host = type->type();
     if (!host)

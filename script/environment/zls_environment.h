@@ -8,8 +8,11 @@
 // classes, and projects to and from the project stream.
 //
 // An environment is used by one thread at a time: GetType and
-// GetTypeByKeyword register what they meet while scripts run.
+// GetTypeByKeyword register what they meet while scripts run. Nodes ask
+// GetType on many evaluations, so the handles met last answer from a small
+// table before the hash table is searched.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -105,7 +108,17 @@ public:
     void visitRefs(RefVisitor& v) const override;
 
 private:
+    // A handle GetType answered lately; the type is owned by `types_`.
+    struct RecentType {
+        const ZLType* handle = nullptr;
+        IZLS_Type* type = nullptr;
+    };
+    static constexpr std::size_t kRecentTypes = 16;
+
     void registerBuiltins();
+    IZLS_Type* findOrRegister(const ZLType* type);
+    // Forgets what GetType answered lately: a registration may change it.
+    void forgetRecent() noexcept;
     IZLS_Type* typeByKeyword(std::u16string_view keyword, int depth);
     IZLS_Type* constructGeneric(std::u16string_view keyword, const HostType& definition,
                                 std::u16string_view arguments, int depth);
@@ -117,6 +130,8 @@ private:
     static constexpr int kMaxGenericDepth = 64;
 
     std::unordered_map<const ZLType*, TypeRef> types_;
+    std::array<RecentType, kRecentTypes> recent_{};
+    IZLS_Type* nullType_ = nullptr;  // the type under "null", once asked for
     OrderedMap<TypeRef> typess_;
     OrderedMap<Ref<IZLS_Function>> calls_;
     Ref<IZLS_Logger> logger_;

@@ -8,11 +8,13 @@
 namespace zoka {
 
 // The common part of the constant leaves: a settable source range (0 until
-// the maker writes it) and no children.
+// the maker writes it) and no children. Evaluating one only makes a record
+// of its type and value, for every leaf alike, so that operators may read a
+// constant operand in place instead.
 class ZLS_Leaf : public IZLS_Value {
   public:
     const ExprList* listParam() const override { return nullptr; }
-    ValueRef ComputeValue(ZLS_Content& content) override;
+    ValueRef ComputeValue(ZLS_Content& content) final;
 
     std::int32_t tokenBegin() const override { return tokenBegin_; }
     std::int32_t tokenEnd() const override { return tokenEnd_; }

@@ -1,5 +1,7 @@
 #include "script/runtime/content.h"
 
+#include <utility>
+
 #include "core/binder.h"
 #include "core/exception.h"
 #include "core/number_text.h"
@@ -21,18 +23,13 @@ const HostType& ZLS_Content::staticType() {
 ZLS_Content::ZLS_Content(Ref<IZLS_Environment> environment, bool useDebug)
     : environment_(std::move(environment)), useDebug_(useDebug) {}
 
+bool isVarType(const ZLType* type) noexcept {
+    // Handles are interned, so the marker's one handle is the only match.
+    static const ZLType* const marker = ZLType::From(ZLS_Type_Var::varMarker());
+    return type == marker;
+}
+
 // ---- Variables -----------------------------------------------------------------
-
-std::int32_t ZLS_Content::slotOf(Ident name) const {
-    for (std::size_t i = 0; i < slots_.size(); ++i)
-        if (slots_[i].name == name && slots_[i].record) return static_cast<std::int32_t>(i);
-    return -1;
-}
-
-Value* ZLS_Content::FindVariable(Ident name) const {
-    const std::int32_t i = slotOf(name);
-    return i < 0 ? nullptr : slots_[static_cast<std::size_t>(i)].record.get();
-}
 
 Value& ZLS_Content::addVariable(Ident name, ValueRef record) {
     Value& v = *record;
@@ -61,37 +58,52 @@ void ZLS_Content::Define(Ident name, const ZLType* type) {
     addVariable(name, Value::make(type, Var()));
 }
 
+void ZLS_Content::throwDefinedWithValue(Ident name, const ZLType* type) {
+    // The type's text, then ":" + name, even for a definition without type.
+    std::u16string prefix = type ? type->ToString() : std::u16string();
+    throwError(ErrorKind::Exception,
+               prefix + u":" + name.text() + std::u16string(msg::kAlreadyDefined));
+}
+
 void ZLS_Content::DefineAndSet(Ident name, const ZLType* type, Var value) {
-    if (slotOf(name) >= 0) {
-        // The type's text, then ":" + name, even for a definition without type.
-        std::u16string prefix = type ? type->ToString() : std::u16string();
-        throwError(ErrorKind::Exception,
-                   prefix + u":" + name.text() + std::u16string(msg::kAlreadyDefined));
-    }
+    if (slotOf(name) >= 0) throwDefinedWithValue(name, type);
     addVariable(name, Value::make(type, std::move(value)));
 }
 
-Value* ZLS_Content::FindMember(Ident name) const {
+void ZLS_Content::DefineAndTake(Ident name, const ZLType* type, ValueRef record) {
+    if (record->useCount() != 1) return DefineAndSet(name, type, record->value);
+    if (slotOf(name) >= 0) throwDefinedWithValue(name, type);
+    record->type = type;
+    record->breakBlock = kBlockNormal;
+    addVariable(name, std::move(record));
+}
+
+Value* ZLS_Content::FindMember(Ident name, MemberHints* hints) const {
     if (!CallType) return nullptr;
-    const SType::Member* m = CallType->members.find(name.view());
+    const std::u16string_view key = name.view();
+    const SType::Member* m = hints ? hints->declared.find(std::as_const(CallType->members), key)
+                                   : CallType->members.find(key);
     if (!m) return nullptr;
     if (m->bStatic) {
         if (!CallType->staticMemberInstance) return nullptr;
-        const ValueRef* r = CallType->staticMemberInstance->find(name.view());
+        const OrderedMap<ValueRef>& storage = *CallType->staticMemberInstance;
+        const ValueRef* r = hints ? hints->stored.find(storage, key) : storage.find(key);
         return r ? r->get() : nullptr;
     }
     if (!CallThis) throwError(ErrorKind::NullReference, msg::kNoCallingInstance);
-    const ValueRef* r = CallThis->member.find(name.view());
+    const ValueRef* r =
+        hints ? CallThis->member.find(key, hints->stored) : CallThis->member.find(key);
     return r ? r->get() : nullptr;
 }
 
+void ZLS_Content::SetVariable(Value& variable, Var value) {
+    if (!value.isNone() && isVarType(variable.type))
+        variable.type = ZLType::From(value.runtimeType());
+    variable.value = std::move(value);
+}
+
 void ZLS_Content::Set(Ident name, Var value) {
-    if (Value* v = FindVariable(name)) {
-        if (!value.isNone() && hostTypeOf(v->type) == &ZLS_Type_Var::varMarker())
-            v->type = ZLType::From(value.runtimeType());
-        v->value = std::move(value);
-        return;
-    }
+    if (Value* v = FindVariable(name)) return SetVariable(*v, std::move(value));
     if (!CallType) throwError(ErrorKind::InvalidOperation, msg::kNoCallingClass);
     if (Value* m = FindMember(name)) {
         m->value = std::move(value);
@@ -103,21 +115,19 @@ void ZLS_Content::Set(Ident name, Var value) {
     throwError(ErrorKind::Exception, text);
 }
 
-ValueRef ZLS_Content::Get(Ident name) {
-    if (ValueRef v = GetQuiet(name)) return v;
+void ZLS_Content::throwNotDefined(Ident name) {
     throwError(ErrorKind::Exception,
                std::u16string(msg::kValuePrefix) + name.text() + std::u16string(msg::kNotDefined));
 }
 
-ValueRef ZLS_Content::GetQuiet(Ident name) {
-    static const Ident self = Ident::of(u"this");
-    if (name == self) {
-        if (!CallType) throwError(ErrorKind::Argument, msg::kNoCallingClass);
-        return Value::make(CallType->handle(), Var(CallThis));
-    }
-    if (Value* v = FindVariable(name)) return ValueRef(v);
+ValueRef ZLS_Content::thisRecord() const {
+    if (!CallType) throwError(ErrorKind::Argument, msg::kNoCallingClass);
+    return Value::make(CallType->handle(), Var(CallThis));
+}
+
+ValueRef ZLS_Content::findInClass(Ident name, MemberHints* hints) const {
     if (!CallType) return nullptr;
-    if (Value* m = FindMember(name)) return ValueRef(m);
+    if (Value* m = FindMember(name, hints)) return ValueRef(m);
     if (CallType->functions.contains(name.view()))
         return Value::make(ZLType::From(DeleFunction::staticType()),
                            Var(make<DeleFunction>(CallType, CallThis, name.text())));
@@ -126,7 +136,7 @@ ValueRef ZLS_Content::GetQuiet(Ident name) {
 
 // ---- Blocks ----------------------------------------------------------------------
 
-void ZLS_Content::DepthRemove() {
+void ZLS_Content::closeBlock() {
     if (blockStarts_.empty()) throwError(ErrorKind::InvalidOperation, msg::kNoBlock);
     const std::size_t start = blockStarts_.back();
     blockStarts_.pop_back();
@@ -150,39 +160,100 @@ void ZLS_Content::Restore(const BlockPoint& point, const IZLS_Expression* expr) 
 
 // ---- Debug stacks ------------------------------------------------------------------
 
-void ZLS_Content::pushExpr(const IZLS_Expression& expr) {
-    if (!stackExpr_.empty() && stackExpr_.back() == &expr)
-        throwError(ErrorKind::Exception, msg::kInStack);
-    stackExpr_.push_back(&expr);
+void ZLS_Content::throwInStack() const {
+    throwError(ErrorKind::Exception, msg::kInStack);
 }
 
-void ZLS_Content::popExpr(const IZLS_Expression& expr) {
-    if (!stackExpr_.empty() && stackExpr_.back() == &expr) {
-        stackExpr_.pop_back();
-        return;
-    }
+void ZLS_Content::throwOutStack(const IZLS_Expression& expr) const {
     std::u16string top = stackExpr_.empty() ? std::u16string() : stackExpr_.back()->ToString();
     throwError(ErrorKind::Exception, std::u16string(msg::kOutStack) + expr.ToString() +
                                          std::u16string(msg::kStackErr) + top);
 }
 
-void ZLS_Content::InStack(ZLS_Content& nested) {
-    if (!useDebug_) return;
-    if (!stackContent_.empty() && stackContent_.back().get() == &nested)
-        throwError(ErrorKind::Exception, msg::kInStackContent);
-    stackContent_.emplace_back(&nested);
+void ZLS_Content::throwInStackContent() const {
+    throwError(ErrorKind::Exception, msg::kInStackContent);
 }
 
-void ZLS_Content::OutStack(ZLS_Content& nested) {
-    if (!useDebug_) return;
-    if (!stackContent_.empty() && stackContent_.back().get() == &nested) {
-        stackContent_.pop_back();
-        return;
-    }
+void ZLS_Content::throwOutStackContent(const ZLS_Content& nested) const {
     std::u16string top =
         stackContent_.empty() ? std::u16string() : stackContent_.back()->CallName();
     throwError(ErrorKind::Exception, std::u16string(msg::kOutStackContent) + nested.CallName() +
                                          std::u16string(msg::kStackErr) + top);
+}
+
+// ---- Call contents ---------------------------------------------------------------------
+
+void ZLS_Content::clearForReuse() noexcept {
+    slots_.clear();
+    freeSlot_ = -1;
+    blockNames_.clear();
+    blockStarts_.clear();
+    stackExpr_.clear();
+    stackContent_.clear();
+    function = Ident();
+    CallType = nullptr;
+    CallThis = nullptr;
+    environment_ = nullptr;
+}
+
+bool ZLS_Content::worthReusing() const noexcept {
+    // A content whose tables grew past this is freed rather than kept.
+    constexpr std::size_t kLargest = 1024;
+    return slots_.capacity() <= kLargest && blockNames_.capacity() <= kLargest &&
+           stackExpr_.capacity() <= kLargest;
+}
+
+namespace {
+
+// The sanitizer builds make a new content for every call, so that they still
+// see every use of one after its call.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+
+// Set once the thread's spare contents are gone; contents released after that
+// (by other thread-local destructors) are freed as usual. A plain bool, so it
+// outlives the spares.
+thread_local bool spareGone = false;
+
+// A thread's spare call contents, emptied and holding no environment: enough
+// for the usual call depths; deeper calls make and free the rest.
+class SpareContents {
+  public:
+    static constexpr std::size_t kCapacity = 128;
+
+    ~SpareContents() { spareGone = true; }
+
+    Ref<ZLS_Content> take() noexcept { return size_ == 0 ? nullptr : std::move(spare_[--size_]); }
+    bool full() const noexcept { return size_ == kCapacity; }
+    void give(Ref<ZLS_Content> c) noexcept { spare_[size_++] = std::move(c); }
+
+  private:
+    Ref<ZLS_Content> spare_[kCapacity];
+    std::size_t size_ = 0;
+};
+
+thread_local SpareContents spareContents;
+
+}  // namespace
+
+CallContent::CallContent(IZLS_Environment& environment) {
+    if (kPooled && !spareGone) content_ = spareContents.take();
+    if (content_)
+        content_->environment_ = Ref<IZLS_Environment>(&environment);
+    else
+        content_ = make<ZLS_Content>(Ref<IZLS_Environment>(&environment), true);
+}
+
+CallContent::~CallContent() {
+    // Only this holder left: nobody can see the content any more.
+    if (!kPooled || spareGone || content_->useCount() != 1 || spareContents.full() ||
+        !content_->worthReusing())
+        return;
+    content_->clearForReuse();
+    spareContents.give(std::move(content_));
 }
 
 // ---- Other operations ----------------------------------------------------------------

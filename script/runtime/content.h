@@ -16,10 +16,21 @@
 
 #include "script/runtime/ident.h"
 #include "script/runtime/interfaces.h"
+#include "script/runtime/lookup_hint.h"
 
 namespace zoka {
 
 class SInstance;
+
+// Whether `type` is the handle of the var marker type.
+bool isVarType(const ZLType* type) noexcept;
+
+// Where a node found a member of the calling class last time: in the class's
+// member declarations, and in the static storage or the instance's table.
+struct MemberHints {
+    LookupHint declared;
+    LookupHint stored;
+};
 
 class ZLS_Content final : public Object {
     ZOKA_HOST_CLASS(ZLS_Content)
@@ -42,31 +53,69 @@ class ZLS_Content final : public Object {
     // ---- Variables. ----
     void Define(Ident name, const ZLType* type);
     void DefineAndSet(Ident name, const ZLType* type, Var value);
+    // DefineAndSet with the value of `record`, a result the caller evaluated:
+    // when nothing else holds it, it becomes the variable's own record (typed
+    // `type`, code 0) instead of being copied into a new one.
+    void DefineAndTake(Ident name, const ZLType* type, ValueRef record);
     void Set(Ident name, Var value);
-    ValueRef Get(Ident name);
-    ValueRef GetQuiet(Ident name);
+    // Set's step for a variable found already: its record takes the value.
+    static void SetVariable(Value& variable, Var value);
+    // `hints`, a node's own, remember where a member was found last time.
+    ValueRef Get(Ident name, MemberHints* hints = nullptr) {
+        if (ValueRef v = GetQuiet(name, hints)) return v;
+        throwNotDefined(name);
+    }
+    // Reads run on every variable use, so the variable case is inline.
+    ValueRef GetQuiet(Ident name, MemberHints* hints = nullptr) {
+        if (name == thisName()) return thisRecord();
+        if (Value* v = FindVariable(name)) return ValueRef(v);
+        return findInClass(name, hints);
+    }
     // The variable's own record, or none (members are not looked at).
-    Value* FindVariable(Ident name) const;
+    Value* FindVariable(Ident name) const {
+        const std::int32_t i = slotOf(name);
+        return i < 0 ? nullptr : slots_[static_cast<std::size_t>(i)].record.get();
+    }
     // The record of a member of the calling class, or none.
-    Value* FindMember(Ident name) const;
+    Value* FindMember(Ident name, MemberHints* hints = nullptr) const;
 
     // ---- Blocks. ----
     void DepthAdd() { blockStarts_.push_back(blockNames_.size()); }
-    void DepthRemove();
+    void DepthRemove() {
+        // Most blocks define nothing; closing one is then only the pop.
+        if (!blockStarts_.empty() && blockStarts_.back() == blockNames_.size())
+            return blockStarts_.pop_back();
+        closeBlock();
+    }
     BlockPoint Record() const;
     // Unwinds blocks and nested calls to `point`, and the expression stack
     // until `expr` is on top again.
     void Restore(const BlockPoint& point, const IZLS_Expression* expr);
 
     // ---- Debug stacks (no-ops with debugging off). ----
+    // Every node runs these twice per evaluation, so the checks are inline
+    // and only the failures are not.
     void InStack(const IZLS_Expression& expr) {
-        if (useDebug_) pushExpr(expr);
+        if (!useDebug_) return;
+        if (!stackExpr_.empty() && stackExpr_.back() == &expr) throwInStack();
+        stackExpr_.push_back(&expr);
     }
     void OutStack(const IZLS_Expression& expr) {
-        if (useDebug_) popExpr(expr);
+        if (!useDebug_) return;
+        if (stackExpr_.empty() || stackExpr_.back() != &expr) throwOutStack(expr);
+        stackExpr_.pop_back();
     }
-    void InStack(ZLS_Content& nested);
-    void OutStack(ZLS_Content& nested);
+    void InStack(ZLS_Content& nested) {
+        if (!useDebug_) return;
+        if (!stackContent_.empty() && stackContent_.back().get() == &nested) throwInStackContent();
+        stackContent_.emplace_back(&nested);
+    }
+    void OutStack(ZLS_Content& nested) {
+        if (!useDebug_) return;
+        if (stackContent_.empty() || stackContent_.back().get() != &nested)
+            throwOutStackContent(nested);
+        stackContent_.pop_back();
+    }
     const std::vector<const IZLS_Expression*>& stackExpr() const noexcept { return stackExpr_; }
     const std::vector<Ref<ZLS_Content>>& stackContent() const noexcept { return stackContent_; }
 
@@ -97,11 +146,35 @@ class ZLS_Content final : public Object {
         std::int32_t nextFree = -1;
     };
 
-    std::int32_t slotOf(Ident name) const;
+    friend class CallContent;
+
+    static Ident thisName() {
+        static const Ident name = Ident::of(u"this");
+        return name;
+    }
+    std::int32_t slotOf(Ident name) const noexcept {
+        for (std::size_t i = 0; i < slots_.size(); ++i)
+            if (slots_[i].name == name && slots_[i].record) return static_cast<std::int32_t>(i);
+        return -1;
+    }
+    ValueRef thisRecord() const;
+    // GetQuiet's steps after the variables: members and functions.
+    ValueRef findInClass(Ident name, MemberHints* hints) const;
+    [[noreturn]] static void throwNotDefined(Ident name);
+    [[noreturn]] static void throwDefinedWithValue(Ident name, const ZLType* type);
+    // DepthRemove of a block that defined names, or of none.
+    void closeBlock();
     Value& addVariable(Ident name, ValueRef record);
     void removeVariable(Ident name);
-    void pushExpr(const IZLS_Expression& expr);
-    void popExpr(const IZLS_Expression& expr);
+    [[noreturn]] void throwInStack() const;
+    [[noreturn]] void throwOutStack(const IZLS_Expression& expr) const;
+    [[noreturn]] void throwInStackContent() const;
+    [[noreturn]] void throwOutStackContent(const ZLS_Content& nested) const;
+    // Back to the state of a new call content, without environment, keeping
+    // the tables' storage.
+    void clearForReuse() noexcept;
+    // Whether its tables are small enough to be worth keeping for reuse.
+    bool worthReusing() const noexcept;
 
     Ref<IZLS_Environment> environment_;
     bool useDebug_;
@@ -112,6 +185,25 @@ class ZLS_Content final : public Object {
     std::vector<std::size_t> blockStarts_;
     std::vector<const IZLS_Expression*> stackExpr_;
     std::vector<Ref<ZLS_Content>> stackContent_;
+};
+
+// The content of one script function call (debugging on, as for every
+// call). Every call makes one, so it comes from the calling thread's spare
+// contents and goes back there when the call is over, unless something else
+// still holds it: after a failure the caller's nested-call stack keeps it for
+// the dump, and it is then freed as usual once dropped.
+class CallContent {
+  public:
+    explicit CallContent(IZLS_Environment& environment);
+    ~CallContent();
+    CallContent(const CallContent&) = delete;
+    CallContent& operator=(const CallContent&) = delete;
+
+    ZLS_Content& operator*() const noexcept { return *content_; }
+    ZLS_Content* operator->() const noexcept { return content_.get(); }
+
+  private:
+    Ref<ZLS_Content> content_;
 };
 
 }  // namespace zoka

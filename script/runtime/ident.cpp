@@ -4,15 +4,28 @@
 #include <unordered_set>
 
 namespace zoka {
+namespace {
+
+// Looks up by view, so that finding a name already interned makes no string.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::u16string_view s) const noexcept {
+        return std::hash<std::u16string_view>{}(s);
+    }
+};
+
+}  // namespace
 
 const std::u16string Ident::kEmpty;
 
 Ident Ident::of(std::u16string_view text) {
     if (text.empty()) return Ident();
     static std::mutex mutex;
-    static std::unordered_set<std::u16string> pool;
+    static std::unordered_set<std::u16string, TextHash, std::equal_to<>> pool;
     std::lock_guard lock(mutex);
-    return Ident(&*pool.emplace(text).first);
+    auto it = pool.find(text);
+    if (it == pool.end()) it = pool.emplace(text).first;
+    return Ident(&*it);
 }
 
 }  // namespace zoka

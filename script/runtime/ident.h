@@ -8,6 +8,15 @@
 
 namespace zoka {
 
+// Whether two texts are the same. Names are short, so a plain loop beats the
+// library's ordering compare.
+inline bool sameText(std::u16string_view a, std::u16string_view b) noexcept {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 class Ident {
   public:
     constexpr Ident() noexcept = default;
@@ -17,6 +26,11 @@ class Ident {
     const std::u16string& text() const noexcept { return *text_; }
     std::u16string_view view() const noexcept { return *text_; }
     bool empty() const noexcept { return text_->empty(); }
+    // Whether this is the interned form of `text`; at once when `text` is
+    // this identifier's own view.
+    bool is(std::u16string_view text) const noexcept {
+        return text.data() == text_->data() ? text.size() == text_->size() : sameText(*text_, text);
+    }
 
     friend bool operator==(Ident a, Ident b) noexcept { return a.text_ == b.text_; }
 

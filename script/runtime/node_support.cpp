@@ -49,9 +49,8 @@ void throwNoMember(const ZLType* type, Ident name) {
                std::u16string(msg::kNoMember) + owner + u"." + name.text());
 }
 
-IZLS_Type& TypeCache::get(ZLS_Content& content, const ZLType* handle) {
+IZLS_Type& TypeCache::resolve(ZLS_Content& content, const ZLType* handle) {
     IZLS_Environment& env = content.environment();
-    if (type_ && &env == env_ && handle == handle_) return *type_;
     type_ = TypeRef(env.GetType(handle));
     if (!type_) throwError(ErrorKind::NullReference);
     env_ = &env;
@@ -61,7 +60,7 @@ IZLS_Type& TypeCache::get(ZLS_Content& content, const ZLType* handle) {
 
 IZLS_TypeFunction& receiverSurface(ZLS_Content& content, const Value& object, TypeCache& cache) {
     if (object.type)
-        if (auto* instance = object.value.as<SInstance>(); instance && instance->type)
+        if (SInstance* instance = instanceIn(object.value); instance && instance->type)
             return *instance->type;
     return surfaceOf(&cache.get(content, object.type));
 }
@@ -91,7 +90,9 @@ MethodCache& CallSite::fresh(const ZLS_Content& content, const IZLS_TypeFunction
     receiver_ = receiver;
     argTypes_.clear();
     for (const ValueRef& a : args) argTypes_.push_back(a->type);
-    return cache_.emplace();
+    const LookupHint kept = cache_ ? cache_->scriptFunction : LookupHint();
+    cache_.emplace().scriptFunction = kept;
+    return *cache_;
 }
 
 }  // namespace zoka

@@ -5,7 +5,8 @@
 // resolved, each checked against the environment and type handle it was
 // resolved for.
 
-#include <array>
+#include <memory>
+#include <new>
 #include <optional>
 #include <span>
 #include <vector>
@@ -18,31 +19,46 @@ namespace zoka {
 class Delegate;
 
 // A list that keeps up to N entries inline and moves to the heap beyond.
+// Call sites make one per evaluation, so the inline part is left unmade
+// until an entry is pushed.
 template <class T, std::size_t N = 4>
 class InlineList {
 public:
+    InlineList() noexcept {}
+    InlineList(const InlineList&) = delete;
+    InlineList& operator=(const InlineList&) = delete;
+    ~InlineList() {
+        std::destroy_n(data_, size_);
+        if (data_ != inline_) std::allocator<T>().deallocate(data_, capacity_);
+    }
+
     void push(T item) {
-        if (heap_.empty() && size_ < N) {
-            inline_[size_++] = std::move(item);
-            return;
-        }
-        if (heap_.empty()) {
-            heap_.reserve(2 * N);
-            for (T& t : inline_) heap_.push_back(std::move(t));
-        }
-        heap_.push_back(std::move(item));
+        if (size_ == capacity_) grow();
+        new (data_ + size_) T(std::move(item));
         ++size_;
     }
-    std::span<const T> view() const noexcept {
-        return heap_.empty() ? std::span<const T>(inline_.data(), size_)
-                             : std::span<const T>(heap_);
-    }
+    std::span<const T> view() const noexcept { return {data_, size_}; }
+    // The entries themselves, for a callee they are handed over to.
+    std::span<T> items() noexcept { return {data_, size_}; }
     std::size_t size() const noexcept { return size_; }
 
 private:
-    std::array<T, N> inline_{};
-    std::vector<T> heap_;
+    void grow() {
+        const std::size_t capacity = 2 * capacity_;
+        T* moved = std::allocator<T>().allocate(capacity);
+        std::uninitialized_move_n(data_, size_, moved);
+        std::destroy_n(data_, size_);
+        if (data_ != inline_) std::allocator<T>().deallocate(data_, capacity_);
+        data_ = moved;
+        capacity_ = capacity;
+    }
+
+    union {
+        T inline_[N];
+    };
+    T* data_ = inline_;
     std::size_t size_ = 0;
+    std::size_t capacity_ = N;
 };
 
 using ArgList = InlineList<ValueRef>;
@@ -76,9 +92,14 @@ std::u16string keywordOf(const TypeRef& type);
 // environment; a different environment or handle looks it up again.
 class TypeCache {
 public:
-    IZLS_Type& get(ZLS_Content& content, const ZLType* handle);
+    IZLS_Type& get(ZLS_Content& content, const ZLType* handle) {
+        if (type_ && &content.environment() == env_ && handle == handle_) return *type_;
+        return resolve(content, handle);
+    }
 
 private:
+    IZLS_Type& resolve(ZLS_Content& content, const ZLType* handle);
+
     const IZLS_Environment* env_ = nullptr;
     const ZLType* handle_ = nullptr;
     TypeRef type_;  // held, so a re-registration cannot leave it dangling

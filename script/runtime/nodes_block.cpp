@@ -1,29 +1,18 @@
 #include "script/runtime/nodes_block.h"
 
 #include "core/exception.h"
-#include "script/runtime/builtin_types.h"
 #include "script/runtime/messages.h"
 #include "script/runtime/stype.h"
 
 namespace zoka {
 
-IZLS_Expression& requiredChild(const ZLS_Expression& node, std::size_t i) {
-    IZLS_Expression* c = node.child(i);
-    if (!c) throwArgumentError(ErrorKind::ArgumentOutOfRange, msg::kMissingChild, u"index");
-    return *c;
+void throwMissingChild() {
+    throwArgumentError(ErrorKind::ArgumentOutOfRange, msg::kMissingChild, u"index");
 }
 
 Var convertValue(ZLS_Content& content, const ZLType* from, const Var& value, const ZLType* to) {
     return content.environment().GetType(from)->ConvertTo(content, value, to);
 }
-
-namespace {
-
-bool isVar(const ZLType* t) noexcept {
-    return hostTypeOf(t) == &ZLS_Type_Var::varMarker();
-}
-
-}  // namespace
 
 // ---- Block -----------------------------------------------------------------------
 
@@ -61,11 +50,12 @@ ValueRef ZLS_Expression_Define::ComputeValue(ZLS_Content& content) {
     }
     ValueRef r = evaluateRequired(*init, content, msg::kWhatDefinition);
     // A var definition keeps the first type it meets: later passes convert to it.
-    if (isVar(value_type) && r->type) value_type = r->type;
-    Var value = r->type == value_type || isVar(value_type)
-                    ? r->value
-                    : convertValue(content, r->type, r->value, value_type);
-    content.DefineAndSet(value_name, value_type, std::move(value));
+    if (isVarType(value_type) && r->type) value_type = r->type;
+    if (r->type == value_type || isVarType(value_type))
+        content.DefineAndTake(value_name, value_type, std::move(r));
+    else
+        content.DefineAndSet(value_name, value_type,
+                             convertValue(content, r->type, r->value, value_type));
     content.OutStack(*this);
     return nullptr;
 }
@@ -74,7 +64,7 @@ ValueRef ZLS_Expression_Define::ComputeValue(ZLS_Content& content) {
 
 ValueRef ZLS_Expression_GetValue::ComputeValue(ZLS_Content& content) {
     content.InStack(*this);
-    ValueRef r = content.Get(value_name);
+    ValueRef r = content.Get(value_name, &member_);
     content.OutStack(*this);
     return r;
 }
@@ -84,12 +74,18 @@ ValueRef ZLS_Expression_GetValue::ComputeValue(ZLS_Content& content) {
 ValueRef ZLS_Expression_SetValue::ComputeValue(ZLS_Content& content) {
     content.InStack(*this);
     ValueRef r = evaluateRequired(requiredChild(*this, 0), content, msg::kWhatAssignment);
-    // The target type: the variable's, else the calling class member's.
-    const Value* target = content.FindVariable(value_name);
-    if (!target) target = content.FindMember(value_name);
-    const bool converts = target && target->type && !isVar(target->type) && r->type != target->type;
-    Var value = converts ? convertValue(content, r->type, r->value, target->type) : r->value;
-    content.Set(value_name, std::move(value));
+    // The target's type: the variable's, else the calling class member's.
+    // The value is converted to it first, unless it is var-typed.
+    auto valueFor = [&](const Value& target) {
+        const bool converts = target.type && !isVarType(target.type) && r->type != target.type;
+        return converts ? convertValue(content, r->type, r->value, target.type) : r->value;
+    };
+    if (Value* variable = content.FindVariable(value_name))
+        ZLS_Content::SetVariable(*variable, valueFor(*variable));
+    else if (Value* member = content.FindMember(value_name, &member_))
+        member->value = valueFor(*member);
+    else
+        content.Set(value_name, r->value);  // fails as Set does for an unknown name
     content.OutStack(*this);
     return nullptr;
 }

@@ -11,7 +11,12 @@ namespace zoka {
 
 // Child `i` of `node`, failing as the child list's indexer does when the slot
 // is missing or empty (only a malformed tree lacks a required child).
-IZLS_Expression& requiredChild(const ZLS_Expression& node, std::size_t i);
+[[noreturn]] void throwMissingChild();
+inline IZLS_Expression& requiredChild(const ZLS_Expression& node, std::size_t i) {
+    IZLS_Expression* c = node.child(i);
+    if (!c) throwMissingChild();
+    return *c;
+}
 
 // `value` (of the record type `from`) converted to `to` by the script type of
 // `from`, the source type being the one asked.
@@ -58,6 +63,9 @@ public:
     std::u16string ToString() const override { return u"GetValue|" + value_name.text(); }
 
     Ident value_name;
+
+private:
+    MemberHints member_;
 };
 
 // An assignment by name, children: [0] the value. It yields no record.
@@ -71,6 +79,9 @@ public:
     std::u16string ToString() const override { return u"SetValue|" + value_name.text() + u"="; }
 
     Ident value_name;
+
+private:
+    MemberHints member_;
 };
 
 }  // namespace zoka

@@ -33,24 +33,23 @@ ValueRef ZLS_Expression_Function::ComputeValue(ZLS_Content& content) {
     content.InStack(*this);
     ArgList args;
     evaluateArguments(*this, 0, content, args);
-    ValueRef r = call(content, args.view());
+    ValueRef r = call(content, args);
     content.OutStack(*this);
     return r;
 }
 
-ValueRef ZLS_Expression_Function::call(ZLS_Content& content, Params args) {
+ValueRef ZLS_Expression_Function::call(ZLS_Content& content, ArgList& args) {
     // 1. A function of the calling class, even when a variable has its name.
+    // The argument records are this evaluation's own, so they are handed over.
     if (SType* cls = content.CallType.get())
-        if (const SType::Function* f = cls->functions.find(funcname.view())) {
-            if (f->bStatic) return cls->StaticCall(content, funcname.view(), args, nullptr);
-            return cls->MemberCall(content, Var(content.CallThis), funcname.view(), args, nullptr);
-        }
+        if (const SType::Function* f = function_.find(cls->functions, funcname.view()))
+            return cls->CallFound(content, content.CallThis.get(), funcname, *f, args.items());
     // 2. A variable or member holding a host delegate. Script function and
     // lambda values are no host delegates and go on to the global lookup.
-    if (ValueRef v = content.GetQuiet(funcname))
-        if (const auto* d = v->value.as<Delegate>()) return invokeHostDelegate(*d, args);
+    if (ValueRef v = content.GetQuiet(funcname, &member_))
+        if (const auto* d = v->value.as<Delegate>()) return invokeHostDelegate(*d, args.view());
     // 3. The global function; the environment fails when there is none.
-    return content.environment().GetFunction(funcname.view())->Call(content, args);
+    return content.environment().GetFunction(funcname.view())->Call(content, args.view());
 }
 
 // ---- Object creation ---------------------------------------------------------------------

@@ -6,6 +6,7 @@
 // callee's business (script class functions, host members, global
 // functions).
 
+#include "script/runtime/lookup_hint.h"
 #include "script/runtime/node_support.h"
 #include "script/runtime/update_target.h"
 
@@ -27,7 +28,10 @@ public:
     Ident funcname;
 
 private:
-    ValueRef call(ZLS_Content& content, Params args);
+    ValueRef call(ZLS_Content& content, ArgList& args);
+
+    LookupHint function_;  // where the calling class keeps the function
+    MemberHints member_;   // where it keeps a member of that name
 };
 
 // Object creation, children: the constructor arguments.

@@ -15,8 +15,11 @@ namespace {
 // here, so that what it defines ends with it. An empty slot is not run.
 ValueRef runPart(IZLS_Expression* part, ZLS_Content& content) {
     if (!part) return nullptr;
-    // The block class is final, so comparing the exact type is enough.
-    if (typeid(*part) == typeid(ZLS_Expression_Block)) return part->ComputeValue(content);
+    // The block class is final, so comparing the exact type is enough; it
+    // has a key function, so its type's descriptor is one object and the
+    // comparison can be by address (a name compare costs a string compare
+    // for every part that is not a block).
+    if (&typeid(*part) == &typeid(ZLS_Expression_Block)) return part->ComputeValue(content);
     content.DepthAdd();
     ValueRef r = part->ComputeValue(content);
     content.DepthRemove();
@@ -81,14 +84,17 @@ ValueRef ZLS_Expression_LoopContinue::ComputeValue(ZLS_Content& content) {
 ValueRef ZLS_Expression_LoopReturn::ComputeValue(ZLS_Content& content) {
     static const ZLType* const voidType = ZLType::From(types::voidType());
     content.InStack(*this);
-    ValueRef r = blockRecord(kBlockReturn);
+    ValueRef r;
     if (IZLS_Expression* value = child(0)) {
-        ValueRef v = evaluateRequired(*value, content, msg::kWhatReturn);
-        r->type = v->type;
-        r->value = v->value;
+        r = evaluateRequired(*value, content, msg::kWhatReturn);
+        // A record only this node holds (an operator's or a call's result)
+        // carries the code itself; one that a variable or member is gets
+        // copied, so that the code never lands in a record others see.
+        if (r->useCount() != 1) r = Value::make(r->type, r->value);
     } else {
-        r->type = voidType;
+        r = Value::make(voidType, Var());
     }
+    r->breakBlock = kBlockReturn;
     content.OutStack(*this);
     return r;
 }
@@ -152,11 +158,13 @@ ValueRef ZLS_Expression_LoopForEach::ComputeValue(ZLS_Content& content) {
     ValueRef collection = requiredChild(*this, 1).ComputeValue(content);
     std::unique_ptr<Enumerator> items = collection ? enumerate(collection->value) : nullptr;
     if (!items) throwError(ErrorKind::NullReference);
+    // Held: the loop's own scope keeps the variable for the whole loop.
+    const ValueRef record(content.FindVariable(variable.value_name));
     ValueRef result;
     Var item;
     while (items->moveNext(item)) {
         // Stored as it comes: a var variable takes the first typed element's type.
-        content.Set(variable.value_name, std::move(item));
+        ZLS_Content::SetVariable(*record, std::move(item));
         if (endsLoop(runPart(child(2), content), result)) break;
     }
     content.DepthRemove();

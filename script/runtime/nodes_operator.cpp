@@ -4,6 +4,7 @@
 #include "core/number_text.h"
 #include "core/reflection.h"
 #include "script/runtime/class_type.h"
+#include "script/runtime/constants.h"
 #include "script/runtime/messages.h"
 #include "script/runtime/nodes_block.h"
 #include "script/runtime/numeric_paths.h"
@@ -17,16 +18,83 @@ const ZLType* boolHandle() {
     return handle;
 }
 
-bool isBool(const Value& r) noexcept {
-    return r.type == boolHandle();
+bool isBool(const ZLType* type) noexcept {
+    return type == boolHandle();
 }
 
-ValueRef boolRecord(bool b) {
-    return Value::make(boolHandle(), Var(b));
+// The record of a result: an operand's own when nothing else holds it (no
+// one else can see the write, so it serves as a new record), else a new one.
+bool unshared(const ValueRef& operand) noexcept {
+    return operand && operand->useCount() == 1;
+}
+
+ValueRef reuse(ValueRef& operand, const ZLType* type, Var&& value) {
+    ValueRef r = std::move(operand);
+    r->type = type;
+    r->value = std::move(value);
+    r->breakBlock = kBlockNormal;
+    return r;
+}
+
+ValueRef resultRecord(ValueRef& operand, const ZLType* type, Var&& value) {
+    if (unshared(operand)) return reuse(operand, type, std::move(value));
+    return Value::make(type, std::move(value));
+}
+
+ValueRef resultRecord(ValueRef& left, ValueRef& right, const ZLType* type, Var&& value) {
+    if (unshared(left)) return reuse(left, type, std::move(value));
+    if (unshared(right)) return reuse(right, type, std::move(value));
+    return Value::make(type, std::move(value));
+}
+
+// Whether a read of `name` gives the variable of that name when there is
+// one: every name but "this", which gives the calling instance.
+bool readsVariable(Ident name) {
+    static const Ident self = Ident::of(u"this");
+    return !(name == self);
+}
+
+// The record of the variable a read of `name` gives, when it is one of the
+// content's variables (no count taken).
+Value* variableOf(const ZLS_Content& content, Ident name) {
+    return readsVariable(name) ? content.FindVariable(name) : nullptr;
 }
 
 ValueRef operand(const ZLS_Expression& node, std::size_t i, ZLS_Content& content) {
     return evaluateRequired(requiredChild(node, i), content, msg::kWhatValue);
+}
+
+// An operand's type and value: a constant's read in place, any other
+// child's from the record its evaluation yields, held here.
+struct Read {
+    ValueRef record;
+    const ZLType* type;
+    const Var* value;
+};
+
+Read read(const ZLS_Expression& node, std::size_t i, ZLS_Content& content, OperandSlot& slot) {
+    IZLS_Expression& child = requiredChild(node, i);
+    if (const ZLS_Leaf* leaf = slot.constant(child)) return {nullptr, leaf->type(), &leaf->value()};
+    ValueRef r = evaluateRequired(child, content, msg::kWhatValue);
+    const ZLType* type = r->type;
+    const Var* value = &r->value;
+    return {std::move(r), type, value};
+}
+
+// Calls `f` with the right operand as the record an operation takes: its
+// own; for a constant and a numeric type, which reads the record and keeps
+// nothing, one on the stack; otherwise a new one, as evaluating the constant
+// makes.
+template <class F>
+decltype(auto) withRecord(Read& right, bool onStack, F&& f) {
+    if (!right.record) {
+        if (onStack) {
+            const Value record(right.type, *right.value);
+            return f(record);
+        }
+        right.record = Value::make(right.type, *right.value);
+    }
+    return f(*right.record);
 }
 
 // ---- Type tests ----
@@ -58,13 +126,12 @@ bool holdsA(ZLS_Content& content, const Var& value, const ZLType* target) {
 
 // What `operand as target` gives: the value when it is a T; for a number
 // and a value-type target what a cast gives; otherwise none, never an error.
-Var asValue(ZLS_Content& content, const Value& operand, const ZLType* target, TypeCache& cache) {
-    if (holdsA(content, operand.value, target)) return operand.value;
+Var asValue(ZLS_Content& content, const ZLType* type, const Var& value, const ZLType* target,
+            OperandType& cache) {
+    if (holdsA(content, value, target)) return value;
     const HostType* t = hostTypeOf(target);
-    if (operand.value.isNone() || !t || !t->isValueType() ||
-        NumericTypeUtils::codeOf(operand.type) < 0)
-        return {};
-    return cache.get(content, operand.type).ConvertTo(content, operand.value, target);
+    if (value.isNone() || !t || !t->isValueType() || NumericTypeUtils::codeOf(type) < 0) return {};
+    return cache.get(content, type).ConvertTo(content, value, target);
 }
 
 std::u16string convertText(const ZLType* target) {
@@ -73,14 +140,135 @@ std::u16string convertText(const ZLType* target) {
 
 }  // namespace
 
+// ---- Operand types and constants ----------------------------------------------------
+
+OperandType& OperandType::get(ZLS_Content& content, const ZLType* handle) {
+    IZLS_Type& type = cache_.get(content, handle);
+    if (&type != type_) {
+        type_ = &type;
+        numeric_ = dynamic_cast<ZLS_Type_Numeric*>(&type);
+    }
+    return *this;
+}
+
+Var OperandType::ConvertTo(ZLS_Content& content, const Var& src, const ZLType* targetType) {
+    return numeric_ ? numeric_->ConvertTo(content, src, targetType)
+                    : type_->ConvertTo(content, src, targetType);
+}
+
+Var OperandType::Math2Value(ZLS_Content& content, char16_t code, const Var& left,
+                            const Value& right, const ZLType*& returntype) {
+    return numeric_ ? numeric_->Math2Value(content, code, left, right, returntype)
+                    : type_->Math2Value(content, code, left, right, returntype);
+}
+
+int OperandType::codeOf(const ZLType* handle) const noexcept {
+    return numeric_ ? numeric_->codeOf(handle) : NumericTypeUtils::codeOf(handle);
+}
+
+int OperandType::fastCode() const noexcept {
+    return numeric_ && numeric_->fastPaths() ? numeric_->code() : -1;
+}
+
+int OperandType::rightCode(const ZLType* handle) noexcept {
+    if (handle != rightHandle_) {
+        rightHandle_ = handle;
+        rightCode_ = NumericTypeUtils::codeOf(handle);
+    }
+    return rightCode_;
+}
+
+bool OperandType::FastMath2Value(char16_t code, const Var& left, const ZLType* rightType,
+                                 const Var& right, Var& out, const ZLType*& returntype) noexcept {
+    const int own = fastCode();
+    return own >= 0 && numeric::fastMath(own, numeric_->handles(), code, left,
+                                         rightCode(rightType), right, out, returntype);
+}
+
+bool OperandType::FastMathLogic(logictoken code, const Var& left, const ZLType* rightType,
+                                const Var& right, bool& out) noexcept {
+    const int own = fastCode();
+    return own >= 0 && numeric::fastLogicOf(own, code, left, rightCode(rightType), right, out);
+}
+
+bool OperandType::FastConvertTo(const Var& src, const ZLType* targetType, Var& out) const noexcept {
+    const int own = fastCode();
+    return own >= 0 && numeric::fastConvertOf(own, src, numeric_->codeOf(targetType), out);
+}
+
+bool OperandType::FastUpdate(char16_t code, Value& target, const ZLType* rightType,
+                             const Var& right) noexcept {
+    const int own = fastCode();
+    return own >= 0 && numeric_->type() == target.type &&
+           numeric::fastUpdate(own, code, target.value, rightCode(rightType), right);
+}
+
+bool OperandType::FastStep(char16_t code, const Var& value, const ZLType* handle,
+                           Var& out) const noexcept {
+    const int own = fastCode();
+    return own >= 0 && numeric_->type() == handle && numeric::fastStep(own, code, value, out);
+}
+
+bool OperandType::MathLogic(ZLS_Content& content, logictoken code, const Var& left,
+                            const Value& right) {
+    return numeric_ ? numeric_->MathLogic(content, code, left, right)
+                    : type_->MathLogic(content, code, left, right);
+}
+
+void OperandSlot::classify(IZLS_Expression& child) {
+    child_ = ExprRef(&child);
+    leaf_ = dynamic_cast<const ZLS_Leaf*>(&child);
+    const auto* get = dynamic_cast<const ZLS_Expression_GetValue*>(&child);
+    readsVariable_ = get && readsVariable(get->value_name);
+    variable_ = readsVariable_ ? get->value_name : Ident();
+}
+
+Value* OperandSlot::variable(IZLS_Expression& child, const ZLS_Content& content) {
+    if (&child != child_.get()) classify(child);
+    return readsVariable_ ? content.FindVariable(variable_) : nullptr;
+}
+
+const ZLS_Leaf* OperandSlot::constant(IZLS_Expression& child) {
+    if (&child != child_.get()) classify(child);
+    return leaf_;
+}
+
+bool OperandSlot::peek(IZLS_Expression& child, const ZLS_Content& content, const ZLType*& type,
+                       const Var*& value) {
+    if (&child != child_.get()) classify(child);
+    if (leaf_) {
+        type = leaf_->type();
+        value = &leaf_->value();
+        return true;
+    }
+    const Value* variable = this->variable(child, content);
+    if (!variable) return false;
+    type = variable->type;
+    value = &variable->value;
+    return true;
+}
+
 bool unboxBool(const Var& value) {
     if (value.kind() == Kind::Bool) return value.asBool();
     throwError(value.isNone() ? ErrorKind::NullReference : ErrorKind::InvalidCast);
 }
 
-Var convertBack(ZLS_Content& content, IZLS_Type& type, const Var& value, const ZLType* handle) {
-    Var back = type.ConvertTo(content, value, handle);
-    const int code = NumericTypeUtils::codeOf(handle);
+// convertBack on the fast path alone: false where the type's conversion
+// must run. What the fast conversion would hand back unchanged needs no call.
+bool fastConvertBack(const OperandType& type, const Var& value, const ZLType* handle, Var& back) {
+    const int code = type.codeOf(handle);
+    if (code >= 0 && numeric::convertsUnchanged(type.fastCode(), value, code)) {
+        back = value;
+        return true;
+    }
+    return type.FastConvertTo(value, handle, back);
+}
+
+Var convertBack(ZLS_Content& content, OperandType& type, const Var& value, const ZLType* handle) {
+    Var back;
+    if (fastConvertBack(type, value, handle, back)) return back;
+    back = type.ConvertTo(content, value, handle);
+    const int code = type.codeOf(handle);
     if (code < 0 || back.isNone() || back.kind() == numeric::kindOfCode(code)) return back;
     // The fall-back hands back its source when the target is the type itself.
     const Kind k = back.kind();
@@ -89,14 +277,36 @@ Var convertBack(ZLS_Content& content, IZLS_Type& type, const Var& value, const Z
 
 // ---- Arithmetic -------------------------------------------------------------------
 
+ValueRef ZLS_Expression_Math2Value::inPlace(ZLS_Content& content) {
+    const ZLType *lt, *rt;
+    const Var *lv, *rv;
+    if (!leftSlot_.peek(requiredChild(*this, 0), content, lt, lv) ||
+        !rightSlot_.peek(requiredChild(*this, 1), content, rt, rv))
+        return nullptr;
+    OperandType& type = leftType_.get(content, lt);
+    // The result is written into its record where it is made: a value made
+    // elsewhere and moved in costs a store-forwarding stall on the payload.
+    ValueRef result = Value::make();
+    if (!type.FastMath2Value(mathop, *lv, rt, *rv, result->value, result->type)) return nullptr;
+    return result;
+}
+
 ValueRef ZLS_Expression_Math2Value::ComputeValue(ZLS_Content& content) {
     content.InStack(*this);
-    ValueRef left = operand(*this, 0, content);
-    ValueRef right = operand(*this, 1, content);
+    if (ValueRef result = inPlace(content)) {
+        content.OutStack(*this);
+        return result;
+    }
+    Read left = read(*this, 0, content, leftSlot_);
+    Read right = read(*this, 1, content, rightSlot_);
+    OperandType& type = leftType_.get(content, left.type);
     const ZLType* returntype = nullptr;
-    Var v = leftType_.get(content, left->type)
-                .Math2Value(content, mathop, left->value, *right, returntype);
-    ValueRef result = Value::make(returntype, std::move(v));
+    Var v;
+    if (!type.FastMath2Value(mathop, *left.value, right.type, *right.value, v, returntype))
+        v = withRecord(right, type.numeric(), [&](const Value& r) {
+            return type.Math2Value(content, mathop, *left.value, r, returntype);
+        });
+    ValueRef result = resultRecord(left.record, right.record, returntype, std::move(v));
     content.OutStack(*this);
     return result;
 }
@@ -111,7 +321,7 @@ ValueRef ZLS_Expression_NegativeValue::ComputeValue(ZLS_Content& content) {
     const ZLType* returntype = nullptr;
     Var v = operandType_.get(content, r->type)
                 .Math2Value(content, u'*', r->value, *Value::OneMinus(), returntype);
-    ValueRef result = Value::make(returntype, std::move(v));
+    ValueRef result = resultRecord(r, returntype, std::move(v));
     content.OutStack(*this);
     return result;
 }
@@ -120,11 +330,16 @@ ValueRef ZLS_Expression_NegativeValue::ComputeValue(ZLS_Content& content) {
 
 ValueRef ZLS_Expression_Math2ValueAndOr::ComputeValue(ZLS_Content& content) {
     content.InStack(*this);
-    const bool left = unboxBool(operand(*this, 0, content)->value);
+    ValueRef left = operand(*this, 0, content);
+    bool b = unboxBool(left->value);
     // '|' is decided by a true left side, '&' by a false one.
-    const bool decided = mathop == u'|' ? left : !left;
-    const bool b = decided ? left : unboxBool(operand(*this, 1, content)->value);
-    ValueRef result = boolRecord(b);
+    const bool decided = mathop == u'|' ? b : !b;
+    ValueRef right;
+    if (!decided) {
+        right = operand(*this, 1, content);
+        b = unboxBool(right->value);
+    }
+    ValueRef result = resultRecord(left, right, boolHandle(), Var(b));
     content.OutStack(*this);
     return result;
 }
@@ -133,29 +348,55 @@ std::u16string ZLS_Expression_Math2ValueAndOr::ToString() const {
     return u"Math2ValueAndOr|a" + std::u16string(1, mathop) + u"b";
 }
 
+ValueRef ZLS_Expression_Math2ValueLogic::inPlace(ZLS_Content& content) {
+    const ZLType *lt, *rt;
+    const Var *lv, *rv;
+    bool b;
+    // Two bools and a typeless side are decided by the node, not by the type.
+    if (!leftSlot_.peek(requiredChild(*this, 0), content, lt, lv) ||
+        !rightSlot_.peek(requiredChild(*this, 1), content, rt, rv) || !lt || !rt ||
+        (isBool(lt) && isBool(rt)) ||
+        !leftType_.get(content, lt).FastMathLogic(mathop, *lv, rt, *rv, b))
+        return nullptr;
+    ValueRef result = Value::make();
+    result->type = boolHandle();
+    result->value = Var(b);
+    return result;
+}
+
 ValueRef ZLS_Expression_Math2ValueLogic::ComputeValue(ZLS_Content& content) {
     content.InStack(*this);
-    ValueRef left = operand(*this, 0, content);
-    ValueRef right = operand(*this, 1, content);
+    if (ValueRef result = inPlace(content)) {
+        content.OutStack(*this);
+        return result;
+    }
+    Read left = read(*this, 0, content, leftSlot_);
+    Read right = read(*this, 1, content, rightSlot_);
     const bool eq = mathop == logictoken::equal;
     const bool ne = mathop == logictoken::not_equal;
-    ValueRef result;
-    if (left->type && right->type) {
-        if (isBool(*left) && isBool(*right)) {
+    Var b;
+    if (left.type && right.type) {
+        if (isBool(left.type) && isBool(right.type)) {
             if (!eq && !ne) throwError(ErrorKind::Exception, msg::kBoolOperator);
-            result = boolRecord((unboxBool(left->value) == unboxBool(right->value)) == eq);
+            b = Var((unboxBool(*left.value) == unboxBool(*right.value)) == eq);
         } else {
-            result = boolRecord(
-                leftType_.get(content, left->type).MathLogic(content, mathop, left->value, *right));
+            OperandType& type = leftType_.get(content, left.type);
+            bool answer;
+            if (!type.FastMathLogic(mathop, *left.value, right.type, *right.value, answer))
+                answer = withRecord(right, type.numeric(), [&](const Value& r) {
+                    return type.MathLogic(content, mathop, *left.value, r);
+                });
+            b = Var(answer);
         }
     } else if (eq || ne) {
         // A typeless side: the same object, or both none.
-        const bool same = left->value.isObject() ? left->value.object() == right->value.object()
-                                                 : left->value.isNone() && right->value.isNone();
-        result = boolRecord(same == eq);
-    } else {
-        result = Value::make(boolHandle(), Var());
+        const Var& l = *left.value;
+        const Var& r = *right.value;
+        const bool same = l.isObject() ? l.object() == r.object() : l.isNone() && r.isNone();
+        b = Var(same == eq);
     }
+    // Other comparisons with a typeless side give a bool record without a value.
+    ValueRef result = resultRecord(left.record, right.record, boolHandle(), std::move(b));
     content.OutStack(*this);
     return result;
 }
@@ -171,7 +412,7 @@ std::u16string ZLS_Expression_Math2ValueLogic::ToString() const {
 ValueRef ZLS_Expression_Math3Value::ComputeValue(ZLS_Content& content) {
     content.InStack(*this);
     ValueRef condition = requiredChild(*this, 0).ComputeValue(content);
-    if (!condition || !isBool(*condition)) throwError(ErrorKind::Exception, msg::kConditionNotBool);
+    if (!condition || !isBool(condition->type)) throwError(ErrorKind::Exception, msg::kConditionNotBool);
     ValueRef result =
         requiredChild(*this, unboxBool(condition->value) ? 1 : 2).ComputeValue(content);
     content.OutStack(*this);
@@ -181,24 +422,36 @@ ValueRef ZLS_Expression_Math3Value::ComputeValue(ZLS_Content& content) {
 ValueRef ZLS_Expression_NegativeLogic::ComputeValue(ZLS_Content& content) {
     content.InStack(*this);
     ValueRef r = operand(*this, 0, content);
-    ValueRef result = Value::make(r->type, Var(!unboxBool(r->value)));
-    result->breakBlock = r->breakBlock;
+    const std::int32_t breakBlock = r->breakBlock;
+    ValueRef result = resultRecord(r, r->type, Var(!unboxBool(r->value)));
+    result->breakBlock = breakBlock;
     content.OutStack(*this);
     return result;
 }
 
 // ---- Steps and compound assignment ----------------------------------------------------
 
+Var ZLS_Expression_SelfOp::stepped(ZLS_Content& content, const Value& variable) {
+    OperandType& type = variableType_.get(content, variable.type);
+    const ZLType* returntype = nullptr;
+    Var v = type.Math2Value(content, mathop, variable.value, *Value::One(), returntype);
+    return convertBack(content, type, v, variable.type);
+}
+
 ValueRef ZLS_Expression_SelfOp::ComputeValue(ZLS_Content& content) {
     content.InStack(*this);
     // The variable's own record (a member's when a member of the calling
-    // class is named): writing into it is the assignment.
-    ValueRef variable = content.Get(value_name);
-    IZLS_Type& type = variableType_.get(content, variable->type);
-    const ZLType* returntype = nullptr;
-    Var stepped = type.Math2Value(content, mathop, variable->value, *Value::One(), returntype);
-    Var back = convertBack(content, type, stepped, variable->type);
-    ValueRef before = Value::make(variable->type, std::exchange(variable->value, std::move(back)));
+    // class is named): writing into it is the assignment. A variable of the
+    // content needs no counted reference while it steps on the fast path.
+    Value* variable = variableOf(content, value_name);
+    ValueRef held = variable ? nullptr : content.Get(value_name);
+    if (held) variable = held.get();
+    ValueRef before = Value::make(variable->type, variable->value);
+    if (!variableType_.get(content, variable->type)
+             .FastStep(mathop, before->value, variable->type, variable->value)) {
+        if (!held) held = ValueRef(variable);
+        variable->value = stepped(content, *variable);
+    }
     content.OutStack(*this);
     return before;
 }
@@ -215,18 +468,47 @@ ZLS_UpdateTarget* ZLS_Expression_SelfOpWithValue::updateTarget(IZLS_Expression& 
     return place_;
 }
 
+bool ZLS_Expression_SelfOpWithValue::inPlace(ZLS_Content& content) {
+    IZLS_Expression* value = child(1);
+    const ZLType *type, *returntype;
+    const Var* v;
+    Var result, back;
+    if (!value || !valueSlot_.peek(*value, content, type, v)) return false;
+    Value* current = targetSlot_.variable(requiredChild(*this, 0), content);
+    if (!current) return false;
+    OperandType& target = targetType_.get(content, current->type);
+    if (target.FastUpdate(mathop, *current, type, *v)) return true;
+    if (!target.FastMath2Value(mathop, current->value, type, *v, result, returntype) ||
+        !fastConvertBack(target, result, current->type, back))
+        return false;
+    current->value = std::move(back);
+    return true;
+}
+
 ValueRef ZLS_Expression_SelfOpWithValue::ComputeValue(ZLS_Content& content) {
     content.InStack(*this);
+    if (inPlace(content)) {
+        content.OutStack(*this);
+        return nullptr;
+    }
     IZLS_Expression& target = requiredChild(*this, 0);
     ZLS_UpdateTarget* place = updateTarget(target);
     UpdatePlace where;
     ValueRef current = place ? place->ReadForUpdate(content, where)
                              : evaluateRequired(target, content, msg::kWhatAssignment);
     if (!current) throwError(ErrorKind::NullReference);
-    ValueRef value = operand(*this, 1, content);
-    IZLS_Type& type = targetType_.get(content, current->type);
+    Read value = read(*this, 1, content, valueSlot_);
+    OperandType& type = targetType_.get(content, current->type);
+    if (!place && type.FastUpdate(mathop, *current, value.type, *value.value)) {
+        content.OutStack(*this);
+        return nullptr;
+    }
     const ZLType* returntype = nullptr;
-    Var result = type.Math2Value(content, mathop, current->value, *value, returntype);
+    Var result;
+    if (!type.FastMath2Value(mathop, current->value, value.type, *value.value, result, returntype))
+        result = withRecord(value, type.numeric(), [&](const Value& r) {
+            return type.Math2Value(content, mathop, current->value, r, returntype);
+        });
     Var back = convertBack(content, type, result, current->type);
     if (place)
         place->WriteBack(content, where, back);
@@ -244,8 +526,9 @@ std::u16string ZLS_Expression_SelfOpWithValue::ToString() const {
 
 ValueRef ZLS_Expression_TypeCheck::ComputeValue(ZLS_Content& content) {
     content.InStack(*this);
-    ValueRef r = operand(*this, 0, content);
-    ValueRef result = boolRecord(!asValue(content, *r, targettype, operandType_).isNone());
+    Read r = read(*this, 0, content, operandSlot_);
+    const bool is = !asValue(content, r.type, *r.value, targettype, operandType_).isNone();
+    ValueRef result = resultRecord(r.record, boolHandle(), Var(is));
     content.OutStack(*this);
     return result;
 }
@@ -256,10 +539,10 @@ std::u16string ZLS_Expression_TypeCheck::ToString() const {
 
 ValueRef ZLS_Expression_TypeConvert::ComputeValue(ZLS_Content& content) {
     content.InStack(*this);
-    ValueRef r = operand(*this, 0, content);
-    Var v = isAs ? asValue(content, *r, targettype, operandType_)
-                 : operandType_.get(content, r->type).ConvertTo(content, r->value, targettype);
-    ValueRef result = Value::make(targettype, std::move(v));
+    Read r = read(*this, 0, content, operandSlot_);
+    Var v = isAs ? asValue(content, r.type, *r.value, targettype, operandType_)
+                 : operandType_.get(content, r.type).ConvertTo(content, *r.value, targettype);
+    ValueRef result = resultRecord(r.record, targettype, std::move(v));
     content.OutStack(*this);
     return result;
 }

@@ -7,13 +7,89 @@
 // and conversion is asked of the script type of the left or only operand.
 // Only bool equality, comparisons with a typeless side, and the bool
 // conditions of and/or, not and the conditional operator are decided here.
-// Each node keeps the script type of the handle it last met (TypeCache), so
-// a loop does not look its operand types up on every pass.
+// Each node keeps the script type of the handle it last met (OperandType), so
+// a loop does not look its operand types up on every pass. Constant operands
+// are read in place (OperandSlot) instead of making records of them; where
+// every operand is a constant or a variable and the numeric fast path
+// answers, the node takes no counted reference at all.
 
 #include "script/runtime/node_support.h"
 #include "script/runtime/update_target.h"
 
 namespace zoka {
+
+class ZLS_Leaf;
+class ZLS_Type_Numeric;
+
+// The script type of the handle an operand last had (a TypeCache), and the
+// same type as a numeric type when it is one: its operations are final, so
+// the node calls them without the virtual detour.
+class OperandType {
+public:
+    OperandType& get(ZLS_Content& content, const ZLType* handle);
+
+    bool numeric() const noexcept { return numeric_ != nullptr; }
+    // The numeric type code of a handle (-1 for none of them).
+    int codeOf(const ZLType* handle) const noexcept;
+    // The type's code when it is a numeric type with its fast paths, else -1.
+    int fastCode() const noexcept;
+    // The fast paths of a numeric type's operations, with the right operand
+    // (or target) as its handle and value: what the operation itself would
+    // answer first; false where it must run. A step of a variable of the
+    // type's own handle is Math2Value with the int 1 and ConvertTo back.
+    bool FastMath2Value(char16_t code, const Var& left, const ZLType* rightType, const Var& right,
+                        Var& out, const ZLType*& returntype) noexcept;
+    bool FastMathLogic(logictoken code, const Var& left, const ZLType* rightType,
+                       const Var& right, bool& out) noexcept;
+    bool FastConvertTo(const Var& src, const ZLType* targetType, Var& out) const noexcept;
+    bool FastStep(char16_t code, const Var& value, const ZLType* handle, Var& out) const noexcept;
+    // A compound assignment to `target`, a record of the type's own handle,
+    // whose fast result converts back unchanged: written straight into the
+    // record's value.
+    bool FastUpdate(char16_t code, Value& target, const ZLType* rightType,
+                    const Var& right) noexcept;
+    Var ConvertTo(ZLS_Content& content, const Var& src, const ZLType* targetType);
+    Var Math2Value(ZLS_Content& content, char16_t code, const Var& left, const Value& right,
+                   const ZLType*& returntype);
+    bool MathLogic(ZLS_Content& content, logictoken code, const Var& left, const Value& right);
+
+private:
+    // The numeric code of the right operand's handle, kept for the handle
+    // last met (a handle's code never changes).
+    int rightCode(const ZLType* handle) noexcept;
+
+    TypeCache cache_;
+    IZLS_Type* type_ = nullptr;
+    ZLS_Type_Numeric* numeric_ = nullptr;
+    const ZLType* rightHandle_ = nullptr;
+    int rightCode_ = -1;
+};
+
+// What an operator knows of one of its children, settled once per child:
+// whether it is a constant leaf or a read of a variable by name. Either can
+// be read in place: evaluating it only pushes it, makes or finds a record
+// that nothing can fail to give, and pops it, so reading in place leaves the
+// debug stack as evaluating does.
+class OperandSlot {
+public:
+    // The child as a constant leaf, or none.
+    const ZLS_Leaf* constant(IZLS_Expression& child);
+    // The type and value of a constant, or of the variable a variable read
+    // names (as the variable's own record holds them, no count taken); false
+    // for any other child, and for a name that is no variable of `content`.
+    bool peek(IZLS_Expression& child, const ZLS_Content& content, const ZLType*& type,
+              const Var*& value);
+    // The record of the variable a variable read names, or none.
+    Value* variable(IZLS_Expression& child, const ZLS_Content& content);
+
+private:
+    void classify(IZLS_Expression& child);
+
+    ExprRef child_;  // held, so that no other node can take its address
+    const ZLS_Leaf* leaf_ = nullptr;
+    bool readsVariable_ = false;
+    Ident variable_;
+};
 
 // `value` unboxed as a truth value: none fails as a null object, a value of
 // another kind as an invalid cast (never read as the wrong C++ type).
@@ -24,7 +100,7 @@ bool unboxBool(const Var& value);
 // keeps its own kind: where the conversion cannot make one, a number fails as
 // an overflow and anything else as an invalid cast, instead of a value of the
 // wrong kind being stored.
-Var convertBack(ZLS_Content& content, IZLS_Type& type, const Var& value, const ZLType* handle);
+Var convertBack(ZLS_Content& content, OperandType& type, const Var& value, const ZLType* handle);
 
 // a op b for op '+', '-', '*', '/', '%'; children: [0] left, [1] right.
 class ZLS_Expression_Math2Value final : public ZLS_Expression {
@@ -39,7 +115,11 @@ public:
     char16_t mathop = u'+';
 
 private:
-    TypeCache leftType_;
+    // The result when both operands read in place and the fast path answers.
+    ValueRef inPlace(ZLS_Content& content);
+
+    OperandType leftType_;
+    OperandSlot leftSlot_, rightSlot_;
 };
 
 // a && b ('&') and a || b ('|'); the right side is evaluated only when the
@@ -69,7 +149,11 @@ public:
     logictoken mathop = logictoken::equal;
 
 private:
-    TypeCache leftType_;
+    // The result when both operands read in place and the fast path answers.
+    ValueRef inPlace(ZLS_Content& content);
+
+    OperandType leftType_;
+    OperandSlot leftSlot_, rightSlot_;
 };
 
 // c ? x : y; children: [0] condition, [1] value when true, [2] when false.
@@ -105,7 +189,7 @@ public:
     std::u16string ToString() const override { return u"(-)|"; }
 
 private:
-    TypeCache operandType_;
+    OperandType operandType_;
 };
 
 // name++ ('+') and name-- ('-'); no child list. The new value is converted
@@ -125,7 +209,11 @@ public:
     char16_t mathop = u'+';
 
 private:
-    TypeCache variableType_;
+    // The stepped value of a variable, converted back to its type, by the
+    // type's full operations.
+    Var stepped(ZLS_Content& content, const Value& variable);
+
+    OperandType variableType_;
 };
 
 // target op= value for op '+', '-', '*', '/', '%'; children: [0] the target
@@ -148,8 +236,12 @@ private:
     // The target child as a place to write back, or none for a target whose
     // own record is the place (a variable); settled once per child.
     ZLS_UpdateTarget* updateTarget(IZLS_Expression& target);
+    // Whether a variable target took a constant or variable value on the fast
+    // path, read and written in place.
+    bool inPlace(ZLS_Content& content);
 
-    TypeCache targetType_;
+    OperandType targetType_;
+    OperandSlot targetSlot_, valueSlot_;
     const IZLS_Expression* classified_ = nullptr;
     ZLS_UpdateTarget* place_ = nullptr;
 };
@@ -167,7 +259,8 @@ public:
     const ZLType* targettype = nullptr;
 
 private:
-    TypeCache operandType_;
+    OperandType operandType_;
+    OperandSlot operandSlot_;
 };
 
 // (T)a, or a as T when `isAs` is set; children: [0] the operand. A cast is
@@ -187,7 +280,8 @@ public:
     bool isAs = false;
 
 private:
-    TypeCache operandType_;
+    OperandType operandType_;
+    OperandSlot operandSlot_;
 };
 
 }  // namespace zoka

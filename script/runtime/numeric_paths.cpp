@@ -1,6 +1,8 @@
 #include "script/runtime/numeric_paths.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -15,11 +17,6 @@ namespace {
 
 __extension__ using Int128 = __int128;
 using U = NumericTypeUtils;
-
-constexpr std::array<Kind, U::kTypeCount> kKinds = {
-    Kind::Double, Kind::Single, Kind::Int64, Kind::UInt64, Kind::Int32, Kind::UInt32,
-    Kind::Int16,  Kind::UInt16, Kind::SByte, Kind::Byte,   Kind::Char,
-};
 
 template <class T>
 constexpr Int128 minOf() {
@@ -49,29 +46,6 @@ constexpr std::array<Range, U::kTypeCount> kRanges = {{
     {0, maxOf<std::uint8_t>()},
     {0, maxOf<char16_t>()},
 }};
-
-// The promotion of two operand codes, first rule that holds:
-//   1. either is double -> double;  2. either is float -> float;
-//   3. either is ulong -> ulong;    4. either is long, or int with uint -> long;
-//   5. either is uint -> uint;      6. otherwise -> int.
-// A code of -1 (no numeric type) takes part as "otherwise".
-constexpr int promote(int a, int b) noexcept {
-    auto either = [a, b](int code) { return a == code || b == code; };
-    if (either(U::T_Double)) return U::T_Double;
-    if (either(U::T_Float)) return U::T_Float;
-    if (either(U::T_ULong)) return U::T_ULong;
-    if (either(U::T_Long) || (a == U::T_Int && b == U::T_UInt) || (a == U::T_UInt && b == U::T_Int))
-        return U::T_Long;
-    if (either(U::T_UInt)) return U::T_UInt;
-    return U::T_Int;
-}
-
-constexpr auto kPromotion = [] {
-    std::array<std::array<std::int8_t, U::kTypeCount>, U::kTypeCount> t{};
-    for (int a = 0; a < U::kTypeCount; ++a)
-        for (int b = 0; b < U::kTypeCount; ++b) t[a][b] = static_cast<std::int8_t>(promote(a, b));
-    return t;
-}();
 
 constexpr bool isFloatingCode(int code) noexcept {
     return code == U::T_Double || code == U::T_Float;
@@ -273,9 +247,54 @@ bool answer(logictoken op, int order, bool& known) noexcept {
 
 // ---- Fast-path operands ----
 
-// The integer an operand holds when it holds exactly its code's kind (none
-// reads as zero, as on the decimal path).
-bool exactInteger(int code, const Var& v, Int128& out) noexcept {
+// A number as the decimal path holds it once widened: coefficient × 10^-scale.
+// The fast paths keep the coefficient in 64 bits and leave wider ones to the
+// decimal path.
+struct Exact {
+    std::int64_t c = 0;
+    int scale = 0;
+};
+
+// Powers of ten as integers (to 10^18) and as doubles (to 10^22, the last
+// one a double holds exactly).
+constexpr std::array<std::int64_t, 19> kPow10 = [] {
+    std::array<std::int64_t, 19> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+    return p;
+}();
+constexpr int kMaxExactScale = 22;
+constexpr std::array<double, kMaxExactScale + 1> kPow10Double = [] {
+    std::array<double, kMaxExactScale + 1> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+    return p;
+}();
+
+// Coefficients below 2^53 convert to double exactly, so that one division by
+// an exact power of ten gives the double nearest the value: what Decimal's
+// own conversion computes for them, whatever the scale it carries.
+constexpr std::uint64_t kExactDouble = std::uint64_t{1} << 53;
+
+std::uint64_t magnitude(std::int64_t v) noexcept {
+    return v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+}
+
+// The integer an operand of an integer code other than ulong holds, when it
+// holds exactly its code's kind (none reads as zero, as on the decimal
+// path). Each of those kinds fits 64 signed bits.
+bool exactInteger(int code, const Var& v, std::int64_t& out) noexcept {
+    if (v.kind() == kKinds[static_cast<std::size_t>(code)]) {
+        out = v.asSigned();
+        return true;
+    }
+    if (!v.isNone()) return false;
+    out = 0;
+    return true;
+}
+
+// The same for any integer code, ulong included.
+bool wideInteger(int code, const Var& v, Int128& out) noexcept {
     if (v.isNone()) {
         out = 0;
         return true;
@@ -296,38 +315,85 @@ bool anyInteger(const Var& v, Int128& out) noexcept {
     return true;
 }
 
-// Whole numbers below these widen to Decimal exactly: doubles keep 15
-// significant digits, floats 7, and integers are kept well inside the range
-// where every result below is exact in binary floating point too.
-constexpr double kDoubleWholeLimit = 1e15;
-constexpr double kSingleWholeLimit = 1e7;
-constexpr std::int64_t kIntegerWholeLimit = std::int64_t{1} << 53;
-// Results up to these are exact as double and as float.
-constexpr std::int64_t kDoubleExact = std::int64_t{1} << 53;
-constexpr std::int64_t kSingleExact = std::int64_t{1} << 24;
+// The decimal form of a double with few decimals (0.5, 2.25, 1234.5): the
+// integer r and the least scale k of which d is the nearest double. Such a d
+// lies within half a unit of its last place of r × 10^-k, far inside the
+// rounding to 15 digits that widening does, so it widens to exactly that
+// decimal, in its shortest form. Other doubles are left to Decimal's own
+// conversion.
+constexpr int kShortScale = 9;
+constexpr double kShortLimit = 1e15;
+constexpr double kShortLeast = 1e-6;
 
-// The whole number an operand of any code holds, when it holds its code's
-// kind, is whole, and widens to Decimal without rounding.
-bool exactWhole(int code, const Var& v, std::int64_t& out) noexcept {
-    if (!isFloatingCode(code)) {
-        Int128 i;
-        if (!exactInteger(code, v, i) || i > kIntegerWholeLimit || i < -kIntegerWholeLimit)
-            return false;
-        out = static_cast<std::int64_t>(i);
+bool shortDouble(double d, Exact& out) noexcept {
+    const double m = std::fabs(d);
+    if (d == 0) {
+        out = {};
         return true;
     }
+    if (!(m < kShortLimit) || m < kShortLeast) return false;
+    // Adding and taking away 1.5 × 2^52 rounds a magnitude below 2^51 to a
+    // whole number.
+    constexpr double kRound = 0x1.8p52;
+    for (int k = 0; k <= kShortScale; ++k) {
+        const double scaled = d * kPow10Double[static_cast<std::size_t>(k)];
+        if (!(std::fabs(scaled) < kShortLimit)) return false;
+        const double r = (scaled + kRound) - kRound;
+        // A short decimal scales to within a few units of the last place of
+        // a whole number; the division then decides.
+        if (std::fabs(scaled - r) > std::fabs(scaled) * 0x1p-50) continue;
+        if (r / kPow10Double[static_cast<std::size_t>(k)] == d) {
+            out = {static_cast<std::int64_t>(r), k};
+            return true;
+        }
+    }
+    return false;
+}
+
+// The form Decimal's conversion gave, when its coefficient fits.
+bool widenedForm(const Decimal& w, Exact& out) noexcept {
+    if (w.hi != 0 || (w.mid >> 31) != 0) return false;
+    const auto c = static_cast<std::int64_t>(std::uint64_t{w.mid} << 32 | w.lo);
+    out = {w.isNegative() ? -c : c, w.scale()};
+    return true;
+}
+
+// Below this the conversions to Decimal cannot overflow.
+constexpr double kConvertible = 1e28;
+// Whole floats below this have at most 7 digits and widen unchanged.
+constexpr float kSingleWholeLimit = 1e7f;
+
+bool exactFloating(int code, const Var& v, Exact& out) noexcept {
     if (v.isNone()) {
-        out = 0;
+        out = {};
         return true;
     }
     if (v.kind() != kKinds[static_cast<std::size_t>(code)]) return false;
-    const double d = code == U::T_Double ? v.asDouble() : v.asSingle();
-    const double limit = code == U::T_Double ? kDoubleWholeLimit : kSingleWholeLimit;
-    // A negative zero keeps the sign the decimal path gives it.
-    if (!(std::fabs(d) < limit) || d != std::trunc(d) || (d == 0 && std::signbit(d))) return false;
-    out = static_cast<std::int64_t>(d);
+    if (code == U::T_Double) {
+        const double d = v.asDouble();
+        if (shortDouble(d, out)) return true;
+        return std::fabs(d) < kConvertible && widenedForm(Decimal::fromDouble(d), out);
+    }
+    const float f = v.asSingle();
+    if (std::fabs(f) < kSingleWholeLimit && f == std::trunc(f)) {
+        out = {static_cast<std::int64_t>(f), 0};
+        return true;
+    }
+    return std::fabs(f) < kConvertible && widenedForm(Decimal::fromSingle(f), out);
+}
+
+// An operand of any code in its decimal form, when the fast paths can hold it.
+bool exactOperand(int code, const Var& v, Exact& out) noexcept {
+    if (isFloatingCode(code)) return exactFloating(code, v, out);
+    out.scale = 0;
+    if (code != U::T_ULong) return exactInteger(code, v, out.c);
+    Int128 i;
+    if (!wideInteger(code, v, i) || i > maxOf<std::int64_t>()) return false;
+    out.c = static_cast<std::int64_t>(i);
     return true;
 }
+
+// ---- Fast-path arithmetic ----
 
 // Exact integer arithmetic; false where the decimal path must decide (a
 // zero divisor, a quotient that is not whole when `wholeQuotient`).
@@ -354,25 +420,42 @@ bool integerOp(char16_t op, I a, I b, bool wholeQuotient, I& r) noexcept {
     }
 }
 
-bool fitsInt64(Int128 v) noexcept {
-    return v >= minOf<std::int64_t>() && v <= maxOf<std::int64_t>();
+// A result of the promoted code long, uint or int, when it fits.
+bool integerResult(int code, std::int64_t x, Var& out) noexcept {
+    switch (code) {
+        case U::T_Long:
+            out = Var(x);
+            return true;
+        case U::T_UInt:
+            if (x < 0 || x > maxOf<std::uint32_t>()) return false;
+            out = Var(static_cast<std::uint32_t>(x));
+            return true;
+        default:
+            if (x < minOf<std::int32_t>() || x > maxOf<std::int32_t>()) return false;
+            out = Var(static_cast<std::int32_t>(x));
+            return true;
+    }
 }
 
-bool integerMath(int leftCode, char16_t op, const Var& left, int rightCode, const Var& right,
-                 Var& out) noexcept {
+// Integer codes other than ulong: 64-bit arithmetic. A decimal quotient of
+// integers truncates to the C++ quotient: its rounding error is far below
+// 1/b, the least distance to a whole number.
+bool narrowIntegerMath(int leftCode, char16_t op, const Var& left, int rightCode,
+                       const Var& right, Var& out) noexcept {
+    std::int64_t a, b, r;
+    return exactInteger(leftCode, left, a) && exactInteger(rightCode, right, b) &&
+           integerOp<std::int64_t>(op, a, b, false, r) &&
+           integerResult(kPromotion[leftCode][rightCode], r, out);
+}
+
+// With a ulong operand: 128-bit arithmetic. Kept out of line, as is the
+// floating path, so that the 64-bit integer path stays short.
+[[gnu::noinline]] bool wideIntegerMath(int leftCode, char16_t op, const Var& left, int rightCode, const Var& right,
+                     Var& out) noexcept {
     Int128 a, b, r;
-    if (!exactInteger(leftCode, left, a) || !exactInteger(rightCode, right, b)) return false;
-    // A decimal quotient of integers truncates to the C++ quotient: its
-    // rounding error is far below 1/b, the least distance to a whole number.
-    if (fitsInt64(a) && fitsInt64(b)) {
-        std::int64_t r64;
-        if (!integerOp<std::int64_t>(op, static_cast<std::int64_t>(a), static_cast<std::int64_t>(b),
-                                     false, r64))
-            return false;
-        r = r64;
-    } else if (!integerOp<Int128>(op, a, b, false, r)) {
+    if (!wideInteger(leftCode, left, a) || !wideInteger(rightCode, right, b) ||
+        !integerOp<Int128>(op, a, b, false, r))
         return false;
-    }
     const int rc = kPromotion[leftCode][rightCode];
     const Range& range = kRanges[static_cast<std::size_t>(rc)];
     if (r < range.min || r > range.max) return false;
@@ -380,106 +463,152 @@ bool integerMath(int leftCode, char16_t op, const Var& left, int rightCode, cons
     return true;
 }
 
-bool wholeMath(int leftCode, char16_t op, const Var& left, int rightCode, const Var& right,
-               Var& out) noexcept {
-    std::int64_t a, b, r;
-    if (!exactWhole(leftCode, left, a) || !exactWhole(rightCode, right, b)) return false;
-    if (!integerOp<std::int64_t>(op, a, b, true, r)) return false;
-    // A zero result keeps the sign the decimal path gives it.
-    if (r == 0) return false;
-    const int rc = kPromotion[leftCode][rightCode];
-    const std::int64_t exact = rc == U::T_Double ? kDoubleExact : kSingleExact;
-    if (r > exact || r < -exact) return false;
-    out = rc == U::T_Double ? Var(static_cast<double>(r)) : Var(static_cast<float>(r));
+// `c` × 10^by, when it fits.
+bool scaleUp(std::int64_t c, int by, std::int64_t& out) noexcept {
+    if (by >= static_cast<int>(kPow10.size())) return false;
+    return !__builtin_mul_overflow(c, kPow10[static_cast<std::size_t>(by)], &out);
+}
+
+// Both coefficients at the larger scale, as Decimal aligns them.
+bool aligned(const Exact& a, const Exact& b, std::int64_t& x, std::int64_t& y,
+             int& scale) noexcept {
+    scale = std::max(a.scale, b.scale);
+    return scaleUp(a.c, scale - a.scale, x) && scaleUp(b.c, scale - b.scale, y);
+}
+
+// a / b at the least scale, from the natural one (scale a - scale b) on, at
+// which it is whole: what Decimal gives for a quotient that ends.
+bool exactQuotient(const Exact& a, const Exact& b, Exact& q) noexcept {
+    if (b.c == 0) return false;
+    // 1. It ends only when the divisor without its factors 2 and 5 divides
+    //    the dividend.
+    std::uint64_t odd = magnitude(b.c);
+    odd >>= std::countr_zero(odd);
+    while (odd % 5 == 0) odd /= 5;
+    if (magnitude(a.c) % odd != 0) return false;
+    // 2. The first scale at which the scaled dividend divides.
+    for (int s = std::max(0, a.scale - b.scale); s <= kMaxExactScale; ++s) {
+        std::int64_t n;
+        if (!scaleUp(a.c, s - a.scale + b.scale, n)) return false;
+        if (b.c == -1 && n == std::numeric_limits<std::int64_t>::min()) return false;
+        if (n % b.c == 0) {
+            q = {n / b.c, s};
+            return true;
+        }
+    }
+    return false;
+}
+
+// a op b on decimal forms where Decimal computes without rounding: the sum
+// and difference at the larger scale, the product at the sum of the scales,
+// the remainder with the dividend's sign at the larger scale. False where the
+// decimal path must decide.
+bool exactOp(char16_t op, const Exact& a, const Exact& b, Exact& r) noexcept {
+    std::int64_t x, y;
+    switch (op) {
+        case u'+':
+            return aligned(a, b, x, y, r.scale) && !__builtin_add_overflow(x, y, &r.c);
+        case u'-':
+            return aligned(a, b, x, y, r.scale) && !__builtin_sub_overflow(x, y, &r.c);
+        case u'*':
+            r.scale = a.scale + b.scale;
+            return !__builtin_mul_overflow(a.c, b.c, &r.c);
+        case u'/':
+            return exactQuotient(a, b, r);
+        case u'%':
+            // A divisor of -1 leaves zero, which is left to the decimal path.
+            if (!aligned(a, b, x, y, r.scale) || y == 0 || y == -1) return false;
+            r.c = x % y;
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The double of an exact result, as Decimal converts it. A zero result is
+// left to the decimal path, which decides its sign case by case.
+bool floatingValue(const Exact& r, double& d) noexcept {
+    const std::uint64_t m = magnitude(r.c);
+    if (m == 0 || m >= kExactDouble || r.scale > kMaxExactScale) return false;
+    const double v = static_cast<double>(m) / kPow10Double[static_cast<std::size_t>(r.scale)];
+    d = r.c < 0 ? -v : v;
     return true;
 }
 
-// An operand as a double, when it holds its code's kind.
-bool floatingOperand(int code, const Var& v, double& out) noexcept {
-    if (v.isNone()) {
-        out = 0.0;
-        return true;
-    }
-    if (v.kind() != kKinds[static_cast<std::size_t>(code)]) return false;
-    if (code == U::T_Double)
-        out = v.asDouble();
-    else if (code == U::T_Float)
-        out = v.asSingle();
-    else
-        out = isSignedKind(v.kind()) ? static_cast<double>(v.asSigned())
-                                     : static_cast<double>(v.asUnsigned());
+// The same as a double or float (Decimal narrows to float through double).
+bool floatingResult(int code, const Exact& r, Var& out) noexcept {
+    double d;
+    if (!floatingValue(r, d)) return false;
+    out = code == U::T_Double ? Var(d) : Var(static_cast<float>(d));
     return true;
 }
 
-// The order of two floating operands after their decimal widening, when
-// they lie so far apart (or are the same value of the same type) that the
-// 15- or 7-digit rounding cannot change it. Widening moves a double by less
-// than 1e-14 of its magnitude and a float by less than 1e-6; magnitudes are
-// kept inside the decimal range and above the 28 decimal places.
-bool separatedOrder(int leftCode, double a, int rightCode, double b, int& order) noexcept {
-    constexpr double kMax = 1e27;
-    constexpr double kTiny = 1e-12;
-    const double m = std::fmax(std::fabs(a), std::fabs(b));
-    if (!(m < kMax)) return false;  // NaN too
-    if ((a != 0 && std::fabs(a) < kTiny) || (b != 0 && std::fabs(b) < kTiny)) return false;
-    if (a == b && leftCode == rightCode) {
-        order = 0;
+[[gnu::noinline]] bool floatingMath(int leftCode, char16_t op, const Var& left, int rightCode, const Var& right,
+                  Var& out) noexcept {
+    Exact a, b, r;
+    return exactOperand(leftCode, left, a) && exactOperand(rightCode, right, b) &&
+           exactOp(op, a, b, r) && floatingResult(kPromotion[leftCode][rightCode], r, out);
+}
+
+// The order of two operands, when the fast paths hold both exactly.
+bool fastOrder(int leftCode, const Var& left, int rightCode, const Var& right,
+               int& order) noexcept {
+    if (!isFloatingCode(leftCode) && !isFloatingCode(rightCode)) {
+        if (leftCode != U::T_ULong && rightCode != U::T_ULong) {
+            std::int64_t a, b;
+            if (!exactInteger(leftCode, left, a) || !exactInteger(rightCode, right, b))
+                return false;
+            order = a < b ? -1 : a > b ? 1 : 0;
+            return true;
+        }
+        Int128 a, b;
+        if (!wideInteger(leftCode, left, a) || !wideInteger(rightCode, right, b)) return false;
+        order = a < b ? -1 : a > b ? 1 : 0;
         return true;
     }
-    const bool single = leftCode == U::T_Float || rightCode == U::T_Float;
-    if (!(std::fabs(a - b) > m * (single ? 1e-5 : 1e-13))) return false;
-    order = a < b ? -1 : 1;
+    Exact a, b;
+    std::int64_t x, y;
+    int scale;
+    if (!exactOperand(leftCode, left, a) || !exactOperand(rightCode, right, b) ||
+        !aligned(a, b, x, y, scale))
+        return false;
+    order = x < y ? -1 : x > y ? 1 : 0;
     return true;
 }
 
-bool floatingOrder(int leftCode, const Var& left, int rightCode, const Var& right,
-                   int& order) noexcept {
-    std::int64_t wa, wb;
-    if (exactWhole(leftCode, left, wa) && exactWhole(rightCode, right, wb)) {
-        order = wa < wb ? -1 : wa > wb ? 1 : 0;
-        return true;
-    }
-    double a, b;
-    if (!floatingOperand(leftCode, left, a) || !floatingOperand(rightCode, right, b)) return false;
-    return separatedOrder(leftCode, a, rightCode, b, order);
-}
-
-// The value a whole-number conversion target holds for `w`, when exact.
-bool wholeTo(int targetCode, std::int64_t w, Var& out) noexcept {
+// An exact source written as the type `targetCode`: a floating target gets
+// the nearest value (zero without a sign, as every widened zero is), an
+// integer target the value truncated toward zero when it fits.
+bool exactTo(int targetCode, const Exact& e, Var& out) noexcept {
     if (isFloatingCode(targetCode)) {
-        const std::int64_t exact = targetCode == U::T_Double ? kDoubleExact : kSingleExact;
-        if (w > exact || w < -exact) return false;
-        out = targetCode == U::T_Double ? Var(static_cast<double>(w)) : Var(static_cast<float>(w));
+        if (e.c != 0) return floatingResult(targetCode, e, out);
+        out = targetCode == U::T_Double ? Var(0.0) : Var(0.0f);
         return true;
     }
+    const std::int64_t whole =
+        e.scale < static_cast<int>(kPow10.size()) ? e.c / kPow10[static_cast<std::size_t>(e.scale)]
+                                                  : 0;
     const Range& range = kRanges[static_cast<std::size_t>(targetCode)];
-    if (w < range.min || w > range.max) return false;
-    out = integerVar(targetCode, w);
+    if (whole < range.min || whole > range.max) return false;
+    out = integerVar(targetCode, whole);
     return true;
 }
 
-// A fractional double truncated to an integer type, when it lies so far
-// from every whole number that its 15-digit form truncates alike.
-bool truncatedTo(const Var& src, int targetCode, Var& out) noexcept {
-    if (src.kind() != Kind::Double || isFloatingCode(targetCode)) return false;
-    const double d = src.asDouble();
-    if (!(std::fabs(d) < kDoubleWholeLimit)) return false;
-    const double t = std::trunc(d);
-    const double distance = std::fmin(std::fabs(d - t), 1.0 - std::fabs(d - t));
-    if (!(distance > std::fmax(std::fabs(d), 1.0) * 1e-13)) return false;
-    return wholeTo(targetCode, static_cast<std::int64_t>(t), out);
+// a op b on double forms, as a double that converts back to double unchanged:
+// one with at most 15 significant digits, inside the range of short doubles,
+// is the nearest double to a decimal its widening gives back exactly.
+bool doubleUpdate(char16_t op, const Exact& a, const Exact& b, Var& out) noexcept {
+    constexpr std::uint64_t kFifteenDigits = 1000000000000000;
+    Exact r;
+    double d;
+    if (!exactOp(op, a, b, r) || magnitude(r.c) >= kFifteenDigits || !floatingValue(r, d) ||
+        !(std::fabs(d) >= kShortLeast))
+        return false;
+    out = Var(d);
+    return true;
 }
 
 }  // namespace
-
-Kind kindOfCode(int code) noexcept {
-    return kKinds[static_cast<std::size_t>(code)];
-}
-
-int resultCode(int leftCode, int rightCode) noexcept {
-    if (leftCode < 0 || rightCode < 0) return promote(leftCode, rightCode);
-    return kPromotion[leftCode][rightCode];
-}
 
 // ---- The decimal path ----
 
@@ -547,39 +676,40 @@ Var decimalConvert(int srcCode, const Var& src, int targetCode) {
 
 // ---- The fast paths ----
 
+bool exactForm(int code, const Var& value, std::int64_t& coefficient, int& scale) noexcept {
+    Exact e;
+    if (!exactOperand(code, value, e)) return false;
+    coefficient = e.c;
+    scale = e.scale;
+    return true;
+}
+
 bool fastMath(int leftCode, char16_t op, const Var& left, int rightCode, const Var& right,
               Var& out) noexcept {
-    if (!isFloatingCode(leftCode) && !isFloatingCode(rightCode))
-        return integerMath(leftCode, op, left, rightCode, right, out);
-    return wholeMath(leftCode, op, left, rightCode, right, out);
+    if (isFloatingCode(leftCode) || isFloatingCode(rightCode))
+        return floatingMath(leftCode, op, left, rightCode, right, out);
+    if (leftCode == U::T_ULong || rightCode == U::T_ULong)
+        return wideIntegerMath(leftCode, op, left, rightCode, right, out);
+    return narrowIntegerMath(leftCode, op, left, rightCode, right, out);
 }
 
 bool fastLogic(int leftCode, logictoken op, const Var& left, int rightCode, const Var& right,
                bool& out) noexcept {
     int order;
-    if (!isFloatingCode(leftCode) && !isFloatingCode(rightCode)) {
-        Int128 a, b;
-        if (!exactInteger(leftCode, left, a) || !exactInteger(rightCode, right, b)) return false;
-        order = a < b ? -1 : a > b ? 1 : 0;
-    } else if (!floatingOrder(leftCode, left, rightCode, right, order)) {
-        return false;
-    }
+    if (!fastOrder(leftCode, left, rightCode, right, order)) return false;
     bool known;
     out = answer(op, order, known);
     return known;
 }
 
 bool fastConvert(int srcCode, const Var& src, int targetCode, Var& out) noexcept {
-    // An integer of its own type's kind converts to that type unchanged (what
-    // every step and compound assignment asks).
-    if (srcCode == targetCode && !isFloatingCode(srcCode) &&
-        src.kind() == kKinds[static_cast<std::size_t>(srcCode)]) {
+    if (convertsUnchanged(srcCode, src, targetCode)) {
         out = src;
         return true;
     }
-    std::int64_t w;
-    if (exactWhole(srcCode, src, w)) return wholeTo(targetCode, w, out);
-    if (isFloatingCode(srcCode)) return truncatedTo(src, targetCode, out);
+    Exact e;
+    if (exactOperand(srcCode, src, e)) return exactTo(targetCode, e, out);
+    if (isFloatingCode(srcCode)) return false;
     // An integer source reads as any integer kind within its type's range
     // (compound assignments hand over results of the promoted kind).
     Int128 i;
@@ -588,6 +718,33 @@ bool fastConvert(int srcCode, const Var& src, int targetCode, Var& out) noexcept
     const Range& to = kRanges[static_cast<std::size_t>(targetCode)];
     if (i < from.min || i > from.max || i < to.min || i > to.max) return false;
     out = integerVar(targetCode, i);
+    return true;
+}
+
+bool fastUpdate(int code, char16_t op, Var& target, int rightCode, const Var& right) noexcept {
+    if (rightCode < 0 || resultCode(code, rightCode) != code || code == U::T_Float) return false;
+    // An integer result of the type's own kind converts back unchanged.
+    if (code != U::T_Double) return fastMath(code, op, target, rightCode, right, target);
+    Exact a, b;
+    return exactOperand(code, target, a) && exactOperand(rightCode, right, b) &&
+           doubleUpdate(op, a, b, target);
+}
+
+bool fastStep(int code, char16_t op, const Var& value, Var& out) noexcept {
+    if (op != u'+' && op != u'-') return false;
+    if (code == U::T_Double) {
+        Exact a;
+        return exactOperand(code, value, a) && doubleUpdate(op, a, Exact{1, 0}, out);
+    }
+    Int128 v;
+    if (isFloatingCode(code) || !wideInteger(code, value, v)) return false;
+    // The type of x + 1 holds every value of the type of x, so a result that
+    // fits the type itself is what the decimal path computes and converts
+    // back; any other is left to it.
+    const Int128 stepped = op == u'+' ? v + 1 : v - 1;
+    const Range& range = kRanges[static_cast<std::size_t>(code)];
+    if (stepped < range.min || stepped > range.max) return false;
+    out = integerVar(code, stepped);
     return true;
 }
 

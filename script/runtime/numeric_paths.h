@@ -19,14 +19,60 @@
 //
 // Codes are NumericTypeUtils' type codes.
 
+#include <array>
+
 #include "core/decimal.h"
 #include "core/var.h"
 #include "script/runtime/interfaces.h"
+#include "script/runtime/numeric_types.h"
 
 namespace zoka::numeric {
 
-// The value kind a code's values have.
-Kind kindOfCode(int code) noexcept;
+constexpr int kCodes = NumericTypeUtils::kTypeCount;
+
+// The value kind of each code's values.
+inline constexpr std::array<Kind, kCodes> kKinds = {
+    Kind::Double, Kind::Single, Kind::Int64, Kind::UInt64, Kind::Int32, Kind::UInt32,
+    Kind::Int16,  Kind::UInt16, Kind::SByte, Kind::Byte,   Kind::Char,
+};
+
+constexpr Kind kindOfCode(int code) noexcept {
+    return kKinds[static_cast<std::size_t>(code)];
+}
+
+// The promotion of two operand codes, first rule that holds:
+//   1. either is double -> double;  2. either is float -> float;
+//   3. either is ulong -> ulong;    4. either is long, or int with uint -> long;
+//   5. either is uint -> uint;      6. otherwise -> int.
+// A code of -1 (no numeric type) takes part as "otherwise".
+constexpr int promote(int a, int b) noexcept {
+    using U = NumericTypeUtils;
+    auto either = [a, b](int code) { return a == code || b == code; };
+    if (either(U::T_Double)) return U::T_Double;
+    if (either(U::T_Float)) return U::T_Float;
+    if (either(U::T_ULong)) return U::T_ULong;
+    if (either(U::T_Long) || (a == U::T_Int && b == U::T_UInt) || (a == U::T_UInt && b == U::T_Int))
+        return U::T_Long;
+    if (either(U::T_UInt)) return U::T_UInt;
+    return U::T_Int;
+}
+
+using PromotionTable = std::array<std::array<std::int8_t, kCodes>, kCodes>;
+
+inline constexpr PromotionTable kPromotion = [] {
+    PromotionTable t{};
+    for (int a = 0; a < kCodes; ++a)
+        for (int b = 0; b < kCodes; ++b)
+            t[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] =
+                static_cast<std::int8_t>(promote(a, b));
+    return t;
+}();
+
+// The result code of two operand codes.
+constexpr int resultCode(int leftCode, int rightCode) noexcept {
+    if (leftCode < 0 || rightCode < 0) return promote(leftCode, rightCode);
+    return kPromotion[static_cast<std::size_t>(leftCode)][static_cast<std::size_t>(rightCode)];
+}
 
 // ---- The decimal path (throws on failure). ----
 // `value` read as the type `code` and widened to Decimal.
@@ -34,18 +80,58 @@ Decimal widen(int code, const Var& value);
 // `value` narrowed to the type `code`: nearest for double and float,
 // truncation toward zero with an overflow error for the others.
 Var narrow(int code, const Decimal& value);
-// The result code of two operand codes.
-int resultCode(int leftCode, int rightCode) noexcept;
 // `left` op `right` ('+', '-', '*', '/', '%'), as the result code's type.
 Var decimalMath(int leftCode, char16_t op, const Var& left, int rightCode, const Var& right);
 bool decimalLogic(int leftCode, logictoken op, const Var& left, int rightCode, const Var& right);
 Var decimalConvert(int srcCode, const Var& src, int targetCode);
 
 // ---- The fast paths: true with the answer in `out` when they have one. ----
+// Each reads its operands before it writes `out`, and writes it only with an
+// answer, so `out` may be an operand itself.
+// The decimal form (coefficient × 10^-scale) in which the fast paths hold an
+// operand of the type `code`: what widening gives, coefficient and scale
+// alike, computed without Decimal where it can be.
+bool exactForm(int code, const Var& value, std::int64_t& coefficient, int& scale) noexcept;
 bool fastMath(int leftCode, char16_t op, const Var& left, int rightCode, const Var& right,
               Var& out) noexcept;
 bool fastLogic(int leftCode, logictoken op, const Var& left, int rightCode, const Var& right,
                bool& out) noexcept;
 bool fastConvert(int srcCode, const Var& src, int targetCode, Var& out) noexcept;
+// target op= right for a variable `target` of the type `code`: x op y
+// converted back to the type, written into `target`, when the fast path
+// answers and the result converts back unchanged (an integer of the type's
+// own kind, or a double of at most 15 significant digits).
+bool fastUpdate(int code, char16_t op, Var& target, int rightCode, const Var& right) noexcept;
+// name++ and name-- ('+', '-') of a variable of the type `code`: the value
+// stepped by the int 1 and converted back, in the type's own kind, when it
+// stays in the type's range (for a double, when it converts back unchanged).
+bool fastStep(int code, char16_t op, const Var& value, Var& out) noexcept;
+
+// The fast paths with the right operand's (or target's) code looked up
+// first (-1 for no numeric type, which they never answer). Math2Value's
+// result handle, from `handles` (NumericTypeUtils::handles()), is written
+// first, so that the call stays a tail call; the caller reads it only after
+// a fast answer.
+inline bool fastMath(int code, const NumericHandles& handles, char16_t op, const Var& left,
+                     int rightCode, const Var& right, Var& out, const ZLType*& returntype) noexcept {
+    if (rightCode < 0) return false;
+    returntype = handles[static_cast<std::size_t>(resultCode(code, rightCode))];
+    return fastMath(code, op, left, rightCode, right, out);
+}
+inline bool fastLogicOf(int code, logictoken op, const Var& left, int rightCode, const Var& right,
+                        bool& out) noexcept {
+    return rightCode >= 0 && fastLogic(code, op, left, rightCode, right, out);
+}
+inline bool fastConvertOf(int code, const Var& src, int targetCode, Var& out) noexcept {
+    return targetCode >= 0 && fastConvert(code, src, targetCode, out);
+}
+
+// Whether the fast conversion from `srcCode` to `targetCode` hands `src`
+// back unchanged: an integer of the target's own kind (what every step and
+// compound assignment of an integer variable asks).
+constexpr bool convertsUnchanged(int srcCode, const Var& src, int targetCode) noexcept {
+    return srcCode == targetCode && srcCode > NumericTypeUtils::T_Float &&
+           src.kind() == kindOfCode(srcCode);
+}
 
 }  // namespace zoka::numeric

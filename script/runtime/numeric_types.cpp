@@ -1,6 +1,5 @@
 #include "script/runtime/numeric_types.h"
 
-#include "core/binder.h"
 #include "core/exception.h"
 #include "script/runtime/messages.h"
 #include "script/runtime/numeric_paths.h"
@@ -15,19 +14,60 @@ constexpr std::array<std::u16string_view, U::kTypeCount> kKeywords = {
     u"short",  u"ushort", u"sbyte", u"byte",  u"char",
 };
 
-const std::array<const ZLType*, U::kTypeCount>& handles() {
-    static const std::array<const ZLType*, U::kTypeCount> h = [] {
-        std::array<const ZLType*, U::kTypeCount> t{};
-        for (int i = 0; i < U::kTypeCount; ++i) t[i] = ZLType::From(*U::_TypeList()[i]);
-        return t;
-    }();
-    return h;
+using Handles = NumericHandles;
+
+int codeIn(const Handles& h, const ZLType* handle) noexcept {
+    for (int i = 0; i < U::kTypeCount; ++i)
+        if (h[static_cast<std::size_t>(i)] == handle) return i;
+    return -1;
 }
 
-// The code of `handle`, tested first against `code`: most operands and
-// targets are of the calling type itself.
-int sameOrCodeOf(int code, const ZLType* handle) noexcept {
-    return handles()[static_cast<std::size_t>(code)] == handle ? code : U::codeOf(handle);
+// The decimal path of the generic operations once the codes are known (-1
+// for a right operand or target of no numeric type, which fails without
+// anything being read, as every outcome of that read would): the answer, or
+// `success` cleared, which is all any error of its own does. Kept out of
+// line, so that the fast paths before it stay short.
+
+[[gnu::noinline]] Var decimalMath2Value(const Handles& h, int code, char16_t op, const Var& left,
+                                        int rightCode, const Var& right,
+                                        const ZLType*& returntype, bool& success) {
+    success = true;
+    if (rightCode >= 0) {
+        try {
+            Var out = numeric::decimalMath(code, op, left, rightCode, right);
+            returntype = h[static_cast<std::size_t>(numeric::resultCode(code, rightCode))];
+            return out;
+        } catch (const HostError&) {
+        }
+    }
+    success = false;
+    returntype = nullptr;
+    return {};
+}
+
+[[gnu::noinline]] bool decimalMathLogic(int code, logictoken op, const Var& left, int rightCode,
+                                        const Var& right, bool& success) {
+    success = true;
+    if (rightCode >= 0) {
+        try {
+            return numeric::decimalLogic(code, op, left, rightCode, right);
+        } catch (const HostError&) {
+        }
+    }
+    success = false;
+    return false;
+}
+
+[[gnu::noinline]] Var decimalConvertTo(int code, const Var& src, int targetCode, bool& success) {
+    success = true;
+    if (targetCode >= 0) {
+        try {
+            return numeric::decimalConvert(code, src, targetCode);
+        } catch (const HostError&) {
+        }
+    }
+    success = false;
+    return {};
 }
 
 }  // namespace
@@ -51,10 +91,21 @@ int NumericTypeUtils::codeOf(const HostType* type) noexcept {
 }
 
 int NumericTypeUtils::codeOf(const ZLType* handle) noexcept {
-    const auto& h = handles();
-    for (int i = 0; i < kTypeCount; ++i)
-        if (h[i] == handle) return i;
-    return -1;
+    return codeIn(handles(), handle);
+}
+
+int NumericTypeUtils::sameOrCodeOf(int code, const ZLType* handle) noexcept {
+    const Handles& h = handles();
+    return h[static_cast<std::size_t>(code)] == handle ? code : codeIn(h, handle);
+}
+
+const std::array<const ZLType*, U::kTypeCount>& NumericTypeUtils::handles() {
+    static const Handles h = [] {
+        Handles t{};
+        for (int i = 0; i < kTypeCount; ++i) t[i] = ZLType::From(*_TypeList()[i]);
+        return t;
+    }();
+    return h;
 }
 
 const ZLType* NumericTypeUtils::handleOf(int code) noexcept {
@@ -79,105 +130,103 @@ const HostType& NumericTypeUtils::GetReturnType_Math2Value(const HostType& leftT
         numeric::resultCode(codeOf(&leftType), codeOf(&rightType)))];
 }
 
-// Each operation tries the fast path, then the decimal path; any error of the
-// decimal path only clears the success flag. A right operand or target that
-// is no numeric type fails without reading anything, as every outcome of
-// that read would.
 Var NumericTypeUtils::math2Value(int code, char16_t opCode, const Var& left, const Value& right,
                                  const ZLType*& returntype, bool& success, bool fastPaths) {
-    success = true;
     const int rightCode = sameOrCodeOf(code, right.type);
-    if (rightCode >= 0) {
-        Var out;
-        if (fastPaths && numeric::fastMath(code, opCode, left, rightCode, right.value, out)) {
-            returntype = handleOf(numeric::resultCode(code, rightCode));
-            return out;
-        }
-        try {
-            out = numeric::decimalMath(code, opCode, left, rightCode, right.value);
-            returntype = handleOf(numeric::resultCode(code, rightCode));
-            return out;
-        } catch (const HostError&) {
-        }
+    Var out;
+    if (fastPaths &&
+        numeric::fastMath(code, handles(), opCode, left, rightCode, right.value, out, returntype)) {
+        success = true;
+        return out;
     }
-    success = false;
-    returntype = nullptr;
-    return {};
+    return decimalMath2Value(handles(), code, opCode, left, rightCode, right.value, returntype,
+                             success);
 }
 
 bool NumericTypeUtils::mathLogic(int code, logictoken logicCode, const Var& left,
                                  const Value& right, bool& success, bool fastPaths) {
-    success = true;
     const int rightCode = sameOrCodeOf(code, right.type);
-    if (rightCode >= 0) {
-        bool out;
-        if (fastPaths && numeric::fastLogic(code, logicCode, left, rightCode, right.value, out))
-            return out;
-        try {
-            return numeric::decimalLogic(code, logicCode, left, rightCode, right.value);
-        } catch (const HostError&) {
-        }
+    bool out;
+    if (fastPaths && numeric::fastLogicOf(code, logicCode, left, rightCode, right.value, out)) {
+        success = true;
+        return out;
     }
-    success = false;
-    return false;
+    return decimalMathLogic(code, logicCode, left, rightCode, right.value, success);
 }
 
 Var NumericTypeUtils::tryConvertTo(int code, const Var& src, const ZLType* targetType,
                                    bool& success, bool fastPaths) {
-    success = true;
     const int targetCode = sameOrCodeOf(code, targetType);
-    if (targetCode >= 0) {
-        Var out;
-        if (fastPaths && numeric::fastConvert(code, src, targetCode, out)) return out;
-        try {
-            return numeric::decimalConvert(code, src, targetCode);
-        } catch (const HostError&) {
-        }
+    Var out;
+    if (fastPaths && numeric::fastConvertOf(code, src, targetCode, out)) {
+        success = true;
+        return out;
     }
-    success = false;
-    return {};
+    return decimalConvertTo(code, src, targetCode, success);
 }
 
 // ---- The eleven types ---------------------------------------------------------------
 
-template <class T>
-ZLS_Type_Number<T>::ZLS_Type_Number(bool fastPaths)
-    : RegHelper_Type(hostTypeFor<T>(), kKeywords[U::codeFor<T>()], false), fastPaths_(fastPaths) {}
+ZLS_Type_Numeric::ZLS_Type_Numeric(int code, bool fastPaths)
+    : RegHelper_Type(*U::_TypeList()[static_cast<std::size_t>(code)],
+                     kKeywords[static_cast<std::size_t>(code)], false),
+      code_(code),
+      fastPaths_(fastPaths),
+      handles_(U::handles()) {}
 
-template <class T>
-Var ZLS_Type_Number<T>::ConvertTo(ZLS_Content& env, const Var& src, const ZLType* targetType) {
-    bool ok;
-    Var v = U::TryConvertTo<T>(src, targetType, ok, fastPaths_);
-    return ok ? v : RegHelper_Type::ConvertTo(env, src, targetType);
+// The type's operations take the same steps with the codes the type knows,
+// and the binding's fall-back last; what the fast path leaves goes out of
+// line, so that the fast path itself stays short.
+
+Var ZLS_Type_Numeric::ConvertTo(ZLS_Content& env, const Var& src, const ZLType* targetType) {
+    const int targetCode = codeOf(targetType);
+    Var out;
+    if (fastPaths_ && numeric::fastConvertOf(code_, src, targetCode, out)) return out;
+    return slowConvertTo(env, src, targetCode, targetType);
 }
 
-template <class T>
-Var ZLS_Type_Number<T>::Math2Value(ZLS_Content& env, char16_t code, const Var& left,
-                                   const Value& right, const ZLType*& returntype) {
+[[gnu::noinline]] Var ZLS_Type_Numeric::slowConvertTo(ZLS_Content& env, const Var& src, int targetCode,
+                                    const ZLType* targetType) {
     bool ok;
-    Var v = U::Math2Value<T>(code, left, right, returntype, ok, fastPaths_);
-    return ok ? v : RegHelper_Type::Math2Value(env, code, left, right, returntype);
+    Var v = decimalConvertTo(code_, src, targetCode, ok);
+    if (ok) return v;
+    return RegHelper_Type::ConvertTo(env, src, targetType);
 }
 
-template <class T>
-bool ZLS_Type_Number<T>::MathLogic(ZLS_Content& env, logictoken code, const Var& left,
-                                   const Value& right) {
+Var ZLS_Type_Numeric::Math2Value(ZLS_Content& env, char16_t code, const Var& left,
+                                 const Value& right, const ZLType*& returntype) {
+    const int rightCode = codeOf(right.type);
+    Var out;
+    if (fastPaths_ &&
+        numeric::fastMath(code_, handles_, code, left, rightCode, right.value, out, returntype))
+        return out;
+    return slowMath2Value(env, code, left, rightCode, right, returntype);
+}
+
+[[gnu::noinline]] Var ZLS_Type_Numeric::slowMath2Value(ZLS_Content& env, char16_t code, const Var& left,
+                                     int rightCode, const Value& right,
+                                     const ZLType*& returntype) {
     bool ok;
-    const bool v = U::MathLogic<T>(code, left, right, ok, fastPaths_);
+    Var v = decimalMath2Value(handles_, code_, code, left, rightCode, right.value, returntype, ok);
+    if (ok) return v;
+    return RegHelper_Type::Math2Value(env, code, left, right, returntype);
+}
+
+bool ZLS_Type_Numeric::MathLogic(ZLS_Content& env, logictoken code, const Var& left,
+                                 const Value& right) {
+    const int rightCode = codeOf(right.type);
+    bool out;
+    if (fastPaths_ && numeric::fastLogicOf(code_, code, left, rightCode, right.value, out))
+        return out;
+    return slowMathLogic(env, code, left, rightCode, right);
+}
+
+[[gnu::noinline]] bool ZLS_Type_Numeric::slowMathLogic(ZLS_Content& env, logictoken code, const Var& left,
+                                     int rightCode, const Value& right) {
+    bool ok;
+    const bool v = decimalMathLogic(code_, code, left, rightCode, right.value, ok);
     return ok ? v : RegHelper_Type::MathLogic(env, code, left, right);
 }
-
-template class ZLS_Type_Number<double>;
-template class ZLS_Type_Number<float>;
-template class ZLS_Type_Number<std::int64_t>;
-template class ZLS_Type_Number<std::uint64_t>;
-template class ZLS_Type_Number<std::int32_t>;
-template class ZLS_Type_Number<std::uint32_t>;
-template class ZLS_Type_Number<std::int16_t>;
-template class ZLS_Type_Number<std::uint16_t>;
-template class ZLS_Type_Number<std::int8_t>;
-template class ZLS_Type_Number<std::uint8_t>;
-template class ZLS_Type_Number<char16_t>;
 
 std::u16string_view logictokenName(logictoken code) noexcept {
     static constexpr std::array<std::u16string_view, 6> kNames = {

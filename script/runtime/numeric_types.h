@@ -42,8 +42,12 @@ public:
     // The code of a host type or handle; -1 for every other type and for none.
     static int codeOf(const HostType* type) noexcept;
     static int codeOf(const ZLType* handle) noexcept;
-    // The interned handle of a code.
+    // The interned handle of a code, and the eleven in code order.
     static const ZLType* handleOf(int code) noexcept;
+    static const std::array<const ZLType*, kTypeCount>& handles();
+    // The code of a handle among `handles()`, tested first against `code`:
+    // most operands and targets are of the calling type itself.
+    static int sameOrCodeOf(int code, const ZLType* handle) noexcept;
     // The code of a C++ scalar type.
     template <class T>
     static constexpr int codeFor() noexcept;
@@ -80,6 +84,9 @@ public:
     static Var tryConvertTo(int code, const Var& src, const ZLType* targetType, bool& success,
                             bool fastPaths);
 };
+
+// The eleven handles in code order.
+using NumericHandles = std::array<const ZLType*, NumericTypeUtils::kTypeCount>;
 
 template <class T>
 constexpr int NumericTypeUtils::codeFor() noexcept {
@@ -128,23 +135,54 @@ Var NumericTypeUtils::TryConvertTo(const Var& src, const ZLType* targetType, boo
     return tryConvertTo(codeFor<T>(), src, targetType, convertSuccess, fastPaths);
 }
 
-// The script type of one numeric host type: the generic operations first,
-// the host-type binding's when they fail.
-template <class T>
-class ZLS_Type_Number final : public RegHelper_Type {
+// What the eleven numeric types share: the generic operations of their code
+// first, the host-type binding's when they fail. The operations are final,
+// so an operator node that holds a numeric type calls them directly.
+class ZLS_Type_Numeric : public RegHelper_Type {
 public:
+    int code() const noexcept { return code_; }
+    bool fastPaths() const noexcept { return fastPaths_; }
+    const NumericHandles& handles() const noexcept { return handles_; }
+    // The code of a handle, tested first against the type's own; -1 for every
+    // other type and for none.
+    int codeOf(const ZLType* handle) const noexcept {
+        if (handle == type_) return code_;
+        for (int i = 0; i < NumericTypeUtils::kTypeCount; ++i)
+            if (handles_[static_cast<std::size_t>(i)] == handle) return i;
+        return -1;
+    }
+
+    Var ConvertTo(ZLS_Content& env, const Var& src, const ZLType* targetType) final;
+    Var Math2Value(ZLS_Content& env, char16_t code, const Var& left, const Value& right,
+                   const ZLType*& returntype) final;
+    bool MathLogic(ZLS_Content& env, logictoken code, const Var& left, const Value& right) final;
+
+protected:
     // `fastPaths` false makes a type that computes everything in decimal
     // (for holding the fast paths to the decimal path).
-    explicit ZLS_Type_Number(bool fastPaths = true);
-
-    Var ConvertTo(ZLS_Content& env, const Var& src, const ZLType* targetType) override;
-    Var Math2Value(ZLS_Content& env, char16_t code, const Var& left, const Value& right,
-                   const ZLType*& returntype) override;
-    bool MathLogic(ZLS_Content& env, logictoken code, const Var& left, const Value& right) override;
-    Var DefValue() override { return Var(T{}); }
+    ZLS_Type_Numeric(int code, bool fastPaths);
 
 private:
+    // The decimal path, then the binding's fall-back: what the fast path left.
+    Var slowConvertTo(ZLS_Content& env, const Var& src, int targetCode, const ZLType* targetType);
+    Var slowMath2Value(ZLS_Content& env, char16_t code, const Var& left, int rightCode,
+                       const Value& right, const ZLType*& returntype);
+    bool slowMathLogic(ZLS_Content& env, logictoken code, const Var& left, int rightCode,
+                       const Value& right);
+
+    int code_;
     bool fastPaths_;
+    const NumericHandles& handles_;
+};
+
+// The script type of one numeric host type.
+template <class T>
+class ZLS_Type_Number final : public ZLS_Type_Numeric {
+public:
+    explicit ZLS_Type_Number(bool fastPaths = true)
+        : ZLS_Type_Numeric(NumericTypeUtils::codeFor<T>(), fastPaths) {}
+
+    Var DefValue() override { return Var(T{}); }
 };
 
 using ZLS_Type_Double = ZLS_Type_Number<double>;

@@ -26,6 +26,13 @@ class OrderedMap {
         return it == index_.end() ? nullptr : &entries_[it->second].second;
     }
     bool contains(std::u16string_view key) const { return index_.find(key) != index_.end(); }
+    // The position of `key` in insertion order, or size() when absent.
+    std::size_t indexOf(std::u16string_view key) const {
+        auto it = index_.find(key);
+        return it == index_.end() ? entries_.size() : it->second;
+    }
+    Entry& at(std::size_t i) { return entries_[i]; }
+    const Entry& at(std::size_t i) const { return entries_[i]; }
 
     // Sets the value of `key`, adding it at the end when new.
     V& set(std::u16string_view key, V value) {

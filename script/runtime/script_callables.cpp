@@ -154,18 +154,19 @@ Var DeleFunctionInvoker::call(std::span<const Var> args) const {
     // Held, so that the body outlives a recompilation of its class while it runs.
     const ExprRef body = f->expr_runtime;
     if (!body) return defaultResult();
-    const Ident name = Ident::of(_func->function);
-    auto content = make<ZLS_Content>(env, true);
+    const Ident name = f->nameIdent(_func->function);
+    CallContent content(*env);
     try {
         CallDepthGuard guard;
         content->DepthAdd();
         content->CallThis = _func->callthis;
         content->CallType = _func->calltype;
         content->function = name;
+        const std::span<const Ident> names = f->paramIdents();
         for (std::size_t i = 0; i < args.size(); ++i) {
-            if (i >= f->_paramnames.size()) throwParameterIndex();
+            if (i >= names.size()) throwParameterIndex();
             const TypeRef& t = f->_paramtypes[i];
-            content->DefineAndSet(Ident::of(f->_paramnames[i]), t ? t->type() : nullptr, args[i]);
+            content->DefineAndSet(names[i], t ? t->type() : nullptr, args[i]);
         }
         ValueRef r = body->ComputeValue(*content);
         content->DepthRemove();

@@ -1,5 +1,8 @@
 #include "script/runtime/stype.h"
 
+#include <type_traits>
+#include <utility>
+
 #include "core/binder.h"
 #include "core/exception.h"
 #include "core/reflection.h"
@@ -42,6 +45,22 @@ std::u16string SType::Function::GetParamSign() const {
     return sign;
 }
 
+Ident SType::Function::nameIdent(std::u16string_view name) const {
+    if (!name_.is(name)) name_ = Ident::of(name);
+    return name_;
+}
+
+std::span<const Ident> SType::Function::paramIdents() const {
+    bool same = paramIdents_.size() == _paramnames.size();
+    for (std::size_t i = 0; same && i < _paramnames.size(); ++i)
+        same = paramIdents_[i].is(_paramnames[i]);
+    if (!same) {
+        paramIdents_.clear();
+        for (const std::u16string& n : _paramnames) paramIdents_.push_back(Ident::of(n));
+    }
+    return paramIdents_;
+}
+
 SType::SType(std::u16string keyword, std::u16string _namespace, std::u16string file,
              bool isInterface)
     : filename(std::move(file)),
@@ -70,7 +89,7 @@ void SType::visitRefs(RefVisitor& v) const {
 
 void SInstance::visitRefs(RefVisitor& v) const {
     if (type) v.visit(Ref<Object>(type));
-    for (const auto& [_, r] : member)
+    for (const ValueRef& r : member.records())
         if (r->value.isObject()) v.visit(r->value.ref());
     for (const auto& [_, byType] : deles)
         for (const auto& [__, d] : byType) v.visit(Ref<Object>(d));
@@ -83,6 +102,36 @@ void DeleFunction::visitRefs(RefVisitor& v) const {
 
 void DeleEvent::visitRefs(RefVisitor& v) const {
     if (source.isObject()) v.visit(source.ref());
+}
+
+// ---- Member tables -----------------------------------------------------------------
+
+MemberTable::MemberTable(std::shared_ptr<Index> index, std::vector<ValueRef> records)
+    : index_(std::move(index)), records_(std::move(records)) {}
+
+ValueRef* MemberTable::find(std::u16string_view name) {
+    const std::size_t* slot = index_ ? index_->find(name) : nullptr;
+    return slot ? &records_[*slot] : nullptr;
+}
+
+const ValueRef* MemberTable::find(std::u16string_view name) const {
+    const std::size_t* slot = index_ ? index_->find(name) : nullptr;
+    return slot ? &records_[*slot] : nullptr;
+}
+
+ValueRef* MemberTable::find(std::u16string_view name, LookupHint& hint) {
+    const std::size_t* slot = index_ ? hint.find(std::as_const(*index_), name) : nullptr;
+    return slot ? &records_[*slot] : nullptr;
+}
+
+ValueRef& MemberTable::set(std::u16string_view name, ValueRef record) {
+    if (ValueRef* r = find(name)) return *r = std::move(record);
+    if (!index_)
+        index_ = std::make_shared<Index>();
+    else if (index_.use_count() > 1)
+        index_ = std::make_shared<Index>(*index_);
+    index_->set(name, records_.size());
+    return records_.emplace_back(std::move(record));
 }
 
 // ---- Helpers of the callable surface --------------------------------------------------
@@ -127,19 +176,27 @@ ValueRef invokeStoredDelegate(const Value* stored, Params params) {
                        u"index");
 }
 
+// Arguments a caller handed over (see CallFound), rather than lent.
+using HandedArgs = std::span<ValueRef>;
+
 // Runs `body` of a function declared as `decl` in a fresh content nested in
 // `parent`. The parameters take the arguments' values without conversion.
-ValueRef runFunction(ZLS_Content& parent, SType& callType, const Var& self, Ident name,
-                     const SType::Function& decl, const IZLS_Expression* body, Params params) {
-    auto call = make<ZLS_Content>(Ref<IZLS_Environment>(&parent.environment()), true);
+template <class Args>
+ValueRef runFunction(ZLS_Content& parent, SType& callType, SInstance* self, Ident name,
+                     const SType::Function& decl, const IZLS_Expression* body, Args args) {
+    CallContent call(parent.environment());
     parent.InStack(*call);
     call->CallType = Ref<SType>(&callType);
-    call->CallThis = Ref<SInstance>(self.as<SInstance>());
+    call->CallThis = Ref<SInstance>(self);
     call->function = name;
-    for (std::size_t i = 0; i < decl._paramnames.size(); ++i) {
-        if (i >= params.size()) throwMissingArgument();
-        call->DefineAndSet(Ident::of(decl._paramnames[i]), decl._paramtypes[i]->type(),
-                           params[i]->value);
+    const std::span<const Ident> names = decl.paramIdents();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i >= args.size()) throwMissingArgument();
+        const ZLType* type = decl._paramtypes[i]->type();
+        if constexpr (std::is_same_v<Args, HandedArgs>)
+            call->DefineAndTake(names[i], type, std::move(args[i]));
+        else
+            call->DefineAndSet(names[i], type, args[i]->value);
     }
     ValueRef result;
     if (body) {
@@ -166,16 +223,45 @@ void SType::NewStatic(IZLS_Environment& env) {
                                       initialValue(m, *contentMemberCalc, *contentMemberCalc));
 }
 
+namespace {
+
+// Whether `index` holds exactly the names of the instance members, in their
+// order.
+bool indexesInstanceMembers(const MemberTable::Index& index,
+                            const OrderedMap<SType::Member>& members) {
+    auto known = index.begin();
+    for (const auto& [name, m] : members) {
+        if (m.bStatic) continue;
+        if (known == index.end() || !sameText(known->first, name)) return false;
+        ++known;
+    }
+    return known == index.end();
+}
+
+}  // namespace
+
+const std::shared_ptr<MemberTable::Index>& SType::instanceIndex() {
+    if (instanceIndex_ && indexesInstanceMembers(*instanceIndex_, members)) return instanceIndex_;
+    auto index = std::make_shared<MemberTable::Index>();
+    for (const auto& [name, m] : members)
+        if (!m.bStatic) index->set(name, index->size());
+    instanceIndex_ = std::move(index);
+    return instanceIndex_;
+}
+
 ValueRef SType::New(ZLS_Content& environment, Params params) {
     NewStatic(environment.environment());
     auto instance = make<SInstance>();
     instance->type = Ref<SType>(this);
+    std::shared_ptr<MemberTable::Index> index = instanceIndex();
+    std::vector<ValueRef> records;
+    records.reserve(index->size());
     for (const auto& [name, m] : members)
-        if (!m.bStatic)
-            instance->member.set(name, initialValue(m, *contentMemberCalc, environment));
-    if (functions.contains(Name)) MemberCall(environment, Var(instance), Name, params, nullptr);
-    ZLS_Value_ScriptValue leaf(Ref<SType>(this), instance);
-    return Value::FromIZLS_Value(leaf);
+        if (!m.bStatic) records.push_back(initialValue(m, *contentMemberCalc, environment));
+    instance->member = MemberTable(std::move(index), std::move(records));
+    if (const Function* ctor = constructor_.find(functions, Name))
+        callMember(environment, instance.get(), ctor->nameIdent(Name), *ctor, params);
+    return Value::make(handle(), Var(std::move(instance)));
 }
 
 // ---- Calls --------------------------------------------------------------------------
@@ -184,9 +270,9 @@ ValueRef SType::StaticCall(ZLS_Content& environment, std::u16string_view functio
                            MethodCache* cache) {
     if (cache) cache->cachefail = true;
     NewStatic(environment.environment());
-    if (const Function* f = functions.find(function)) {
+    if (const Function* f = findFunction(function, cache)) {
         if (!f->bStatic) notImplemented();
-        return runFunction(environment, *this, Var(), Ident::of(function), *f,
+        return runFunction(environment, *this, nullptr, f->nameIdent(function), *f,
                            f->expr_runtime.get(), params);
     }
     const Member* m = members.find(function);
@@ -200,27 +286,40 @@ ValueRef SType::StaticCall(ZLS_Content& environment, std::u16string_view functio
 ValueRef SType::MemberCall(ZLS_Content& environment, const Var& object_this,
                            std::u16string_view func, Params params, MethodCache* cache) {
     if (cache) cache->cachefail = true;
-    if (const Function* f = functions.find(func)) {
-        if (f->bStatic) notImplemented();
-        if (!bInterface)
-            return runFunction(environment, *this, object_this, Ident::of(func), *f,
-                               f->expr_runtime.get(), params);
-        // An interface runs the instance's own function under the interface's
-        // parameter names.
-        auto* instance = object_this.as<SInstance>();
-        if (!instance) throwError(ErrorKind::NullReference);
-        const Function* own = instance->type->functions.find(func);
-        if (!own) throwError(ErrorKind::KeyNotFound);
-        return runFunction(environment, *instance->type, object_this, Ident::of(func), *f,
-                           own->expr_runtime.get(), params);
-    }
+    SInstance* instance = instanceIn(object_this);
+    if (const Function* f = findFunction(func, cache))
+        return callMember(environment, instance, f->nameIdent(func), *f, params);
     const Member* m = members.find(func);
-    auto* instance = object_this.as<SInstance>();
     if (m && !m->bStatic && instance) {
         const ValueRef* stored = instance->member.find(func);
         return invokeStoredDelegate(stored ? stored->get() : nullptr, params);
     }
     notImplemented();
+}
+
+const SType::Function* SType::findFunction(std::u16string_view name, MethodCache* cache) const {
+    return cache ? cache->scriptFunction.find(functions, name) : functions.find(name);
+}
+
+ValueRef SType::CallFound(ZLS_Content& parent, SInstance* self, Ident name, const Function& f,
+                          std::span<ValueRef> handed) {
+    if (!f.bStatic) return callMember(parent, self, name, f, handed);
+    // NewStatic does nothing once both exist; calls come often enough to test here.
+    if (!contentMemberCalc || !staticMemberInstance) NewStatic(parent.environment());
+    return runFunction(parent, *this, nullptr, name, f, f.expr_runtime.get(), handed);
+}
+
+template <class Args>
+ValueRef SType::callMember(ZLS_Content& parent, SInstance* self, Ident name, const Function& f,
+                           Args params) {
+    if (f.bStatic) notImplemented();
+    if (!bInterface) return runFunction(parent, *this, self, name, f, f.expr_runtime.get(), params);
+    // An interface runs the instance's own function under the interface's
+    // parameter names.
+    if (!self) throwError(ErrorKind::NullReference);
+    const Function* own = self->type->functions.find(name.view());
+    if (!own) throwError(ErrorKind::KeyNotFound);
+    return runFunction(parent, *self->type, self, name, f, own->expr_runtime.get(), params);
 }
 
 bool SType::hasMemberCall(std::u16string_view func) {
@@ -253,7 +352,7 @@ ValueRef copyOf(const ValueRef* stored) {
 }
 
 SInstance& instanceOf(const Var& object_this) {
-    auto* instance = object_this.as<SInstance>();
+    auto* instance = instanceIn(object_this);
     if (!instance) throwError(ErrorKind::NullReference);
     return *instance;
 }
@@ -263,7 +362,7 @@ Var valueToStore(ZLS_Content& calling, const ZLType* declared, const Var& value)
     if (value.isNone()) return value;
     const HostType* runtime = value.runtimeType();
     if (runtime == hostTypeOf(declared)) return value;
-    if (auto* instance = value.as<SInstance>()) {
+    if (auto* instance = instanceIn(value)) {
         if (instance->type.get() == stypeOf(declared)) return value;
         return convert(calling, instance->type->handle(), value, declared);
     }

@@ -8,12 +8,16 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "core/delegate.h"
 #include "script/runtime/builtin_types.h"
+#include "script/runtime/ident.h"
 #include "script/runtime/interfaces.h"
+#include "script/runtime/lookup_hint.h"
 #include "script/runtime/ordered_map.h"
 #include "script/runtime/token.h"
 
@@ -25,6 +29,33 @@ using DelegateCache =
     std::map<std::u16string, std::map<const HostType*, Ref<Delegate>>, std::less<>>;
 
 class SInstance;
+
+// The member records of a script instance by name, in the order the names
+// were first set. Instances are made often and all instances of a class have
+// the same names in the same order, so tables share one index of the names
+// (a table copies it before adding a name of its own) and each holds only
+// its records: making an instance builds no index.
+class MemberTable {
+  public:
+    using Index = OrderedMap<std::size_t>;
+
+    MemberTable() = default;
+    // The records of `index`'s names, one for each, in its order.
+    MemberTable(std::shared_ptr<Index> index, std::vector<ValueRef> records);
+
+    ValueRef* find(std::u16string_view name);
+    const ValueRef* find(std::u16string_view name) const;
+    // The same, trying first where `hint` found the name last time.
+    ValueRef* find(std::u16string_view name, LookupHint& hint);
+    // Sets the record of `name`, adding it at the end when new.
+    ValueRef& set(std::u16string_view name, ValueRef record);
+    std::size_t size() const noexcept { return records_.size(); }
+    const std::vector<ValueRef>& records() const noexcept { return records_; }
+
+  private:
+    std::shared_ptr<Index> index_;   // changed only while no other table shares it
+    std::vector<ValueRef> records_;  // by the index's slot numbers
+};
 
 class SType final : public Object, public IZLS_TypeFunction {
     ZOKA_HOST_CLASS(SType)
@@ -41,6 +72,18 @@ class SType final : public Object, public IZLS_TypeFunction {
         // The return type's keyword (nothing for void), then "," + each
         // parameter type's keyword.
         std::u16string GetParamSign() const;
+
+        // `name`, the name the function was found under, interned. Calls need
+        // it for their contents, so it is interned on the first call and
+        // again only when a call gives another name.
+        Ident nameIdent(std::u16string_view name) const;
+        // `_paramnames` interned, parallel to them; again only after they
+        // changed.
+        std::span<const Ident> paramIdents() const;
+
+      private:
+        mutable Ident name_;
+        mutable std::vector<Ident> paramIdents_;
     };
 
     struct Member {
@@ -81,6 +124,14 @@ class SType final : public Object, public IZLS_TypeFunction {
     void IndexSet(ZLS_Content& environment, const Var& object_this, const Var& key,
                   const Var& value) override;
 
+    // A call of `f`, the function found in `functions` under `name`: what
+    // StaticCall (for a static function) or MemberCall on `self` does once
+    // it found it, without looking it up again. The caller hands its
+    // argument records over: one that nothing else holds becomes the
+    // parameter's record itself instead of being copied.
+    ValueRef CallFound(ZLS_Content& parent, SInstance* self, Ident name, const Function& f,
+                       std::span<ValueRef> handed);
+
     // Makes the static storage once, running the static initialisers.
     void NewStatic(IZLS_Environment& env);
 
@@ -99,7 +150,17 @@ class SType final : public Object, public IZLS_TypeFunction {
     std::optional<OrderedMap<ValueRef>> staticMemberInstance;
 
   private:
+    template <class Args>
+    ValueRef callMember(ZLS_Content& parent, SInstance* self, Ident name, const Function& f,
+                        Args args);
+    const Function* findFunction(std::u16string_view name, MethodCache* cache) const;
+    // The index of the instance members' names, shared by the instances;
+    // made again when the members changed since.
+    const std::shared_ptr<MemberTable::Index>& instanceIndex();
+
     const ZLType* handle_;
+    std::shared_ptr<MemberTable::Index> instanceIndex_;
+    LookupHint constructor_;
 };
 
 class SInstance final : public Object {
@@ -111,9 +172,17 @@ class SInstance final : public Object {
     void visitRefs(RefVisitor& v) const override;
 
     Ref<SType> type;
-    OrderedMap<ValueRef> member;
+    MemberTable member;
     DelegateCache deles;
 };
+
+// The script instance `value` holds, or none. The class is final, so an exact
+// type test does what a dynamic cast would, for less; it has a key function
+// (visitRefs), so its type's descriptor is one object, compared by address.
+inline SInstance* instanceIn(const Var& value) noexcept {
+    Object* o = value.object();
+    return o && &typeid(*o) == &typeid(SInstance) ? static_cast<SInstance*>(o) : nullptr;
+}
 
 // The per-call-site cache of a resolved host method.
 class MethodCache {
@@ -130,6 +199,9 @@ class MethodCache {
     std::u16string function;
     // The handle of `info`'s result type, so that calls need not look it up.
     const ZLType* resultType = nullptr;
+    // Where a script class keeps the function the site calls. Only a guess,
+    // checked before use, so a new resolution of the site keeps it.
+    LookupHint scriptFunction;
 };
 
 // A method of a script class as a value; a new one for every read of a

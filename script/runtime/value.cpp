@@ -1,6 +1,6 @@
 #include "script/runtime/value.h"
 
-#include <vector>
+#include <new>
 
 #include "core/reflection.h"
 #include "script/runtime/interfaces.h"
@@ -10,77 +10,67 @@
 namespace zoka {
 namespace {
 
-// A per-thread free list of record-sized blocks. The sanitizer builds use
-// the general heap, so that they still see every use after free.
+// The sanitizer builds take records from the general heap, so that they
+// still see every use after free.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool kPooled = false;
 #else
 constexpr bool kPooled = true;
 #endif
 
-// Set once the thread's pool is gone; records freed after that (by other
-// thread-local destructors) go straight to the heap. A plain bool, so it
-// outlives the pool.
-thread_local bool poolGone = false;
+static_assert(sizeof(Value) >= sizeof(detail::RecordBlock));
 
-class RecordPool {
-  public:
-    static constexpr std::size_t kCapacity = 4096;
-
-    RecordPool() { free_.reserve(kCapacity); }
-    ~RecordPool() {
-        poolGone = true;
-        for (void* p : free_) ::operator delete(p);
+// Frees the thread's free list when the thread ends; records freed after
+// that (by other thread-local destructors) go straight to the heap.
+struct PoolReaper {
+    ~PoolReaper() {
+        detail::RecordPool& pool = detail::recordPool;
+        pool.gone = true;
+        pool.takesBlocks = false;
+        while (detail::RecordBlock* b = pool.head) {
+            pool.head = b->next;
+            ::operator delete(b);
+        }
+        pool.size = 0;
     }
-
-    void* take() {
-        if (free_.empty()) return ::operator new(sizeof(Value));
-        void* p = free_.back();
-        free_.pop_back();
-        return p;
-    }
-    // Never allocates: the list was reserved at its full size.
-    void give(void* p) noexcept {
-        if (free_.size() < kCapacity)
-            free_.push_back(p);
-        else
-            ::operator delete(p);
-    }
-
-  private:
-    std::vector<void*> free_;
 };
-
-thread_local RecordPool pool;
 
 const ZLType* intType() {
     return ZLType::From(*types::scalar(Kind::Int32));
 }
 
-// The thread's innermost record counter, or none (tests and benchmarks only).
-thread_local RecordCounter* recordCounter = nullptr;
-
 }  // namespace
 
-RecordCounter::RecordCounter() noexcept : outer_(recordCounter) {
-    recordCounter = this;
+RecordCounter::RecordCounter() noexcept : outer_(detail::recordPool.counter) {
+    detail::recordPool.counter = this;
 }
 
 RecordCounter::~RecordCounter() {
-    recordCounter = outer_;
+    detail::recordPool.counter = outer_;
 }
 
-void* Value::operator new(std::size_t size) {
-    if (recordCounter) ++recordCounter->count_;
-    if (!kPooled || poolGone || size != sizeof(Value)) return ::operator new(size);
-    return pool.take();
+// What the inline paths leave: an empty list, a counter to count into.
+void* Value::allocate(std::size_t size) {
+    detail::RecordPool& pool = detail::recordPool;
+    if (pool.counter) ++pool.counter->count_;
+    detail::RecordBlock* b = pool.head;
+    if (!b || size != sizeof(Value)) return ::operator new(size);
+    pool.head = b->next;
+    --pool.size;
+    pool.takesBlocks = true;
+    return b;
 }
 
-void Value::operator delete(void* p) noexcept {
-    if (kPooled && !poolGone)
-        pool.give(p);
-    else
-        ::operator delete(p);
+// What the inline path leaves: a list not in use yet, full, or gone.
+void Value::deallocate(void* p) noexcept {
+    detail::RecordPool& pool = detail::recordPool;
+    if (!kPooled || pool.gone || pool.size >= detail::RecordPool::kCapacity)
+        return ::operator delete(p);
+    // The thread's first freed record sets up the reaper, once.
+    static thread_local PoolReaper reaper;
+    (void)reaper;
+    pool.takesBlocks = true;
+    operator delete(p);
 }
 
 // The shared records live for the process (never freed, so no record is
@@ -105,7 +95,9 @@ Ref<Value> Value::FromIZLS_Value(const IZLS_Value& leaf) {
 }
 
 std::u16string Value::ToString() const {
-    std::u16string text = type ? u"<" + type->ToString() + u">" : std::u16string(u"<null>");
+    std::u16string text = u"<";
+    text += type ? type->ToString() : std::u16string(u"null");
+    text += u'>';
     if (!value.isNone()) text += reflect::textOf(value)->view();
     return text;
 }

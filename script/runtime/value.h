@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <new>
 #include <string>
 
 #include "core/object.h"
@@ -18,6 +19,28 @@ namespace zoka {
 
 class ZLType;
 class IZLS_Value;
+class RecordCounter;
+
+namespace detail {
+
+// The calling thread's free list of record blocks, linked through the blocks
+// themselves. Plain data with a constant start, so that reaching it costs no
+// per-access set-up; value.cpp fills it and frees it when the thread ends.
+struct RecordBlock {
+    RecordBlock* next;
+};
+struct RecordPool {
+    static constexpr std::uint32_t kCapacity = 4096;
+
+    RecordBlock* head;
+    std::uint32_t size;
+    bool takesBlocks;        // the list is in use and still has room
+    bool gone;               // the thread's end freed the list
+    RecordCounter* counter;  // the thread's innermost record counter, or none
+};
+inline constinit thread_local RecordPool recordPool{};
+
+}  // namespace detail
 
 // Block codes carried upward by records.
 inline constexpr std::int32_t kBlockNormal = 0;
@@ -52,16 +75,36 @@ class Value final {
     void release() const noexcept {
         if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
     }
+    // One means the caller's reference is the only one: no variable, member
+    // or other holder can see a write into the record.
+    std::int32_t useCount() const noexcept { return refs_.load(std::memory_order_acquire); }
 
-    // Records come from the calling thread's free list.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* p) noexcept;
+    // Records come from the calling thread's free list; making and freeing
+    // one happen on every evaluation, so the common case is inline.
+    static void* operator new(std::size_t size) {
+        detail::RecordPool& pool = detail::recordPool;
+        detail::RecordBlock* b = pool.head;
+        if (!b || pool.counter || size != sizeof(Value)) return allocate(size);
+        pool.head = b->next;
+        --pool.size;
+        pool.takesBlocks = true;
+        return b;
+    }
+    static void operator delete(void* p) noexcept {
+        detail::RecordPool& pool = detail::recordPool;
+        if (!pool.takesBlocks) return deallocate(p);
+        pool.head = new (p) detail::RecordBlock{pool.head};
+        pool.takesBlocks = ++pool.size < detail::RecordPool::kCapacity;
+    }
 
     const ZLType* type = nullptr;
     Var value;
     std::int32_t breakBlock = kBlockNormal;
 
   private:
+    static void* allocate(std::size_t size);
+    static void deallocate(void* p) noexcept;
+
     mutable std::atomic<std::int32_t> refs_{0};
 };
 

@@ -2,6 +2,7 @@
 // and/or, comparisons, the conditional operator, negations, steps, compound
 // assignment with its write-back places, type tests, casts and `as`.
 
+#include "script/runtime/record_count.h"
 #include "tests/runtime/call_trees.h"
 #include "tests/runtime/operator_trees.h"
 
@@ -63,6 +64,123 @@ TEST_F(NodesOperatorTest, ArithmeticRecordsCarryTheReportedResultType) {
     EXPECT_EQ(r->type, ZLType::From(types::string()));
     EXPECT_EQ(encode(r->value), "string:1a");
     EXPECT_EQ(failure(math(u'+', lit(2147483647), lit(1))), "NullReferenceException");
+}
+
+// One node met with operands of other types on later evaluations answers
+// for the types it meets then, not for the first ones.
+TEST_F(NodesOperatorTest, OperatorsFollowTheirOperandsTypesFromOneEvaluationToTheNext) {
+    struct Case {
+        const ZLType* xType;
+        Var x;
+        const ZLType* yType;
+        Var y;
+        std::string product;
+        std::string less;
+    } cases[] = {
+        {intT(), Var(6), intT(), Var(7), "Int32:42", "True"},
+        {intT(), Var(6), doubleT(), Var(0.5), encode(Var(3.0)), "False"},
+        {doubleT(), Var(0.1), intT(), Var(3), encode(Var(0.3)), "True"},
+        {numberType(U::T_Long), Var(std::int64_t{1} << 40), intT(), Var(4),
+         "Int64:4398046511104", "False"},
+        {byteT(), Var(std::uint8_t{200}), byteT(), Var(std::uint8_t{2}), "Int32:400", "False"},
+        {intT(), Var(6), ZLType::From(types::string()), Var(String::make(u"a")), "!", "!"},
+        {intT(), Var(6), intT(), Var(7), "Int32:42", "True"},
+    };
+    ExprRef product = math(u'*', get(u"x"), get(u"y"));
+    ExprRef less = logic(logictoken::less, get(u"x"), get(u"y"));
+    for (const Case& c : cases) {
+        auto scope = make<ZLS_Content>(env, true);
+        scope->DefineAndSet(Ident::of(u"x"), c.xType, c.x);
+        scope->DefineAndSet(Ident::of(u"y"), c.yType, c.y);
+        auto outcome = [&](const ExprRef& tree) -> std::string {
+            try {
+                return encode(tree->ComputeValue(*scope)->value);
+            } catch (const HostError&) {
+                return "!";
+            }
+        };
+        EXPECT_EQ(outcome(product), c.product) << encode(c.x) << " * " << encode(c.y);
+        EXPECT_EQ(outcome(less), c.less) << encode(c.x) << " < " << encode(c.y);
+    }
+}
+
+// Numeric operators read constant operands in place: evaluating x + 5 or
+// x < 5 makes only the result's record, and leaves the constant as it was.
+TEST_F(NodesOperatorTest, NumericOperatorsMakeNoRecordsOfTheirConstants) {
+    defineVar(u"x", intT(), Var(2));
+    ExprRef five = lit(5);
+    ExprRef trees[] = {math(u'+', get(u"x"), five), logic(logictoken::less, get(u"x"), five),
+                       math(u'-', five, get(u"x")), compound(u'+', get(u"x"), five)};
+    const std::uint64_t expected[] = {1, 1, 1, 0};
+    for (std::size_t i = 0; i < std::size(trees); ++i) {
+        RecordCounter counter;
+        run(trees[i]);
+        EXPECT_EQ(counter.count(), expected[i]) << utf8(trees[i]->ToString());
+    }
+    EXPECT_EQ(encode(variable(u"x").value), "Int32:7");
+    EXPECT_EQ(value(five), "Int32:5");
+}
+
+// A type that is no numeric type gets the constant right operand as a record
+// of its own on every evaluation, as evaluating the constant gives it: one it
+// may keep and write into without changing the constant or another record.
+class KeepingType final : public IZLS_Type {
+public:
+    explicit KeepingType(const ZLType* handle) : handle_(handle) {}
+
+    const std::u16string& keyword() const override { return keyword_; }
+    const std::u16string& _namespace() const override { return keyword_; }
+    const ZLType* type() const override { return handle_; }
+    Var DefValue() override { return {}; }
+    Ref<IZLS_Value> MakeValue(const Var&) override { throwError(ErrorKind::NotImplemented); }
+    Var ConvertTo(ZLS_Content&, const Var& src, const ZLType*) override { return src; }
+    Var Math2Value(ZLS_Content&, char16_t, const Var& left, const Value& right,
+                   const ZLType*& returntype) override {
+        kept.push_back(ValueRef(const_cast<Value*>(&right)));
+        returntype = handle_;
+        return left;
+    }
+    bool MathLogic(ZLS_Content&, logictoken, const Var&, const Value& right) override {
+        kept.push_back(ValueRef(const_cast<Value*>(&right)));
+        return true;
+    }
+    IZLS_TypeFunction* function() override { return nullptr; }
+
+    std::vector<ValueRef> kept;
+
+private:
+    const ZLType* handle_;
+    std::u16string keyword_ = u"keeping";
+};
+
+TEST_F(NodesOperatorTest, OtherTypesGetANewRecordOfAConstantOnEveryEvaluation) {
+    auto keeping = make<KeepingType>(intT());
+    env->RegType(keeping);
+    defineVar(u"x", intT(), Var(2));
+    ExprRef five = lit(5);
+    ExprRef sum = math(u'+', get(u"x"), five);
+    ExprRef less = logic(logictoken::less, get(u"x"), five);
+    // The registered type answers, not the numeric fast path.
+    EXPECT_EQ(value(sum), "Int32:2");
+    EXPECT_EQ(value(less), "True");
+    EXPECT_EQ(value(sum), "Int32:2");
+    ASSERT_EQ(keeping->kept.size(), 3u);
+    EXPECT_NE(keeping->kept[0], keeping->kept[2]);
+    keeping->kept[0]->value = Var(99);
+    EXPECT_EQ(encode(keeping->kept[1]->value), "Int32:5");
+    EXPECT_EQ(encode(keeping->kept[2]->value), "Int32:5");
+    EXPECT_EQ(value(five), "Int32:5");
+}
+
+// A failure inside an operator leaves the operator on the debug stack and
+// nothing of its constant operand, as when the constant was evaluated.
+TEST_F(NodesOperatorTest, AFailingOperatorLeavesItselfOnTheStack) {
+    defineVar(u"m", intT(), Var(std::numeric_limits<std::int32_t>::max()));
+    ExprRef sum = math(u'+', get(u"m"), lit(1));
+    auto scope = content->Clone();
+    EXPECT_THROW(sum->ComputeValue(*scope), HostError);
+    ASSERT_EQ(scope->stackExpr().size(), 1u);
+    EXPECT_EQ(scope->stackExpr()[0], sum.get());
 }
 
 TEST_F(NodesOperatorTest, NegationLeavesTheVariableAndKeepsTheType) {

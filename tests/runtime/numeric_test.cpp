@@ -1,9 +1,12 @@
 // The numeric types: promotion, the decimal arithmetic and its edge cases,
 // the fall-back for what the decimal path cannot do, the table of cases C#
-// computed, and each fast path held to the decimal path.
+// computed, and each fast path held to the decimal path, over edge values
+// and over fractions of every sort.
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <random>
 
 #include "script/runtime/numeric_paths.h"
 #include "tests/core/number_cases.h"
@@ -503,6 +506,177 @@ TEST(NumericFastPaths, ConversionsGiveWhatTheDecimalPathGives) {
             }
     }
     EXPECT_GT(answered, 1000);
+}
+
+// ---- Fractions, decimal forms and steps -----------------------------------------------
+
+// Doubles (or floats) of the sorts scripts compute with: short decimals of
+// both signs with up to nine places, powers of ten, values of 15 to 17 digits
+// (quotients), and random values of every magnitude, from a fixed seed.
+std::vector<Var> fractionalValues(int code, std::size_t randomCount) {
+    std::vector<double> d;
+    const std::int64_t shorts[] = {1, 3, 5, 25, 7, 125, 999, 1234567, 314159, 99999999999999,
+                                   123456789012345};
+    for (int k = 0; k <= 9; ++k)
+        for (std::int64_t r : shorts)
+            for (int sign : {1, -1}) d.push_back(sign * static_cast<double>(r) / std::pow(10.0, k));
+    for (int j = -12; j <= 15; ++j) d.push_back(std::pow(10.0, j));
+    for (double q : {1.0 / 3, 2.0 / 3, 1.0 / 7, 10.0 / 3, 0.1 + 0.2, 1e15 / 7, 6249998750000.5})
+        d.push_back(q);
+    std::mt19937_64 random(20240601);
+    std::uniform_real_distribution<double> spread(-1e6, 1e6);
+    std::uniform_int_distribution<int> exponent(-40, 60);
+    for (std::size_t i = 0; i < randomCount; ++i) {
+        d.push_back(spread(random));
+        d.push_back(std::ldexp(spread(random) / 1e6, exponent(random)));
+    }
+    std::vector<Var> out;
+    for (double v : d) out.push_back(code == U::T_Float ? Var(static_cast<float>(v)) : Var(v));
+    return out;
+}
+
+// Each operand the fast paths hold in decimal form is held as widening
+// gives it, to the coefficient and the scale (so that results computed on
+// the form are the decimal path's, whatever digits Decimal keeps).
+TEST(NumericFastPaths, DecimalFormsAreWhatWideningGives) {
+    int answered = 0, total = 0;
+    for (int code : {U::T_Double, U::T_Float}) {
+        std::vector<Var> values = fractionalValues(code, 2000);
+        values.push_back(Var());
+        for (const Var& v : values) {
+            ++total;
+            std::int64_t c;
+            int scale;
+            if (!numeric::exactForm(code, v, c, scale)) continue;
+            ++answered;
+            const Decimal w = numeric::widen(code, v);
+            const std::uint64_t magnitude =
+                c < 0 ? 0 - static_cast<std::uint64_t>(c) : static_cast<std::uint64_t>(c);
+            EXPECT_EQ(w.hi, 0u) << encode(v);
+            EXPECT_EQ(std::uint64_t{w.mid} << 32 | w.lo, magnitude) << encode(v);
+            EXPECT_EQ(w.scale(), scale) << encode(v);
+            if (c != 0) {
+                EXPECT_EQ(w.isNegative(), c < 0) << encode(v);
+            }
+        }
+    }
+    // Everything inside the decimal range with a 64-bit coefficient is held.
+    EXPECT_GT(answered, total * 9 / 10);
+}
+
+TEST(NumericFastPaths, FractionalArithmeticGivesWhatTheDecimalPathGives) {
+    const int codes[] = {U::T_Double, U::T_Float, U::T_Int, U::T_Long};
+    auto operands = [](int code) {
+        return code <= U::T_Float ? fractionalValues(code, 10) : edgeValues(code);
+    };
+    int answered = 0, compared = 0, converted = 0;
+    for (int lc : codes)
+        for (int rc : codes)
+            for (const Var& a : operands(lc))
+                for (const Var& b : operands(rc)) {
+                    for (char16_t op : kOps) {
+                        Var fast;
+                        if (!numeric::fastMath(lc, op, a, rc, b, fast)) continue;
+                        ++answered;
+                        Var slow;
+                        try {
+                            slow = numeric::decimalMath(lc, op, a, rc, b);
+                        } catch (const HostError& e) {
+                            ADD_FAILURE() << "fast answered where decimal fails: " << e.what();
+                            continue;
+                        }
+                        ASSERT_TRUE(sameOutcome(fast, slow))
+                            << encode(a) << " " << static_cast<char>(op) << " " << encode(b)
+                            << ": fast " << encode(fast) << ", decimal " << encode(slow);
+                    }
+                    bool less;
+                    if (numeric::fastLogic(lc, logictoken::less, a, rc, b, less)) {
+                        ++compared;
+                        ASSERT_EQ(less, numeric::decimalLogic(lc, logictoken::less, a, rc, b))
+                            << encode(a) << " < " << encode(b);
+                    }
+                }
+    for (int sc : codes)
+        for (const Var& v : operands(sc))
+            for (int tc = 0; tc < U::kTypeCount; ++tc) {
+                Var fast;
+                if (!numeric::fastConvert(sc, v, tc, fast)) continue;
+                ++converted;
+                ASSERT_TRUE(sameOutcome(fast, numeric::decimalConvert(sc, v, tc)))
+                    << encode(v) << " as " << sc << " to " << tc;
+            }
+    EXPECT_GT(answered, 50000);
+    EXPECT_GT(compared, 20000);
+    EXPECT_GT(converted, 1000);
+}
+
+// x op y converted back to the type of x, as a compound assignment does, on
+// the decimal path; none where either step fails.
+std::optional<Var> updatedByDecimal(int code, char16_t op, const Var& x, int rightCode,
+                                    const Var& y) {
+    try {
+        return numeric::decimalConvert(code, numeric::decimalMath(code, op, x, rightCode, y), code);
+    } catch (const HostError&) {
+        return std::nullopt;
+    }
+}
+
+// A compound assignment's fast path writes into the variable only what the
+// decimal path would store there, and reads it before it writes.
+TEST(NumericFastPaths, CompoundAssignmentsGiveWhatTheDecimalPathGives) {
+    const int codes[] = {U::T_Double, U::T_Float, U::T_Long, U::T_Int, U::T_ULong, U::T_Byte};
+    auto operands = [](int code) {
+        std::vector<Var> v = edgeValues(code);
+        if (code <= U::T_Float)
+            for (const Var& f : fractionalValues(code, 10)) v.push_back(f);
+        return v;
+    };
+    int answered = 0, doubles = 0;
+    for (int code : codes)
+        for (int rc : codes)
+            for (const Var& x : operands(code))
+                for (const Var& y : operands(rc))
+                    for (char16_t op : kOps) {
+                        Var target = x;
+                        if (!numeric::fastUpdate(code, op, target, rc, y)) {
+                            EXPECT_TRUE(sameOutcome(target, x)) << "written without an answer";
+                            continue;
+                        }
+                        ++answered;
+                        doubles += code == U::T_Double;
+                        const std::optional<Var> slow = updatedByDecimal(code, op, x, rc, y);
+                        ASSERT_TRUE(slow) << encode(x) << " " << static_cast<char>(op) << "= "
+                                          << encode(y) << " where decimal fails";
+                        ASSERT_TRUE(sameOutcome(target, *slow))
+                            << encode(x) << " " << static_cast<char>(op) << "= " << encode(y)
+                            << ": fast " << encode(target) << ", decimal " << encode(*slow);
+                    }
+    EXPECT_GT(answered, 20000);
+    EXPECT_GT(doubles, 10000);
+}
+
+// A step is x op 1 (the int 1) converted back to the type of x: the fast
+// step answers only where that succeeds, and with the same value and kind.
+TEST(NumericFastPaths, StepsGiveWhatTheDecimalPathGives) {
+    int answered = 0;
+    for (int code = 0; code < U::kTypeCount; ++code) {
+        std::vector<Var> values = edgeValues(code);
+        values.push_back(Var());
+        if (code <= U::T_Float)
+            for (const Var& f : fractionalValues(code, 100)) values.push_back(f);
+        for (const Var& v : values)
+            for (char16_t op : {u'+', u'-', u'*'}) {
+                Var fast;
+                if (!numeric::fastStep(code, op, v, fast)) continue;
+                ++answered;
+                EXPECT_NE(op, u'*');
+                const std::optional<Var> slow = updatedByDecimal(code, op, v, U::T_Int, Var(1));
+                ASSERT_TRUE(slow) << "fast step where decimal fails: " << encode(v) << " "
+                                  << static_cast<char>(op);
+                EXPECT_EQ(encode(fast), encode(*slow)) << encode(v) << " " << static_cast<char>(op);
+            }
+    }
+    EXPECT_GT(answered, 500);
 }
 
 }  // namespace

@@ -52,6 +52,37 @@ TEST_F(EnvironmentTest, RegistrationsReplaceEarlierOnes) {
     EXPECT_EQ(scriptErrorOf([&] { env->GetFunction(u"nope"); }), "找不到函数:nope");
 }
 
+// GetType answers handles met lately from a small table: a registration
+// after an answer must still be seen, for handles and for "null", and many
+// handles at once (more than the table holds) must each find their own type.
+TEST_F(EnvironmentTest, LookupsSeeRegistrationsMadeAfterThem) {
+    const ZLType* intHandle = ZLType::From(intType());
+    IZLS_Type* before = env->GetType(intHandle);
+    IZLS_Type* null = env->GetType(nullptr);
+    TypeRef other = RegHelper_Type::MakeType(intType(), u"int");
+    env->RegType(other);
+    EXPECT_NE(before, other.get());
+    EXPECT_EQ(env->GetType(intHandle), other.get());
+    EXPECT_EQ(env->GetType(nullptr), null);
+    TypeRef nullish = RegHelper_Type::MakeType(types::object(), u"null");
+    env->RegType(nullish);
+    EXPECT_EQ(env->GetType(nullptr), nullish.get());
+
+    std::vector<const ZLType*> handles;
+    for (int k = static_cast<int>(Kind::Bool); k <= static_cast<int>(Kind::Decimal); ++k)
+        handles.push_back(ZLType::From(*types::scalar(static_cast<Kind>(k))));
+    for (const HostType* t : {&types::object(), &types::string(), &List::definition(),
+                              &Dictionary::definition(), &types::voidType()})
+        handles.push_back(ZLType::From(*t));
+    ASSERT_GT(handles.size(), 16u);
+    for (int pass = 0; pass < 3; ++pass)
+        for (const ZLType* h : handles) {
+            IZLS_Type* t = env->GetType(h);
+            ASSERT_TRUE(t);
+            EXPECT_EQ(t->type(), h) << utf16ToUtf8(h->ToString());
+        }
+}
+
 TEST_F(EnvironmentTest, GenericKeywordsAreBuiltOnDemand) {
     IZLS_Type* list = env->GetTypeByKeyword(u"List<int>");
     ASSERT_TRUE(list);

@@ -1,0 +1,68 @@
+// Call contents come from per-thread spares. A content can outlive the
+// thread that made it (a failure's dump keeps it) and be freed on another,
+// and threads with environments of their own call at the same time.
+
+#include <thread>
+
+#include "tests/runtime/call_trees.h"
+
+namespace zoka::test {
+namespace {
+
+// sum(n): n == 0 ? 0 : n + sum(n - 1), as the class C of a fresh environment.
+struct SumProgram {
+    SumProgram() {
+        env->makeHostType = [](const ZLType* t) -> TypeRef { return make<FakeNumber>(t); };
+        cls.staticFunction(
+            u"sum", {{u"n", intType()}},
+            block({node<ZLS_Expression_LoopIf>(
+                       {logic(logictoken::equal, get(u"n"), lit(0)), ret(lit(0))}),
+                   ret(math(u'+', get(u"n"), call(u"sum", {math(u'-', get(u"n"), lit(1))})))}));
+        cls.staticFunction(u"fail", {{u"n", intType()}},
+                           block({throwing(error(ErrorKind::Format))}));
+        content->CallType = Ref<SType>(&cls.stype());
+    }
+    std::int32_t sum(std::int32_t n) {
+        return call(u"sum", {lit(n)})->ComputeValue(*content)->value.asInt32();
+    }
+
+    Ref<TestEnvironment> env = make<TestEnvironment>();
+    ScriptClass cls{*env, u"C"};
+    Ref<ZLS_Content> content = make<ZLS_Content>(env, true);
+};
+
+TEST(CallContentThreads, AFailedCallsContentOutlivesItsThread) {
+    Ref<ZLS_Content> failed;
+    std::thread worker([&] {
+        SumProgram p;
+        EXPECT_EQ(p.sum(50), 1275);
+        try {
+            call(u"fail", {lit(7)})->ComputeValue(*p.content);
+            ADD_FAILURE() << "no error";
+        } catch (const HostError&) {
+        }
+        failed = p.content->stackContent().front();
+    });
+    worker.join();
+    ASSERT_TRUE(failed);
+    EXPECT_NE(failed->DumpValue().find(u"V:n=<System.Int32>7"), std::u16string::npos);
+    failed = nullptr;  // freed here, long after its thread's spares went
+    SumProgram here;
+    EXPECT_EQ(here.sum(100), 5050);
+}
+
+TEST(CallContentThreads, ThreadsCallAtTheSameTime) {
+    constexpr int kThreads = 6;
+    std::vector<std::thread> threads;
+    std::vector<std::int32_t> sums(kThreads);
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&sums, t] {
+            SumProgram p;
+            for (int round = 0; round < 20; ++round) sums[t] = p.sum(60 + t);
+        });
+    for (auto& th : threads) th.join();
+    for (int t = 0; t < kThreads; ++t) EXPECT_EQ(sums[t], (60 + t) * (61 + t) / 2);
+}
+
+}  // namespace
+}  // namespace zoka::test
