@@ -421,6 +421,24 @@ bool sameOutcome(const Var& fast, const Var& slow) {
 
 const char16_t kOps[] = {u'+', u'-', u'*', u'/', u'%'};
 
+// Whether the fast path answers a op b; where it does, its answer must be
+// the decimal path's (a failure is recorded otherwise).
+bool fastMathAnswersAsDecimal(int lc, char16_t op, const Var& a, int rc, const Var& b) {
+    Var fast;
+    if (!numeric::fastMath(lc, op, a, rc, b, fast)) return false;
+    Var slow;
+    try {
+        slow = numeric::decimalMath(lc, op, a, rc, b);
+    } catch (const HostError& e) {
+        ADD_FAILURE() << "fast answered where decimal fails: " << e.what();
+        return true;
+    }
+    EXPECT_TRUE(sameOutcome(fast, slow))
+        << encode(a) << " " << static_cast<char>(op) << " " << encode(b) << ": fast "
+        << encode(fast) << ", decimal " << encode(slow);
+    return true;
+}
+
 TEST(NumericFastPaths, ArithmeticGivesWhatTheDecimalPathGives) {
     int answered = 0, integers = 0, floating = 0;
     for (int lc = 0; lc < U::kTypeCount; ++lc)
@@ -428,20 +446,10 @@ TEST(NumericFastPaths, ArithmeticGivesWhatTheDecimalPathGives) {
             for (const Var& a : edgeValues(lc))
                 for (const Var& b : edgeValues(rc))
                     for (char16_t op : kOps) {
-                        Var fast;
-                        if (!numeric::fastMath(lc, op, a, rc, b, fast)) continue;
+                        if (!fastMathAnswersAsDecimal(lc, op, a, rc, b)) continue;
+                        ASSERT_FALSE(HasFailure());
                         ++answered;
                         (lc > U::T_Float && rc > U::T_Float ? integers : floating)++;
-                        Var slow;
-                        try {
-                            slow = numeric::decimalMath(lc, op, a, rc, b);
-                        } catch (const HostError& e) {
-                            ADD_FAILURE() << "fast answered where decimal fails: " << e.what();
-                            continue;
-                        }
-                        ASSERT_TRUE(sameOutcome(fast, slow))
-                            << encode(a) << " " << static_cast<char>(op) << " " << encode(b)
-                            << ": fast " << encode(fast) << ", decimal " << encode(slow);
                     }
     // The paths are not vacuous: they answer most integer cases and many
     // floating ones.
@@ -575,19 +583,9 @@ TEST(NumericFastPaths, FractionalArithmeticGivesWhatTheDecimalPathGives) {
             for (const Var& a : operands(lc))
                 for (const Var& b : operands(rc)) {
                     for (char16_t op : kOps) {
-                        Var fast;
-                        if (!numeric::fastMath(lc, op, a, rc, b, fast)) continue;
+                        if (!fastMathAnswersAsDecimal(lc, op, a, rc, b)) continue;
+                        ASSERT_FALSE(HasFailure());
                         ++answered;
-                        Var slow;
-                        try {
-                            slow = numeric::decimalMath(lc, op, a, rc, b);
-                        } catch (const HostError& e) {
-                            ADD_FAILURE() << "fast answered where decimal fails: " << e.what();
-                            continue;
-                        }
-                        ASSERT_TRUE(sameOutcome(fast, slow))
-                            << encode(a) << " " << static_cast<char>(op) << " " << encode(b)
-                            << ": fast " << encode(fast) << ", decimal " << encode(slow);
                     }
                     bool less;
                     if (numeric::fastLogic(lc, logictoken::less, a, rc, b, less)) {
