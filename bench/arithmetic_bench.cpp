@@ -1,5 +1,5 @@
-// Script arithmetic through the operator nodes (trees built in C++, there is
-// no compiler yet): an int loop, a double loop over whole numbers and one
+// Script arithmetic through the operator nodes (trees built in C++, so only
+// the runtime is measured): an int loop, a double loop over whole numbers and one
 // whose values have fractions (which always take the decimal path), each
 // with the numeric fast paths on and with every operation sent down the
 // decimal path; and one int addition asked of the int type directly, both
