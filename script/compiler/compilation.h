@@ -156,6 +156,9 @@ private:
     bool statementPart(I pos, I posend, I& end, int& style, ExprRef& value);
     // Whether a statement ends where its unit did (logs the rest otherwise).
     bool endsAt(I end, I posend);
+    // `loop` with the statement at `pos` as its last child, when that
+    // statement ends the loop's unit.
+    ExprRef withBody(Ref<ZLS_Expression> loop, I pos, I posend);
     ExprRef forPart(I pos, I end, bool statement);
     ExprRef catchVariable(I pos, I close);
 

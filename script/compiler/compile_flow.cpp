@@ -71,6 +71,15 @@ bool Compilation::endsAt(I end, I posend) {
     return false;
 }
 
+ExprRef Compilation::withBody(Ref<ZLS_Expression> loop, I pos, I posend) {
+    I end;
+    int style;
+    ExprRef body;
+    if (!statementPart(pos, posend, end, style, body)) return nullptr;
+    loop->children().push_back(std::move(body));
+    return endsAt(end, posend) ? loop : nullptr;
+}
+
 ExprRef Compilation::Compiler_Expression_Loop_If(I pos, I posend) {
     const I h = isPunct(pos + 1, u"(") ? groupEnd(pos + 1, posend) : -1;
     if (h < 0) return nullptr;
@@ -124,12 +133,7 @@ ExprRef Compilation::Compiler_Expression_Loop_For(I pos, I posend) {
         if (a <= b && !(value = forPart(a, b, part != 1))) return nullptr;
         n->children().push_back(std::move(value));
     }
-    I b;
-    int style;
-    ExprRef body;
-    if (!statementPart(h + 1, posend, b, style, body)) return nullptr;
-    n->children().push_back(std::move(body));
-    return endsAt(b, posend) ? n : nullptr;
+    return withBody(std::move(n), h + 1, posend);
 }
 
 ExprRef Compilation::Compiler_Expression_Loop_ForEach(I pos, I posend) {
@@ -146,12 +150,7 @@ ExprRef Compilation::Compiler_Expression_Loop_ForEach(I pos, I posend) {
     ExprRef collection = Compiler_Expression_Math(in + 1, h - 1, false);
     if (!collection) return nullptr;
     n->children().push_back(std::move(collection));
-    I b;
-    int style;
-    ExprRef body;
-    if (!statementPart(h + 1, posend, b, style, body)) return nullptr;
-    n->children().push_back(std::move(body));
-    return endsAt(b, posend) ? n : nullptr;
+    return withBody(std::move(n), h + 1, posend);
 }
 
 ExprRef Compilation::Compiler_Expression_Loop_While(I pos, I posend) {
@@ -161,12 +160,7 @@ ExprRef Compilation::Compiler_Expression_Loop_While(I pos, I posend) {
     ExprRef condition = Compiler_Expression_Math(pos + 2, h - 1, false);
     if (!condition) return nullptr;
     n->children().push_back(std::move(condition));
-    I b;
-    int style;
-    ExprRef body;
-    if (!statementPart(h + 1, posend, b, style, body)) return nullptr;
-    n->children().push_back(std::move(body));
-    return endsAt(b, posend) ? n : nullptr;
+    return withBody(std::move(n), h + 1, posend);
 }
 
 ExprRef Compilation::Compiler_Expression_Loop_Dowhile(I pos, I posend) {
