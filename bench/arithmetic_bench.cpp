@@ -6,10 +6,10 @@
 // ways, and with the arithmetic alone. Each benchmark checks its result
 // first, then times.
 //
-// The loops are
-//   for (int i = 0; i < n; i++) sum += i;
-//   for (double d = 0; d < n; d += 1.0) sum += d;
-//   for (double d = 0; d < n; d += 1.0) sum += d * 0.25;
+// The loops are for-loop nodes with a block body, as scripts compile them:
+//   for (int i = 0; i < n; i++) { sum += i; }
+//   for (double d = 0; d < n; d += 1.0) { sum += d; }
+//   for (double d = 0; d < n; d += 1.0) { sum += d * 0.25; }
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +18,7 @@
 #include "core/exception.h"
 #include "script/runtime/constants.h"
 #include "script/runtime/nodes_block.h"
+#include "script/runtime/nodes_flow.h"
 #include "script/runtime/nodes_operator.h"
 #include "script/runtime/numeric_paths.h"
 #include "script/runtime/numeric_types.h"
@@ -117,14 +118,14 @@ const ZLType* handleOf(Kind k) {
 
 // A counting loop: the counter `i` of kind `counterKind` from 0 while below
 // n, `step` after each body, the body adding `term` to `sum` of kind
-// `sumKind`.
+// `sumKind`. The counter is set before the loop, which has no initialiser.
 class Loop {
 public:
     Loop(bool fastPaths, Kind counterKind, ExprRef limit, ExprRef step, Kind sumKind, ExprRef term)
         : content_(make<ZLS_Content>(make<NumericEnvironment>(fastPaths))),
-          condition_(less(get(u"i"), std::move(limit))),
-          body_(addTo(u"sum", std::move(term))),
-          step_(std::move(step)) {
+          loop_(node<ZLS_Expression_LoopFor>(
+              {nullptr, less(get(u"i"), std::move(limit)), std::move(step),
+               node<ZLS_Expression_Block>({addTo(u"sum", std::move(term))})})) {
         counter_ = define(u"i", counterKind);
         sum_ = define(u"sum", sumKind);
     }
@@ -133,10 +134,7 @@ public:
     const Var& run() {
         counter_->value = handleOf(kind(counter_))->type()->zeroValue();
         sum_->value = handleOf(kind(sum_))->type()->zeroValue();
-        while (condition_->ComputeValue(*content_)->value.asBool()) {
-            body_->ComputeValue(*content_);
-            step_->ComputeValue(*content_);
-        }
+        loop_->ComputeValue(*content_);
         return sum_->value;
     }
 
@@ -148,7 +146,7 @@ private:
     static Kind kind(const Value* v) { return v->type->type()->scalarKind(); }
 
     Ref<ZLS_Content> content_;
-    ExprRef condition_, body_, step_;
+    ExprRef loop_;
     Value* counter_;
     Value* sum_;
 };

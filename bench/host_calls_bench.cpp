@@ -1,7 +1,8 @@
 // What scripts pay to reach host code: a host method called through a call
 // site's cache (and, for comparison, resolved by name on every call), a host
-// property read, and a delegate invoked by host code, over a script lambda
-// and over a host method. Each benchmark checks its result first, then times.
+// property read, indexer reads of a large Dictionary<int, int> in key order,
+// and a delegate invoked by host code, over a script lambda and over a host
+// method. Each benchmark checks its result first, then times.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "core/binder.h"
+#include "core/collections.h"
 #include "core/delegate.h"
 #include "core/exception.h"
 #include "core/reflection.h"
@@ -137,6 +139,30 @@ void BM_HostPropertyRead(benchmark::State& state) {
         benchmark::DoNotOptimize(s.surface.MemberValueGet(*s.content, s.self, u"Value"));
 }
 
+// map[i] for i = 0, 1, 2 ... over 200,000 entries, as a script reads them:
+// through the dictionary type's indexer, each read making its record.
+void BM_DictionaryIndexerReads(benchmark::State& state) {
+    Setup s;
+    const HostType& intType = *types::scalar(Kind::Int32);
+    constexpr std::int32_t kCount = 200000;
+    Ref<Dictionary> map = Dictionary::make(intType, intType);
+    for (std::int32_t i = 0; i < kCount; ++i) map->set(Var(i), Var(2 * i));
+    const Var self(map);
+    IZLS_TypeFunction& surface = *s.env->GetType(ZLType::From(map->hostType()))->function();
+    std::int64_t sum = 0;
+    for (std::int32_t i = 0; i < kCount; ++i)
+        sum += surface.IndexGet(*s.content, self, Var(i))->value.asInt32();
+    if (sum != std::int64_t{kCount} * (kCount - 1)) {
+        state.SkipWithError("the reads did not give every value");
+        return;
+    }
+    std::int32_t key = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(surface.IndexGet(*s.content, self, Var(key)));
+        key = key + 1 == kCount ? 0 : key + 1;
+    }
+}
+
 // ---- Delegates ------------------------------------------------------------------------------
 
 // The body of (n) => n + 1, as one node: reads n and gives n + 1.
@@ -194,6 +220,7 @@ void BM_HostMethodDelegateInvoke(benchmark::State& state) {
 BENCHMARK(BM_HostCallThroughCache);
 BENCHMARK(BM_HostCallResolvedEachTime);
 BENCHMARK(BM_HostPropertyRead);
+BENCHMARK(BM_DictionaryIndexerReads);
 BENCHMARK(BM_ScriptLambdaDelegateInvoke);
 BENCHMARK(BM_HostMethodDelegateInvoke);
 

@@ -1,8 +1,9 @@
-// The tree walker on two programs built as trees (there is no compiler yet):
-// a recursive script function, fib(25), and member reads and writes on a
-// script instance. Each benchmark checks its result first, then times, and
-// reports the value records made per evaluation; fib is compared with the
-// same program in Lua 5.4 when lua5.4 is installed.
+// The tree walker on programs built as trees (there is no compiler yet): a
+// recursive script function, fib(25), member reads and writes on a script
+// instance, and a call of an instance function. Each benchmark checks its
+// result first, then times, and reports the value records made per
+// evaluation; fib is compared with the same program in Lua 5.4 when lua5.4
+// is installed.
 
 #include <benchmark/benchmark.h>
 
@@ -118,6 +119,12 @@ ExprRef memberSet(ExprRef object, std::u16string_view name, ExprRef value) {
     return n;
 }
 
+ExprRef memberCall(ExprRef object, std::u16string_view name, ExprRef arg) {
+    auto n = node<ZLS_Expression_MemberFunction>({std::move(object), std::move(arg)});
+    n->functionName = Ident::of(name);
+    return n;
+}
+
 const ZLType* intHandle() {
     return ZLType::From(*types::scalar(Kind::Int32));
 }
@@ -127,6 +134,7 @@ const ZLType* intHandle() {
 // class Program {
 //     static int fib(int n) { if (n < 2) return n; return fib(n - 1) + fib(n - 2); }
 //     int x = 1; int y = 3;
+//     int plus(int k) { return x + k; }
 // }
 struct Program {
     Program() {
@@ -141,6 +149,12 @@ struct Program {
              ret(math(u'+', call(u"fib", math(u'-', get(u"n"), lit(1))),
                       call(u"fib", math(u'-', get(u"n"), lit(2)))))});
         s.functions.set(u"fib", std::move(fib));
+        SType::Function plus;
+        plus._paramnames = {u"k"};
+        plus._paramtypes = {TypeRef(env->GetType(intHandle()))};
+        plus._returntype = plus._paramtypes[0];
+        plus.expr_runtime = node<ZLS_Expression_Block>({ret(math(u'+', get(u"x"), get(u"k")))});
+        s.functions.set(u"plus", std::move(plus));
         for (const char16_t* name : {u"x", u"y"}) {
             SType::Member m;
             m.type = TypeRef(env->GetType(intHandle()));
@@ -237,6 +251,20 @@ void BM_MemberReadWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_MemberRead);
 BENCHMARK(BM_MemberReadWrite);
+
+// p.plus(2), an instance function called on a script instance.
+void BM_MemberCall(benchmark::State& state) {
+    Program program;
+    const ExprRef tree = memberCall(get(u"p"), u"plus", lit(2));
+    ValueRef r = tree->ComputeValue(*program.content);
+    if (!r || r->value.kind() != Kind::Int32 || r->value.asInt32() != 3) {
+        state.SkipWithError("p.plus(2) is not 3");
+        return;
+    }
+    state.counters["records/eval"] = static_cast<double>(recordsOf(tree, *program.content));
+    for (auto _ : state) benchmark::DoNotOptimize(tree->ComputeValue(*program.content));
+}
+BENCHMARK(BM_MemberCall);
 
 }  // namespace
 }  // namespace zoka

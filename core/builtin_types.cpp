@@ -98,22 +98,31 @@ const HostType& string() {
     return String::staticType();
 }
 
-const HostType* scalar(Kind kind) {
-    static const std::array<const HostType*, kKindCount> table = [] {
-        std::array<const HostType*, kKindCount> t{};
-        for (const ScalarRow& row : kScalars) {
-            const ScalarRow* r = &row;
-            t[static_cast<int>(row.kind)] =
-                new HostType(u"System", row.name, TypeFlags::ValueType, [r](HostType& self) {
-                    self.setScalarKind(r->kind);
-                    TypeBuilder<Object> b(self);
-                    r->limits(b);
-                    bindScalarMembers(r->kind, b);
-                });
-        }
-        return t;
-    }();
-    return table[static_cast<int>(kind)];
+namespace {
+
+using ScalarTable = std::array<const HostType*, kKindCount>;
+
+ScalarTable makeScalarTable() {
+    ScalarTable t{};
+    for (const ScalarRow& row : kScalars) {
+        const ScalarRow* r = &row;
+        t[static_cast<int>(row.kind)] =
+            new HostType(u"System", row.name, TypeFlags::ValueType, [r](HostType& self) {
+                self.setScalarKind(r->kind);
+                TypeBuilder<Object> b(self);
+                r->limits(b);
+                bindScalarMembers(r->kind, b);
+            });
+    }
+    return t;
+}
+
+}  // namespace
+
+const HostType* const* detail::makeScalarTableOnce() {
+    static const ScalarTable table = makeScalarTable();
+    scalarTable.store(table.data(), std::memory_order_release);
+    return table.data();
 }
 
 }  // namespace types

@@ -241,8 +241,19 @@ const HostType& multicastDelegate();
 const HostType& arrayBase();
 const HostType& voidType();
 const HostType& string();
+namespace detail {
+// The scalar descriptors by kind once made. Every run-time type test of a
+// scalar asks for one, so the made table is read inline.
+inline constinit std::atomic<const HostType* const*> scalarTable{nullptr};
+const HostType* const* makeScalarTableOnce();
+}  // namespace detail
+
 // The descriptor of a scalar kind (Bool .. Decimal); null for other kinds.
-const HostType* scalar(Kind kind);
+inline const HostType* scalar(Kind kind) {
+    const HostType* const* table = detail::scalarTable.load(std::memory_order_acquire);
+    if (!table) table = detail::makeScalarTableOnce();
+    return table[static_cast<int>(kind)];
+}
 }  // namespace types
 
 }  // namespace zoka

@@ -317,7 +317,9 @@ const MethodInfo& makeGenericMethod(const MethodInfo& definition,
 Var invoke(const MethodInfo& method, const Var& target, std::span<const Var> args) {
     checkCallable(method, target, args.size());
     PassedArgs passed(method.params, args);
-    return method.invoker->invoke(method, method.isStatic ? Var() : target, passed.view());
+    // The target as it is: a copy would count the object up and down again.
+    if (method.isStatic) return method.invoker->invoke(method, Var(), passed.view());
+    return method.invoker->invoke(method, target, passed.view());
 }
 
 const MethodInfo* findConstructor(const HostType& type, std::span<const HostType* const> argTypes) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <typeinfo>
 
 #include "core/decimal.h"
 #include "core/object.h"
@@ -121,10 +122,17 @@ public:
     const HostType& enumType() const noexcept { return *u_.e.type; }
     Object* object() const noexcept { return kind_ == Kind::Object ? u_.o : nullptr; }
     Ref<Object> ref() const noexcept { return Ref<Object>(object()); }
-    // The object as a T, or null when the value holds no T.
+    // The object as a T, or null when the value holds no T. Host calls test
+    // their target on every call, and a final class is a T exactly when its
+    // dynamic type is, so that case compares type descriptors instead of
+    // walking the class graph.
     template <class T>
     T* as() const noexcept {
-        return dynamic_cast<T*>(object());
+        Object* o = object();
+        if constexpr (std::is_final_v<T> && std::is_base_of_v<Object, T>)
+            return o && typeid(*o) == typeid(T) ? static_cast<T*>(o) : nullptr;
+        else
+            return dynamic_cast<T*>(o);
     }
 
     // The run-time host type; null for none.

@@ -4,11 +4,29 @@
 
 namespace zoka {
 
-// Fibonacci hashing: the top bits of the product depend on every bit of the
-// hash, so small integer keys (whose hash is the value) spread too.
+namespace {
+
+bool isPrime(std::size_t n) noexcept {
+    if (n < 2) return false;
+    for (std::size_t d = 2; d * d <= n; ++d)
+        if (n % d == 0) return false;
+    return true;
+}
+
+// Growing is linear in the size already, so a search by trial division adds
+// little to it.
+std::size_t primeAtLeast(std::size_t n) noexcept {
+    while (!isPrime(n)) ++n;
+    return n;
+}
+
+}  // namespace
+
+// Both halves of a 64-bit hash count, so that long keys differing only in
+// their high bits still fall apart.
 std::uint32_t VarMap::hashOf(const Var& key) {
-    return static_cast<std::uint32_t>(
-        (static_cast<std::uint64_t>(reflect::valueHash(key)) * 0x9E3779B97F4A7C15u) >> 32);
+    const std::uint64_t h = reflect::valueHash(key);
+    return static_cast<std::uint32_t>(h ^ (h >> 32));
 }
 
 std::int32_t VarMap::find(const Var& key) const {
@@ -99,7 +117,8 @@ void VarMap::link(std::size_t index) {
 // links, so the free list survives.
 void VarMap::rehash(std::size_t capacity) {
     const std::size_t old = slots_.size();
-    slots_.resize(capacity);
+    slots_.resize(primeAtLeast(capacity));
+    inverse_ = ~std::uint64_t{0} / slots_.size() + 1;
     for (std::size_t i = 0; i < old; ++i) slots_[i].head = -1;
     for (std::size_t i = 0; i < count_; ++i)
         if (slots_[i].used) link(i);

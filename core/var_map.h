@@ -8,6 +8,12 @@
 // so a map costs one allocation. An entry never changes slot; growing and
 // reserve() only rebuild the bucket chains, so neither changes the order or
 // the reuse of freed slots.
+//
+// A key's bucket is its hash modulo the slot count, which is prime, as in the
+// platform dictionary: integer keys hash to themselves, so keys added in
+// sequence sit in the slots their own buckets head, and a lookup touches one
+// place in memory instead of two far apart. The prime keeps strided keys
+// spread.
 
 #include <cstdint>
 #include <vector>
@@ -52,18 +58,22 @@ public:
 private:
     static std::uint32_t hashOf(const Var& key);
     std::int32_t findHashed(const Var& key, std::uint32_t hash) const;
+    // Grows to the first prime slot count of at least `capacity`.
     void rehash(std::size_t capacity);
     void link(std::size_t index);
-    // The hash scaled onto the buckets: a multiply instead of a division.
-    std::int32_t& headOf(std::uint32_t hash) noexcept {
-        return slots_[(std::uint64_t{hash} * slots_.size()) >> 32].head;
+    // The hash modulo the slot count, by multiplying with a precomputed
+    // inverse instead of dividing (exact for 32-bit hashes and counts).
+    std::size_t bucketOf(std::uint32_t hash) const noexcept {
+        const std::uint64_t low = inverse_ * hash;
+        return static_cast<std::size_t>((static_cast<unsigned __int128>(low) * slots_.size()) >>
+                                        64);
     }
-    std::int32_t headOf(std::uint32_t hash) const noexcept {
-        return slots_[(std::uint64_t{hash} * slots_.size()) >> 32].head;
-    }
+    std::int32_t& headOf(std::uint32_t hash) noexcept { return slots_[bucketOf(hash)].head; }
+    std::int32_t headOf(std::uint32_t hash) const noexcept { return slots_[bucketOf(hash)].head; }
 
     std::vector<Slot> slots_;
-    std::size_t count_ = 0;  // slots handed out so far
+    std::uint64_t inverse_ = 0;  // 2^64 / the slot count, rounded up
+    std::size_t count_ = 0;      // slots handed out so far
     std::size_t freeCount_ = 0;
     std::int32_t freeList_ = -1;
     std::uint32_t version_ = 0;

@@ -32,10 +32,19 @@ struct MemberHints {
     LookupHint stored;
 };
 
+// Where a node found its variable in the slot table last time. The guess is
+// checked against that slot's name and record before use, and a live name
+// has one slot, so a stale guess (another content, a slot freed or reused
+// since) costs the scan and nothing worse.
+class SlotHint {
+    friend class ZLS_Content;
+    std::size_t index_ = 0;
+};
+
 class ZLS_Content final : public Object {
     ZOKA_HOST_CLASS(ZLS_Content)
 
-  public:
+public:
     using Value = zoka::Value;
 
     // Where a try began: open blocks and nested calls at that moment.
@@ -65,6 +74,13 @@ class ZLS_Content final : public Object {
         if (ValueRef v = GetQuiet(name, hints)) return v;
         throwNotDefined(name);
     }
+    // Get with the node's guess of the variable's slot.
+    ValueRef Get(Ident name, SlotHint& slot, MemberHints& hints) {
+        if (name == thisName()) return thisRecord();
+        if (Value* v = FindVariable(name, slot)) return ValueRef(v);
+        if (ValueRef m = findInClass(name, &hints)) return m;
+        throwNotDefined(name);
+    }
     // Reads run on every variable use, so the variable case is inline.
     ValueRef GetQuiet(Ident name, MemberHints* hints = nullptr) {
         if (name == thisName()) return thisRecord();
@@ -75,6 +91,16 @@ class ZLS_Content final : public Object {
     Value* FindVariable(Ident name) const {
         const std::int32_t i = slotOf(name);
         return i < 0 ? nullptr : slots_[static_cast<std::size_t>(i)].record.get();
+    }
+    // FindVariable with the guess of the node asking, which it updates.
+    Value* FindVariable(Ident name, SlotHint& hint) const {
+        const std::size_t i = hint.index_;
+        if (i < slots_.size() && slots_[i].name == name && slots_[i].record)
+            return slots_[i].record.get();
+        const std::int32_t found = slotOf(name);
+        if (found < 0) return nullptr;
+        hint.index_ = static_cast<std::size_t>(found);
+        return slots_[hint.index_].record.get();
     }
     // The record of a member of the calling class, or none.
     Value* FindMember(Ident name, MemberHints* hints = nullptr) const;
@@ -139,7 +165,7 @@ class ZLS_Content final : public Object {
     Ref<SType> CallType;
     Ref<SInstance> CallThis;
 
-  private:
+private:
     struct Slot {
         Ident name;
         ValueRef record;  // none for a free slot
@@ -193,7 +219,7 @@ class ZLS_Content final : public Object {
 // still holds it: after a failure the caller's nested-call stack keeps it for
 // the dump, and it is then freed as usual once dropped.
 class CallContent {
-  public:
+public:
     explicit CallContent(IZLS_Environment& environment);
     ~CallContent();
     CallContent(const CallContent&) = delete;
@@ -202,7 +228,7 @@ class CallContent {
     ZLS_Content& operator*() const noexcept { return *content_; }
     ZLS_Content* operator->() const noexcept { return content_.get(); }
 
-  private:
+private:
     Ref<ZLS_Content> content_;
 };
 

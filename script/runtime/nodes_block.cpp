@@ -64,7 +64,7 @@ ValueRef ZLS_Expression_Define::ComputeValue(ZLS_Content& content) {
 
 ValueRef ZLS_Expression_GetValue::ComputeValue(ZLS_Content& content) {
     content.InStack(*this);
-    ValueRef r = content.Get(value_name, &member_);
+    ValueRef r = content.Get(value_name, slot_, member_);
     content.OutStack(*this);
     return r;
 }
@@ -80,7 +80,7 @@ ValueRef ZLS_Expression_SetValue::ComputeValue(ZLS_Content& content) {
         const bool converts = target.type && !isVarType(target.type) && r->type != target.type;
         return converts ? convertValue(content, r->type, r->value, target.type) : r->value;
     };
-    if (Value* variable = content.FindVariable(value_name))
+    if (Value* variable = content.FindVariable(value_name, slot_))
         ZLS_Content::SetVariable(*variable, valueFor(*variable));
     else if (Value* member = content.FindMember(value_name, &member_))
         member->value = valueFor(*member);

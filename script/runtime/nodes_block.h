@@ -65,6 +65,7 @@ public:
     Ident value_name;
 
 private:
+    SlotHint slot_;
     MemberHints member_;
 };
 
@@ -81,6 +82,7 @@ public:
     Ident value_name;
 
 private:
+    SlotHint slot_;
     MemberHints member_;
 };
 

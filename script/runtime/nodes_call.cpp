@@ -33,17 +33,19 @@ ValueRef ZLS_Expression_Function::ComputeValue(ZLS_Content& content) {
     content.InStack(*this);
     ArgList args;
     evaluateArguments(*this, 0, content, args);
-    ValueRef r = call(content, args);
+    // 1. A function of the calling class, even when a variable has its name.
+    // The argument records are this evaluation's own, so they are handed
+    // over. The usual case is taken here rather than in a call of its own:
+    // a script call then costs one C++ frame less.
+    SType* cls = content.CallType.get();
+    const SType::Function* f = cls ? function_.find(cls->functions, funcname.view()) : nullptr;
+    ValueRef r = f ? cls->CallFound(content, content.CallThis.get(), funcname, *f, args.items())
+                   : callOutsideTheClass(content, args);
     content.OutStack(*this);
     return r;
 }
 
-ValueRef ZLS_Expression_Function::call(ZLS_Content& content, ArgList& args) {
-    // 1. A function of the calling class, even when a variable has its name.
-    // The argument records are this evaluation's own, so they are handed over.
-    if (SType* cls = content.CallType.get())
-        if (const SType::Function* f = function_.find(cls->functions, funcname.view()))
-            return cls->CallFound(content, content.CallThis.get(), funcname, *f, args.items());
+ValueRef ZLS_Expression_Function::callOutsideTheClass(ZLS_Content& content, ArgList& args) {
     // 2. A variable or member holding a host delegate. Script function and
     // lambda values are no host delegates and go on to the global lookup.
     if (ValueRef v = content.GetQuiet(funcname, &member_))
@@ -62,7 +64,11 @@ ValueRef ZLS_Expression_FunctionNew::ComputeValue(ZLS_Content& content) {
     content.InStack(*this);
     ArgList args;
     evaluateArguments(*this, 0, content, args);
-    ValueRef r = surfaceOf(type.get()).New(content, args.view());
+    // The argument records are this evaluation's own: a script class's
+    // constructor takes them over as its parameters.
+    IZLS_TypeFunction& surface = surfaceOf(type.get());
+    SType* cls = stypeIn(surface);
+    ValueRef r = cls ? cls->NewHanded(content, args.items()) : surface.New(content, args.view());
     content.OutStack(*this);
     return r;
 }

@@ -28,7 +28,8 @@ public:
     Ident funcname;
 
 private:
-    ValueRef call(ZLS_Content& content, ArgList& args);
+    // Steps 2 and 3 of the lookup: no function of the calling class.
+    ValueRef callOutsideTheClass(ZLS_Content& content, ArgList& args);
 
     LookupHint function_;  // where the calling class keeps the function
     MemberHints member_;   // where it keeps a member of that name

@@ -7,6 +7,7 @@
 #include "core/enumeration.h"
 #include "core/exception.h"
 #include "script/runtime/messages.h"
+#include "script/runtime/nodes_operator.h"
 
 namespace zoka {
 namespace {
@@ -27,12 +28,25 @@ ValueRef runPart(IZLS_Expression* part, ZLS_Content& content) {
 }
 
 // A condition must be a boxed bool: none is a null reference, any other
-// value an invalid cast.
+// value an invalid cast. A comparison answers without a record where it can
+// (the comparison class is final, so the exact type is compared, as for
+// blocks).
 bool conditionOf(IZLS_Expression& condition, ZLS_Content& content) {
+    if (&typeid(condition) == &typeid(ZLS_Expression_Math2ValueLogic))
+        if (bool b; static_cast<ZLS_Expression_Math2ValueLogic&>(condition).TestInPlace(content, b))
+            return b;
     ValueRef r = condition.ComputeValue(content);
     if (!r || r->value.isNone()) throwError(ErrorKind::NullReference);
     if (r->value.kind() != Kind::Bool) throwError(ErrorKind::InvalidCast);
     return r->value.asBool();
+}
+
+// A for loop's step drops its value, so stepping a variable makes no record
+// of the value before the step.
+void runStep(IZLS_Expression& step, ZLS_Content& content) {
+    if (&typeid(step) == &typeid(ZLS_Expression_SelfOp))
+        return static_cast<ZLS_Expression_SelfOp&>(step).Run(content);
+    step.ComputeValue(content);
 }
 
 // The loop reaction to a body's result: true when the loop ends (a break or
@@ -143,7 +157,7 @@ ValueRef ZLS_Expression_LoopFor::ComputeValue(ZLS_Content& content) {
     ValueRef result;
     while (!condition || conditionOf(*condition, content)) {
         if (endsLoop(runPart(child(3), content), result)) break;
-        if (step) step->ComputeValue(content);
+        if (step) runStep(*step, content);
     }
     content.DepthRemove();
     content.OutStack(*this);

@@ -42,6 +42,15 @@ private:
     const ZLType* nextType_ = nullptr;
 };
 
+// Leaves `site` marked as a script class's, as the class's own calls leave
+// it, so that a call on another type resolves afresh. Once marked it is left
+// alone, so the calls that find their function directly do no work here.
+void markScriptSite(CallSite& site, const ZLS_Content& content, SType& cls, const ZLType* receiver,
+                    Params args) {
+    if (!site.cache() || !site.cache()->cachefail)
+        site.fresh(content, cls, receiver, args).cachefail = true;
+}
+
 }  // namespace
 
 // ---- a.x ---------------------------------------------------------------------------------
@@ -77,13 +86,27 @@ ValueRef ZLS_Expression_MemberFunction::ComputeValue(ZLS_Content& content) {
     ArgList args;
     evaluateArguments(*this, 1, content, args);
     ValueRef r;
-    if (MethodCache* c = site_.hit(content, surface, object->type, args.view()))
+    if (SType* cls = instanceIn(object->value) ? stypeIn(surface) : nullptr)
+        r = callScript(content, *cls, *object, args);
+    else if (MethodCache* c = site_.hit(content, surface, object->type, args.view()))
         r = surface.MemberCallCache(content, object->value, args.view(), *c);
     else
         r = surface.MemberCall(content, object->value, functionName.view(), args.view(),
                                &site_.fresh(content, surface, object->type, args.view()));
     content.OutStack(*this);
     return r;
+}
+
+ValueRef ZLS_Expression_MemberFunction::callScript(ZLS_Content& content, SType& cls,
+                                                   const Value& object, ArgList& args) {
+    const SType::Function* f = function_.find(cls.functions, functionName.view());
+    // A member holding a delegate, or no member at all: the class's own call.
+    if (!f)
+        return cls.MemberCall(content, object.value, functionName.view(), args.view(),
+                              &site_.fresh(content, cls, object.type, args.view()));
+    markScriptSite(site_, content, cls, object.type, args.view());
+    // The argument records are this evaluation's own, so they are handed over.
+    return cls.MemberCallFound(content, instanceIn(object.value), functionName, *f, args.items());
 }
 
 // ---- a.x++ ---------------------------------------------------------------------------------
@@ -156,13 +179,28 @@ ValueRef ZLS_Expression_StaticFunction::ComputeValue(ZLS_Content& content) {
     evaluateArguments(*this, 0, content, args);
     IZLS_TypeFunction& surface = surfaceOf(type.get());
     ValueRef r;
-    if (MethodCache* c = site_.hit(content, surface, nullptr, args.view()))
+    if (SType* cls = stypeIn(surface))
+        r = callScript(content, *cls, args);
+    else if (MethodCache* c = site_.hit(content, surface, nullptr, args.view()))
         r = surface.StaticCallCache(content, args.view(), *c);
     else
         r = surface.StaticCall(content, functionName.view(), args.view(),
                                &site_.fresh(content, surface, nullptr, args.view()));
     content.OutStack(*this);
     return r;
+}
+
+ValueRef ZLS_Expression_StaticFunction::callScript(ZLS_Content& content, SType& cls,
+                                                   ArgList& args) {
+    const SType::Function* f = function_.find(cls.functions, functionName.view());
+    // An instance function, a member holding a delegate, or nothing at all:
+    // the class's own call, with its errors.
+    if (!f || !f->bStatic)
+        return cls.StaticCall(content, functionName.view(), args.view(),
+                              &site_.fresh(content, cls, nullptr, args.view()));
+    markScriptSite(site_, content, cls, nullptr, args.view());
+    // The argument records are this evaluation's own, so they are handed over.
+    return cls.CallFound(content, nullptr, functionName, *f, args.items());
 }
 
 // ---- T.x++ ---------------------------------------------------------------------------------

@@ -11,8 +11,11 @@
 // The call nodes keep one MethodCache per site, together with what it was
 // resolved for; a site that meets another receiver type, another argument
 // type or another environment resolves again instead of invoking a method
-// it does not hold.
+// it does not hold. A call of a script class's function finds it by name
+// (with a guess of where it sits) and hands the argument records over, as a
+// call by bare name does.
 
+#include "script/runtime/lookup_hint.h"
 #include "script/runtime/node_support.h"
 #include "script/runtime/update_target.h"
 
@@ -54,8 +57,12 @@ public:
     Ident functionName;
 
 private:
+    // The call on a script instance whose class is `cls`.
+    ValueRef callScript(ZLS_Content& content, SType& cls, const Value& object, ArgList& args);
+
     CallSite site_;
     TypeCache objectType_;
+    LookupHint function_;  // where the receiver's class keeps the function
 };
 
 // a.membername++ / a.membername--, children: [0] the object, optional [1]
@@ -128,7 +135,11 @@ public:
     Ident functionName;
 
 private:
+    // The call of a function of the script class `cls`.
+    ValueRef callScript(ZLS_Content& content, SType& cls, ArgList& args);
+
     CallSite site_;
+    LookupHint function_;  // where the class keeps the function
 };
 
 // T.staticmembername++ / --, children: optional [0] the right operand; the

@@ -54,12 +54,6 @@ bool readsVariable(Ident name) {
     return !(name == self);
 }
 
-// The record of the variable a read of `name` gives, when it is one of the
-// content's variables (no count taken).
-Value* variableOf(const ZLS_Content& content, Ident name) {
-    return readsVariable(name) ? content.FindVariable(name) : nullptr;
-}
-
 ValueRef operand(const ZLS_Expression& node, std::size_t i, ZLS_Content& content) {
     return evaluateRequired(requiredChild(node, i), content, msg::kWhatValue);
 }
@@ -181,8 +175,8 @@ int OperandType::rightCode(const ZLType* handle) noexcept {
 bool OperandType::FastMath2Value(char16_t code, const Var& left, const ZLType* rightType,
                                  const Var& right, Var& out, const ZLType*& returntype) noexcept {
     const int own = fastCode();
-    return own >= 0 && numeric::fastMath(own, numeric_->handles(), code, left,
-                                         rightCode(rightType), right, out, returntype);
+    return own >= 0 && numeric::fastMath(own, numeric_->handles(), code, left, rightCode(rightType),
+                                         right, out, returntype);
 }
 
 bool OperandType::FastMathLogic(logictoken code, const Var& left, const ZLType* rightType,
@@ -218,14 +212,15 @@ bool OperandType::MathLogic(ZLS_Content& content, logictoken code, const Var& le
 void OperandSlot::classify(IZLS_Expression& child) {
     child_ = ExprRef(&child);
     leaf_ = dynamic_cast<const ZLS_Leaf*>(&child);
+    literal_ = dynamic_cast<const ZLS_Value_Value*>(&child);
+    math_ = dynamic_cast<ZLS_Expression_Math2Value*>(&child);
     const auto* get = dynamic_cast<const ZLS_Expression_GetValue*>(&child);
-    readsVariable_ = get && readsVariable(get->value_name);
-    variable_ = readsVariable_ ? get->value_name : Ident();
-}
-
-Value* OperandSlot::variable(IZLS_Expression& child, const ZLS_Content& content) {
-    if (&child != child_.get()) classify(child);
-    return readsVariable_ ? content.FindVariable(variable_) : nullptr;
+    variable_ = get && readsVariable(get->value_name) ? get->value_name : Ident();
+    shape_ = literal_             ? Shape::Literal
+             : leaf_              ? Shape::Leaf
+             : math_              ? Shape::Math
+             : !variable_.empty() ? Shape::Variable
+                                  : Shape::Other;
 }
 
 const ZLS_Leaf* OperandSlot::constant(IZLS_Expression& child) {
@@ -233,19 +228,24 @@ const ZLS_Leaf* OperandSlot::constant(IZLS_Expression& child) {
     return leaf_;
 }
 
-bool OperandSlot::peek(IZLS_Expression& child, const ZLS_Content& content, const ZLType*& type,
-                       const Var*& value) {
+Value* OperandSlot::variable(IZLS_Expression& child, const ZLS_Content& content) {
     if (&child != child_.get()) classify(child);
-    if (leaf_) {
-        type = leaf_->type();
-        value = &leaf_->value();
-        return true;
+    return shape_ == Shape::Variable ? content.FindVariable(variable_, slot_) : nullptr;
+}
+
+bool OperandSlot::peekOther(ZLS_Content& content, const ZLType*& type, const Var*& value,
+                            Var& scratch) {
+    switch (shape_) {
+        case Shape::Leaf:
+            type = leaf_->type();
+            value = &leaf_->value();
+            return true;
+        case Shape::Math:
+            value = &scratch;
+            return math_->MayComputeInPlace() && math_->ComputeInPlace(content, type, scratch);
+        default:
+            return false;
     }
-    const Value* variable = this->variable(child, content);
-    if (!variable) return false;
-    type = variable->type;
-    value = &variable->value;
-    return true;
 }
 
 bool unboxBool(const Var& value) {
@@ -264,6 +264,19 @@ bool fastConvertBack(const OperandType& type, const Var& value, const ZLType* ha
     return type.FastConvertTo(value, handle, back);
 }
 
+// A compound assignment to a variable on the fast path, where its result
+// cannot be written in place: computed, converted back, then stored.
+bool fastAssign(OperandType& target, char16_t op, Value& variable, const ZLType* type,
+                const Var& value) {
+    const ZLType* returntype;
+    Var result, back;
+    if (!target.FastMath2Value(op, variable.value, type, value, result, returntype) ||
+        !fastConvertBack(target, result, variable.type, back))
+        return false;
+    variable.value = std::move(back);
+    return true;
+}
+
 Var convertBack(ZLS_Content& content, OperandType& type, const Var& value, const ZLType* handle) {
     Var back;
     if (fastConvertBack(type, value, handle, back)) return back;
@@ -277,26 +290,54 @@ Var convertBack(ZLS_Content& content, OperandType& type, const Var& value, const
 
 // ---- Arithmetic -------------------------------------------------------------------
 
-ValueRef ZLS_Expression_Math2Value::inPlace(ZLS_Content& content) {
-    const ZLType *lt, *rt;
-    const Var *lv, *rv;
-    if (!leftSlot_.peek(requiredChild(*this, 0), content, lt, lv) ||
-        !rightSlot_.peek(requiredChild(*this, 1), content, rt, rv))
-        return nullptr;
-    OperandType& type = leftType_.get(content, lt);
-    // The result is written into its record where it is made: a value made
-    // elsewhere and moved in costs a store-forwarding stall on the payload.
-    ValueRef result = Value::make();
-    if (!type.FastMath2Value(mathop, *lv, rt, *rv, result->value, result->type)) return nullptr;
-    return result;
+namespace {
+
+// The comparison and arithmetic nodes' in-place evaluation: pushed and popped
+// as evaluating does, so that a failure to find an operand's type leaves the
+// same debug stack.
+template <class Node, class F>
+bool pushedInPlace(ZLS_Content& content, const Node& node, F&& f) {
+    content.InStack(node);
+    const bool answered = f();
+    content.OutStack(node);
+    return answered;
+}
+
+// Both operands of `node` read in place by its slots, into the scratch values
+// when they are arithmetic.
+struct InPlaceOperands {
+    const ZLType *leftType, *rightType;
+    const Var *left, *right;
+    Var leftScratch, rightScratch;
+
+    bool read(const ZLS_Expression& node, ZLS_Content& content, OperandSlot& leftSlot,
+              OperandSlot& rightSlot) {
+        return leftSlot.peek(requiredChild(node, 0), content, leftType, left, leftScratch) &&
+               rightSlot.peek(requiredChild(node, 1), content, rightType, right, rightScratch);
+    }
+};
+
+}  // namespace
+
+bool ZLS_Expression_Math2Value::ComputeInPlace(ZLS_Content& content, const ZLType*& type,
+                                               Var& out) {
+    return pushedInPlace(content, *this, [&] {
+        InPlaceOperands in;
+        return in.read(*this, content, leftSlot_, rightSlot_) &&
+               leftType_.get(content, in.leftType)
+                   .FastMath2Value(mathop, *in.left, in.rightType, *in.right, out, type);
+    });
 }
 
 ValueRef ZLS_Expression_Math2Value::ComputeValue(ZLS_Content& content) {
-    content.InStack(*this);
-    if (ValueRef result = inPlace(content)) {
-        content.OutStack(*this);
-        return result;
+    {
+        // The result is written into its record where it is made: a value
+        // made elsewhere and moved in costs a store-forwarding stall on the
+        // payload.
+        ValueRef result = Value::make();
+        if (ComputeInPlace(content, result->type, result->value)) return result;
     }
+    content.InStack(*this);
     Read left = read(*this, 0, content, leftSlot_);
     Read right = read(*this, 1, content, rightSlot_);
     OperandType& type = leftType_.get(content, left.type);
@@ -348,28 +389,25 @@ std::u16string ZLS_Expression_Math2ValueAndOr::ToString() const {
     return u"Math2ValueAndOr|a" + std::u16string(1, mathop) + u"b";
 }
 
-ValueRef ZLS_Expression_Math2ValueLogic::inPlace(ZLS_Content& content) {
-    const ZLType *lt, *rt;
-    const Var *lv, *rv;
-    bool b;
-    // Two bools and a typeless side are decided by the node, not by the type.
-    if (!leftSlot_.peek(requiredChild(*this, 0), content, lt, lv) ||
-        !rightSlot_.peek(requiredChild(*this, 1), content, rt, rv) || !lt || !rt ||
-        (isBool(lt) && isBool(rt)) ||
-        !leftType_.get(content, lt).FastMathLogic(mathop, *lv, rt, *rv, b))
-        return nullptr;
-    ValueRef result = Value::make();
-    result->type = boolHandle();
-    result->value = Var(b);
-    return result;
+bool ZLS_Expression_Math2ValueLogic::TestInPlace(ZLS_Content& content, bool& answer) {
+    return pushedInPlace(content, *this, [&] {
+        InPlaceOperands in;
+        // Two bools and a typeless side are decided by the node, not by the type.
+        return in.read(*this, content, leftSlot_, rightSlot_) && in.leftType && in.rightType &&
+               !(isBool(in.leftType) && isBool(in.rightType)) &&
+               leftType_.get(content, in.leftType)
+                   .FastMathLogic(mathop, *in.left, in.rightType, *in.right, answer);
+    });
 }
 
 ValueRef ZLS_Expression_Math2ValueLogic::ComputeValue(ZLS_Content& content) {
-    content.InStack(*this);
-    if (ValueRef result = inPlace(content)) {
-        content.OutStack(*this);
+    if (bool b; TestInPlace(content, b)) {
+        ValueRef result = Value::make();
+        result->type = boolHandle();
+        result->value = Var(b);
         return result;
     }
+    content.InStack(*this);
     Read left = read(*this, 0, content, leftSlot_);
     Read right = read(*this, 1, content, rightSlot_);
     const bool eq = mathop == logictoken::equal;
@@ -412,7 +450,8 @@ std::u16string ZLS_Expression_Math2ValueLogic::ToString() const {
 ValueRef ZLS_Expression_Math3Value::ComputeValue(ZLS_Content& content) {
     content.InStack(*this);
     ValueRef condition = requiredChild(*this, 0).ComputeValue(content);
-    if (!condition || !isBool(condition->type)) throwError(ErrorKind::Exception, msg::kConditionNotBool);
+    if (!condition || !isBool(condition->type))
+        throwError(ErrorKind::Exception, msg::kConditionNotBool);
     ValueRef result =
         requiredChild(*this, unboxBool(condition->value) ? 1 : 2).ComputeValue(content);
     content.OutStack(*this);
@@ -438,22 +477,43 @@ Var ZLS_Expression_SelfOp::stepped(ZLS_Content& content, const Value& variable) 
     return convertBack(content, type, v, variable.type);
 }
 
+// target and step are inlined into both of their callers: a loop steps its
+// counter on every pass, and the calls cost more than the step.
+[[gnu::always_inline]] inline Value& ZLS_Expression_SelfOp::target(ZLS_Content& content,
+                                                                   ValueRef& held) {
+    // Writing into the record is the assignment. A variable of the content
+    // needs no counted reference while it steps on the fast path.
+    if (readsVariable(value_name))
+        if (Value* variable = content.FindVariable(value_name, slot_)) return *variable;
+    held = content.Get(value_name);
+    return *held;
+}
+
+[[gnu::always_inline]] inline void ZLS_Expression_SelfOp::step(ZLS_Content& content,
+                                                               Value& variable, ValueRef& held) {
+    // The fast step reads the value before it writes it back.
+    if (variableType_.get(content, variable.type)
+            .FastStep(mathop, variable.value, variable.type, variable.value))
+        return;
+    if (!held) held = ValueRef(&variable);
+    variable.value = stepped(content, variable);
+}
+
 ValueRef ZLS_Expression_SelfOp::ComputeValue(ZLS_Content& content) {
     content.InStack(*this);
-    // The variable's own record (a member's when a member of the calling
-    // class is named): writing into it is the assignment. A variable of the
-    // content needs no counted reference while it steps on the fast path.
-    Value* variable = variableOf(content, value_name);
-    ValueRef held = variable ? nullptr : content.Get(value_name);
-    if (held) variable = held.get();
-    ValueRef before = Value::make(variable->type, variable->value);
-    if (!variableType_.get(content, variable->type)
-             .FastStep(mathop, before->value, variable->type, variable->value)) {
-        if (!held) held = ValueRef(variable);
-        variable->value = stepped(content, *variable);
-    }
+    ValueRef held;
+    Value& variable = target(content, held);
+    ValueRef before = Value::make(variable.type, variable.value);
+    step(content, variable, held);
     content.OutStack(*this);
     return before;
+}
+
+void ZLS_Expression_SelfOp::Run(ZLS_Content& content) {
+    content.InStack(*this);
+    ValueRef held;
+    step(content, target(content, held), held);
+    content.OutStack(*this);
 }
 
 std::u16string ZLS_Expression_SelfOp::ToString() const {
@@ -470,19 +530,15 @@ ZLS_UpdateTarget* ZLS_Expression_SelfOpWithValue::updateTarget(IZLS_Expression& 
 
 bool ZLS_Expression_SelfOpWithValue::inPlace(ZLS_Content& content) {
     IZLS_Expression* value = child(1);
-    const ZLType *type, *returntype;
+    const ZLType* type;
     const Var* v;
-    Var result, back;
-    if (!value || !valueSlot_.peek(*value, content, type, v)) return false;
+    Var scratch;
+    if (!value || !valueSlot_.peek(*value, content, type, v, scratch)) return false;
     Value* current = targetSlot_.variable(requiredChild(*this, 0), content);
     if (!current) return false;
     OperandType& target = targetType_.get(content, current->type);
-    if (target.FastUpdate(mathop, *current, type, *v)) return true;
-    if (!target.FastMath2Value(mathop, current->value, type, *v, result, returntype) ||
-        !fastConvertBack(target, result, current->type, back))
-        return false;
-    current->value = std::move(back);
-    return true;
+    return target.FastUpdate(mathop, *current, type, *v) ||
+           fastAssign(target, mathop, *current, type, *v);
 }
 
 ValueRef ZLS_Expression_SelfOpWithValue::ComputeValue(ZLS_Content& content) {

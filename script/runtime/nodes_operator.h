@@ -13,13 +13,16 @@
 // every operand is a constant or a variable and the numeric fast path
 // answers, the node takes no counted reference at all.
 
+#include "script/runtime/constants.h"
 #include "script/runtime/node_support.h"
 #include "script/runtime/update_target.h"
 
 namespace zoka {
 
 class ZLS_Leaf;
+class ZLS_Value_Value;
 class ZLS_Type_Numeric;
+class ZLS_Expression_Math2Value;
 
 // The script type of the handle an operand last had (a TypeCache), and the
 // same type as a numeric type when it is one: its operations are final, so
@@ -29,6 +32,9 @@ public:
     OperandType& get(ZLS_Content& content, const ZLType* handle);
 
     bool numeric() const noexcept { return numeric_ != nullptr; }
+    // Whether the type last met, if any, has fast paths: a guess of whether
+    // its operations can answer in place.
+    bool mayBeFast() const noexcept { return !type_ || fastCode() >= 0; }
     // The numeric type code of a handle (-1 for none of them).
     int codeOf(const ZLType* handle) const noexcept;
     // The type's code when it is a numeric type with its fast paths, else -1.
@@ -39,8 +45,8 @@ public:
     // type's own handle is Math2Value with the int 1 and ConvertTo back.
     bool FastMath2Value(char16_t code, const Var& left, const ZLType* rightType, const Var& right,
                         Var& out, const ZLType*& returntype) noexcept;
-    bool FastMathLogic(logictoken code, const Var& left, const ZLType* rightType,
-                       const Var& right, bool& out) noexcept;
+    bool FastMathLogic(logictoken code, const Var& left, const ZLType* rightType, const Var& right,
+                       bool& out) noexcept;
     bool FastConvertTo(const Var& src, const ZLType* targetType, Var& out) const noexcept;
     bool FastStep(char16_t code, const Var& value, const ZLType* handle, Var& out) const noexcept;
     // A compound assignment to `target`, a record of the type's own handle,
@@ -66,29 +72,58 @@ private:
 };
 
 // What an operator knows of one of its children, settled once per child:
-// whether it is a constant leaf or a read of a variable by name. Either can
-// be read in place: evaluating it only pushes it, makes or finds a record
-// that nothing can fail to give, and pops it, so reading in place leaves the
-// debug stack as evaluating does.
+// whether it is a constant leaf, a read of a variable by name, or arithmetic.
+// Each can be read in place: evaluating a constant or a variable read only
+// pushes it, makes or finds a record that nothing can fail to give, and pops
+// it, and arithmetic is read in place only where its own operands are and
+// its fast path answers, so reading in place leaves the debug stack as
+// evaluating does.
 class OperandSlot {
 public:
     // The child as a constant leaf, or none.
     const ZLS_Leaf* constant(IZLS_Expression& child);
-    // The type and value of a constant, or of the variable a variable read
-    // names (as the variable's own record holds them, no count taken); false
-    // for any other child, and for a name that is no variable of `content`.
-    bool peek(IZLS_Expression& child, const ZLS_Content& content, const ZLType*& type,
-              const Var*& value);
+    // The type and value of a constant, of the variable a variable read names
+    // (as the variable's own record holds them, no count taken), or of
+    // arithmetic computed into `scratch`; false for any other child, for a
+    // name that is no variable of `content`, and for arithmetic that its fast
+    // path does not answer.
+    // Every operand of a loop's arithmetic is peeked on every pass, so the
+    // variable and literal cases are inline.
+    bool peek(IZLS_Expression& child, ZLS_Content& content, const ZLType*& type, const Var*& value,
+              Var& scratch) {
+        if (&child != child_.get()) classify(child);
+        if (shape_ == Shape::Variable) {
+            const Value* variable = content.FindVariable(variable_, slot_);
+            if (!variable) return false;
+            type = variable->type;
+            value = &variable->value;
+            return true;
+        }
+        if (shape_ != Shape::Literal) return peekOther(content, type, value, scratch);
+        type = literal_->type();
+        value = &literal_->value();
+        return true;
+    }
     // The record of the variable a variable read names, or none.
     Value* variable(IZLS_Expression& child, const ZLS_Content& content);
 
 private:
+    // How the child is read in place.
+    enum class Shape : std::uint8_t { Other, Literal, Leaf, Variable, Math };
+
     void classify(IZLS_Expression& child);
+    // peek for the shapes other than a variable or a literal.
+    bool peekOther(ZLS_Content& content, const ZLType*& type, const Var*& value, Var& scratch);
 
     ExprRef child_;  // held, so that no other node can take its address
+    Shape shape_ = Shape::Other;
     const ZLS_Leaf* leaf_ = nullptr;
-    bool readsVariable_ = false;
+    // A literal's class is final, so its type and value are read without the
+    // virtual detour other leaves take.
+    const ZLS_Value_Value* literal_ = nullptr;
+    ZLS_Expression_Math2Value* math_ = nullptr;
     Ident variable_;
+    SlotHint slot_;
 };
 
 // `value` unboxed as a truth value: none fails as a null object, a value of
@@ -111,13 +146,18 @@ public:
 
     ValueRef ComputeValue(ZLS_Content& content) override;
     std::u16string ToString() const override;
+    // The result's type and value in `type` and `out` when both operands
+    // read in place and the fast path answers; false otherwise, nothing
+    // evaluated (`out` is then unchanged, `type` may have changed).
+    bool ComputeInPlace(ZLS_Content& content, const ZLType*& type, Var& out);
+    // Whether ComputeInPlace is worth asking: false when the left operand's
+    // type had no fast paths last time (a string concatenation), so that a
+    // chain of such nodes is not tried in place at every level.
+    bool MayComputeInPlace() const noexcept { return leftType_.mayBeFast(); }
 
     char16_t mathop = u'+';
 
 private:
-    // The result when both operands read in place and the fast path answers.
-    ValueRef inPlace(ZLS_Content& content);
-
     OperandType leftType_;
     OperandSlot leftSlot_, rightSlot_;
 };
@@ -145,13 +185,14 @@ public:
 
     ValueRef ComputeValue(ZLS_Content& content) override;
     std::u16string ToString() const override;
+    // The answer, without a record, when both operands read in place and the
+    // fast path answers; false (nothing evaluated) otherwise. Conditions ask
+    // this first.
+    bool TestInPlace(ZLS_Content& content, bool& answer);
 
     logictoken mathop = logictoken::equal;
 
 private:
-    // The result when both operands read in place and the fast path answers.
-    ValueRef inPlace(ZLS_Content& content);
-
     OperandType leftType_;
     OperandSlot leftSlot_, rightSlot_;
 };
@@ -204,16 +245,24 @@ public:
 
     ValueRef ComputeValue(ZLS_Content& content) override;
     std::u16string ToString() const override;
+    // The step alone, for a caller that drops the value before it (a for
+    // loop's step): no record of that value is made.
+    void Run(ZLS_Content& content);
 
     Ident value_name;
     char16_t mathop = u'+';
 
 private:
+    // The record stepped: the variable's own, a member's when a member of the
+    // calling class is named (then held in `held`).
+    Value& target(ZLS_Content& content, ValueRef& held);
+    void step(ZLS_Content& content, Value& variable, ValueRef& held);
     // The stepped value of a variable, converted back to its type, by the
     // type's full operations.
     Var stepped(ZLS_Content& content, const Value& variable);
 
     OperandType variableType_;
+    SlotHint slot_;
 };
 
 // target op= value for op '+', '-', '*', '/', '%'; children: [0] the target

@@ -440,8 +440,8 @@ bool integerResult(int code, std::int64_t x, Var& out) noexcept {
 // Integer codes other than ulong: 64-bit arithmetic. A decimal quotient of
 // integers truncates to the C++ quotient: its rounding error is far below
 // 1/b, the least distance to a whole number.
-bool narrowIntegerMath(int leftCode, char16_t op, const Var& left, int rightCode,
-                       const Var& right, Var& out) noexcept {
+bool narrowIntegerMath(int leftCode, char16_t op, const Var& left, int rightCode, const Var& right,
+                       Var& out) noexcept {
     std::int64_t a, b, r;
     return exactInteger(leftCode, left, a) && exactInteger(rightCode, right, b) &&
            integerOp<std::int64_t>(op, a, b, false, r) &&
@@ -450,8 +450,8 @@ bool narrowIntegerMath(int leftCode, char16_t op, const Var& left, int rightCode
 
 // With a ulong operand: 128-bit arithmetic. Kept out of line, as is the
 // floating path, so that the 64-bit integer path stays short.
-[[gnu::noinline]] bool wideIntegerMath(int leftCode, char16_t op, const Var& left, int rightCode, const Var& right,
-                     Var& out) noexcept {
+[[gnu::noinline]] bool wideIntegerMath(int leftCode, char16_t op, const Var& left, int rightCode,
+                                       const Var& right, Var& out) noexcept {
     Int128 a, b, r;
     if (!wideInteger(leftCode, left, a) || !wideInteger(rightCode, right, b) ||
         !integerOp<Int128>(op, a, b, false, r))
@@ -543,8 +543,8 @@ bool floatingResult(int code, const Exact& r, Var& out) noexcept {
     return true;
 }
 
-[[gnu::noinline]] bool floatingMath(int leftCode, char16_t op, const Var& left, int rightCode, const Var& right,
-                  Var& out) noexcept {
+[[gnu::noinline]] bool floatingMath(int leftCode, char16_t op, const Var& left, int rightCode,
+                                    const Var& right, Var& out) noexcept {
     Exact a, b, r;
     return exactOperand(leftCode, left, a) && exactOperand(rightCode, right, b) &&
            exactOp(op, a, b, r) && floatingResult(kPromotion[leftCode][rightCode], r, out);
@@ -585,9 +585,9 @@ bool exactTo(int targetCode, const Exact& e, Var& out) noexcept {
         out = targetCode == U::T_Double ? Var(0.0) : Var(0.0f);
         return true;
     }
-    const std::int64_t whole =
-        e.scale < static_cast<int>(kPow10.size()) ? e.c / kPow10[static_cast<std::size_t>(e.scale)]
-                                                  : 0;
+    const std::int64_t whole = e.scale < static_cast<int>(kPow10.size())
+                                   ? e.c / kPow10[static_cast<std::size_t>(e.scale)]
+                                   : 0;
     const Range& range = kRanges[static_cast<std::size_t>(targetCode)];
     if (whole < range.min || whole > range.max) return false;
     out = integerVar(targetCode, whole);
@@ -730,7 +730,7 @@ bool fastUpdate(int code, char16_t op, Var& target, int rightCode, const Var& ri
            doubleUpdate(op, a, b, target);
 }
 
-bool fastStep(int code, char16_t op, const Var& value, Var& out) noexcept {
+bool fastStepOther(int code, char16_t op, const Var& value, Var& out) noexcept {
     if (op != u'+' && op != u'-') return false;
     if (code == U::T_Double) {
         Exact a;

@@ -105,7 +105,18 @@ bool fastUpdate(int code, char16_t op, Var& target, int rightCode, const Var& ri
 // name++ and name-- ('+', '-') of a variable of the type `code`: the value
 // stepped by the int 1 and converted back, in the type's own kind, when it
 // stays in the type's range (for a double, when it converts back unchanged).
-bool fastStep(int code, char16_t op, const Var& value, Var& out) noexcept;
+// An int counter, the usual case, is stepped inline; fastStepOther steps the
+// rest.
+bool fastStepOther(int code, char16_t op, const Var& value, Var& out) noexcept;
+inline bool fastStep(int code, char16_t op, const Var& value, Var& out) noexcept {
+    if (code != NumericTypeUtils::T_Int || value.kind() != Kind::Int32 ||
+        (op != u'+' && op != u'-'))
+        return fastStepOther(code, op, value, out);
+    std::int32_t r;
+    if (__builtin_add_overflow(value.asInt32(), op == u'+' ? 1 : -1, &r)) return false;
+    out = Var(r);
+    return true;
+}
 
 // The fast paths with the right operand's (or target's) code looked up
 // first (-1 for no numeric type, which they never answer). Math2Value's
@@ -113,7 +124,8 @@ bool fastStep(int code, char16_t op, const Var& value, Var& out) noexcept;
 // first, so that the call stays a tail call; the caller reads it only after
 // a fast answer.
 inline bool fastMath(int code, const NumericHandles& handles, char16_t op, const Var& left,
-                     int rightCode, const Var& right, Var& out, const ZLType*& returntype) noexcept {
+                     int rightCode, const Var& right, Var& out,
+                     const ZLType*& returntype) noexcept {
     if (rightCode < 0) return false;
     returntype = handles[static_cast<std::size_t>(resultCode(code, rightCode))];
     return fastMath(code, op, left, rightCode, right, out);

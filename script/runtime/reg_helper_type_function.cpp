@@ -68,11 +68,19 @@ Var convertFrom(ZLS_Content& content, const ZLType* from, const Var& value,
 }
 
 // Member and indexer writes look the source type up by the value's own
-// run-time type, and leave a value of the target type (or none) alone.
-Var convertByValue(ZLS_Content& content, const Var& value, const HostType& target) {
+// run-time type, and leave a value of the target type (or none) alone: this
+// gives `value` itself then, without a copy (which would count an object up
+// and down again), or else `converted` holding the result.
+const Var& passedByValue(ZLS_Content& content, const Var& value, const HostType& target,
+                         Var& converted) {
     const HostType* runtime = value.runtimeType();
     if (!runtime || runtime == &target) return value;
-    return convertFrom(content, ZLType::From(*runtime), value, target);
+    return converted = convertFrom(content, ZLType::From(*runtime), value, target);
+}
+
+Var convertByValue(ZLS_Content& content, const Var& value, const HostType& target) {
+    Var converted;
+    return passedByValue(content, value, target, converted);
 }
 
 // An argument as a call through a cache passes it: unchanged when the
@@ -563,6 +571,7 @@ void RegHelper_TypeFunction::settleIndexGet() {
     if (!m || m->params.empty())
         throwError(ErrorKind::NullReference, std::u16string(msg::kNoIndexer) + type_->fullName());
     indexGetCacheType = result ? result : &types::object();
+    indexGetCacheHandle = ZLType::From(*indexGetCacheType);
     indexGetCachetypeindex = m->params[0].type;
     indexGetCache = m;
 }
@@ -587,8 +596,10 @@ void RegHelper_TypeFunction::settleIndexSet() {
 ValueRef RegHelper_TypeFunction::IndexGet(ZLS_Content& environment, const Var& object_this,
                                           const Var& key) {
     settleIndexGet();
-    const Var args[] = {convertByValue(environment, key, *indexGetCachetypeindex)};
-    return recordOf(*indexGetCacheType, reflect::invoke(*indexGetCache, object_this, args));
+    Var converted;
+    const Var& passed = passedByValue(environment, key, *indexGetCachetypeindex, converted);
+    return Value::make(indexGetCacheHandle,
+                       reflect::invoke(*indexGetCache, object_this, std::span(&passed, 1)));
 }
 
 void RegHelper_TypeFunction::IndexSet(ZLS_Content& environment, const Var& object_this,

@@ -123,6 +123,7 @@ private:
     const MethodInfo* indexGetCache = nullptr;
     const HostType* indexGetCachetypeindex = nullptr;
     const HostType* indexGetCacheType = nullptr;
+    const ZLType* indexGetCacheHandle = nullptr;  // of indexGetCacheType
     const MethodInfo* indexSetCache = nullptr;
     const HostType* indexSetCachetype1 = nullptr;
     const HostType* indexSetCachetype2 = nullptr;

@@ -179,32 +179,45 @@ ValueRef invokeStoredDelegate(const Value* stored, Params params) {
 // Arguments a caller handed over (see CallFound), rather than lent.
 using HandedArgs = std::span<ValueRef>;
 
-// Runs `body` of a function declared as `decl` in a fresh content nested in
-// `parent`. The parameters take the arguments' values without conversion.
+// The parameters of `decl` in `call`, taking the arguments' values without
+// conversion.
 template <class Args>
-ValueRef runFunction(ZLS_Content& parent, SType& callType, SInstance* self, Ident name,
-                     const SType::Function& decl, const IZLS_Expression* body, Args args) {
-    CallContent call(parent.environment());
-    parent.InStack(*call);
-    call->CallType = Ref<SType>(&callType);
-    call->CallThis = Ref<SInstance>(self);
-    call->function = name;
+void defineParameters(ZLS_Content& call, const SType::Function& decl, Args args) {
     const std::span<const Ident> names = decl.paramIdents();
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i >= args.size()) throwMissingArgument();
         const ZLType* type = decl._paramtypes[i]->type();
         if constexpr (std::is_same_v<Args, HandedArgs>)
-            call->DefineAndTake(names[i], type, std::move(args[i]));
+            call.DefineAndTake(names[i], type, std::move(args[i]));
         else
-            call->DefineAndSet(names[i], type, args[i]->value);
+            call.DefineAndSet(names[i], type, args[i]->value);
     }
+}
+
+// Runs `body` of a function declared as `decl` in a fresh content nested in
+// `parent`.
+template <class Args>
+ValueRef runFunction(ZLS_Content& parent, SType& callType, SInstance* self, Ident name,
+                     const SType::Function& decl, const IZLS_Expression* body, Args args) {
+    CallContent call(parent.environment());
     ValueRef result;
-    if (body) {
-        CallDepthGuard guard;
-        result = const_cast<IZLS_Expression*>(body)->ComputeValue(*call);
-        if (result) result->breakBlock = kBlockNormal;
+    try {
+        call->CallType = Ref<SType>(&callType);
+        call->CallThis = Ref<SInstance>(self);
+        call->function = name;
+        defineParameters(*call, decl, args);
+        if (body) {
+            CallDepthGuard guard;
+            result = const_cast<IZLS_Expression*>(body)->ComputeValue(*call);
+            if (result) result->breakBlock = kBlockNormal;
+        }
+    } catch (...) {
+        // Only a failed call is left on the caller's nested-call stack (for
+        // the caller's dump, until a try unwinds it); one that ends normally
+        // would be taken off again at once, so it is never put there.
+        parent.InStack(*call);
+        throw;
     }
-    parent.OutStack(*call);
     return result;
 }
 
@@ -250,6 +263,15 @@ const std::shared_ptr<MemberTable::Index>& SType::instanceIndex() {
 }
 
 ValueRef SType::New(ZLS_Content& environment, Params params) {
+    return newInstance(environment, params);
+}
+
+ValueRef SType::NewHanded(ZLS_Content& environment, std::span<ValueRef> handed) {
+    return newInstance(environment, handed);
+}
+
+template <class Args>
+ValueRef SType::newInstance(ZLS_Content& environment, Args params) {
     NewStatic(environment.environment());
     auto instance = make<SInstance>();
     instance->type = Ref<SType>(this);
@@ -307,6 +329,11 @@ ValueRef SType::CallFound(ZLS_Content& parent, SInstance* self, Ident name, cons
     // NewStatic does nothing once both exist; calls come often enough to test here.
     if (!contentMemberCalc || !staticMemberInstance) NewStatic(parent.environment());
     return runFunction(parent, *this, nullptr, name, f, f.expr_runtime.get(), handed);
+}
+
+ValueRef SType::MemberCallFound(ZLS_Content& parent, SInstance* self, Ident name, const Function& f,
+                                std::span<ValueRef> handed) {
+    return callMember(parent, self, name, f, handed);
 }
 
 template <class Args>

@@ -131,6 +131,11 @@ class SType final : public Object, public IZLS_TypeFunction {
     // parameter's record itself instead of being copied.
     ValueRef CallFound(ZLS_Content& parent, SInstance* self, Ident name, const Function& f,
                        std::span<ValueRef> handed);
+    // The same for what MemberCall does once it found `f` on `self`'s class.
+    ValueRef MemberCallFound(ZLS_Content& parent, SInstance* self, Ident name, const Function& f,
+                             std::span<ValueRef> handed);
+    // New with argument records the caller hands over, as for CallFound.
+    ValueRef NewHanded(ZLS_Content& environment, std::span<ValueRef> handed);
 
     // Makes the static storage once, running the static initialisers.
     void NewStatic(IZLS_Environment& env);
@@ -150,6 +155,8 @@ class SType final : public Object, public IZLS_TypeFunction {
     std::optional<OrderedMap<ValueRef>> staticMemberInstance;
 
   private:
+    template <class Args>
+    ValueRef newInstance(ZLS_Content& environment, Args args);
     template <class Args>
     ValueRef callMember(ZLS_Content& parent, SInstance* self, Ident name, const Function& f,
                         Args args);
@@ -182,6 +189,12 @@ class SInstance final : public Object {
 inline SInstance* instanceIn(const Var& value) noexcept {
     Object* o = value.object();
     return o && &typeid(*o) == &typeid(SInstance) ? static_cast<SInstance*>(o) : nullptr;
+}
+
+// The script class behind a callable surface, or none; as instanceIn, an
+// exact type test, the class being final.
+inline SType* stypeIn(IZLS_TypeFunction& surface) noexcept {
+    return typeid(surface) == typeid(SType) ? static_cast<SType*>(&surface) : nullptr;
 }
 
 // The per-call-site cache of a resolved host method.

@@ -95,6 +95,44 @@ TEST(VarMap, ReplacingKeepsTheFirstKeyObject) {
     EXPECT_EQ(second->useCount(), 1);  // the map holds no reference to it
 }
 
+// Buckets are the hash modulo a prime slot count: keys whose hashes reach
+// the ends of the 32-bit range, strides, negatives and keys apart only in
+// their high bits must all be found again, through growth and removal.
+TEST(VarMap, FindsEveryKeyOfAPattern) {
+    struct Pattern {
+        const char* name;
+        Var (*key)(std::int64_t i);
+    };
+    const Pattern patterns[] = {
+        {"sequence", [](std::int64_t i) { return Var(static_cast<std::int32_t>(i)); }},
+        {"stride 2^20", [](std::int64_t i) { return Var(i << 20); }},
+        {"negative", [](std::int64_t i) { return Var(static_cast<std::int32_t>(-i - 1)); }},
+        {"top of the hash range",
+         [](std::int64_t i) { return Var(static_cast<std::uint32_t>(0xFFFFFFFFu - i)); }},
+        {"high bits only", [](std::int64_t i) { return Var(i << 32); }},
+        {"text", [](std::int64_t i) { return Var(String::fromUtf8("k" + std::to_string(i))); }},
+    };
+    constexpr std::int64_t kCount = 700;
+    for (const Pattern& p : patterns) {
+        SCOPED_TRACE(p.name);
+        VarMap map;
+        for (std::int64_t i = 0; i < kCount; ++i)
+            ASSERT_TRUE(map.insert(p.key(i), Var(static_cast<std::int32_t>(i)), false));
+        EXPECT_EQ(map.size(), static_cast<std::size_t>(kCount));
+        for (std::int64_t i = 0; i < kCount; i += 3) ASSERT_TRUE(map.erase(p.key(i)));
+        for (std::int64_t i = 0; i < kCount; ++i) {
+            const std::int32_t slot = map.find(p.key(i));
+            if (i % 3 == 0) {
+                EXPECT_EQ(slot, -1) << i;
+            } else {
+                ASSERT_GE(slot, 0) << i;
+                EXPECT_EQ(map.valueAt(slot).asInt32(), i);
+            }
+        }
+        EXPECT_EQ(map.find(p.key(kCount)), -1);
+    }
+}
+
 // Random additions, replacements, removals and lookups against a plain
 // model of the order rule: new entries take the most recently freed slot,
 // else the next unused one. The keys include many that hash to multiples of

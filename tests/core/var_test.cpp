@@ -114,6 +114,27 @@ TEST_F(VarTest, CopiesCountAndMovesHandOver) {
     EXPECT_EQ(Census::alive(), 0);
 }
 
+// A final class is tested by its exact type, any other by the class graph:
+// both must give the object exactly when it is one.
+TEST_F(VarTest, AsGivesTheObjectOnlyWhenItIsOne) {
+    Ref<Gadget> g = make<Gadget>(3);
+    Ref<fixture::Widget> w = make<fixture::Widget>();
+    const Var gadget(g), widget(w), point(make<fixture::Point>()), text(String::make(u"t"));
+    EXPECT_EQ(gadget.as<Gadget>(), g.get());
+    EXPECT_EQ(gadget.as<fixture::Widget>(), g.get());
+    EXPECT_EQ(gadget.as<const Gadget>(), g.get());
+    EXPECT_EQ(widget.as<fixture::Widget>(), w.get());
+    EXPECT_EQ(widget.as<Gadget>(), nullptr);
+    EXPECT_EQ(point.as<Gadget>(), nullptr);
+    EXPECT_EQ(point.as<fixture::Widget>(), nullptr);
+    EXPECT_NE(text.as<String>(), nullptr);
+    EXPECT_EQ(text.as<fixture::Point>(), nullptr);
+    for (const Var& v : {Var(), Var(std::int32_t{1}), Var(2.5)}) {
+        EXPECT_EQ(v.as<Gadget>(), nullptr);
+        EXPECT_EQ(v.as<fixture::Widget>(), nullptr);
+    }
+}
+
 TEST_F(VarTest, ObjectPayloadsSurviveVectorGrowth) {
     std::vector<Var> items;
     for (int i = 0; i < 100; ++i) items.push_back(Var(make<Gadget>(i)));

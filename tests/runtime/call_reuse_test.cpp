@@ -4,6 +4,8 @@
 // member sites keep of where a name sits. Each must behave exactly as a
 // fresh one would.
 
+#include <functional>
+
 #include "script/runtime/lookup_hint.h"
 #include "script/runtime/record_count.h"
 #include "tests/runtime/call_trees.h"
@@ -176,29 +178,50 @@ TEST_F(CallReuseTest, DefinitionTakesOnlyUnsharedResults) {
 // A call by bare name hands its argument records over: an unshared one
 // becomes the parameter's record, a variable's is copied, so that assigning
 // the parameter leaves the caller's variable alone.
+// Calls by name, static and member calls and constructors alike.
 TEST_F(CallReuseTest, ArgumentsHandedOverOnlyWhenUnshared) {
     // What the parameter's record is, seen from inside the call.
     Value* made = nullptr;
     const Value* x = nullptr;
     std::vector<std::string> seen;
+    const ExprRef body =
+        block({probe([&](ZLS_Content& k) {
+                   const Value* p = k.FindVariable(Ident::of(u"p"));
+                   seen.push_back(p == made ? "handed" : p == x ? "shared" : "copy");
+                   seen.push_back(p->type == longType() ? "long" : "other");
+                   return ValueRef();
+               }),
+               set(u"p", lit(0))});
+    const std::vector<ScriptClass::Param> params = {{u"p", longType()}};
     ScriptClass c(*env, u"C");
-    c.staticFunction(u"f", {{u"p", longType()}},
-                     block({probe([&](ZLS_Content& k) {
-                                const Value* p = k.FindVariable(Ident::of(u"p"));
-                                seen.push_back(p == made ? "handed" : p == x ? "shared" : "copy");
-                                seen.push_back(p->type == longType() ? "long" : "other");
-                                return ValueRef();
-                            }),
-                            set(u"p", lit(0))}));
+    c.staticFunction(u"f", params, body).function(u"m", params, body);
+    Ref<SInstance> self = c.instance(*content);
+    c.function(u"C", params, body);
+    struct Form {
+        const char* name;
+        std::function<ExprRef(ExprRef)> call;
+    };
+    const Form forms[] = {
+        {"by name", [](ExprRef a) { return call(u"f", {a}); }},
+        {"static", [&](ExprRef a) -> ExprRef { return staticCall(c.type, u"f", {a}); }},
+        {"member", [&](ExprRef a) -> ExprRef { return memberCall(c.held(self), u"m", {a}); }},
+        {"new", [&](ExprRef a) { return newObject(c.type, {a}); }},
+    };
     callFrom(c);
-    run(call(u"f", {fresh(made, 3)}));
     content->DepthAdd();
     content->DefineAndSet(Ident::of(u"x"), intType(), Var(std::int32_t{4}));
     x = variable(u"x");
-    run(call(u"f", {get(u"x")}));
-    // The declared type, the value unconverted, in both cases.
-    EXPECT_EQ(seen, (std::vector<std::string>{"handed", "long", "copy", "long"}));
-    EXPECT_EQ(variable(u"x")->value.asInt32(), 4);
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.name);
+        seen.clear();
+        run(form.call(fresh(made, 3)));
+        // The freed record's place may serve the next record made.
+        made = nullptr;
+        run(form.call(get(u"x")));
+        // The declared type, the value unconverted, in both cases.
+        EXPECT_EQ(seen, (std::vector<std::string>{"handed", "long", "copy", "long"}));
+        EXPECT_EQ(variable(u"x")->value.asInt32(), 4);
+    }
 }
 
 // A return of an unshared result makes no record of its own.

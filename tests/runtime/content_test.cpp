@@ -50,6 +50,32 @@ TEST_F(ContentTest, BlockEndRemovesItsNamesOnly) {
     EXPECT_NE(c().FindVariable(id(u"param")), nullptr);
 }
 
+// A node's slot guess is checked before use: it finds its own name's record
+// in another content, and never a record that took its freed slot.
+TEST_F(ContentTest, SlotGuessesAreCheckedBeforeUse) {
+    SlotHint hint;
+    c().DepthAdd();
+    c().DefineAndSet(id(u"a"), intType(), Var(std::int32_t{1}));
+    c().DefineAndSet(id(u"b"), intType(), Var(std::int32_t{2}));
+    EXPECT_EQ(c().FindVariable(id(u"b"), hint), c().FindVariable(id(u"b")));
+    // The same guess in a content whose slots hold other names, or fewer.
+    auto other = make<ZLS_Content>(env, true);
+    EXPECT_EQ(other->FindVariable(id(u"b"), hint), nullptr);
+    other->DefineAndSet(id(u"b"), intType(), Var(std::int32_t{7}));
+    other->DefineAndSet(id(u"x"), intType(), Var(std::int32_t{8}));
+    EXPECT_EQ(other->FindVariable(id(u"b"), hint), other->FindVariable(id(u"b")));
+    EXPECT_EQ(c().FindVariable(id(u"b"), hint)->value.asInt32(), 2);
+    // The slot freed and taken by another name: the guess misses, and finds
+    // the name again once it is defined anew elsewhere.
+    c().DepthRemove();
+    c().DefineAndSet(id(u"c"), intType(), Var(std::int32_t{3}));
+    EXPECT_EQ(c().FindVariable(id(u"b"), hint), nullptr);
+    EXPECT_EQ(c().FindVariable(id(u"a"), hint), nullptr);
+    c().DefineAndSet(id(u"b"), intType(), Var(std::int32_t{4}));
+    EXPECT_EQ(c().FindVariable(id(u"b"), hint)->value.asInt32(), 4);
+    EXPECT_EQ(c().FindVariable(id(u"c"), hint)->value.asInt32(), 3);
+}
+
 TEST_F(ContentTest, BlockOperationsNeedAnOpenBlock) {
     errorOf([&] { c().DepthRemove(); }, ErrorKind::InvalidOperation);
     errorOf([&] { c().Record(); }, ErrorKind::InvalidOperation);

@@ -89,11 +89,16 @@ TEST_F(MemberTest, InstanceUnderAnInterfaceReachesItsOwnClass) {
     EXPECT_EQ(run(member(underI, u"x"))->value.asInt32(), 4);
 }
 
+// So are an instance function called through the class and a static one
+// called on an instance.
 TEST_F(MemberTest, MissingScriptMemberIsTheClassesError) {
     ScriptClass c(*env, u"C");
+    c.function(u"own", {}, lit(1)).staticFunction(u"shared", {}, lit(2));
     ExprRef held = c.held(c.instance(*content));
-    for (ExprRef tree : {ExprRef(member(held, u"nope")), memberSet(held, u"nope", lit(1)),
-                         ExprRef(memberCall(held, u"nope"))}) {
+    for (ExprRef tree :
+         {ExprRef(member(held, u"nope")), memberSet(held, u"nope", lit(1)),
+          ExprRef(memberCall(held, u"nope")), ExprRef(memberCall(held, u"shared")),
+          ExprRef(staticCall(c.type, u"nope")), ExprRef(staticCall(c.type, u"own"))}) {
         content = make<ZLS_Content>(env, true);
         errorOf([&] { run(tree); }, ErrorKind::NotImplemented);
     }

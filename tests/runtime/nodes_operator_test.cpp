@@ -80,8 +80,8 @@ TEST_F(NodesOperatorTest, OperatorsFollowTheirOperandsTypesFromOneEvaluationToTh
         {intT(), Var(6), intT(), Var(7), "Int32:42", "True"},
         {intT(), Var(6), doubleT(), Var(0.5), encode(Var(3.0)), "False"},
         {doubleT(), Var(0.1), intT(), Var(3), encode(Var(0.3)), "True"},
-        {numberType(U::T_Long), Var(std::int64_t{1} << 40), intT(), Var(4),
-         "Int64:4398046511104", "False"},
+        {numberType(U::T_Long), Var(std::int64_t{1} << 40), intT(), Var(4), "Int64:4398046511104",
+         "False"},
         {byteT(), Var(std::uint8_t{200}), byteT(), Var(std::uint8_t{2}), "Int32:400", "False"},
         {intT(), Var(6), ZLType::From(types::string()), Var(String::make(u"a")), "!", "!"},
         {intT(), Var(6), intT(), Var(7), "Int32:42", "True"},
@@ -119,6 +119,75 @@ TEST_F(NodesOperatorTest, NumericOperatorsMakeNoRecordsOfTheirConstants) {
     }
     EXPECT_EQ(encode(variable(u"x").value), "Int32:7");
     EXPECT_EQ(value(five), "Int32:5");
+}
+
+// Arithmetic inside an operator reads in place too: x * y + 1 makes only the
+// result's record, sum += x * y and x * y < 10 none of their own (the
+// comparison's record is its result).
+TEST_F(NodesOperatorTest, NestedArithmeticMakesNoRecords) {
+    defineVar(u"x", intT(), Var(3));
+    defineVar(u"y", intT(), Var(4));
+    defineVar(u"sum", numberType(U::T_Long), Var(std::int64_t{0}));
+    ExprRef product = math(u'*', get(u"x"), get(u"y"));
+    ExprRef trees[] = {math(u'+', product, lit(1)), compound(u'+', get(u"sum"), product),
+                       logic(logictoken::less, product, lit(10))};
+    const std::uint64_t expected[] = {1, 0, 1};
+    const char* values[] = {"Int32:13", "no record", "False"};
+    for (std::size_t i = 0; i < std::size(trees); ++i) {
+        RecordCounter counter;
+        EXPECT_EQ(value(trees[i]), values[i]);
+        EXPECT_EQ(counter.count(), expected[i]) << utf8(trees[i]->ToString());
+    }
+    EXPECT_EQ(encode(variable(u"sum").value), "Int64:12");
+}
+
+// Nested arithmetic that its fast path does not answer (an overflow, text)
+// is evaluated as before: the same result or error, and a failure leaves the
+// inner node on the debug stack above the outer one.
+TEST_F(NodesOperatorTest, NestedArithmeticOffTheFastPathEvaluatesAsBefore) {
+    defineVar(u"m", intT(), Var(std::numeric_limits<std::int32_t>::max()));
+    defineVar(u"d", doubleT(), Var(0.1));
+    ExprRef inner = math(u'+', get(u"m"), lit(1));
+    ExprRef outer = math(u'*', inner, lit(2));
+    auto scope = content->Clone();
+    EXPECT_THROW(outer->ComputeValue(*scope), HostError);
+    ASSERT_EQ(scope->stackExpr().size(), 2u);
+    EXPECT_EQ(scope->stackExpr()[0], outer.get());
+    EXPECT_EQ(scope->stackExpr()[1], inner.get());
+    struct Case {
+        ExprRef tree;
+        std::string result;
+    } cases[] = {
+        {math(u'+', math(u'+', text(u"a"), lit(1)), lit(2)), "string:a12"},
+        {math(u'*', math(u'*', get(u"d"), lit(3)), lit(1)), encode(Var(0.3))},
+        {math(u'-', math(u'+', get(u"m"), lit(0)), lit(1)), "Int32:2147483646"},
+        {logic(logictoken::more, math(u'*', get(u"m"), lit(2)), lit(1)), "!"},
+    };
+    // One nested node met with text, then with a number, then text again.
+    ExprRef twice = math(u'*', math(u'+', get(u"v"), lit(1)), lit(2));
+    const std::pair<Var, std::string> passes[] = {
+        {Var(String::make(u"a")), "!"}, {Var(20), "Int32:42"}, {Var(String::make(u"b")), "!"}};
+    for (const auto& [v, expected] : passes) {
+        auto scope = make<ZLS_Content>(env, true);
+        scope->DefineAndSet(Ident::of(u"v"), ZLType::From(*v.runtimeType()), v);
+        std::string got;
+        try {
+            got = encode(twice->ComputeValue(*scope)->value);
+        } catch (const HostError&) {
+            got = "!";
+        }
+        EXPECT_EQ(got, expected) << encode(v);
+    }
+    for (const Case& c : cases) {
+        std::string got;
+        try {
+            got = value(c.tree);
+        } catch (const HostError&) {
+            got = "!";
+            content = content->Clone();  // the failure left the stack as it was
+        }
+        EXPECT_EQ(got, c.result) << utf8(c.tree->ToString());
+    }
 }
 
 // A type that is no numeric type gets the constant right operand as a record
@@ -499,6 +568,63 @@ TEST_F(NodesOperatorTest, ALoopOfStepsAndCompoundAssignments) {
     }
     EXPECT_EQ(encode(variable(u"sum").value), "Int64:328350");
     EXPECT_EQ(encode(variable(u"i").value), "Int32:100");
+}
+
+// The for loop asks a comparison condition and a step without records of
+// their own: a loop of steps makes none, and gives what evaluating each part
+// gives.
+TEST_F(NodesOperatorTest, AForLoopOfComparisonsAndStepsMakesNoRecords) {
+    defineVar(u"i", intT(), Var(0));
+    defineVar(u"sum", numberType(U::T_Long), Var(std::int64_t{0}));
+    ExprRef loop = node<ZLS_Expression_LoopFor>(
+        {nullptr, logic(logictoken::less, get(u"i"), lit(100)), step(u"i"),
+         block({compound(u'+', get(u"sum"), math(u'%', get(u"i"), lit(7)))})});
+    RecordCounter counter;
+    EXPECT_EQ(run(loop), nullptr);
+    EXPECT_EQ(counter.count(), 0u);
+    EXPECT_EQ(encode(variable(u"sum").value), "Int64:295");
+    EXPECT_EQ(encode(variable(u"i").value), "Int32:100");
+}
+
+// A step or a condition off the fast path in a for loop fails as evaluating
+// it does: a failing step or comparison is left on the debug stack above the
+// loop; a condition that gives no bool leaves the loop alone.
+TEST_F(NodesOperatorTest, AForLoopsStepAndConditionFailAsTheirEvaluationDoes) {
+    defineVar(u"b", byteT(), Var(std::uint8_t{250}));
+    defineVar(u"f", ZLType::From(types::string()), Var(String::make(u"x")));
+    struct Case {
+        ExprRef condition;
+        ExprRef step;
+        std::string error;
+        bool stepFails;
+        bool conditionFails;
+        const char* after;  // the byte the step counts
+    } cases[] = {
+        {logic(logictoken::less, get(u"b"), lit(1000)), step(u"b"), "OverflowException", true,
+         false, "Byte:255"},
+        {logic(logictoken::less, get(u"b"), lit(1000)), step(u"nope"), "Exception", true, false,
+         "Byte:250"},
+        {logic(logictoken::less, get(u"b"), null()), step(u"b"), "NullReferenceException", false,
+         false, "Byte:250"},
+        {logic(logictoken::less, get(u"f"), lit(1)), step(u"b"), "InvalidCastException", false,
+         true, "Byte:250"},
+    };
+    for (const Case& c : cases) {
+        variable(u"b").value = Var(std::uint8_t{250});
+        ExprRef loop = node<ZLS_Expression_LoopFor>({nullptr, c.condition, c.step, block()});
+        auto scope = content->Clone();
+        try {
+            loop->ComputeValue(*scope);
+            ADD_FAILURE() << "no failure for " << c.error;
+        } catch (const HostError& e) {
+            EXPECT_EQ(utf8(e.exception()->hostType().name()), c.error);
+        }
+        std::vector<const IZLS_Expression*> expected = {loop.get()};
+        if (c.stepFails) expected.push_back(c.step.get());
+        if (c.conditionFails) expected.push_back(c.condition.get());
+        EXPECT_EQ(scope->stackExpr(), expected) << c.error;
+        EXPECT_EQ(encode(variable(u"b").value), c.after) << c.error;
+    }
 }
 
 }  // namespace
