@@ -1,6 +1,6 @@
 // The tree walker on programs built as trees (there is no compiler yet): a
 // recursive script function, fib(25), member reads and writes on a script
-// instance, and a call of an instance function. Each benchmark checks its
+// instance, a call of an instance function, and `new` of a script class. Each benchmark checks its
 // result first, then times, and reports the value records made per
 // evaluation; fib is compared with the same program in Lua 5.4 when lua5.4
 // is installed.
@@ -265,6 +265,55 @@ void BM_MemberCall(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(tree->ComputeValue(*program.content));
 }
 BENCHMARK(BM_MemberCall);
+
+// new Point(5), where Point has members x = 1 and y = 3 and its constructor
+// Point(k) sets x = k.
+class PointClass {
+public:
+    explicit PointClass(Program& program) {
+        SType& s = type->stype();
+        for (const char16_t* name : {u"x", u"y"}) {
+            SType::Member m;
+            m.type = TypeRef(program.env->GetType(intHandle()));
+            m.expr_defvalue = lit(name[0] == u'x' ? 1 : 3);
+            s.members.set(name, std::move(m));
+        }
+        auto setX = node<ZLS_Expression_SetValue>({get(u"k")});
+        setX->value_name = Ident::of(u"x");
+        SType::Function ctor;
+        ctor._paramnames = {u"k"};
+        ctor._paramtypes = {TypeRef(program.env->GetType(intHandle()))};
+        ctor.expr_runtime = node<ZLS_Expression_Block>({setX});
+        s.functions.set(u"Point", std::move(ctor));
+        program.env->RegType(type);
+    }
+    ~PointClass() { type->stype().contentMemberCalc = nullptr; }
+    PointClass(const PointClass&) = delete;
+    PointClass& operator=(const PointClass&) = delete;
+
+    Ref<ZLS_Type_Class> type = make<ZLS_Type_Class>(u"Point", false, u"");
+};
+
+std::int32_t memberOf(const ValueRef& instance, std::u16string_view name) {
+    SInstance* i = instance ? instance->value.as<SInstance>() : nullptr;
+    const ValueRef* r = i ? i->member.find(name) : nullptr;
+    return r ? (*r)->value.asInt32() : -1;
+}
+
+void BM_NewInstance(benchmark::State& state) {
+    Program program;
+    PointClass point(program);
+    auto tree = node<ZLS_Expression_FunctionNew>({lit(5)});
+    tree->type = TypeRef(point.type);
+    ValueRef r = tree->ComputeValue(*program.content);
+    if (memberOf(r, u"x") != 5 || memberOf(r, u"y") != 3) {
+        state.SkipWithError("new Point(5) does not have x = 5, y = 3");
+        return;
+    }
+    state.counters["records/eval"] = static_cast<double>(recordsOf(tree, *program.content));
+    for (auto _ : state) benchmark::DoNotOptimize(tree->ComputeValue(*program.content));
+}
+BENCHMARK(BM_NewInstance);
 
 }  // namespace
 }  // namespace zoka

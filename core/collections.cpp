@@ -414,6 +414,15 @@ void Dictionary::set(Var key, Var value) {
     map_.insert(std::move(key), std::move(value), true);
 }
 
+void Dictionary::setPairs(std::span<Var> pairs) {
+    if (pairs.size() % 2 != 0) throwArgumentError(ErrorKind::Argument, {}, u"pairs");
+    map_.reserve(map_.size() + pairs.size() / 2);
+    for (std::size_t k = 0; k < pairs.size(); k += 2) {
+        checkKey(pairs[k]);
+        map_.insert(std::move(pairs[k]), std::move(pairs[k + 1]), true);
+    }
+}
+
 void Dictionary::add(const Var& key, Var value) {
     checkKey(key);
     if (map_.insert(key, std::move(value), false)) return;

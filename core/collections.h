@@ -7,6 +7,7 @@
 // typed forms happen where scripts call them (argument checks of host calls).
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "core/enumeration.h"
@@ -83,6 +84,9 @@ public:
     // The value of `key`, or null when absent.
     const Var* find(const Var& key) const;
     void set(Var key, Var value);
+    // set() of each key and value pair (key, value, key, value...) in turn,
+    // with room made once; the pairs are left moved from.
+    void setPairs(std::span<Var> pairs);
     // An argument error when the key is already present.
     void add(const Var& key, Var value);
     bool remove(const Var& key);

@@ -2,9 +2,12 @@
 // one index that every step advances, as the token rules are written.
 
 #include <array>
+#include <bit>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,13 +17,25 @@
 #include "shell/json_ex.h"
 #include "shell/messages.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zoka {
 namespace {
 
 constexpr char16_t kReplacement = u'\uFFFD';
 
+// Most units are above CR, and one comparison sends them on.
 bool isJsonWhitespace(char16_t c) {
-    return c == u'\t' || c == u'\n' || c == u'\r';
+    return c <= u'\r' && (c == u'\t' || c == u'\n' || c == u'\r');
+}
+
+// Equal texts, compared as bytes: the view's own comparison orders unit by
+// unit, both ways round, and cached keys are compared on every hit.
+bool sameText(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
 }
 
 bool isNumberChar(char16_t c) {
@@ -33,6 +48,26 @@ int hexValue(char16_t c) {
     if (c >= u'a' && c <= u'f') return c - u'a' + 10;
     if (c >= u'A' && c <= u'F') return c - u'A' + 10;
     return -1;
+}
+
+// Where the run of units from `i` that are neither quote nor backslash ends.
+// Strings are most of a text, so where the machine has 128-bit vectors eight
+// units are looked at in one step.
+std::size_t plainEnd(std::u16string_view s, std::size_t i) {
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi16(u'"');
+    const __m128i backslash = _mm_set1_epi16(u'\\');
+    for (; s.size() - i >= 8; i += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+        const __m128i hits =
+            _mm_or_si128(_mm_cmpeq_epi16(units, quote), _mm_cmpeq_epi16(units, backslash));
+        // Two mask bits per unit.
+        if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits)))
+            return i + static_cast<std::size_t>(std::countr_zero(mask)) / 2;
+    }
+#endif
+    while (i < s.size() && s[i] != u'"' && s[i] != u'\\') ++i;
+    return i;
 }
 
 bool isHighSurrogate(char16_t c) {
@@ -126,7 +161,7 @@ public:
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
 
-    Var readTop() { return parseValue(0); }
+    Var readTop() { return parseNextValue(0); }
     bool failed() const noexcept { return failed_; }
     // Where the failure was found, or where the raised error's text starts.
     std::int32_t errorIndex() const noexcept { return clampIndex(errorAt_); }
@@ -170,11 +205,18 @@ private:
 
     int nextToken() { return nextToken(i_); }
 
-    // The value is chosen by the next token; words and the opening bracket,
-    // brace or quote are consumed here, numbers by parseNumber.
-    Var parseValue(int depth) {
+    // The value at the next token.
+    Var parseNextValue(int depth) {
         std::size_t next = i_;
-        switch (nextToken(next)) {
+        const int token = nextToken(next);
+        return parseValue(depth, token, next);
+    }
+
+    // The value is chosen by `token`, which the caller found between i_ and
+    // `next`; words and the opening bracket, brace or quote are consumed
+    // here, numbers by parseNumber.
+    Var parseValue(int depth, int token, std::size_t next) {
+        switch (token) {
             case JsonEx::TOKEN_CURLY_OPEN:
                 if (depth >= JsonEx::kMaxDepth) return fail(i_);
                 i_ = next;
@@ -222,7 +264,7 @@ private:
             if (failed_) return {};
             const std::size_t colonAt = i_;
             if (nextToken() != JsonEx::TOKEN_COLON) return fail(colonAt);
-            Var value = parseValue(depth);
+            Var value = parseNextValue(depth);
             if (failed_) return {};
             w_.pending.push_back(std::move(key));
             w_.pending.push_back(std::move(value));
@@ -233,9 +275,7 @@ private:
     // keeps its first slot and its last value.
     Ref<Dictionary> takeObject(std::size_t base) {
         Ref<Dictionary> table = Dictionary::makeHashtable();
-        table->reserve((w_.pending.size() - base) / 2);
-        for (std::size_t k = base; k < w_.pending.size(); k += 2)
-            table->set(std::move(w_.pending[k]), std::move(w_.pending[k + 1]));
+        table->setPairs(std::span(w_.pending).subspan(base));
         w_.pending.resize(base);
         return table;
     }
@@ -257,7 +297,7 @@ private:
                 return Var(takeArray(base, numbersBase));
             }
             if (token == JsonEx::TOKEN_NONE) return fail(i_);
-            Var value = parseValue(depth);
+            Var value = parseValue(depth, token, next);
             if (failed_) return {};
             if (value.kind() == Kind::Double) {
                 w_.numbers.push_back(roundToInt32(value.asDouble()));
@@ -296,18 +336,10 @@ private:
         return true;
     }
 
-    // Where the run of units from i_ that are neither quote nor backslash
-    // ends.
-    std::size_t plainEnd() const {
-        std::size_t j = i_;
-        while (j < s_.size() && s_[j] != u'"' && s_[j] != u'\\') ++j;
-        return j;
-    }
-
     // The text from i_ up to a closing quote with no escape before it; the
     // index then stands after the quote.
     std::optional<std::u16string_view> plainRun() {
-        const std::size_t end = plainEnd();
+        const std::size_t end = plainEnd(s_, i_);
         if (end == s_.size() || s_[end] != u'"') return std::nullopt;
         const std::u16string_view run = s_.substr(i_, end - i_);
         i_ = end + 1;
@@ -334,14 +366,14 @@ private:
         std::uint32_t h = 2166136261u;  // FNV-1a; keys are short
         for (char16_t c : *run) h = (h ^ c) * 16777619u;
         Ref<String>& cached = w_.keys[h % Workspace::kKeySlots];
-        if (!cached || cached->view() != *run) cached = String::make(std::u16string(*run));
+        if (!cached || !sameText(cached->view(), *run)) cached = String::make(std::u16string(*run));
         return Var(cached);
     }
 
     // Runs without escapes are appended whole.
     bool readEscaped(std::u16string& out) {
         for (;;) {
-            const std::size_t end = plainEnd();
+            const std::size_t end = plainEnd(s_, i_);
             out.append(s_.substr(i_, end - i_));
             i_ = end;
             if (i_ == s_.size()) return failString(i_);

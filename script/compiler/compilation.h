@@ -199,6 +199,7 @@ private:
     ExprRef staticAccess(const Items& items, std::size_t& i, std::size_t to);
     ExprRef memberAccess(ExprRef object, I first, const Items& items, std::size_t& i,
                          std::size_t to);
+    ExprRef prefixStepValue(ExprRef target, I first, I last, char16_t mathop);
     ExprRef step(ExprRef target, I first, I last, char16_t mathop, bool statement);
     ExprRef Compiler_Expression_Value(I pos);
     ExprRef Compiler_Expression_SubValue(I minus, I pos);

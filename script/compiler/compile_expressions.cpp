@@ -408,10 +408,7 @@ ExprRef Compilation::compileUnary(const Items& items, std::size_t from, std::siz
     if (head.role == Role::Prefix && sign == u"-" && from + 2 == to && next.role == Role::Operand &&
         tok(next.at).type == TokenType::VALUE && !isCharLiteral(tok(next.at)))
         return Compiler_Expression_SubValue(head.at, next.at);
-    if (head.role == Role::Prefix && (sign == u"++" || sign == u"--") && !statement) {
-        LogError(msg::kStepAsValue, head.at, last);
-        return nullptr;
-    }
+    const bool prefixStep = head.role == Role::Prefix && (sign == u"++" || sign == u"--");
     ExprRef value = compileUnary(items, from + 1, to, false);
     if (!value) {
         const bool minus = head.role == Role::Prefix && sign == u"-";
@@ -425,7 +422,21 @@ ExprRef Compilation::compileUnary(const Items& items, std::size_t from, std::siz
     if (head.role == Role::Cast) return castNode(head, std::move(value), last);
     if (sign == u"+") return value;
     if (sign == u"-" || sign == u"!") return signNode(sign[0], std::move(value), head.at, last);
+    if (prefixStep && !statement) return prefixStepValue(std::move(value), head.at, last, sign[0]);
     return step(std::move(value), head.at, last, sign[0], true);
+}
+
+// ++x and --x as a value: x += 1 (or -= 1), yielding what it stored, as C#
+// gives the stepped value.
+ExprRef Compilation::prefixStepValue(ExprRef target, I first, I last, char16_t mathop) {
+    if (!isAssignable(target.get())) {
+        LogError(msg::kUnrecognised, first, last);
+        return nullptr;
+    }
+    auto compound = node<ZLS_Expression_SelfOpWithValue>(first, last);
+    compound->mathop = mathop;
+    compound->children() = {target, ZLS_Value_Value::of<std::int32_t>(1)};
+    return ZLS_Expression_AssignValue::Wrap(compound, target);
 }
 
 // (T)value and (T[])value.

@@ -122,7 +122,7 @@ void ZLS_Content::throwNotDefined(Ident name) {
 
 ValueRef ZLS_Content::thisRecord() const {
     if (!CallType) throwError(ErrorKind::Argument, msg::kNoCallingClass);
-    return Value::make(CallType->handle(), Var(CallThis));
+    return Value::make(CallType->handle(), Var(CallThis.ref()));
 }
 
 ValueRef ZLS_Content::findInClass(Ident name, MemberHints* hints) const {
@@ -130,7 +130,7 @@ ValueRef ZLS_Content::findInClass(Ident name, MemberHints* hints) const {
     if (Value* m = FindMember(name, hints)) return ValueRef(m);
     if (CallType->functions.contains(name.view()))
         return Value::make(ZLType::From(DeleFunction::staticType()),
-                           Var(make<DeleFunction>(CallType, CallThis, name.text())));
+                           Var(make<DeleFunction>(CallType.ref(), CallThis.ref(), name.text())));
     return nullptr;
 }
 
@@ -196,6 +196,12 @@ void ZLS_Content::clearForReuse() noexcept {
     environment_ = nullptr;
 }
 
+void ZLS_Content::keepBorrowed() noexcept {
+    environment_.keep();
+    CallType.keep();
+    CallThis.keep();
+}
+
 bool ZLS_Content::worthReusing() const noexcept {
     // A content whose tables grew past this is freed rather than kept.
     constexpr std::size_t kLargest = 1024;
@@ -239,19 +245,40 @@ thread_local SpareContents spareContents;
 
 }  // namespace
 
-CallContent::CallContent(IZLS_Environment& environment) {
-    if (kPooled && !spareGone) content_ = spareContents.take();
-    if (content_)
-        content_->environment_ = Ref<IZLS_Environment>(&environment);
+Ref<ZLS_Content> CallContent::takeSpare() {
+    Ref<ZLS_Content> c;
+    if (kPooled && !spareGone) c = spareContents.take();
+    return c ? std::move(c) : make<ZLS_Content>(nullptr, true);
+}
+
+CallContent::CallContent(IZLS_Environment& environment) : content_(takeSpare()) {
+    content_->environment_ = Ref<IZLS_Environment>(&environment);
+}
+
+CallContent::CallContent(const ZLS_Content& caller, SType& type, SInstance* self,
+                         bool callerHoldsSelf)
+    : content_(takeSpare()) {
+    content_->environment_.lend(caller.environment_.get());
+    if (callerHoldsSelf || self == caller.CallThis.get())
+        content_->CallThis.lend(self);
     else
-        content_ = make<ZLS_Content>(Ref<IZLS_Environment>(&environment), true);
+        content_->CallThis = Ref<SInstance>(self);
+    // The instance, held by the caller or by the call, holds its class.
+    if (&type == caller.CallType.get() || (self && &type == self->type.get()))
+        content_->CallType.lend(&type);
+    else
+        content_->CallType = Ref<SType>(&type);
 }
 
 CallContent::~CallContent() {
-    // Only this holder left: nobody can see the content any more.
-    if (!kPooled || spareGone || content_->useCount() != 1 || spareContents.full() ||
-        !content_->worthReusing())
+    // Someone still holds the content (a failure's dump): it keeps what it
+    // borrowed, while the caller still holds that.
+    if (content_->useCount() != 1) {
+        content_->keepBorrowed();
         return;
+    }
+    // Only this holder left: nobody can see the content any more.
+    if (!kPooled || spareGone || spareContents.full() || !content_->worthReusing()) return;
     content_->clearForReuse();
     spareContents.give(std::move(content_));
 }
@@ -259,11 +286,11 @@ CallContent::~CallContent() {
 // ---- Other operations ----------------------------------------------------------------
 
 Ref<ZLS_Content> ZLS_Content::Clone() const {
-    auto c = make<ZLS_Content>(environment_, useDebug_);
+    auto c = make<ZLS_Content>(environment_.ref(), useDebug_);
     for (const Slot& s : slots_)
         if (s.record) c->slots_.push_back(Slot{s.name, s.record, -1});
-    c->CallType = CallType;
-    c->CallThis = CallThis;
+    c->CallType = CallType.ref();
+    c->CallThis = CallThis.ref();
     return c;
 }
 
@@ -335,12 +362,13 @@ std::u16string ZLS_Content::Dump(const TokenList* tokenlist) const {
 void ZLS_Content::visitRefs(RefVisitor& v) const {
     for (const Slot& s : slots_)
         if (s.record && s.record->value.isObject()) v.visit(s.record->value.ref());
-    if (CallType) v.visit(Ref<Object>(CallType));
-    if (CallThis) v.visit(Ref<Object>(CallThis));
+    // What a running call borrowed is its caller's, and reported there.
+    if (CallType.owned()) v.visit(Ref<Object>(CallType.ref()));
+    if (CallThis.owned()) v.visit(Ref<Object>(CallThis.ref()));
     // The nested call contents a failure left, and the environment, are
     // held too (a class's member content and its environment form a cycle).
     for (const Ref<ZLS_Content>& nested : stackContent_) v.visit(Ref<Object>(nested));
-    if (environment_) v.visit(Ref<Object>(environment_));
+    if (environment_.owned()) v.visit(Ref<Object>(environment_.ref()));
 }
 
 }  // namespace zoka

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "script/runtime/held_ref.h"
 #include "script/runtime/ident.h"
 #include "script/runtime/interfaces.h"
 #include "script/runtime/lookup_hint.h"
@@ -56,7 +57,6 @@ public:
     explicit ZLS_Content(Ref<IZLS_Environment> environment, bool useDebug = false);
 
     IZLS_Environment& environment() const noexcept { return *environment_; }
-    void setEnvironment(Ref<IZLS_Environment> env) { environment_ = std::move(env); }
     bool useDebug() const noexcept { return useDebug_; }
 
     // ---- Variables. ----
@@ -161,9 +161,11 @@ public:
 
     void visitRefs(RefVisitor& v) const override;
 
+    // A content's class and instance are set before its body runs and stay
+    // while it runs, so the calls it makes may borrow them (see CallContent).
     Ident function;  // the running script function, or empty
-    Ref<SType> CallType;
-    Ref<SInstance> CallThis;
+    HeldRef<SType> CallType;
+    HeldRef<SInstance> CallThis;
 
 private:
     struct Slot {
@@ -201,8 +203,10 @@ private:
     void clearForReuse() noexcept;
     // Whether its tables are small enough to be worth keeping for reuse.
     bool worthReusing() const noexcept;
+    // Counts what it borrowed from its caller, so that it outlives the call.
+    void keepBorrowed() noexcept;
 
-    Ref<IZLS_Environment> environment_;
+    HeldRef<IZLS_Environment> environment_;
     bool useDebug_;
     std::vector<Slot> slots_;
     std::int32_t freeSlot_ = -1;
@@ -218,9 +222,21 @@ private:
 // contents and goes back there when the call is over, unless something else
 // still holds it: after a failure the caller's nested-call stack keeps it for
 // the dump, and it is then freed as usual once dropped.
+//
+// A call made from a content borrows that content's environment, and its
+// class and instance where the caller holds them anyway: they are the
+// caller's own, or the caller keeps the instance (which keeps its class)
+// until the call returns. This is sound because the caller is running the
+// call, a content's environment, class and instance do not change while it
+// runs, and a content that something still holds when the call ends counts
+// what it borrowed before the end (nothing can reach it later without such a
+// holder: lambdas copy it).
 class CallContent {
 public:
     explicit CallContent(IZLS_Environment& environment);
+    // A call of `type`'s function on `self` (none for a static one) made by
+    // `caller`; `callerHoldsSelf`: the caller keeps `self` until it returns.
+    CallContent(const ZLS_Content& caller, SType& type, SInstance* self, bool callerHoldsSelf);
     ~CallContent();
     CallContent(const CallContent&) = delete;
     CallContent& operator=(const CallContent&) = delete;
@@ -229,6 +245,9 @@ public:
     ZLS_Content* operator->() const noexcept { return content_.get(); }
 
 private:
+    // A spare content, or a new one, without environment.
+    static Ref<ZLS_Content> takeSpare();
+
     Ref<ZLS_Content> content_;
 };
 

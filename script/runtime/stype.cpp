@@ -198,12 +198,11 @@ void defineParameters(ZLS_Content& call, const SType::Function& decl, Args args)
 // `parent`.
 template <class Args>
 ValueRef runFunction(ZLS_Content& parent, SType& callType, SInstance* self, Ident name,
-                     const SType::Function& decl, const IZLS_Expression* body, Args args) {
-    CallContent call(parent.environment());
+                     const SType::Function& decl, const IZLS_Expression* body, Args args,
+                     bool callerHoldsSelf = false) {
+    CallContent call(parent, callType, self, callerHoldsSelf);
     ValueRef result;
     try {
-        call->CallType = Ref<SType>(&callType);
-        call->CallThis = Ref<SInstance>(self);
         call->function = name;
         defineParameters(*call, decl, args);
         if (body) {
@@ -236,29 +235,14 @@ void SType::NewStatic(IZLS_Environment& env) {
                                       initialValue(m, *contentMemberCalc, *contentMemberCalc));
 }
 
-namespace {
-
-// Whether `index` holds exactly the names of the instance members, in their
-// order.
-bool indexesInstanceMembers(const MemberTable::Index& index,
-                            const OrderedMap<SType::Member>& members) {
-    auto known = index.begin();
-    for (const auto& [name, m] : members) {
-        if (m.bStatic) continue;
-        if (known == index.end() || !sameText(known->first, name)) return false;
-        ++known;
-    }
-    return known == index.end();
-}
-
-}  // namespace
-
 const std::shared_ptr<MemberTable::Index>& SType::instanceIndex() {
-    if (instanceIndex_ && indexesInstanceMembers(*instanceIndex_, members)) return instanceIndex_;
+    const OrderedMap<Member>& declared = members;
+    if (instanceIndex_ && instanceIndexVersion_ == declared.version()) return instanceIndex_;
     auto index = std::make_shared<MemberTable::Index>();
-    for (const auto& [name, m] : members)
+    for (const auto& [name, m] : declared)
         if (!m.bStatic) index->set(name, index->size());
     instanceIndex_ = std::move(index);
+    instanceIndexVersion_ = declared.version();
     return instanceIndex_;
 }
 
@@ -278,11 +262,11 @@ ValueRef SType::newInstance(ZLS_Content& environment, Args params) {
     std::shared_ptr<MemberTable::Index> index = instanceIndex();
     std::vector<ValueRef> records;
     records.reserve(index->size());
-    for (const auto& [name, m] : members)
+    for (const auto& [name, m] : std::as_const(members))
         if (!m.bStatic) records.push_back(initialValue(m, *contentMemberCalc, environment));
     instance->member = MemberTable(std::move(index), std::move(records));
     if (const Function* ctor = constructor_.find(functions, Name))
-        callMember(environment, instance.get(), ctor->nameIdent(Name), *ctor, params);
+        callMember(environment, instance.get(), ctor->nameIdent(Name), *ctor, params, true);
     return Value::make(handle(), Var(std::move(instance)));
 }
 
@@ -338,15 +322,18 @@ ValueRef SType::MemberCallFound(ZLS_Content& parent, SInstance* self, Ident name
 
 template <class Args>
 ValueRef SType::callMember(ZLS_Content& parent, SInstance* self, Ident name, const Function& f,
-                           Args params) {
+                           Args params, bool callerHoldsSelf) {
     if (f.bStatic) notImplemented();
-    if (!bInterface) return runFunction(parent, *this, self, name, f, f.expr_runtime.get(), params);
+    if (!bInterface)
+        return runFunction(parent, *this, self, name, f, f.expr_runtime.get(), params,
+                           callerHoldsSelf);
     // An interface runs the instance's own function under the interface's
     // parameter names.
     if (!self) throwError(ErrorKind::NullReference);
     const Function* own = self->type->functions.find(name.view());
     if (!own) throwError(ErrorKind::KeyNotFound);
-    return runFunction(parent, *self->type, self, name, f, own->expr_runtime.get(), params);
+    return runFunction(parent, *self->type, self, name, f, own->expr_runtime.get(), params,
+                       callerHoldsSelf);
 }
 
 bool SType::hasMemberCall(std::u16string_view func) {

@@ -157,16 +157,18 @@ class SType final : public Object, public IZLS_TypeFunction {
   private:
     template <class Args>
     ValueRef newInstance(ZLS_Content& environment, Args args);
+    // `callerHoldsSelf`: the caller keeps `self` until the call returns.
     template <class Args>
     ValueRef callMember(ZLS_Content& parent, SInstance* self, Ident name, const Function& f,
-                        Args args);
+                        Args args, bool callerHoldsSelf = false);
     const Function* findFunction(std::u16string_view name, MethodCache* cache) const;
     // The index of the instance members' names, shared by the instances;
-    // made again when the members changed since.
+    // made again when the members may have changed since (their version).
     const std::shared_ptr<MemberTable::Index>& instanceIndex();
 
     const ZLType* handle_;
     std::shared_ptr<MemberTable::Index> instanceIndex_;
+    std::uint64_t instanceIndexVersion_ = 0;  // of `members`, when it was made
     LookupHint constructor_;
 };
 

@@ -71,9 +71,22 @@ class Value final {
     // text without a type.
     std::u16string ToString() const;
 
-    void retain() const noexcept { refs_.fetch_add(1, std::memory_order_relaxed); }
+    // A record without holders is a new one, seen only by the thread that
+    // made it, so its first holder needs no atomic step either.
+    void retain() const noexcept {
+        if (refs_.load(std::memory_order_relaxed) == 0)
+            refs_.store(1, std::memory_order_relaxed);
+        else
+            refs_.fetch_add(1, std::memory_order_relaxed);
+    }
+    // Most records are dropped by their only holder. No other holder can
+    // then appear (one would need a reference to copy), so that case needs
+    // no atomic step; the acquire load sees every write other threads made
+    // before dropping theirs.
     void release() const noexcept {
-        if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+        if (refs_.load(std::memory_order_acquire) == 1 ||
+            refs_.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            delete this;
     }
     // One means the caller's reference is the only one: no variable, member
     // or other holder can see a write into the record.

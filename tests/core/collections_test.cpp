@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/array.h"
 #include "core/collections.h"
 #include "core/enumeration.h"
@@ -264,6 +266,50 @@ TEST_F(CollectionsTest, EnumerationOrderAfterRemovalsMatchesMono) {
     set({8});
     EXPECT_EQ(keys(), u"8,3,");
     EXPECT_EQ(d->get(i32(3)).asInt32(), 1);
+}
+
+// setPairs is set() of each pair in turn: the same slots, order and values,
+// also over a freed slot and a key given twice.
+TEST_F(CollectionsTest, SetPairsActsAsSetInTurn) {
+    auto entries = [](const Dictionary& d) {
+        std::u16string out;
+        std::unique_ptr<Enumerator> e = d.enumerate();
+        Var entry;
+        while (e->moveNext(entry)) {
+            const auto* kv = entry.as<KeyValue>();
+            out += reflect::textOf(kv->key())->text() + u"=" +
+                   reflect::textOf(kv->value())->text() + u",";
+        }
+        return out;
+    };
+    Ref<Dictionary> bySet = Dictionary::makeHashtable();
+    Ref<Dictionary> byPairs = Dictionary::makeHashtable();
+    for (Dictionary* d : {bySet.get(), byPairs.get()}) {
+        d->set(str(u"a"), i32(1));
+        d->set(str(u"b"), i32(2));
+        d->remove(str(u"a"));
+    }
+    std::vector<Var> pairs = {str(u"c"), i32(3),    str(u"b"), i32(4), str(u"d"),
+                              Var(),     str(u"c"), i32(5),    i32(7), str(u"seven")};
+    for (std::size_t k = 0; k < pairs.size(); k += 2) bySet->set(pairs[k], pairs[k + 1]);
+    byPairs->setPairs(pairs);
+    EXPECT_EQ(entries(*byPairs), u"c=5,b=4,d=,7=seven,");
+    EXPECT_EQ(entries(*byPairs), entries(*bySet));
+    EXPECT_TRUE(pairs.front().isNone());  // moved into the table
+    byPairs->setPairs({});
+    EXPECT_EQ(byPairs->size(), 4u);
+}
+
+TEST_F(CollectionsTest, SetPairsRefusesAMissingValueAndANullKey) {
+    Ref<Dictionary> d = Dictionary::makeHashtable();
+    std::vector<Var> odd = {str(u"a"), i32(1), str(u"b")};
+    EXPECT_EQ(errorOf(ErrorKind::Argument, [&] { d->setPairs(odd); }),
+              u"Value does not fall within the expected range.\nParameter name: pairs");
+    EXPECT_EQ(d->size(), 0u);
+    std::vector<Var> nullKey = {str(u"a"), i32(1), Var(), i32(2)};
+    EXPECT_EQ(errorOf(ErrorKind::ArgumentNull, [&] { d->setPairs(nullKey); }),
+              u"Key cannot be null.\nParameter name: key");
+    EXPECT_EQ(d->size(), 1u);  // the pairs before it stay set, as with set()
 }
 
 // Changes during an enumeration, as Mono 6.8 reports them.

@@ -4,6 +4,7 @@
 // member sites keep of where a name sits. Each must behave exactly as a
 // fresh one would.
 
+#include <algorithm>
 #include <functional>
 
 #include "script/runtime/lookup_hint.h"
@@ -68,6 +69,60 @@ TEST_F(CallReuseTest, AFailedCallsContentIsNotReused) {
     for (std::int32_t i = 0; i < 20; ++i) EXPECT_EQ(run(call(u"ok", {lit(i)}))->value.asInt32(), i);
     EXPECT_EQ(failed->Dump(), dump);
     EXPECT_EQ(failed->useCount(), 1);
+}
+
+// A call borrows its caller's environment, class and instance. The failed
+// call's content outlives its caller on the nested-call stack, so it must
+// hold all three itself by then: its dump still reads them after the caller
+// is gone, and dropping it gives their counts back.
+TEST_F(CallReuseTest, AFailedCallKeepsWhatItBorrowed) {
+    ScriptClass c(*env, u"C");
+    Ref<SInstance> self = c.instance(*content);
+    c.function(u"fail", {{u"a", intType()}}, block({throwing(error(ErrorKind::Format))}));
+    c.function(u"outer", {}, block({call(u"fail", {lit(4)})}));
+    callFrom(c, self);
+    errorOf([&] { eval(call(u"outer")); }, ErrorKind::Format);
+    ASSERT_EQ(content->stackContent().size(), 1u);
+    Ref<ZLS_Content> outer = content->stackContent().front();
+    ASSERT_EQ(outer->stackContent().size(), 1u);
+    Ref<ZLS_Content> failed = outer->stackContent().front();
+    const std::u16string dump = failed->Dump();
+    EXPECT_NE(dump.find(u"V:a=<System.Int32>4"), std::u16string::npos);
+
+    content = make<ZLS_Content>(env, true);  // the first caller is gone
+    const std::int32_t envOwners = env->useCount();
+    const std::int32_t classOwners = c.stype().useCount();
+    const std::int32_t selfOwners = self->useCount();
+    outer = nullptr;  // the failed call is its own only holder now
+    EXPECT_EQ(failed->CallType.get(), &c.stype());
+    EXPECT_EQ(failed->CallThis.get(), self.get());
+    EXPECT_EQ(&failed->environment(), env.get());
+    EXPECT_EQ(failed->Dump(), dump);
+    EXPECT_EQ(env->useCount(), envOwners - 1);
+    failed = nullptr;
+    EXPECT_EQ(env->useCount(), envOwners - 2);
+    EXPECT_EQ(c.stype().useCount(), classOwners - 2);
+    EXPECT_EQ(self->useCount(), selfOwners - 2);
+}
+
+// A constructor borrows the instance that `new` is making. When it fails,
+// `new` drops the instance, and the constructor's content keeps it for the
+// dump.
+TEST_F(CallReuseTest, AFailedConstructorKeepsItsInstance) {
+    ScriptClass c(*env, u"C");
+    c.member(u"n", intType(), lit(6));
+    c.function(u"C", {{u"a", intType()}}, block({throwing(error(ErrorKind::Format))}));
+    errorOf([&] { eval(newObject(c.type, {lit(2)})); }, ErrorKind::Format);
+    ASSERT_EQ(content->stackContent().size(), 1u);
+    const Ref<ZLS_Content> failed = content->stackContent().front();
+    content = make<ZLS_Content>(env, true);
+    ASSERT_TRUE(failed->CallThis);
+    EXPECT_EQ(failed->CallThis->useCount(), 1);
+    EXPECT_EQ(failed->CallType.get(), &c.stype());
+    const ValueRef* n = failed->CallThis->member.find(u"n");
+    ASSERT_TRUE(n);
+    EXPECT_EQ((*n)->value.asInt32(), 6);
+    EXPECT_NE(failed->DumpValue().find(u"V:a=<System.Int32>2"), std::u16string::npos);
 }
 
 // A content that served another call starts as a new one: no variables, no
@@ -387,6 +442,63 @@ TEST_F(CallReuseTest, InstancesShareNamesNotRecords) {
     std::vector<std::int32_t> order;
     for (const ValueRef& r : three->member.records()) order.push_back(r->value.asInt32());
     EXPECT_EQ(order, (std::vector<std::int32_t>{1, 2, 4}));
+}
+
+// Instances follow their class's members however these changed: a member
+// made static through the table, the table replaced by another.
+TEST_F(CallReuseTest, InstancesFollowChangedMembers) {
+    ScriptClass c(*env, u"C");
+    c.member(u"a", intType(), lit(1)).member(u"b", intType(), lit(2));
+    EXPECT_EQ(c.instance(*content)->member.size(), 2u);
+    c.stype().members.find(u"a")->bStatic = true;
+    Ref<SInstance> one = c.instance(*content);
+    EXPECT_EQ(one->member.size(), 1u);
+    EXPECT_EQ(one->member.find(u"a"), nullptr);
+
+    OrderedMap<SType::Member> replaced;
+    replaced.set(u"z", *c.stype().members.find(u"b"));
+    c.stype().members = replaced;
+    Ref<SInstance> two = c.instance(*content);
+    EXPECT_EQ(two->member.find(u"b"), nullptr);
+    ASSERT_NE(two->member.find(u"z"), nullptr);
+    EXPECT_EQ(two->member.find(u"z")->get()->value.asInt32(), 2);
+}
+
+// A map's version moves on every access that can write, and never returns
+// to one it showed before, whatever the writes, copies and moves.
+TEST(OrderedMapTest, VersionMovesOnEveryWritingAccess) {
+    OrderedMap<int> m;
+    m.set(u"a", 1);
+    const OrderedMap<int>& seen = m;
+    const std::uint64_t before = seen.version();
+    EXPECT_EQ(*seen.find(u"a"), 1);
+    EXPECT_EQ(seen.at(0).second, 1);
+    EXPECT_TRUE(seen.contains(u"a"));
+    EXPECT_EQ(seen.begin()->second, 1);
+    EXPECT_EQ(seen.version(), before);  // reads leave it
+
+    OrderedMap<int> other;
+    other.set(u"q", 7);
+    const std::vector<std::function<void()>> writes = {
+        [&] { m.find(u"a"); },
+        [&] { m.at(0); },
+        [&] { m.begin(); },
+        [&] { m.end(); },
+        [&] { m[u"b"]; },
+        [&] { m.set(u"a", 2); },
+        [&] { m.clear(); },
+        [&] { m = other; },
+        [&] { OrderedMap<int> taken = std::move(m); },
+        [&] { m = std::move(other); },
+        [&] { m = OrderedMap<int>(); },
+    };
+    std::vector<std::uint64_t> shown{before};
+    for (const auto& write : writes) {
+        write();
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), seen.version()), 0);
+        EXPECT_GT(seen.version(), shown.back());
+        shown.push_back(seen.version());
+    }
 }
 
 }  // namespace

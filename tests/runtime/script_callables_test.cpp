@@ -121,7 +121,7 @@ TEST_F(CallableTest, MethodRunsInAFreshContentOfItsClass) {
     Ref<SInstance> self = c.instance(*content);
     std::vector<std::string> seen;
     ExprRef body = block({define(intType(), u"local", lit(1)), probe([&](ZLS_Content& k) {
-                              EXPECT_EQ(k.CallThis, self);
+                              EXPECT_EQ(k.CallThis.get(), self.get());
                               EXPECT_EQ(k.CallType.get(), &c.stype());
                               EXPECT_EQ(k.function, Ident::of(u"add"));
                               return intRecord(intOf(k, u"a") + intOf(k, u"b"));

@@ -187,16 +187,11 @@ TEST_F(ExpressionTest, MalformedExpressionsAreErrors) {
              Bad{"(a + b", "unmatched bracket:( a + b (0-3)"},
              Bad{"a ] b", "unmatched bracket:] (1-1)"},
              Bad{"a & b", "unexpected token:& (1-1)"},
-             Bad{"x = ++i",
-                 "this increment or decrement has no value: it must stand as a statement:"
-                 "++ i (2-3)"},
+             Bad{"x = ++5", "无法识别的表达式::++ 5 (2-3)"},
              Bad{"a[i]++ + 1",
                  "this increment or decrement has no value: it must stand as a "
                  "statement:a [ i ] ++ (0-4)"},
              Bad{"x is 5", "unexpected token:is 5 (1-2)"},
-             Bad{"() => ++i",
-                 "this increment or decrement has no value: it must stand as a "
-                 "statement:++ i (3-4)"},
              Bad{"(a, b) => ", "missing operand:=> (5-5)"},
              Bad{"a.b c", "unexpected token:c (3-3)"},
          }) {

@@ -110,6 +110,35 @@ TEST(JsonRead, StringEscapes) {
     }
 }
 
+// Strings are scanned several units at a time: a quote or an escape must be
+// found wherever it stands in such a step and in the tail after the last one,
+// and units whose bytes look like a quote or a backslash (U+2222, U+5C5C)
+// must not be taken for one.
+TEST(JsonRead, StringEndsAndEscapesAreFoundAtEveryPosition) {
+    const std::u16string fillers[] = {u"x", u"\u2222", u"\u5C5C", u"\u225C"};
+    for (const std::u16string& filler : fillers) {
+        for (std::size_t n = 0; n < 26; ++n) {
+            const std::u16string body(n, filler[0]);
+            SCOPED_TRACE(std::to_string(n) + " units of " + std::to_string(filler[0]));
+            for (std::size_t p = 0; p <= n; ++p) {
+                std::u16string escaped = body;
+                escaped.insert(p, u"\\n");
+                std::u16string expected = body;
+                expected.insert(p, u"\n");
+                const JsonEx::Result value = JsonEx::read(u"\"" + escaped + u"\"");
+                ASSERT_NE(value.value.as<String>(), nullptr) << p;
+                EXPECT_EQ(value.value.as<String>()->text(), expected) << p;
+            }
+            const JsonEx::Result plain = JsonEx::read(u"{\"" + body + u"\":1}");
+            ASSERT_NE(plain.value.as<Dictionary>(), nullptr);
+            EXPECT_NE(plain.value.as<Dictionary>()->find(Var(String::make(body))), nullptr);
+            // Unterminated, the scan runs to the end of the text.
+            EXPECT_EQ(decoded(u"\"" + body), "fail@" + std::to_string(n + 1));
+            EXPECT_EQ(decoded(u"{\"" + body), "fail@" + std::to_string(n + 2));
+        }
+    }
+}
+
 TEST(JsonRead, FailuresAnywhereGiveNothingAndTheirIndex) {
     struct Case {
         std::u16string text;
