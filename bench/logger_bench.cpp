@@ -11,7 +11,7 @@ namespace {
 
 // Counts entries without keeping them, so that the timing is the logger's.
 class CountingSink final : public engine::LogSink {
-  public:
+public:
     void write(engine::LogSeverity, std::string_view text) override {
         ++count;
         lastSize = text.size();

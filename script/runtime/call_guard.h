@@ -8,7 +8,7 @@
 namespace zoka {
 
 class CallDepthGuard {
-  public:
+public:
     static constexpr int kMaxDepth = 4000;
 
     CallDepthGuard();

@@ -9,7 +9,7 @@
 namespace zoka {
 
 class ZLS_Type_Class final : public IZLS_Type_WithBase {
-  public:
+public:
     ZLS_Type_Class(std::u16string keyword, bool bInterface, std::u16string filename);
 
     void SetBaseType(std::vector<TypeRef> types) override { types_ = std::move(types); }
@@ -35,7 +35,7 @@ class ZLS_Type_Class final : public IZLS_Type_WithBase {
 
     bool compiled = false;
 
-  private:
+private:
     std::vector<TypeRef> types_;
     std::u16string keyword_;
     std::u16string namespace_;
@@ -43,7 +43,7 @@ class ZLS_Type_Class final : public IZLS_Type_WithBase {
 };
 
 class ZLS_Value_ScriptValue final : public ZLS_Leaf {
-  public:
+public:
     ZLS_Value_ScriptValue(Ref<SType> type, Ref<SInstance> instance)
         : value_type(std::move(type)), value_value(std::move(instance)) {}
 

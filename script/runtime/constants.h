@@ -12,7 +12,7 @@ namespace zoka {
 // of its type and value, for every leaf alike, so that operators may read a
 // constant operand in place instead.
 class ZLS_Leaf : public IZLS_Value {
-  public:
+public:
     const ExprList* listParam() const override { return nullptr; }
     ValueRef ComputeValue(ZLS_Content& content) final;
 
@@ -25,7 +25,7 @@ class ZLS_Leaf : public IZLS_Value {
     void setLineBegin(std::int32_t v) override { lineBegin_ = v; }
     void setLineEnd(std::int32_t v) override { lineEnd_ = v; }
 
-  private:
+private:
     std::int32_t tokenBegin_ = 0;
     std::int32_t tokenEnd_ = 0;
     std::int32_t lineBegin_ = 0;
@@ -36,7 +36,7 @@ class ZLS_Leaf : public IZLS_Value {
 // (bool, char, int, long, float, double, string ...). One class serves every
 // T: the handle is T's, the value is held boxed.
 class ZLS_Value_Value final : public ZLS_Leaf {
-  public:
+public:
     // `type` is T's host type; a text constant may hold none.
     ZLS_Value_Value(const HostType& type, Var value)
         : type_(ZLType::From(type)), value_(std::move(value)) {}
@@ -50,14 +50,14 @@ class ZLS_Value_Value final : public ZLS_Leaf {
     std::u16string ToString() const override;
     void visitRefs(RefVisitor& v) const override;
 
-  private:
+private:
     const ZLType* type_;
     Var value_;
 };
 
 // The typeless null.
 class ZLS_Value_Null final : public ZLS_Leaf {
-  public:
+public:
     const ZLType* type() const override { return nullptr; }
     const Var& value() const override;
     std::u16string ToString() const override { return u"<unknown> null"; }
@@ -66,7 +66,7 @@ class ZLS_Value_Null final : public ZLS_Leaf {
 
 // A host object with the handle of its host type.
 class ZLS_Value_Object final : public ZLS_Leaf {
-  public:
+public:
     explicit ZLS_Value_Object(const HostType& type) : type_(ZLType::From(type)) {}
 
     const ZLType* type() const override { return type_; }
@@ -77,7 +77,7 @@ class ZLS_Value_Object final : public ZLS_Leaf {
 
     Var value_value;
 
-  private:
+private:
     const ZLType* type_;
 };
 

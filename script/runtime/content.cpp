@@ -227,7 +227,7 @@ thread_local bool spareGone = false;
 // A thread's spare call contents, emptied and holding no environment: enough
 // for the usual call depths; deeper calls make and free the rest.
 class SpareContents {
-  public:
+public:
     static constexpr std::size_t kCapacity = 128;
 
     ~SpareContents() { spareGone = true; }
@@ -236,7 +236,7 @@ class SpareContents {
     bool full() const noexcept { return size_ == kCapacity; }
     void give(Ref<ZLS_Content> c) noexcept { spare_[size_++] = std::move(c); }
 
-  private:
+private:
     Ref<ZLS_Content> spare_[kCapacity];
     std::size_t size_ = 0;
 };

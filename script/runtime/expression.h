@@ -10,7 +10,7 @@
 namespace zoka {
 
 class ZLS_Expression : public IZLS_Expression {
-  public:
+public:
     // `withChildren`: whether the node has a child list (empty at first).
     ZLS_Expression(std::int32_t tbegin, std::int32_t tend, std::int32_t lbegin, std::int32_t lend,
                    bool withChildren)
@@ -38,10 +38,10 @@ class ZLS_Expression : public IZLS_Expression {
 
     void visitRefs(RefVisitor& v) const override;
 
-  protected:
+protected:
     ExprList children_;
 
-  private:
+private:
     std::int32_t tokenBegin_;
     std::int32_t tokenEnd_;
     std::int32_t lineBegin_;

@@ -18,7 +18,7 @@ inline bool sameText(std::u16string_view a, std::u16string_view b) noexcept {
 }
 
 class Ident {
-  public:
+public:
     constexpr Ident() noexcept = default;
     // The interned form of `text` (process-wide, never freed, thread-safe).
     static Ident of(std::u16string_view text);
@@ -34,7 +34,7 @@ class Ident {
 
     friend bool operator==(Ident a, Ident b) noexcept { return a.text_ == b.text_; }
 
-  private:
+private:
     explicit Ident(const std::u16string* t) noexcept : text_(t) {}
     static const std::u16string kEmpty;
     const std::u16string* text_ = &kEmpty;

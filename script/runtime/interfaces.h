@@ -51,7 +51,7 @@ enum class logictoken : std::int32_t {
 
 // One node of a compiled expression tree.
 class IZLS_Expression : public Object {
-  public:
+public:
     const HostType& hostType() const override;
     static const HostType& staticType();
 
@@ -70,7 +70,7 @@ class IZLS_Expression : public Object {
 
 // A constant leaf.
 class IZLS_Value : public IZLS_Expression {
-  public:
+public:
     virtual const ZLType* type() const = 0;
     virtual const Var& value() const = 0;
     virtual void setTokenBegin(std::int32_t v) = 0;
@@ -81,7 +81,7 @@ class IZLS_Value : public IZLS_Expression {
 
 // The callable surface of a type. `cache` is the call site's cache, or none.
 class IZLS_TypeFunction {
-  public:
+public:
     virtual ValueRef New(ZLS_Content& environment, Params params) = 0;
     virtual ValueRef StaticCall(ZLS_Content& environment, std::u16string_view function,
                                 Params params, MethodCache* cache) = 0;
@@ -103,13 +103,13 @@ class IZLS_TypeFunction {
     virtual void IndexSet(ZLS_Content& environment, const Var& object_this, const Var& key,
                           const Var& value) = 0;
 
-  protected:
+protected:
     ~IZLS_TypeFunction() = default;
 };
 
 // A type as scripts see it.
 class IZLS_Type : public Object {
-  public:
+public:
     const HostType& hostType() const override;
     static const HostType& staticType();
 
@@ -131,7 +131,7 @@ class IZLS_Type : public Object {
 };
 
 class IZLS_Type_WithBase : public IZLS_Type {
-  public:
+public:
     virtual void SetBaseType(std::vector<TypeRef> types) = 0;
 };
 
@@ -139,17 +139,17 @@ class IZLS_Type_WithBase : public IZLS_Type {
 // they already are an IZLS_Type; this side is reached from that one with
 // dynamic_cast (deriving it from IZLS_Type again would give them two objects).
 class IZLS_Type_Dele {
-  public:
+public:
     virtual Var CreateDelegate(IZLS_Environment& env, const DeleFunction& lambda) = 0;
     virtual Var CreateDelegate(IZLS_Environment& env, const DeleLambda& lambda) = 0;
 
-  protected:
+protected:
     ~IZLS_Type_Dele() = default;
 };
 
 // A global script function, called by bare name.
 class IZLS_Function : public Object {
-  public:
+public:
     const HostType& hostType() const override;
     static const HostType& staticType();
 
@@ -158,7 +158,7 @@ class IZLS_Function : public Object {
 };
 
 class IZLS_Logger : public Object {
-  public:
+public:
     const HostType& hostType() const override;
     static const HostType& staticType();
 
@@ -169,7 +169,7 @@ class IZLS_Logger : public Object {
 
 // The compiler; `content` is the environment the trees are compiled for.
 class IZLS_Expression_Compiler : public Object {
-  public:
+public:
     const HostType& hostType() const override;
     static const HostType& staticType();
 
@@ -185,7 +185,7 @@ class IZLS_Expression_Compiler : public Object {
 
 // The registry of types and global functions.
 class IZLS_Environment : public Object {
-  public:
+public:
     virtual std::u16string version() const = 0;
     virtual void RegType(const TypeRef& type) = 0;
     virtual IZLS_Type* GetType(const ZLType* type) = 0;

@@ -20,7 +20,7 @@ namespace zoka {
 
 template <class V>
 class OrderedMap {
-  public:
+public:
     using Entry = std::pair<std::u16string, V>;
 
     // Changes on every access that can write (each non-const one), and a
@@ -81,7 +81,7 @@ class OrderedMap {
     auto begin() const { return entries_.begin(); }
     auto end() const { return entries_.end(); }
 
-  private:
+private:
     // A copy or a move (both ways) leaves each map past the versions it had.
     struct Version {
         std::uint64_t n = 0;

@@ -36,7 +36,7 @@ class SInstance;
 // (a table copies it before adding a name of its own) and each holds only
 // its records: making an instance builds no index.
 class MemberTable {
-  public:
+public:
     using Index = OrderedMap<std::size_t>;
 
     MemberTable() = default;
@@ -52,7 +52,7 @@ class MemberTable {
     std::size_t size() const noexcept { return records_.size(); }
     const std::vector<ValueRef>& records() const noexcept { return records_; }
 
-  private:
+private:
     std::shared_ptr<Index> index_;   // changed only while no other table shares it
     std::vector<ValueRef> records_;  // by the index's slot numbers
 };
@@ -60,7 +60,7 @@ class MemberTable {
 class SType final : public Object, public IZLS_TypeFunction {
     ZOKA_HOST_CLASS(SType)
 
-  public:
+public:
     struct Function {
         bool bPublic = false;
         bool bStatic = false;
@@ -154,7 +154,7 @@ class SType final : public Object, public IZLS_TypeFunction {
     // One record per static member; absent until NewStatic.
     std::optional<OrderedMap<ValueRef>> staticMemberInstance;
 
-  private:
+private:
     template <class Args>
     ValueRef newInstance(ZLS_Content& environment, Args args);
     // `callerHoldsSelf`: the caller keeps `self` until the call returns.
@@ -175,7 +175,7 @@ class SType final : public Object, public IZLS_TypeFunction {
 class SInstance final : public Object {
     ZOKA_HOST_CLASS(SInstance)
 
-  public:
+public:
     SInstance() = default;
 
     void visitRefs(RefVisitor& v) const override;
@@ -201,7 +201,7 @@ inline SType* stypeIn(IZLS_TypeFunction& surface) noexcept {
 
 // The per-call-site cache of a resolved host method.
 class MethodCache {
-  public:
+public:
     const MethodInfo* info = nullptr;
     // Set by a script class's call: the site must resolve every time.
     bool cachefail = false;
@@ -224,7 +224,7 @@ class MethodCache {
 class DeleFunction final : public Object {
     ZOKA_HOST_CLASS(DeleFunction)
 
-  public:
+public:
     DeleFunction(Ref<SType> stype, Ref<SInstance> _this, std::u16string function)
         : calltype(std::move(stype)), callthis(std::move(_this)), function(std::move(function)) {}
 
@@ -239,7 +239,7 @@ class DeleFunction final : public Object {
 class DeleEvent final : public Object {
     ZOKA_HOST_CLASS(DeleEvent)
 
-  public:
+public:
     DeleEvent(Var source, const EventInfo& event) : source(std::move(source)), _event(&event) {}
 
     void visitRefs(RefVisitor& v) const override;

@@ -49,7 +49,7 @@ inline constexpr std::int32_t kBlockBreak = 2;
 inline constexpr std::int32_t kBlockReturn = 10;
 
 class Value final {
-  public:
+public:
     Value() noexcept = default;
     Value(const ZLType* t, Var v) noexcept : type(t), value(std::move(v)) {}
     Value(const Value&) = delete;
@@ -114,7 +114,7 @@ class Value final {
     Var value;
     std::int32_t breakBlock = kBlockNormal;
 
-  private:
+private:
     static void* allocate(std::size_t size);
     static void deallocate(void* p) noexcept;
 

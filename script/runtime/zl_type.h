@@ -12,7 +12,7 @@ namespace zoka {
 class SType;
 
 class ZLType final {
-  public:
+public:
     ZLType(const ZLType&) = delete;
     ZLType& operator=(const ZLType&) = delete;
 
@@ -33,7 +33,7 @@ class ZLType final {
     // The host type's full text, or "ZOKA.SType" for every script class.
     std::u16string ToString() const;
 
-  private:
+private:
     friend class SType;
     explicit ZLType(const HostType* type) noexcept : type_(type) {}
     // The handle of a new script class, kept for the process.
