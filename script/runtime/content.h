@@ -60,6 +60,11 @@ public:
     bool useDebug() const noexcept { return useDebug_; }
 
     // ---- Variables. ----
+    // "this", which reads the calling instance, never a variable.
+    static Ident thisName() {
+        static const Ident name = Ident::of(u"this");
+        return name;
+    }
     void Define(Ident name, const ZLType* type);
     void DefineAndSet(Ident name, const ZLType* type, Var value);
     // DefineAndSet with the value of `record`, a result the caller evaluated:
@@ -176,10 +181,6 @@ private:
 
     friend class CallContent;
 
-    static Ident thisName() {
-        static const Ident name = Ident::of(u"this");
-        return name;
-    }
     std::int32_t slotOf(Ident name) const noexcept {
         for (std::size_t i = 0; i < slots_.size(); ++i)
             if (slots_[i].name == name && slots_[i].record) return static_cast<std::int32_t>(i);

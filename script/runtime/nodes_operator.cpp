@@ -50,8 +50,7 @@ ValueRef resultRecord(ValueRef& left, ValueRef& right, const ZLType* type, Var&&
 // Whether a read of `name` gives the variable of that name when there is
 // one: every name but "this", which gives the calling instance.
 bool readsVariable(Ident name) {
-    static const Ident self = Ident::of(u"this");
-    return !(name == self);
+    return !(name == ZLS_Content::thisName());
 }
 
 ValueRef operand(const ZLS_Expression& node, std::size_t i, ZLS_Content& content) {
@@ -330,7 +329,7 @@ bool ZLS_Expression_Math2Value::ComputeInPlace(ZLS_Content& content, const ZLTyp
 }
 
 ValueRef ZLS_Expression_Math2Value::ComputeValue(ZLS_Content& content) {
-    {
+    if (MayComputeInPlace()) {
         // The result is written into its record where it is made: a value
         // made elsewhere and moved in costs a store-forwarding stall on the
         // payload.

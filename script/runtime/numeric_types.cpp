@@ -16,12 +16,6 @@ constexpr std::array<std::u16string_view, U::kTypeCount> kKeywords = {
 
 using Handles = NumericHandles;
 
-int codeIn(const Handles& h, const ZLType* handle) noexcept {
-    for (int i = 0; i < U::kTypeCount; ++i)
-        if (h[static_cast<std::size_t>(i)] == handle) return i;
-    return -1;
-}
-
 // The decimal path of the generic operations once the codes are known (-1
 // for a right operand or target of no numeric type, which fails without
 // anything being read, as every outcome of that read would): the answer, or

@@ -88,6 +88,13 @@ public:
 // The eleven handles in code order.
 using NumericHandles = std::array<const ZLType*, NumericTypeUtils::kTypeCount>;
 
+// The code of `handle` among `handles`, or -1.
+inline int codeIn(const NumericHandles& handles, const ZLType* handle) noexcept {
+    for (int i = 0; i < NumericTypeUtils::kTypeCount; ++i)
+        if (handles[static_cast<std::size_t>(i)] == handle) return i;
+    return -1;
+}
+
 template <class T>
 constexpr int NumericTypeUtils::codeFor() noexcept {
     if constexpr (std::is_same_v<T, double>)
@@ -146,10 +153,7 @@ public:
     // The code of a handle, tested first against the type's own; -1 for every
     // other type and for none.
     int codeOf(const ZLType* handle) const noexcept {
-        if (handle == type_) return code_;
-        for (int i = 0; i < NumericTypeUtils::kTypeCount; ++i)
-            if (handles_[static_cast<std::size_t>(i)] == handle) return i;
-        return -1;
+        return handle == type_ ? code_ : codeIn(handles_, handle);
     }
 
     Var ConvertTo(ZLS_Content& env, const Var& src, const ZLType* targetType) final;
