@@ -42,4 +42,13 @@ inline std::u16string_view textOf(const Ref<String>& s) noexcept {
     return s ? s->view() : std::u16string_view{};
 }
 
+// Whether two texts are the same. Names and keys are short, so a plain loop
+// beats the library's ordering compare.
+inline bool sameText(std::u16string_view a, std::u16string_view b) noexcept {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 }  // namespace zoka

@@ -5,7 +5,6 @@
 #include <bit>
 #include <climits>
 #include <cmath>
-#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -13,6 +12,7 @@
 
 #include "core/collections.h"
 #include "core/exception.h"
+#include "core/string.h"
 #include "shell/invariant_number.h"
 #include "shell/json_ex.h"
 #include "shell/messages.h"
@@ -29,13 +29,6 @@ constexpr char16_t kReplacement = u'\uFFFD';
 // Most units are above CR, and one comparison sends them on.
 bool isJsonWhitespace(char16_t c) {
     return c <= u'\r' && (c == u'\t' || c == u'\n' || c == u'\r');
-}
-
-// Equal texts, compared as bytes: the view's own comparison orders unit by
-// unit, both ways round, and cached keys are compared on every hit.
-bool sameText(std::u16string_view a, std::u16string_view b) {
-    return a.size() == b.size() &&
-           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
 }
 
 bool isNumberChar(char16_t c) {

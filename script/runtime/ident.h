@@ -6,16 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace zoka {
+#include "core/string.h"
 
-// Whether two texts are the same. Names are short, so a plain loop beats the
-// library's ordering compare.
-inline bool sameText(std::u16string_view a, std::u16string_view b) noexcept {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i]) return false;
-    return true;
-}
+namespace zoka {
 
 class Ident {
 public:
