@@ -34,4 +34,7 @@ inline constexpr std::string_view kBundleDataOutside = "bundle asset data lies o
 inline constexpr std::string_view kBundleDuplicateName = "bundle holds a name twice: ";
 inline constexpr std::string_view kResourcePathRefused = "built-in resource path refused: ";
 
+// The main-thread inbox.
+inline constexpr std::string_view kInboxTaskFailed = "main-thread task failed: ";
+
 }  // namespace zoka::engine::msg
