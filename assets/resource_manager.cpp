@@ -10,6 +10,7 @@
 
 #include "assets/messages.h"
 #include "engine/log.h"
+#include "shell/loaded_bundles.h"
 
 namespace zoka {
 namespace {
@@ -19,10 +20,10 @@ constexpr std::size_t kListKinds = static_cast<std::size_t>(Kind::MAX);
 constexpr std::string_view kFileHead = "Kestrav";
 constexpr std::int32_t kBuiltInKeyNumber = 271828182;
 
+// The script and table bundles are the shell's loaded bundles
+// (shell/loaded_bundles.h); the registry keeps the content lists.
 struct Registry {
     std::mutex mutex;
-    Ref<engine::Bundle> abCs;
-    Ref<engine::Bundle> abCsv;
     // Indexed by kind; the Cs and Csv slots stay empty.
     std::array<std::vector<Ref<engine::Bundle>>, kListKinds> normal;
     std::array<std::vector<Ref<engine::Bundle>>, kListKinds> extra;
@@ -52,39 +53,28 @@ std::int32_t defaultKeyNumber() {
     return number;
 }
 
-Ref<engine::Bundle> takeSingle(Ref<engine::Bundle> Registry::*slot) {
-    Registry& r = registry();
-    std::lock_guard lock(r.mutex);
-    return std::exchange(r.*slot, nullptr);
-}
-
 }  // namespace
 
 void ResourceManager::AddAssetBundle(Ref<engine::Bundle> bundle, AssetKind kind, bool bNormal) {
     if (!bundle) return;
-    Registry& r = registry();
-    Ref<engine::Bundle> replaced;
-    {
+    if (kind == Kind::Cs) {
+        // Unloading a script bundle takes its objects with it; done outside
+        // any lock, since it may take a while.
+        if (Ref<engine::Bundle> replaced = LoadedBundles::exchangeScript(std::move(bundle)))
+            replaced->unload(true);
+    } else if (kind == Kind::Csv) {
+        LoadedBundles::exchangeTable(std::move(bundle));
+    } else if (isContentKind(kind)) {
+        Registry& r = registry();
         std::lock_guard lock(r.mutex);
-        if (kind == Kind::Cs) {
-            if (r.abCs != bundle) replaced = std::exchange(r.abCs, std::move(bundle));
-        } else if (kind == Kind::Csv) {
-            r.abCsv = std::move(bundle);
-        } else if (isContentKind(kind)) {
-            auto& lists = bNormal ? r.normal : r.extra;
-            lists[static_cast<std::size_t>(kind)].push_back(std::move(bundle));
-        }
+        auto& lists = bNormal ? r.normal : r.extra;
+        lists[static_cast<std::size_t>(kind)].push_back(std::move(bundle));
     }
-    // Unloading a script bundle takes its objects with it; done outside the
-    // registry's lock, since it may take a while.
-    if (replaced) replaced->unload(true);
 }
 
 Ref<engine::Bundle> ResourceManager::GetAssetBundle(AssetKind kind) {
-    Registry& r = registry();
-    std::lock_guard lock(r.mutex);
-    if (kind == Kind::Cs) return r.abCs;
-    if (kind == Kind::Csv) return r.abCsv;
+    if (kind == Kind::Cs) return LoadedBundles::script();
+    if (kind == Kind::Csv) return LoadedBundles::table();
     return {};
 }
 
@@ -96,11 +86,13 @@ std::vector<Ref<engine::Bundle>> ResourceManager::GetAssetBundles(AssetKind kind
 }
 
 void ResourceManager::ClearCsAB(bool unloadAllLoadedObjects) {
-    if (Ref<engine::Bundle> b = takeSingle(&Registry::abCs)) b->unload(unloadAllLoadedObjects);
+    if (Ref<engine::Bundle> b = LoadedBundles::exchangeScript(nullptr))
+        b->unload(unloadAllLoadedObjects);
 }
 
 void ResourceManager::ClearCsvAB(bool unloadAllLoadedObjects) {
-    if (Ref<engine::Bundle> b = takeSingle(&Registry::abCsv)) b->unload(unloadAllLoadedObjects);
+    if (Ref<engine::Bundle> b = LoadedBundles::exchangeTable(nullptr))
+        b->unload(unloadAllLoadedObjects);
 }
 
 std::span<const std::uint8_t> ResourceManager::FileHead() {

@@ -6,7 +6,7 @@ namespace zoka {
 
 const HostType& LoginService::staticType() {
     static const HostType type = describe<LoginService>(
-        u"", u"LoginService", [](TypeBuilder<LoginService>& b) { b.ctor<>(); });
+        u"", u"LoginService", [](TypeBuilder<LoginService>& b) { b.base<LoginServiceLink>().ctor<>(); });
     return type;
 }
 

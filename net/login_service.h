@@ -2,11 +2,11 @@
 // The login-service stub. It has no state of its own; its callbacks (login
 // result, server time, logout, chat) come with the network layer proper.
 
-#include "core/object.h"
+#include "shell/network_links.h"
 
 namespace zoka {
 
-class LoginService final : public Object {
+class LoginService final : public LoginServiceLink {
     ZOKA_HOST_CLASS(LoginService)
 
 public:

@@ -7,7 +7,7 @@ namespace zoka {
 const HostType& NetPlayer::staticType() {
     static const HostType type = describe<NetPlayer>(
         u"", u"NetPlayer",
-        [](TypeBuilder<NetPlayer>& b) { b.ctor<>().property(u"classId", &NetPlayer::classId); });
+        [](TypeBuilder<NetPlayer>& b) { b.base<PlayerLink>().ctor<>().property(u"classId", &NetPlayer::classId); });
     return type;
 }
 

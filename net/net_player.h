@@ -4,18 +4,18 @@
 
 #include <cstdint>
 
-#include "core/object.h"
+#include "shell/network_links.h"
 
 namespace zoka {
 
-class NetPlayer final : public Object {
+class NetPlayer final : public PlayerLink {
     ZOKA_HOST_CLASS(NetPlayer)
 
 public:
     static constexpr std::uint32_t kClassId = 35000;
 
     NetPlayer() = default;
-    std::uint32_t classId() const noexcept { return kClassId; }
+    std::uint32_t classId() const noexcept override { return kClassId; }
 };
 
 }  // namespace zoka

@@ -6,7 +6,7 @@ namespace zoka {
 
 const HostType& TcpNetClient::staticType() {
     static const HostType type = describe<TcpNetClient>(
-        u"", u"TcpNetClient", [](TypeBuilder<TcpNetClient>& b) { b.ctor<>(); });
+        u"", u"TcpNetClient", [](TypeBuilder<TcpNetClient>& b) { b.base<TcpClientLink>().ctor<>(); });
     return type;
 }
 

@@ -4,18 +4,18 @@
 // reconnect). Connecting, the receive thread and the send pump come with the
 // network layer proper.
 
-#include "core/object.h"
+#include "shell/network_links.h"
 
 namespace zoka {
 
-class TcpNetClient final : public Object {
+class TcpNetClient final : public TcpClientLink {
     ZOKA_HOST_CLASS(TcpNetClient)
 
 public:
     TcpNetClient() = default;
 
     // Nothing connects until told to.
-    bool isConnected() const noexcept { return false; }
+    bool isConnected() const noexcept override { return false; }
 };
 
 }  // namespace zoka

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "core/utf.h"
+#include "net/codec/cipher.h"
 #include "shell/logger.h"
 #include "shell/messages.h"
 
@@ -59,6 +60,12 @@ void readMask(const engine::EnvironmentLookup& env, const char* name, std::uint3
     }
 }
 
+// The cipher reads its own setting; a malformed one is only reported here.
+void checkKeyMaterial(const engine::EnvironmentLookup& env, const char* name) {
+    const auto value = env(name);
+    if (value && !value->empty() && !parseKeyMaterial(*value)) warnBadSetting(name);
+}
+
 std::u16string webAddress(const std::u16string& host, std::u16string_view path) {
     std::u16string s(kScheme);
     s.append(host).append(kWebPort).append(path);
@@ -73,6 +80,7 @@ ClientSettings ClientSettings::fromEnvironment(const engine::EnvironmentLookup& 
     readHost(env, "ZOKA_GATEWAY_HOST", s.gatewayHost);
     readHost(env, "ZOKA_WEB_HOST", s.webHost);
     readMask(env, "ZOKA_RENAME_TABLE_MASK", s.renameTableMask);
+    checkKeyMaterial(env, "ZOKA_CIPHER_KEY");
     return s;
 }
 

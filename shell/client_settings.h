@@ -13,7 +13,7 @@
 //
 // Read by lower layers, listed here so that one page names every setting:
 //   ZOKA_CIPHER_KEY          the 256 bytes of default cipher key material as
-//                            512 hexadecimal digits (net/cipher.h)
+//                            512 hexadecimal digits (net/codec/cipher.h)
 //   ZOKA_DESCRAMBLE_KEY      the default descrambling number of scrambled
 //                            files (assets/resource_manager.h)
 //

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "assets/resource_manager.h"
 #include "core/binder.h"
 #include "core/number_text.h"
 #include "core/utf.h"
 #include "engine/resources.h"
 #include "shell/host_values.h"
 #include "shell/invariant_number.h"
+#include "shell/loaded_bundles.h"
 #include "shell/logger.h"
 #include "shell/messages.h"
 
@@ -28,8 +28,7 @@ std::u16string lowerAscii(std::u16string_view s) {
 }
 
 Ref<engine::TextAsset> findAsset(std::u16string_view fileName) {
-    if (Ref<engine::Bundle> bundle =
-            ResourceManager::GetAssetBundle(ResourceManager::AssetKind::Csv))
+    if (Ref<engine::Bundle> bundle = LoadedBundles::table())
         if (Ref<engine::TextAsset> asset = bundle->load(utf16ToUtf8(lowerAscii(fileName))))
             return asset;
     std::u16string line(shell::msg::kCsvLoad);

@@ -33,6 +33,12 @@ void store(Map& map, std::u16string key, V value) {
     map.insert_or_assign(std::move(key), std::move(value));
 }
 
+// What an installed factory function makes, or none without one.
+template <class T>
+Ref<T> makeWith(Ref<T> (*factory)()) {
+    return factory ? factory() : Ref<T>();
+}
+
 Ref<List> textList() {
     return List::make(types::string());
 }
@@ -45,10 +51,10 @@ std::atomic<std::int64_t> GlobalData::serviceTimeDiff{0};
 GlobalData::GlobalData() : GlobalData(ClientSettings::current()) {}
 
 GlobalData::GlobalData(const ClientSettings& settings)
-    : tcpClient(make<TcpNetClient>()),
+    : tcpClient(makeWith(networkFactory().tcpClient)),
       gContext(make<RPCContext>()),
-      netPlayer(make<NetPlayer>()),
-      loginService(make<LoginService>()),
+      netPlayer(makeWith(networkFactory().player)),
+      loginService(makeWith(networkFactory().loginService)),
       horseLightMsgList(textList()),
       horseLightMsgListLoop(textList()),
       marqueeMessages(textList()),

@@ -27,13 +27,11 @@
 #include <vector>
 
 #include "core/collections.h"
-#include "net/login_service.h"
-#include "net/net_player.h"
-#include "net/rpc_context.h"
-#include "net/tcp_net_client.h"
+#include "net/codec/rpc_context.h"
 #include "shell/client_settings.h"
 #include "shell/csv_cells.h"
 #include "shell/csv_table.h"
+#include "shell/network_links.h"
 #include "shell/rename_tables.h"
 
 namespace zoka {
@@ -50,11 +48,12 @@ public:
     GlobalData();
     explicit GlobalData(const ClientSettings& settings);
 
-    // ---- Network objects: made here, replaced by back-to-login and reconnect.
-    Ref<TcpNetClient> tcpClient;
+    // ---- Network objects: made here by the installed factory
+    // (shell/network_links.h), replaced by back-to-login and reconnect.
+    Ref<TcpClientLink> tcpClient;
     Ref<RPCContext> gContext;
-    Ref<NetPlayer> netPlayer;
-    Ref<LoginService> loginService;
+    Ref<PlayerLink> netPlayer;
+    Ref<LoginServiceLink> loginService;
 
     // ---- Tables.
     Ref<CsvTable> gLocalization;

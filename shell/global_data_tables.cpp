@@ -1,8 +1,8 @@
 // The tables of the store: localisation, constants, the rename tables read
 // from the script bundle, and the typed accessors of tables by file name.
 
-#include "assets/resource_manager.h"
 #include "shell/global_data.h"
+#include "shell/loaded_bundles.h"
 #include "shell/logger.h"
 #include "shell/messages.h"
 
@@ -39,7 +39,7 @@ void GlobalData::LoadLocalization(std::u16string_view fileName) {
 }
 
 void GlobalData::refillRenameTables() {
-    Ref<engine::Bundle> bundle = ResourceManager::GetAssetBundle(ResourceManager::AssetKind::Cs);
+    Ref<engine::Bundle> bundle = LoadedBundles::script();
     if (!bundle) {
         Logger::LogError(shell::msg::kNoScriptBundle);
         return;

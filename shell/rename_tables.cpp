@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/utf.h"
-#include "net/cipher.h"
+#include "net/codec/cipher.h"
 #include "shell/messages.h"
 
 namespace zoka {

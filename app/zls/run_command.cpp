@@ -174,7 +174,9 @@ int runEntry(ZLS_Environment& env, SType& entry, const RunOptions& options) {
 // The environment of a run, with the one registration of host types a run
 // gets besides the built-in ones: the language library.
 Ref<ZLS_Environment> makeRunEnvironment() {
-    auto env = make<ZLS_Environment>(make<RunLogger>());
+    auto env = make<ZLS_Environment>(make<RunLogger>(), [](std::u16string_view text) {
+        engine::writeLog(engine::LogSeverity::Information, text);
+    });
     registerLanguageLibrary(*env);
     return env;
 }

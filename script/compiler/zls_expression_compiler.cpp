@@ -1,16 +1,11 @@
 #include "script/compiler/zls_expression_compiler.h"
 
 #include "core/exception.h"
-#include "engine/log.h"
 #include "script/compiler/constant_folding.h"
 #include "script/compiler/constructor_check.h"
 #include "script/compiler/messages.h"
 
 namespace zoka {
-
-void engineInfoLog(std::u16string_view text) {
-    engine::writeLog(engine::LogSeverity::Information, text);
-}
 
 const HostType& ZLS_Expression_Compiler::staticType() {
     static const HostType type(u"ZOKA", u"ZLS_Expression_Compiler", TypeFlags::None, nullptr);

@@ -16,16 +16,13 @@
 
 namespace zoka {
 
-// Writes an information line to the engine's log (the default InfoLog).
-void engineInfoLog(std::u16string_view text);
-
 class ZLS_Expression_Compiler final : public IZLS_Expression_Compiler {
     ZOKA_HOST_CLASS(ZLS_Expression_Compiler)
 
 public:
     // Compile errors go to `logger`; the information line that goes with a
-    // bad member header goes to `info`.
-    explicit ZLS_Expression_Compiler(Ref<IZLS_Logger> logger, InfoLog info = engineInfoLog);
+    // bad member header goes to `info` (dropped without one).
+    explicit ZLS_Expression_Compiler(Ref<IZLS_Logger> logger, InfoLog info = {});
 
     IZLS_Logger& logger() const noexcept { return *logger_; }
     void setLogger(Ref<IZLS_Logger> logger) { logger_ = std::move(logger); }

@@ -64,8 +64,9 @@ class ZLS_Environment final : public IZLS_Environment, public IZLS_Environment_C
 
 public:
     // Registers the built-in types and the global function "trace". `info`
-    // takes the information line of a type registered on the spot.
-    explicit ZLS_Environment(Ref<IZLS_Logger> logger, InfoLog info = engineInfoLog);
+    // takes the information line of a type registered on the spot (dropped
+    // without one).
+    explicit ZLS_Environment(Ref<IZLS_Logger> logger, InfoLog info = {});
 
     // ---- Registries. ----
     std::u16string version() const override;

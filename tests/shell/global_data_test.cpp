@@ -7,7 +7,7 @@
 #include <random>
 
 #include "core/exception.h"
-#include "net/cipher.h"
+#include "net/codec/cipher.h"
 #include "tests/shell/table_sources.h"
 #include "tests/support/comma_locale.h"
 
@@ -55,20 +55,47 @@ protected:
     void scriptBundle(const std::vector<std::uint8_t>& asset) {
         engine::BundleWriter w;
         w.add(std::string(GlobalData::kRenameAssetName), engine::AssetType::Text, asset);
-        ResourceManager::AddAssetBundle(engine::Bundle::openBytes(w.bytes()),
-                                        ResourceManager::AssetKind::Cs, true);
+        LoadedBundles::exchangeScript(engine::Bundle::openBytes(w.bytes()));
     }
 
     GlobalData store{testSettings()};
 };
 
-TEST_F(GlobalDataTest, ConstructionMakesTheNetworkObjectsAndEndpoints) {
-    EXPECT_NE(store.tcpClient, nullptr);
-    EXPECT_FALSE(store.tcpClient->isConnected());
-    EXPECT_NE(store.gContext, nullptr);
-    EXPECT_EQ(store.gContext->sessionId.socketId, 0u);
-    EXPECT_EQ(store.netPlayer->classId(), 35000u);
+// Network objects of the test's own, as the network layer's factory makes
+// the real ones.
+class FakeClient final : public TcpClientLink {
+public:
+    bool isConnected() const override { return true; }
+};
+class FakePlayer final : public PlayerLink {
+public:
+    std::uint32_t classId() const override { return 7; }
+};
+class FakeLoginService final : public LoginServiceLink {};
+
+TEST(GlobalDataNetwork, TheInstalledFactoryMakesTheNetworkObjects) {
+    installNetworkFactory({
+        .tcpClient = [] { return Ref<TcpClientLink>(make<FakeClient>()); },
+        .player = [] { return Ref<PlayerLink>(make<FakePlayer>()); },
+        .loginService = [] { return Ref<LoginServiceLink>(make<FakeLoginService>()); },
+    });
+    GlobalData store{ClientSettings{}};
+    installNetworkFactory({});
+    ASSERT_NE(store.tcpClient, nullptr);
+    EXPECT_TRUE(store.tcpClient->isConnected());
+    EXPECT_EQ(store.netPlayer->classId(), 7u);
     EXPECT_NE(store.loginService, nullptr);
+    EXPECT_EQ(store.gContext->sessionId.socketId, 0u);
+
+    // Without a factory the store holds none of them.
+    GlobalData bare{ClientSettings{}};
+    EXPECT_EQ(bare.tcpClient, nullptr);
+    EXPECT_EQ(bare.netPlayer, nullptr);
+    EXPECT_EQ(bare.loginService, nullptr);
+    EXPECT_NE(bare.gContext, nullptr);
+}
+
+TEST_F(GlobalDataTest, ConstructionSetsTheEndpoints) {
     EXPECT_EQ(store.serverHost, u"127.0.0.1");
     EXPECT_EQ(store.serverPort, 10000);
     EXPECT_EQ(store.serverURL, u"https://localhost:9999/GatewayVQ2022.php");
@@ -77,11 +104,6 @@ TEST_F(GlobalDataTest, ConstructionMakesTheNetworkObjectsAndEndpoints) {
     EXPECT_EQ(GlobalData::DESIGN_WIDTH, 1280);
     EXPECT_EQ(GlobalData::DESIGN_HEIGHT, 720);
     EXPECT_EQ(store.marqueeMessages->size(), 0u);
-
-    // The client is replaceable.
-    Ref<TcpNetClient> first = store.tcpClient;
-    store.tcpClient = make<TcpNetClient>();
-    EXPECT_NE(store.tcpClient, first);
 }
 
 TEST_F(GlobalDataTest, NamedValuesOfEachKindAreSeparateAndClearStoreEmptiesThem) {
@@ -213,8 +235,7 @@ TEST_F(GlobalDataTest, MissingScriptBundleOrAssetIsLoggedAndLeavesTheTablesEmpty
     EXPECT_EQ(GlobalData::MapMsgKey(u"stale"), u"stale");
     engine::BundleWriter w;
     w.addText("other", "x");
-    ResourceManager::AddAssetBundle(engine::Bundle::openBytes(w.bytes()),
-                                    ResourceManager::AssetKind::Cs, true);
+    LoadedBundles::exchangeScript(engine::Bundle::openBytes(w.bytes()));
     store.LoadLocalization(u"ST_Localization");
     const auto errors = logTexts(LogSeverity::Error);
     ASSERT_EQ(errors.size(), 2u);

@@ -1,6 +1,6 @@
 #pragma once
 // Fixtures for the shell's table tests: a private built-in resources folder,
-// the table and script bundles of the registry, and a capture of the log.
+// the loaded table and script bundles, and a capture of the log.
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include <fstream>
 #include <string>
 
-#include "assets/resource_manager.h"
 #include "engine/bundle.h"
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "shell/loaded_bundles.h"
 #include "tests/shell/temp_dir.h"
 
 namespace zoka::test {
@@ -21,12 +21,12 @@ namespace zoka::test {
 class TableSources : public testing::Test {
 protected:
     TableSources() : resources_(dir_.path()), scope_(resources_), guard_(log_) {
-        ResourceManager::ClearCsAB(false);
-        ResourceManager::ClearCsvAB(false);
+        LoadedBundles::exchangeScript(nullptr);
+        LoadedBundles::exchangeTable(nullptr);
     }
     ~TableSources() override {
-        ResourceManager::ClearCsAB(false);
-        ResourceManager::ClearCsvAB(false);
+        LoadedBundles::exchangeScript(nullptr);
+        LoadedBundles::exchangeTable(nullptr);
     }
 
     // A built-in resource file below the resources root.
@@ -40,8 +40,7 @@ protected:
     void tableBundle(const std::string& name, const std::string& content) {
         engine::BundleWriter w;
         w.addText(name, content);
-        ResourceManager::AddAssetBundle(engine::Bundle::openBytes(w.bytes()),
-                                        ResourceManager::AssetKind::Csv, true);
+        LoadedBundles::exchangeTable(engine::Bundle::openBytes(w.bytes()));
     }
 
     std::vector<std::string> logTexts(engine::LogSeverity severity) const {

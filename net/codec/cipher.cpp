@@ -1,4 +1,4 @@
-#include "net/cipher.h"
+#include "net/codec/cipher.h"
 
 #include <algorithm>
 #include <bit>
@@ -6,8 +6,7 @@
 #include <mutex>
 
 #include "core/exception.h"
-#include "engine/log.h"
-#include "net/messages.h"
+#include "net/codec/messages.h"
 
 namespace zoka {
 namespace {
@@ -210,7 +209,6 @@ std::vector<std::uint8_t> materialFromSetting() {
     if (text == nullptr || *text == '\0')
         return std::vector<std::uint8_t>(kBuiltInMaterial.begin(), kBuiltInMaterial.end());
     if (auto parsed = parseKeyMaterial(text)) return *parsed;
-    engine::writeLog(engine::LogSeverity::Warning, net::msg::kBadKeySetting);
     return std::vector<std::uint8_t>(kBuiltInMaterial.begin(), kBuiltInMaterial.end());
 }
 

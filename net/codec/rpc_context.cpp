@@ -1,4 +1,4 @@
-#include "net/rpc_context.h"
+#include "net/codec/rpc_context.h"
 
 #include "core/binder.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// The network layer's message texts, in one place so that tests and callers
+// The wire codec's message texts, in one place so that tests and callers
 // agree on them.
 
 #include <string_view>
@@ -8,7 +8,5 @@ namespace zoka::net::msg {
 
 inline constexpr std::u16string_view kKeyReadOutside = u"key expansion reads outside the key data";
 inline constexpr std::u16string_view kCipherSizeTooLarge = u"cipher size is larger than the data";
-inline constexpr std::string_view kBadKeySetting =
-    "ZOKA_CIPHER_KEY is not 512 hexadecimal digits; the built-in default key is used";
 
 }  // namespace zoka::net::msg

@@ -1,4 +1,4 @@
-#include "net/cipher.h"
+#include "net/codec/cipher.h"
 
 #include <gtest/gtest.h>
 

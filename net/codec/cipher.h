@@ -60,7 +60,8 @@ private:
 // The 256 bytes from which both ciphers expand their first round key: the
 // setting ZOKA_CIPHER_KEY (512 hexadecimal digits), read on first use, else
 // a built-in default. They must equal the material the server and the asset
-// tools use; a malformed setting keeps the default with a warning.
+// tools use; a malformed setting keeps the default (the shell's settings
+// warn about it, shell/client_settings.h).
 std::span<const std::uint8_t> defaultKeyMaterial();
 
 // Reads the material from its setting: 512 hexadecimal digits. Anything else

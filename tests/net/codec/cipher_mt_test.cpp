@@ -4,7 +4,7 @@
 #include <random>
 #include <thread>
 
-#include "net/cipher.h"
+#include "net/codec/cipher.h"
 
 namespace zoka {
 namespace {

@@ -1,0 +1,9 @@
+#pragma once
+// Makes the store's network objects (shell/network_links.h) the network
+// layer's own: the program calls this once at start, before the store exists.
+
+namespace zoka::net {
+
+void installNetworkObjects();
+
+}  // namespace zoka::net
