@@ -1,15 +1,30 @@
 #pragma once
 // C++ values of the shell as the host collections scripts see: vectors as
-// List<T>, pairs as Dictionary<K,V>.
+// List<T>, pairs as Dictionary<K,V>, bytes and texts as arrays.
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/array.h"
 #include "core/binder.h"
 #include "core/collections.h"
+#include "core/exception.h"
 
 namespace zoka {
+
+// The declared types of such results: a binding that returns a list or map
+// says which (.returns), or scripts see the open generic and cannot use it.
+template <class T>
+const HostType& hostListType() {
+    return List::typeOf(hostTypeFor<T>());
+}
+template <class K, class V>
+const HostType& hostMapType() {
+    return Dictionary::typeOf(hostTypeFor<K>(), hostTypeFor<V>());
+}
 
 template <class T>
 Ref<List> hostList(const std::vector<T>& values) {
@@ -27,5 +42,21 @@ Ref<Dictionary> hostMap(const std::vector<std::pair<K, V>>& pairs) {
     for (const auto& [k, v] : pairs) map->set(toVar(k), toVar(v));
     return map;
 }
+
+// An argument that a helper reads: a null one is the platform's null-object
+// error, as reading a member of it would be.
+template <class T>
+const T& present(const T* p) {
+    if (!p) throwError(ErrorKind::NullReference);
+    return *p;
+}
+inline std::u16string_view presentText(const Ref<String>& s) {
+    return present(s.get()).view();
+}
+
+// The bytes of a byte[].
+std::vector<std::uint8_t> bytesOf(const Array& bytes);
+Ref<Array> byteArray(std::span<const std::uint8_t> bytes);
+Ref<Array> textArray(const std::vector<std::u16string>& texts);
 
 }  // namespace zoka
