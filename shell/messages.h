@@ -36,6 +36,31 @@ inline constexpr std::string_view kRenameAssetShort =
 inline constexpr std::string_view kRenameSectionPastEnd =
     "rename table asset section runs past the end of the asset: section ";
 
+// The central behaviour's list text takes a list or a map.
+inline constexpr std::u16string_view kNotListOrMap = u"The argument is neither a list nor a map.";
+
+// Values as bytes (shell/value_format.h). Writing an unsupported value is
+// a not-supported error: the first text, then what was refused.
+inline constexpr std::u16string_view kNotSerialisable =
+    u"Only numbers, text, truth values and arrays, lists and maps of them can be written as "
+    u"bytes, not ";
+inline constexpr std::u16string_view kSerialiseTooDeep = u"nesting deeper than 512 levels";
+inline constexpr std::u16string_view kSerialiseTooLong = u"a collection of more than 2^32-1 items";
+// Reading: the warning is the prefix and one reason (with its offset).
+inline constexpr std::string_view kDeserializeWarning = "DeserializeObject: ";
+inline constexpr std::string_view kReadNotOurs = "the bytes are not a value of our format";
+inline constexpr std::string_view kReadUnknownVersion = "unknown format version ";
+inline constexpr std::string_view kReadTruncated = "the value ends early";
+inline constexpr std::string_view kReadCountTooLarge = "a count larger than the bytes left";
+inline constexpr std::string_view kReadTooDeep = "nesting deeper than 512 levels";
+inline constexpr std::string_view kReadUnknownTag = "unknown tag 0x";
+inline constexpr std::string_view kReadBadBool = "a truth value other than 0 or 1";
+inline constexpr std::string_view kReadBadDecimal = "a decimal with a bad sign or scale";
+inline constexpr std::string_view kReadBadElement = "an element its collection cannot hold";
+inline constexpr std::string_view kReadNullKey = "a null key";
+inline constexpr std::string_view kReadRepeatedKey = "a repeated key";
+inline constexpr std::string_view kReadExtraBytes = "bytes after the value";
+
 // Settings.
 inline constexpr std::string_view kBadSetting = "setting ignored, its value is not usable: ";
 

@@ -1,0 +1,274 @@
+#include "shell/main.h"
+
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/binder.h"
+#include "core/exception.h"
+#include "core/number_text.h"
+#include "core/reflection.h"
+#include "core/time_span.h"
+#include "core/time_zone.h"
+#include "core/utf.h"
+#include "shell/format_fields.h"
+#include "shell/host_values.h"
+#include "shell/int_wraps.h"
+#include "shell/logger.h"
+#include "shell/messages.h"
+#include "shell/value_format.h"
+
+namespace zoka {
+namespace {
+
+std::u16string localised(std::u16string_view key) {
+    return Main::globalData()->GetLocalString(key);
+}
+
+std::u16string numeral(std::int64_t digit) {
+    return localised(u"MSG_CN_NUM" + formatInteger(digit));
+}
+
+// Math.Round: to the nearest integer, an exact half to the even one.
+double roundHalfEven(double x) {
+    const double down = std::floor(x);
+    const double rest = x - down;
+    if (rest > 0.5 || (rest == 0.5 && std::fmod(down, 2.0) != 0.0)) return down + 1.0;
+    return down;
+}
+
+// The text of an item of a list or map: none is empty.
+std::u16string itemText(const Var& item) {
+    if (item.isNone()) return {};
+    return std::u16string(reflect::textOf(item)->view());
+}
+
+}  // namespace
+
+const Ref<GlobalData>& Main::globalData() {
+    // Never destroyed: objects that scripts keep in the store may outlive
+    // the other statics at exit.
+    static const Ref<GlobalData>& store = *new Ref<GlobalData>(make<GlobalData>());
+    return store;
+}
+
+// ---- Server time ------------------------------------------------------------------------------
+
+void Main::SetServerTime(std::uint32_t iServerTime) {
+    const std::int64_t utc =
+        dates::kUnixEpochTicks + std::int64_t{iServerTime} * dates::kTicksPerSecond;
+    const std::int64_t local = utc + dates::localOffsetAt(utc);
+    const std::int64_t diff = local - DateTime::now()->ticks();
+    serverTimeDiff.store(diff, std::memory_order_relaxed);
+    Logger::LogInfo(dates::formatSpan(diff, u""));
+}
+
+Ref<DateTime> Main::GetServerTime() {
+    return DateTime::now()->addTicks(serverTimeDiff.load(std::memory_order_relaxed));
+}
+
+// ---- Text -------------------------------------------------------------------------------------
+
+std::u16string Main::MD5Hex(std::u16string_view str) {
+    const std::string bytes = utf16ToUtf8(str);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_md5(), nullptr);
+    constexpr std::u16string_view kHex = u"0123456789abcdef";
+    std::u16string out;
+    for (unsigned int i = 0; i < size; ++i) {
+        out += kHex[digest[i] >> 4];
+        out += kHex[digest[i] & 15];
+    }
+    return out;
+}
+
+std::u16string Main::NumberToChinese(std::int32_t num) {
+    // 1. The sign; the magnitude is taken in 64 bits, so the smallest int
+    // has one too (one million and more).
+    std::u16string r;
+    std::int64_t n = num;
+    if (n < 0) {
+        r = localised(u"MSG_CN_NUM -");
+        n = -n;
+    }
+    // 2. One million and more: one hundred ten-thousands.
+    if (n >= 1'000'000)
+        return r + numeral(1) + localised(u"MSG_CN_NUM100") + localised(u"MSG_CN_NUM10000");
+    // 3. The ten-thousands: tens of them, then the digit, then the word.
+    if (n >= 10'000) {
+        if (n >= 100'000) r += numeral(n / 100'000) + localised(u"MSG_CN_NUM10");
+        if (const std::int64_t d = n / 10'000 % 10; d != 0) r += numeral(d);
+        r += localised(u"MSG_CN_NUM10000");
+    }
+    // 4.-7. Each digit below, with its word; a zero digit adds nothing.
+    constexpr std::pair<std::int64_t, std::u16string_view> kPlaces[] = {
+        {1000, u"MSG_CN_NUM1000"}, {100, u"MSG_CN_NUM100"}, {10, u"MSG_CN_NUM10"}};
+    for (const auto& [place, word] : kPlaces)
+        if (const std::int64_t d = n / place % 10; d > 0) r += numeral(d) + localised(word);
+    if (const std::int64_t d = n % 10; d > 0) r += numeral(d);
+    return r;
+}
+
+std::u16string Main::BytesToText(std::span<const std::uint8_t> bytes) {
+    constexpr std::uint8_t kMark[] = {0xEF, 0xBB, 0xBF};
+    if (bytes.size() > 3 && std::equal(kMark, kMark + 3, bytes.begin())) bytes = bytes.subspan(3);
+    return utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+std::int32_t Main::GetNumByString(std::u16string_view text) {
+    const std::string bytes = utf16ToUtf8(text);
+    std::int32_t sum = 0;
+    for (std::size_t i = 0; i < bytes.size() && i < mGetNumByStringTable.size(); ++i)
+        sum += static_cast<std::uint8_t>(bytes[i]) * mGetNumByStringTable[i];
+    return sum;
+}
+
+std::int32_t Main::GetPrintableLength(std::u16string_view text) {
+    constexpr char16_t kRunOpen = 15;
+    constexpr char16_t kRunClose = 16;
+    std::int32_t count = 0;
+    bool inRun = false;
+    for (char16_t c : text) {
+        if (c == kRunOpen)
+            inRun = true;
+        else if (c == kRunClose)
+            inRun = false;
+        else if (!inRun && c > 26)
+            ++count;
+    }
+    return count;
+}
+
+std::u16string Main::ColorToTag(float r, float g, float b) {
+    auto channel = [](float c) {
+        // Clamped as Clamp01 does, so NaN passes through.
+        const float clamped = c < 0.0f ? 0.0f : (c > 1.0f ? 1.0f : c);
+        return hexTwoDigits(wraps::truncateToInt32(roundHalfEven(clamped * 255.0f)));
+    };
+    return u"[" + channel(r) + channel(g) + channel(b) + u"]";
+}
+
+std::u16string Main::ListToString(const Var& listOrMap) {
+    std::u16string text;
+    if (const auto* list = listOrMap.as<List>()) {
+        for (const Var& item : list->items()) text += itemText(item) + u",";
+        return text;
+    }
+    if (const auto* map = listOrMap.as<Dictionary>()) {
+        const VarMap& slots = map->map();
+        for (std::size_t i = 0; i < slots.slotCount(); ++i) {
+            const VarMap::Slot& s = slots.slot(i);
+            if (s.used) text += u"(" + itemText(s.key) + u"," + itemText(s.value) + u")";
+        }
+        return text;
+    }
+    if (listOrMap.isNone()) throwError(ErrorKind::NullReference);
+    throwArgumentError(ErrorKind::Argument, shell::msg::kNotListOrMap, u"list");
+}
+
+// ---- Durations ----------------------------------------------------------------------------------
+
+std::u16string Main::SecondToTimeString(std::uint32_t seconds) {
+    if (seconds < 86400) return SecondToTimeStringNoDay(seconds);
+    const std::uint32_t hours = seconds / 3600;
+    return formatUnsigned((hours + 23) / 24) + localised(u"MSG_DAY");
+}
+
+std::u16string Main::SecondToTimeStringEx(std::uint32_t seconds) {
+    if (seconds < 86400) return SecondToTimeStringNoDay(seconds);
+    return formatUnsigned(seconds / 86400) + localised(u"MSG_DAY") +
+           clockText(seconds / 3600 % 24, seconds % 3600 / 60, seconds % 60);
+}
+
+std::u16string Main::SecondToTimeStringNoDayEx(std::uint32_t seconds) {
+    return twoDigits(seconds / 3600) + localised(u"MSG_BAOHUFEI_HOUR") +
+           twoDigits(seconds % 3600 / 60) + localised(u"MSG_BAOHUFEI_MINUTE") +
+           twoDigits(seconds % 60) + localised(u"MSG_SECOND");
+}
+
+std::u16string Main::SecondToTimeStringNoDay(std::uint32_t seconds) {
+    return clockText(seconds / 3600, seconds % 3600 / 60, seconds % 60);
+}
+
+std::u16string Main::SecondToTimeStringNoHour(std::uint32_t seconds) {
+    return twoDigits(seconds / 60) + u":" + twoDigits(seconds % 60);
+}
+
+// ---- Values as bytes ----------------------------------------------------------------------------
+
+Ref<Array> Main::SerializeObject(const Var& obj) {
+    if (obj.isNone()) return {};
+    return byteArray(valueformat::write(obj));
+}
+
+Var Main::DeserializeObject(const Array* bytes) {
+    if (!bytes) return {};
+    valueformat::ReadResult r = valueformat::read(bytesOf(*bytes));
+    if (r.ok()) return std::move(r.value);
+    Logger::LogWarning(std::string(shell::msg::kDeserializeWarning) + r.error);
+    return {};
+}
+
+// ---- Binding ------------------------------------------------------------------------------------
+
+namespace {
+
+void bindState(TypeBuilder<Main>& b) {
+    b.staticProperty(u"globalData", [] { return Main::globalData(); })
+        .staticProperty(
+            u"serverTimeDiff",
+            [] { return TimeSpan::make(Main::serverTimeDiff.load(std::memory_order_relaxed)); },
+            [](const TimeSpan& t) {
+                Main::serverTimeDiff.store(t.ticks(), std::memory_order_relaxed);
+            })
+        .staticMethod(u"SetServerTime", &Main::SetServerTime)
+        .arg(u"iServerTime")
+        .staticMethod(u"GetServerTime", &Main::GetServerTime);
+}
+
+void bindTexts(TypeBuilder<Main>& b) {
+    const HostType* bytes = &HostType::arrayOf(*types::scalar(Kind::Byte));
+    b.staticMethod(u"MD5Hex", [](const Ref<String>& s) { return Main::MD5Hex(presentText(s)); })
+        .staticMethod(u"NumberToChinese", &Main::NumberToChinese)
+        .staticMethod(u"BytesToText",
+                      [](const Array* a) {
+                          return a ? String::make(Main::BytesToText(bytesOf(*a))) : Ref<String>();
+                      })
+        .params({bytes})
+        .staticMethod(u"GetNumByString",
+                      [](const Ref<String>& s) { return Main::GetNumByString(presentText(s)); })
+        .staticMethod(u"GetPrintableLength",
+                      [](const Ref<String>& s) { return Main::GetPrintableLength(presentText(s)); })
+        .staticMethod(u"HasTextAfterFirst",
+                      [](const Ref<String>& s) { return Main::HasTextAfterFirst(presentText(s)); })
+        .staticMethod(u"ColorToTag", &Main::ColorToTag)
+        .staticMethod(u"ListToString", &Main::ListToString)
+        .staticMethod(u"SetUsingGBK", &Main::SetUsingGBK)
+        .staticMethod(u"SerializeObject", &Main::SerializeObject)
+        .returns(*bytes)
+        .staticMethod(u"DeserializeObject", &Main::DeserializeObject)
+        .params({bytes});
+}
+
+void bindDurations(TypeBuilder<Main>& b) {
+    b.staticMethod(u"SecondToTimeString", &Main::SecondToTimeString)
+        .staticMethod(u"SecondToTimeStringEx", &Main::SecondToTimeStringEx)
+        .staticMethod(u"SecondToTimeStringNoDayEx", &Main::SecondToTimeStringNoDayEx)
+        .staticMethod(u"SecondToTimeStringNoDay", &Main::SecondToTimeStringNoDay)
+        .staticMethod(u"SecondToTimeStringNoHour", &Main::SecondToTimeStringNoHour);
+}
+
+}  // namespace
+
+const HostType& Main::staticType() {
+    static const HostType type = describe<Main>(u"", u"Main", [](TypeBuilder<Main>& b) {
+        bindState(b);
+        bindTexts(b);
+        bindDurations(b);
+    });
+    return type;
+}
+
+}  // namespace zoka
