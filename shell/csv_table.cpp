@@ -257,7 +257,9 @@ void bindCsvTable(TypeBuilder<CsvTable>& b) {
         .arg(u"key")
         .arg(u"value")
         .method(u"GetKeysAsInt", [](const CsvTable& t) { return hostList(t.GetKeysAsInt()); })
-        .method(u"GetKeyPairs", [](const CsvTable& t) { return hostMap(t.GetKeyPairs()); });
+        .returns(hostListType<std::int32_t>())
+        .method(u"GetKeyPairs", [](const CsvTable& t) { return hostMap(t.GetKeyPairs()); })
+        .returns(hostMapType<std::int32_t, std::int32_t>());
 }
 
 }  // namespace

@@ -252,7 +252,9 @@ void bindTables(TypeBuilder<GlobalData>& b) {
         .method(u"GetCsv", [](const GlobalData& g, S f) { return g.GetCsv(f); })
         .method(u"GetKeysAsInt",
                 [](const GlobalData& g, S f) { return hostList(g.GetKeysAsInt(f)); })
+        .returns(hostListType<std::int32_t>())
         .method(u"GetKeyPairs", [](const GlobalData& g, S f) { return hostMap(g.GetKeyPairs(f)); })
+        .returns(hostMapType<std::int32_t, std::int32_t>())
         .method(u"GetCsvString",
                 [](const GlobalData& g, S f, S k, S c) { return g.GetCsvString(f, k, c); })
         .method(u"GetCsvInt",
@@ -263,11 +265,13 @@ void bindTables(TypeBuilder<GlobalData>& b) {
                 [](const GlobalData& g, S f, S k, S c) { return g.GetCsvFloat(f, k, c); })
         .method(u"GetCsvIntList", [](const GlobalData& g, S f, S k,
                                      S c) { return hostList(g.GetCsvIntList(f, k, c)); })
+        .returns(hostListType<std::int32_t>())
         .method(u"GetCsvFloatList", [](const GlobalData& g, S f, S k,
                                        S c) { return hostList(g.GetCsvFloatList(f, k, c)); })
-        .method(u"GetCsvStringList", [](const GlobalData& g, S f, S k, S c) {
-            return hostList(g.GetCsvStringList(f, k, c));
-        });
+        .returns(hostListType<float>())
+        .method(u"GetCsvStringList", [](const GlobalData& g, S f, S k,
+                                        S c) { return hostList(g.GetCsvStringList(f, k, c)); })
+        .returns(hostListType<std::u16string>());
 }
 
 void bindFields(TypeBuilder<GlobalData>& b) {
@@ -302,6 +306,7 @@ const HostType& GlobalData::staticType() {
             bindFields(b);
             bindNamedValues(b);
             bindTables(b);
+            bindHelpers(b);
         });
     return type;
 }

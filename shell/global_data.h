@@ -20,13 +20,17 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "core/array.h"
 #include "core/collections.h"
+#include "core/date_time.h"
+#include "engine/bundle.h"
 #include "net/codec/rpc_context.h"
 #include "shell/client_settings.h"
 #include "shell/csv_cells.h"
@@ -35,6 +39,9 @@
 #include "shell/rename_tables.h"
 
 namespace zoka {
+
+template <class T>
+class TypeBuilder;
 
 class GlobalData final : public Object {
     ZOKA_HOST_CLASS(GlobalData)
@@ -177,7 +184,75 @@ public:
                                                               std::u16string_view key,
                                                               std::u16string_view column) const;
 
+    // ---- Helpers for scripts (global_data_helpers.cpp). Sums, products
+    // and shifts wrap as the platform's unchecked ints do (shell/int_wraps.h).
+    // Texts with localised words read them from the central store.
+
+    // Whole seconds of the first moment minus the second, truncated; a Unix
+    // time is converted by UnixTimeToDateTime first.
+    static std::int32_t SecondsBetween(std::uint32_t t, const DateTime& d);
+    static std::int32_t SecondsBetween(const DateTime& d, std::uint32_t t);
+    static std::int32_t SecondsBetween(const DateTime& d1, const DateTime& d2);
+    // Fields of at least two digits, a negative one with its sign first.
+    static std::u16string SecondsToHms(std::int32_t seconds);
+    static std::u16string SecondsToMs(std::int32_t seconds);
+    static std::u16string SecondsToClock(std::int32_t seconds);
+    // Parts of a signed Unix time read as unsigned and converted.
+    static std::int32_t GetMonthByTime(std::int32_t t);  // 0 for January
+    static std::int32_t GetDaysInMonthByTime(std::int32_t t);
+    static std::int32_t GetYearByTime(std::int32_t t);
+    static std::int32_t GetDayByTime(std::int32_t t);
+    static std::int32_t GetCurrentHourByTime(std::int32_t t);
+    static std::int32_t GetCurrentMinuteByTime(std::int32_t t);
+
+    static std::int32_t BitAnd(std::int32_t a, std::int32_t b) { return a & b; }
+    static std::uint32_t BitAnd(std::uint32_t a, std::uint32_t b) { return a & b; }
+    static std::int32_t BitOr(std::int32_t a, std::int32_t b) { return a | b; }
+    static std::uint32_t BitOr(std::uint32_t a, std::uint32_t b) { return a | b; }
+    static std::int32_t BitNot(std::int32_t a) { return ~a; }
+    static std::uint32_t BitNot(std::uint32_t a) { return ~a; }
+    static std::int32_t ShiftLeft(std::int32_t v, std::int32_t count);
+    static std::uint32_t ShiftLeft(std::uint32_t v, std::int32_t count);
+    static std::int32_t ShiftRight(std::int32_t v, std::int32_t count);
+    static std::uint32_t ShiftRight(std::uint32_t v, std::int32_t count);
+    // 0 for no numbers, else the wrapped sum divided by the count.
+    static std::int32_t Average(std::span<const std::int32_t> numbers);
+    static std::int32_t Sum(std::span<const std::int32_t> numbers);
+    static std::u16string FormatBigNumber(std::int32_t n);
+    // "$" + whole dollars, then "." + the cents as two digits unless they are 0.
+    static std::u16string GetStringByCent2Dollar(std::int32_t cents);
+    static std::int32_t GetShengpingValue(std::int32_t shengping, std::int32_t value);
+    static std::int32_t GetJuexingValue(std::int32_t juexing, std::int32_t value);
+    static std::int32_t GetShengjiValue(std::int32_t shengji, std::int32_t value);
+
+    // A list of integers or texts: "" for none, a single item itself (none
+    // for a single null text), else the items joined by ",".
+    static Ref<String> ListToString(const List& list);
+    // Every part must read as an int (format or overflow error otherwise).
+    static std::vector<std::int32_t> StringToList(std::u16string_view text);
+    static std::vector<std::int32_t> StringToListEx(std::u16string_view text);
+    // Parts between blanks, each "key,value": a repeated key is an argument
+    // error, a part of one number an out-of-range error.
+    static Ref<Dictionary> StringToDictionary(std::u16string_view text);
+    static std::vector<std::u16string> GlobalSplit(std::u16string_view text, char16_t separator);
+    // A string[] of null slots; a negative length overflows.
+    static Ref<Array> NewStringArray(std::int32_t length);
+    // UTF-8; a leading byte-order mark stays as U+FEFF.
+    static std::u16string BytesToString(std::span<const std::uint8_t> bytes);
+    // CJK here is U+4E00..U+9FA5; such a character counts 2, any other 1.
+    static std::int32_t GetDisplayLength(std::u16string_view text);
+    static bool isChinese(char16_t c) { return c >= 0x4E00 && c <= 0x9FA5; }
+    static bool checkStringIsChinese(std::u16string_view text);
+    // "[RRGGBB]" of int(channel x 255): truncated, not clamped.
+    static std::u16string ColorToTag(float r, float g, float b);
+    // The last address the lookup of this host's own name gives.
+    static std::u16string GetLocalIP();
+    // Every text asset of the bundle; none when it holds none.
+    static Ref<Array> LoadAllTextAssets(engine::Bundle& bundle);
+
 private:
+    // The binding of the helpers above, next to them.
+    static void bindHelpers(TypeBuilder<GlobalData>& b);
     void storeCsv(std::u16string_view fileName, Ref<CsvTable> table);
     void refillRenameTables();
 
