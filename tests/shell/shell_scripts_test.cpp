@@ -1,0 +1,129 @@
+// The script-level tests of the shell's helpers: the .cs files under
+// tests/scripts/shell_helpers/, each compiled in an environment that has the
+// language library and the shell's types (zls run has only the former),
+// run from Program.Main and checked against its comments:
+//
+//   // expect: LINE                  the next line the script traces (in order)
+//   // expect runtime error: TEXT    an uncaught script error whose text holds TEXT
+//
+// Every file runs with the localisation table of tests/shell/shell_words.h.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/collections.h"
+#include "core/exception.h"
+#include "core/utf.h"
+#include "engine/bundle.h"
+#include "script/environment/language_library.h"
+#include "script/environment/zls_environment.h"
+#include "script/runtime/class_type.h"
+#include "script/runtime/reg_helper_type.h"
+#include "shell/csv_table.h"
+#include "shell/json_ex.h"
+#include "shell/main.h"
+#include "tests/shell/shell_words.h"
+#include "tests/support/test_environment.h"
+
+namespace zoka {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> scriptFiles() {
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(ZOKA_SHELL_SCRIPTS))
+        if (entry.path().extension() == ".cs") files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct Expectations {
+    std::vector<std::string> lines;
+    std::string runtimeError;
+};
+
+Expectations expectationsOf(const std::string& source) {
+    Expectations e;
+    std::istringstream in(source);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        constexpr std::string_view kLine = "// expect: ";
+        constexpr std::string_view kError = "// expect runtime error: ";
+        if (const auto at = line.find(kLine); at != std::string::npos)
+            e.lines.push_back(line.substr(at + kLine.size()));
+        else if (const auto at2 = line.find(kError); at2 != std::string::npos)
+            e.runtimeError = line.substr(at2 + kError.size());
+    }
+    return e;
+}
+
+// The trace lines, each split at its line breaks as a console shows them.
+std::vector<std::string> tracedLines(const test::CaptureLogger& log) {
+    std::vector<std::string> out;
+    for (const std::string& text : log.texts(test::CaptureLogger::Level::Plain)) {
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) out.push_back(line);
+    }
+    return out;
+}
+
+void registerShellTypes(ZLS_Environment& env) {
+    registerLanguageLibrary(env);
+    env.RegType(RegHelper_Type::MakeType(Main::staticType(), u"Main"));
+    env.RegType(RegHelper_Type::MakeType(GlobalData::staticType(), u"GlobalData"));
+    env.RegType(RegHelper_Type::MakeType(CsvTable::staticType(), u"CsvTable"));
+    env.RegType(RegHelper_Type::MakeType(JsonEx::staticType(), u"JsonEx"));
+    env.RegType(RegHelper_Type::MakeType(engine::TextAsset::staticType(), u"TextAsset"));
+}
+
+class ShellScript : public test::ShellWords, public testing::WithParamInterface<std::string> {};
+
+TEST_P(ShellScript, RunsAsItsCommentsSay) {
+    const std::string source = readFile(GetParam());
+    const Expectations expected = expectationsOf(source);
+    auto logger = make<test::CaptureLogger>();
+    auto env = make<ZLS_Environment>(logger, InfoLog{});
+    registerShellTypes(*env);
+
+    ProjectMap project;
+    std::u16string text = utf8ToUtf16(source);
+    if (!text.empty() && text.front() == u'\uFEFF') text.erase(0, 1);
+    project.set(utf8ToUtf16(GetParam()), env->ParserToken(text));
+    ASSERT_NO_THROW(env->Project_Compile(project, true))
+        << testing::PrintToString(logger->texts(test::CaptureLogger::Level::Error));
+    auto* program = dynamic_cast<ZLS_Type_Class*>(env->GetTypeByKeywordQuiet(u"Program"));
+    ASSERT_NE(program, nullptr) << "no class Program";
+
+    std::string error;
+    try {
+        const Ref<ZLS_Content> content = env->CreateContent();
+        program->stype().StaticCall(*content, u"Main", {}, nullptr);
+    } catch (const HostError& e) {
+        error = e.what();
+    }
+    EXPECT_EQ(tracedLines(*logger), expected.lines);
+    if (expected.runtimeError.empty())
+        EXPECT_EQ(error, "");
+    else
+        EXPECT_NE(error.find(expected.runtimeError), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ShellScript, testing::ValuesIn(scriptFiles()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             return fs::path(info.param).stem().string();
+                         });
+
+}  // namespace
+}  // namespace zoka
