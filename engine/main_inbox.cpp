@@ -1,9 +1,9 @@
 #include "engine/main_inbox.h"
 
-#include <exception>
 #include <string>
 #include <utility>
 
+#include "engine/failure.h"
 #include "engine/log.h"
 #include "engine/messages.h"
 
@@ -23,8 +23,8 @@ std::size_t MainInbox::drain() {
     for (auto& task : tasks) {
         try {
             task();
-        } catch (const std::exception& e) {
-            writeLog(LogSeverity::Error, std::string(msg::kInboxTaskFailed) + e.what());
+        } catch (...) {
+            writeLog(LogSeverity::Error, std::string(msg::kInboxTaskFailed) + currentFailureText());
         }
     }
     return tasks.size();

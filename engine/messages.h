@@ -37,4 +37,43 @@ inline constexpr std::string_view kResourcePathRefused = "built-in resource path
 // The main-thread inbox.
 inline constexpr std::string_view kInboxTaskFailed = "main-thread task failed: ";
 
+// Failures the frame runner contains. Each is followed by a name, then
+// ` of "<scene object>"` where there is one, then ": " and the failure.
+inline constexpr std::string_view kHookFailed = "hook failed: ";
+inline constexpr std::string_view kRoutineFailed = "routine failed: ";
+inline constexpr std::string_view kMessageFailed = "message handler failed: ";
+inline constexpr std::string_view kTemplateFailed = "template builder failed: ";
+inline constexpr std::string_view kSceneFailed = "scene builder failed: ";
+inline constexpr std::string_view kPhaseWorkFailed = "frame phase work failed: ";
+inline constexpr std::string_view kUnknownFailure = "unknown failure";
+inline constexpr std::string_view kUnnamedRoutine = "(unnamed)";
+// The hooks, as the failure lines name them.
+inline constexpr std::string_view kHookWake = "wake";
+inline constexpr std::string_view kHookEnable = "enable";
+inline constexpr std::string_view kHookStart = "start";
+inline constexpr std::string_view kHookFrame = "frame";
+inline constexpr std::string_view kHookLateFrame = "late frame";
+inline constexpr std::string_view kHookDisable = "disable";
+inline constexpr std::string_view kHookDestroy = "destroy";
+inline constexpr std::string_view kHookQuit = "quit";
+inline constexpr std::string_view kHookPause = "pause";
+inline constexpr std::string_view kHookContact = "2D contact";
+inline constexpr std::string_view kHookTrigger = "2D trigger";
+
+// Scene objects, routines, scenes and the frame runner.
+inline constexpr std::string_view kNodeDestroyed = "the scene object has been destroyed";
+inline constexpr std::string_view kReparentRefused = "parent refused for scene object ";
+inline constexpr std::string_view kAttachmentNotNew = "an attachment can be added once, when new";
+inline constexpr std::string_view kNotAnAttachment = "not an attachment type: ";
+inline constexpr std::string_view kCopyIntoTemplate = "a copy cannot be put into a template";
+inline constexpr std::string_view kRoutineOnInactive =
+    "routine not started, its scene object is inactive: ";
+inline constexpr std::string_view kRoutineUnknown = "no routine of that name: ";
+inline constexpr std::string_view kSceneUnknown = "no scene registered as ";
+inline constexpr std::string_view kSceneNotLoaded = "no loaded scene to unload named ";
+inline constexpr std::string_view kTimeScaleRefused =
+    "time scale refused (negative or not a number): ";
+inline constexpr std::string_view kNoEngine = "no engine is running";
+inline constexpr std::string_view kStepInsideFrame = "a frame cannot be run from inside a frame";
+
 }  // namespace zoka::engine::msg
