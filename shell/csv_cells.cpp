@@ -51,9 +51,9 @@ float cellFloat(std::u16string_view cell) {
     return cell.empty() ? 0.0f : parseSingle(cell);
 }
 
-CsvRect cellRect(std::u16string_view cell) {
+engine::Rect cellRect(std::u16string_view cell) {
     const std::vector<std::u16string_view> parts = splitText(cell, kPartSeparator);
-    if (parts.size() != 4) return CsvRect{};
+    if (parts.size() != 4) return engine::Rect(0, 0, 1, 1);
     return {parseSingle(parts[0]), parseSingle(parts[1]), parseSingle(parts[2]),
             parseSingle(parts[3])};
 }
@@ -70,17 +70,17 @@ std::vector<std::u16string> cellStringList(std::u16string_view cell) {
     return partsOf<std::u16string>(cell, [](std::u16string_view p) { return std::u16string(p); });
 }
 
-std::vector<CsvVector2> cellVector2List(std::u16string_view cell) {
-    return partsOf<CsvVector2>(cell, [](std::u16string_view p) {
+std::vector<engine::Vector2> cellVector2List(std::u16string_view cell) {
+    return partsOf<engine::Vector2>(cell, [](std::u16string_view p) {
         const std::vector<float> n = numbersOf(p, 2);
-        return CsvVector2{n[0], n[1]};
+        return engine::Vector2(n[0], n[1]);
     });
 }
 
-std::vector<CsvVector3> cellVector3List(std::u16string_view cell) {
-    return partsOf<CsvVector3>(cell, [](std::u16string_view p) {
+std::vector<engine::Vector3> cellVector3List(std::u16string_view cell) {
+    return partsOf<engine::Vector3>(cell, [](std::u16string_view p) {
         const std::vector<float> n = numbersOf(p, 3);
-        return CsvVector3{n[0], n[1], n[2]};
+        return engine::Vector3(n[0], n[1], n[2]);
     });
 }
 

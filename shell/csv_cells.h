@@ -2,30 +2,17 @@
 // Readers of structured table cells: lists of parts separated by vertical
 // bars, each part possibly numbers separated by colons. Splitting keeps
 // empty parts, so "1|2|" has an empty third part, which does not read as a
-// number (a format error). Numbers follow invariant_number.h.
-//
-// The rectangle and vectors are plain records here; the engine's own types
-// take their place where scripts see them.
+// number (a format error). Numbers follow invariant_number.h. Rectangles
+// and vectors are the engine's value types.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace zoka {
+#include "engine/rect.h"
 
-struct CsvRect {
-    float x = 0, y = 0, width = 1, height = 1;
-    bool operator==(const CsvRect&) const = default;
-};
-struct CsvVector2 {
-    float x = 0, y = 0;
-    bool operator==(const CsvVector2&) const = default;
-};
-struct CsvVector3 {
-    float x = 0, y = 0, z = 0;
-    bool operator==(const CsvVector3&) const = default;
-};
+namespace zoka {
 
 // `text` split at every `separator`, empty parts kept.
 std::vector<std::u16string_view> splitText(std::u16string_view text, char16_t separator);
@@ -35,7 +22,7 @@ bool cellBool(std::u16string_view cell);
 // 0 for an empty cell, else the cell as a float.
 float cellFloat(std::u16string_view cell);
 // x|y|width|height when the cell has exactly four parts; else (0, 0, 1, 1).
-CsvRect cellRect(std::u16string_view cell);
+engine::Rect cellRect(std::u16string_view cell);
 
 // Each of these gives an empty list for an empty cell.
 std::vector<std::int32_t> cellIntList(std::u16string_view cell);
@@ -43,8 +30,8 @@ std::vector<float> cellFloatList(std::u16string_view cell);
 std::vector<std::u16string> cellStringList(std::u16string_view cell);
 // Parts of x:y (x:y:z); a part with fewer numbers is an index-out-of-range
 // error, further numbers are ignored.
-std::vector<CsvVector2> cellVector2List(std::u16string_view cell);
-std::vector<CsvVector3> cellVector3List(std::u16string_view cell);
+std::vector<engine::Vector2> cellVector2List(std::u16string_view cell);
+std::vector<engine::Vector3> cellVector3List(std::u16string_view cell);
 // a:b|c:d gives {{a, b}, {c, d}}: the position of each part is its key.
 std::vector<std::vector<std::int32_t>> cellDictionaryList(std::u16string_view cell);
 std::vector<std::vector<float>> cellDictionaryListFloat(std::u16string_view cell);

@@ -271,7 +271,15 @@ void bindTables(TypeBuilder<GlobalData>& b) {
         .returns(hostListType<float>())
         .method(u"GetCsvStringList", [](const GlobalData& g, S f, S k,
                                         S c) { return hostList(g.GetCsvStringList(f, k, c)); })
-        .returns(hostListType<std::u16string>());
+        .returns(hostListType<std::u16string>())
+        .method(u"GetCsvRect", [](const GlobalData& g, S f, S k,
+                                  S c) { return make<engine::Rect>(g.GetCsvRect(f, k, c)); })
+        .method(u"GetCsvVector2List", [](const GlobalData& g, S f, S k,
+                                         S c) { return hostList(g.GetCsvVector2List(f, k, c)); })
+        .returns(hostListType<engine::Vector2>())
+        .method(u"GetCsvVector3List", [](const GlobalData& g, S f, S k,
+                                         S c) { return hostList(g.GetCsvVector3List(f, k, c)); })
+        .returns(hostListType<engine::Vector3>());
 }
 
 void bindFields(TypeBuilder<GlobalData>& b) {

@@ -164,12 +164,14 @@ public:
                     std::u16string_view column) const;
     float GetCsvFloat(std::u16string_view fileName, std::u16string_view key,
                       std::u16string_view column) const;
-    CsvRect GetCsvRect(std::u16string_view fileName, std::u16string_view key,
-                       std::u16string_view column) const;
-    std::vector<CsvVector2> GetCsvVector2List(std::u16string_view fileName, std::u16string_view key,
-                                              std::u16string_view column) const;
-    std::vector<CsvVector3> GetCsvVector3List(std::u16string_view fileName, std::u16string_view key,
-                                              std::u16string_view column) const;
+    engine::Rect GetCsvRect(std::u16string_view fileName, std::u16string_view key,
+                            std::u16string_view column) const;
+    std::vector<engine::Vector2> GetCsvVector2List(std::u16string_view fileName,
+                                                   std::u16string_view key,
+                                                   std::u16string_view column) const;
+    std::vector<engine::Vector3> GetCsvVector3List(std::u16string_view fileName,
+                                                   std::u16string_view key,
+                                                   std::u16string_view column) const;
     std::vector<std::int32_t> GetCsvIntList(std::u16string_view fileName, std::u16string_view key,
                                             std::u16string_view column) const;
     std::vector<float> GetCsvFloatList(std::u16string_view fileName, std::u16string_view key,

@@ -113,18 +113,20 @@ float GlobalData::GetCsvFloat(std::u16string_view f, std::u16string_view k,
     return cellFloat(GetCsvString(f, k, c));
 }
 
-CsvRect GlobalData::GetCsvRect(std::u16string_view f, std::u16string_view k,
-                               std::u16string_view c) const {
+engine::Rect GlobalData::GetCsvRect(std::u16string_view f, std::u16string_view k,
+                                    std::u16string_view c) const {
     return cellRect(GetCsvString(f, k, c));
 }
 
-std::vector<CsvVector2> GlobalData::GetCsvVector2List(std::u16string_view f, std::u16string_view k,
-                                                      std::u16string_view c) const {
+std::vector<engine::Vector2> GlobalData::GetCsvVector2List(std::u16string_view f,
+                                                           std::u16string_view k,
+                                                           std::u16string_view c) const {
     return cellVector2List(GetCsvString(f, k, c));
 }
 
-std::vector<CsvVector3> GlobalData::GetCsvVector3List(std::u16string_view f, std::u16string_view k,
-                                                      std::u16string_view c) const {
+std::vector<engine::Vector3> GlobalData::GetCsvVector3List(std::u16string_view f,
+                                                           std::u16string_view k,
+                                                           std::u16string_view c) const {
     return cellVector3List(GetCsvString(f, k, c));
 }
 

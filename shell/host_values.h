@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -26,11 +27,18 @@ const HostType& hostMapType() {
     return Dictionary::typeOf(hostTypeFor<K>(), hostTypeFor<V>());
 }
 
+// Host value types held by value (the engine's vectors) go into the list
+// as boxes of their own.
 template <class T>
 Ref<List> hostList(const std::vector<T>& values) {
     Ref<List> list = List::make(hostTypeFor<T>());
     list->reserve(values.size());
-    for (const T& v : values) list->add(toVar(v));
+    for (const T& v : values) {
+        if constexpr (std::is_base_of_v<Object, T>)
+            list->add(Var(make<T>(v)));
+        else
+            list->add(toVar(v));
+    }
     return list;
 }
 

@@ -6,7 +6,7 @@
 
 #include "core/utf.h"
 #include "engine/folders.h"
-#include "tests/shell/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace zoka {
 namespace {

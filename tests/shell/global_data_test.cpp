@@ -322,16 +322,17 @@ TEST_F(CsvAccessTest, TextsNumbersAndBooleans) {
 }
 
 TEST_F(CsvAccessTest, RectanglesAndLists) {
-    EXPECT_EQ(store.GetCsvRect(u"T", u"rect4", u"v"), (CsvRect{1, 2, 3, 4}));
-    EXPECT_EQ(store.GetCsvRect(u"T", u"rect3", u"v"), (CsvRect{0, 0, 1, 1}));
-    EXPECT_EQ(store.GetCsvRect(u"T", u"empty", u"v"), (CsvRect{0, 0, 1, 1}));
+    EXPECT_EQ(store.GetCsvRect(u"T", u"rect4", u"v"), engine::Rect(1, 2, 3, 4));
+    EXPECT_EQ(store.GetCsvRect(u"T", u"rect3", u"v"), engine::Rect(0, 0, 1, 1));
+    EXPECT_EQ(store.GetCsvRect(u"T", u"empty", u"v"), engine::Rect(0, 0, 1, 1));
     EXPECT_EQ(store.GetCsvFloatList(u"T", u"floats", u"v"), (std::vector<float>{1.5f, -2, 300}));
     EXPECT_EQ(store.GetCsvIntList(u"T", u"rect4", u"v"), (std::vector<std::int32_t>{1, 2, 3, 4}));
     EXPECT_EQ(store.GetCsvStringList(u"T", u"texts", u"v"),
               (std::vector<std::u16string>{u"a", u"", u"b"}));
     EXPECT_EQ(store.GetCsvVector2List(u"T", u"vec2", u"v"),
-              (std::vector<CsvVector2>{{1, 2}, {3.5f, 4}}));
-    EXPECT_EQ(store.GetCsvVector3List(u"T", u"vec3", u"v"), (std::vector<CsvVector3>{{1, 2, 3}}));
+              (std::vector<engine::Vector2>{{1, 2}, {3.5f, 4}}));
+    EXPECT_EQ(store.GetCsvVector3List(u"T", u"vec3", u"v"),
+              (std::vector<engine::Vector3>{{1, 2, 3}}));
     EXPECT_EQ(store.GetCsvDictionaryList(u"T", u"dict", u"v"),
               (std::vector<std::vector<std::int32_t>>{{1, 2}, {3, 4, 5}}));
     EXPECT_EQ(store.GetCsvDictionaryListFloat(u"T", u"vec2", u"v"),
@@ -355,7 +356,7 @@ TEST_F(CsvAccessTest, AFileNeverLoadedGivesTheDefaults) {
     EXPECT_EQ(store.GetCsvString(u"Nope", u"int", u"v"), u"");
     EXPECT_EQ(store.GetCsvInt(u"Nope", u"int", u"v"), 0);
     EXPECT_FALSE(store.GetCsvBool(u"Nope", u"two", u"v"));
-    EXPECT_EQ(store.GetCsvRect(u"Nope", u"rect4", u"v"), (CsvRect{0, 0, 1, 1}));
+    EXPECT_EQ(store.GetCsvRect(u"Nope", u"rect4", u"v"), engine::Rect(0, 0, 1, 1));
     EXPECT_TRUE(store.GetKeysAsInt(u"Nope").empty());
     EXPECT_TRUE(store.GetKeyPairs(u"Nope").empty());
     EXPECT_TRUE(store.GetCsvFloatList(u"Nope", u"floats", u"v").empty());
@@ -373,7 +374,7 @@ TEST_F(CsvAccessTest, NumbersReadWithAPointUnderACommaLocale) {
     ZOKA_ENTER_COMMA_LOCALE(locale);
     EXPECT_EQ(store.GetCsvFloat(u"T", u"float", u"v"), 2.25f);
     EXPECT_EQ(store.GetCsvFloatList(u"T", u"floats", u"v"), (std::vector<float>{1.5f, -2, 300}));
-    EXPECT_EQ(store.GetCsvVector2List(u"T", u"vec2", u"v")[1], (CsvVector2{3.5f, 4}));
+    EXPECT_EQ(store.GetCsvVector2List(u"T", u"vec2", u"v")[1], engine::Vector2(3.5f, 4));
 }
 
 }  // namespace

@@ -57,6 +57,26 @@ TEST_F(ScriptBinding, TableListsReachScriptsAsHostCollections) {
     EXPECT_EQ(list.as<List>()->size(), 2u);
 }
 
+TEST_F(ScriptBinding, TableRectanglesAndVectorsReachScriptsAsEngineValues) {
+    writeResource("CSV/Shapes.csv", "id,v\nr,1|2|3|4\nv2,1:2|3.5:4\nv3,1:2:3\n");
+    const HostType& type = GlobalData::staticType();
+    const Var store = reflect::createInstance(type);
+    call(type, u"loadCsv", store, {text(u"Shapes"), text(u"id")});
+    const Var rect = call(type, u"GetCsvRect", store, {text(u"Shapes"), text(u"r"), text(u"v")});
+    ASSERT_NE(rect.as<engine::Rect>(), nullptr);
+    EXPECT_EQ(*rect.as<engine::Rect>(), engine::Rect(1, 2, 3, 4));
+    const Var v2 =
+        call(type, u"GetCsvVector2List", store, {text(u"Shapes"), text(u"v2"), text(u"v")});
+    ASSERT_NE(v2.as<List>(), nullptr);
+    EXPECT_EQ(&v2.as<List>()->elementType(), &engine::Vector2::staticType());
+    ASSERT_EQ(v2.as<List>()->size(), 2u);
+    EXPECT_EQ(*v2.as<List>()->at(1).as<engine::Vector2>(), engine::Vector2(3.5f, 4));
+    const Var v3 =
+        call(type, u"GetCsvVector3List", store, {text(u"Shapes"), text(u"v3"), text(u"v")});
+    ASSERT_NE(v3.as<List>(), nullptr);
+    EXPECT_EQ(*v3.as<List>()->at(0).as<engine::Vector3>(), engine::Vector3(1, 2, 3));
+}
+
 TEST_F(ScriptBinding, JsonExDecodesAndEncodesByName) {
     const HostType& type = JsonEx::staticType();
     const Var tree = call(type, u"decode", Var(), {text(u"{\"a\":[1,2]}")});

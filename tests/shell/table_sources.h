@@ -12,7 +12,7 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "shell/loaded_bundles.h"
-#include "tests/shell/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace zoka::test {
 

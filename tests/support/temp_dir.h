@@ -1,6 +1,7 @@
 #pragma once
 // A fresh folder under the system's temporary folder, removed with all its
-// contents when the object goes.
+// contents when the object goes. Its path is canonical (no symbolic links),
+// so tests may compare it with resolved paths.
 
 #include <stdlib.h>
 
@@ -15,9 +16,9 @@ class TempDir {
 public:
     TempDir() {
         std::string pattern =
-            (std::filesystem::temp_directory_path() / "zoka-shell-XXXXXX").string();
+            (std::filesystem::temp_directory_path() / "zoka-test-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
+        path_ = std::filesystem::canonical(pattern);
     }
     ~TempDir() {
         std::error_code ec;
