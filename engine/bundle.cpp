@@ -4,9 +4,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "core/array.h"
 #include "core/binder.h"
 #include "core/utf.h"
+#include "engine/byte_reader.h"
+#include "engine/host_bytes.h"
 #include "engine/messages.h"
 
 namespace zoka::engine {
@@ -21,35 +22,6 @@ std::string concat(std::string_view a, std::string_view b) {
     std::string s(a);
     s.append(b);
     return s;
-}
-
-// Reads little-endian integers and byte runs, refusing to pass the end.
-class Reader {
-public:
-    explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-
-    std::uint32_t u32() {
-        const auto b = take(4);
-        return std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 | std::uint32_t{b[2]} << 16 |
-               std::uint32_t{b[3]} << 24;
-    }
-    std::uint8_t u8() { return take(1)[0]; }
-    std::span<const std::uint8_t> take(std::size_t n) {
-        if (n > bytes_.size() - position_) throw BundleError(std::string(msg::kBundleTruncated));
-        const auto run = bytes_.subspan(position_, n);
-        position_ += n;
-        return run;
-    }
-    std::size_t position() const noexcept { return position_; }
-
-private:
-    std::span<const std::uint8_t> bytes_;
-    std::size_t position_ = 0;
-};
-
-void putU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(static_cast<std::uint8_t>(v >> shift));
 }
 
 }  // namespace
@@ -73,13 +45,7 @@ const HostType& TextAsset::staticType() {
         describe<TextAsset>(u"Engine", u"TextAsset", [](TypeBuilder<TextAsset>& b) {
             b.property(u"name", [](const TextAsset& a) { return utf8ToUtf16(a.name()); })
                 .property(u"text", &TextAsset::text)
-                .property(u"bytes", [](const TextAsset& a) {
-                    const auto bytes = a.bytes();
-                    Ref<Array> array = Array::make(hostTypeFor<std::uint8_t>(), bytes.size());
-                    for (std::size_t i = 0; i < bytes.size(); ++i)
-                        array->set(static_cast<std::int64_t>(i), Var(bytes[i]));
-                    return array;
-                });
+                .property(u"bytes", [](const TextAsset& a) { return hostByteArray(a.bytes()); });
         });
     return type;
 }
@@ -87,7 +53,7 @@ const HostType& TextAsset::staticType() {
 // ---- Bundle ---------------------------------------------------------------------------
 
 Bundle::Bundle(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {
-    Reader r(bytes_);
+    ByteReader<BundleError> r(bytes_, msg::kBundleTruncated);
     const auto magic = r.take(kMagic.size());
     if (!std::equal(magic.begin(), magic.end(), kMagic.begin()) || r.u32() != kVersion)
         throw BundleError(std::string(msg::kBundleNotABundle));

@@ -137,6 +137,22 @@ fs::path joinChecked(const fs::path& root, const std::vector<fs::path>& names,
     return joined;
 }
 
+// The rest of `path` after `root` as a relative text, or none when `path`
+// does not begin with `root` name by name.
+std::optional<std::string> restAfter(const fs::path& path, const fs::path& root) {
+    auto p = path.begin();
+    for (const fs::path& name : root) {
+        if (p == path.end() || *p != name) return std::nullopt;
+        ++p;
+    }
+    std::string rest;
+    for (; p != path.end(); ++p) {
+        if (!rest.empty()) rest += '/';
+        rest += p->string();
+    }
+    return rest;
+}
+
 }  // namespace
 
 EnvironmentLookup processEnvironment() {
@@ -213,6 +229,31 @@ fs::path Folders::path(Folder folder) {
 
 fs::path Folders::inside(Folder folder, std::string_view relative) {
     return joinInside(path(folder), relative);
+}
+
+fs::path Folders::checkedPath(std::string_view text) {
+    if (text.find('\0') != std::string_view::npos) throw FolderError(std::string(msg::kPathHasNul));
+    const fs::path whole(text);
+    if (!whole.is_absolute()) throw FolderError(concat(msg::kPathNotAbsolute, text));
+    std::optional<FolderError> firstRefusal;
+    for (std::size_t i = 0; i < kFolderCount; ++i) {
+        fs::path root;
+        try {
+            root = path(static_cast<Folder>(i));
+        } catch (const FolderError&) {
+            continue;  // A folder that cannot be known holds nothing.
+        }
+        const std::optional<std::string> rest = restAfter(whole, root);
+        if (!rest) continue;
+        try {
+            return joinInside(root, *rest);
+        } catch (const FolderError& e) {
+            // The streaming assets lie inside the package: another folder may still hold it.
+            if (!firstRefusal) firstRefusal = e;
+        }
+    }
+    if (firstRefusal) throw *firstRefusal;
+    throw FolderError(concat(msg::kPathOutsideFolders, text));
 }
 
 Folders& folders() {

@@ -17,7 +17,8 @@
 //
 // Every path built from outside input (a file name from the server, a
 // script, a bundle) goes through joinInside, which refuses any result that
-// leaves its folder.
+// leaves its folder; a whole path text (a folder's path joined with such a
+// name, as the client builds them) goes through checkedPath.
 
 #include <array>
 #include <filesystem>
@@ -64,6 +65,12 @@ public:
     std::filesystem::path path(Folder folder);
     // joinInside(path(folder), relative).
     std::filesystem::path inside(Folder folder, std::string_view relative);
+    // The absolute path text `path` (UTF-8) when it lies inside one of the
+    // folders: the rest after the folder's own path is checked with
+    // joinInside, so ".." and symbolic links cannot take it out. A relative
+    // text, or one that begins with none of the folders, is refused with
+    // FolderError; so is a text that begins with a folder and then leaves it.
+    std::filesystem::path checkedPath(std::string_view path);
 
 private:
     std::filesystem::path pathLocked(Folder folder) const;

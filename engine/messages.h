@@ -16,6 +16,8 @@ inline constexpr std::string_view kPathBrokenLink =
     "path goes through a symbolic link that does not resolve: ";
 inline constexpr std::string_view kPathUnresolvable = "path cannot be resolved: ";
 inline constexpr std::string_view kFolderUnresolvable = "folder cannot be resolved: ";
+inline constexpr std::string_view kPathNotAbsolute = "path is not absolute: ";
+inline constexpr std::string_view kPathOutsideFolders = "path lies outside the client's folders: ";
 
 // Configuring and creating the folders.
 inline constexpr std::string_view kFolderUnknown = "no folder known for ";
@@ -23,6 +25,12 @@ inline constexpr std::string_view kFolderUnknownHint =
     ": set HOME, XDG_DATA_HOME, or the folder's option or variable";
 inline constexpr std::string_view kOptionNeedsValue = "option needs a folder: ";
 inline constexpr std::string_view kCannotCreateFolder = "cannot create folder ";
+
+// Reading and writing files.
+inline constexpr std::string_view kCannotReadFile = "cannot read file: ";
+inline constexpr std::string_view kCannotWriteFile = "cannot write file: ";
+inline constexpr std::string_view kCannotDeleteFile = "cannot delete file: ";
+inline constexpr std::string_view kNotAFile = "not a file: ";
 
 // Opening bundles and loading built-in resources.
 inline constexpr std::string_view kBundleCannotRead = "cannot read bundle: ";
@@ -33,6 +41,29 @@ inline constexpr std::string_view kBundleBadType = "bundle asset has an unknown 
 inline constexpr std::string_view kBundleDataOutside = "bundle asset data lies outside the file: ";
 inline constexpr std::string_view kBundleDuplicateName = "bundle holds a name twice: ";
 inline constexpr std::string_view kResourcePathRefused = "built-in resource path refused: ";
+
+// Loading and saving the stored settings.
+inline constexpr std::string_view kSettingsUnreadable =
+    "stored settings cannot be read, starting empty: ";
+inline constexpr std::string_view kSettingsDamaged =
+    "stored settings file is damaged, starting empty: ";
+inline constexpr std::string_view kSettingsNotSaved = "stored settings not saved: ";
+inline constexpr std::string_view kSettingsTruncated = "the file ends inside an entry";
+inline constexpr std::string_view kSettingsBadHead = "not a settings file";
+inline constexpr std::string_view kSettingsBadType = "an entry has an unknown value type";
+inline constexpr std::string_view kSettingsBadText = "a key or text is not UTF-8";
+inline constexpr std::string_view kSettingsDuplicateKey = "a key stands twice";
+inline constexpr std::string_view kSettingsTrailingBytes = "bytes follow the last entry";
+
+// Web requests.
+inline constexpr std::string_view kWebTimedOut = "request timed out";
+inline constexpr std::string_view kWebHttpStatus = "HTTP error ";
+inline constexpr std::string_view kWebFailed = "request failed: ";
+inline constexpr std::string_view kWebAborted = "request aborted";
+inline constexpr std::string_view kWebNotPackaged = "address names no file of the package: ";
+
+// The device.
+inline constexpr std::string_view kHostHasNoName = "this host has no name";
 
 // The main-thread inbox.
 inline constexpr std::string_view kInboxTaskFailed = "main-thread task failed: ";
