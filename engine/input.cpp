@@ -1,0 +1,120 @@
+#include "engine/input.h"
+
+#include "core/binder.h"
+#include "core/exception.h"
+
+namespace zoka::engine {
+namespace {
+
+void bindTouch(TypeBuilder<Touch>& b) {
+    b.ctor<>()
+        .field(u"fingerId", &Touch::fingerId)
+        .field(u"phase", &Touch::phase)
+        .property(u"position", [](const Touch& t) { return make<Vector2>(t.position); })
+        .property(u"deltaPosition", [](const Touch& t) { return make<Vector2>(t.deltaPosition); });
+}
+
+void bindInput(TypeBuilder<Object>& b) {
+    b.staticMethod(u"GetKey", [](Key key) { return input().keyHeld(key); })
+        .arg(u"key")
+        .staticMethod(u"GetKeyDown", [](Key key) { return input().keyPressed(key); })
+        .arg(u"key")
+        .staticProperty(u"mousePosition", [] { return make<Vector3>(input().pointerPosition()); })
+        .staticProperty(u"touchCount",
+                        [] { return static_cast<std::int32_t>(input().touches().size()); })
+        .staticMethod(u"GetTouch",
+                      [](std::int32_t index) {
+                          const auto& touches = input().touches();
+                          if (index < 0 || static_cast<std::size_t>(index) >= touches.size())
+                              throwError(ErrorKind::IndexOutOfRange);
+                          return make<Touch>(touches[static_cast<std::size_t>(index)]);
+                      })
+        .arg(u"index");
+}
+
+}  // namespace
+
+void Input::setKeyDown(Key key, bool down) {
+    if (down) {
+        rawHeld_.insert(key);
+    } else {
+        rawHeld_.erase(key);
+    }
+}
+
+void Input::touchDown(std::int32_t fingerId, const Vector2& position) {
+    auto [it, fresh] = fingers_.try_emplace(fingerId);
+    Finger& f = it->second;
+    if (fresh || f.up) f = Finger{position, position};
+    f.position = position;
+}
+
+void Input::touchMove(std::int32_t fingerId, const Vector2& position) {
+    if (auto it = fingers_.find(fingerId); it != fingers_.end()) it->second.position = position;
+}
+
+void Input::touchUp(std::int32_t fingerId) {
+    if (auto it = fingers_.find(fingerId); it != fingers_.end()) it->second.up = true;
+}
+
+void Input::beginFrame() {
+    heldBefore_ = held_;
+    held_ = rawHeld_;
+    pointer_ = Vector3(rawPointer_);
+    touches_.clear();
+    for (auto it = fingers_.begin(); it != fingers_.end();) {
+        Finger& f = it->second;
+        Touch t;
+        t.fingerId = it->first;
+        t.position = f.position;
+        t.deltaPosition = f.position - f.lastPosition;
+        if (!f.reported) {
+            t.phase = TouchPhase::Began;
+            t.deltaPosition = Vector2();
+            f.reported = true;
+        } else if (f.up) {
+            t.phase = TouchPhase::Ended;
+        } else {
+            t.phase = f.position == f.lastPosition ? TouchPhase::Stationary : TouchPhase::Moved;
+        }
+        f.lastPosition = f.position;
+        touches_.push_back(t);
+        it = t.phase == TouchPhase::Ended ? fingers_.erase(it) : std::next(it);
+    }
+}
+
+Input& input() {
+    static Input i;
+    return i;
+}
+
+const HostType& hostEnumType(Key) {
+    static const HostType type = describe<Key>(
+        u"Engine", u"Key", [](TypeBuilder<Key>& b) { b.value(u"Escape", Key::Escape); });
+    return type;
+}
+
+const HostType& hostEnumType(TouchPhase) {
+    static const HostType type =
+        describe<TouchPhase>(u"Engine", u"TouchPhase", [](TypeBuilder<TouchPhase>& b) {
+            b.value(u"Began", TouchPhase::Began)
+                .value(u"Moved", TouchPhase::Moved)
+                .value(u"Stationary", TouchPhase::Stationary)
+                .value(u"Ended", TouchPhase::Ended);
+        });
+    return type;
+}
+
+const HostType& Touch::staticType() {
+    static const HostType type =
+        describe<Touch>(u"Engine", u"Touch", &bindTouch, TypeFlags::ValueType);
+    return type;
+}
+
+const HostType& inputType() {
+    static const HostType type =
+        describe<Object>(u"Engine", u"Input", &bindInput, TypeFlags::Abstract);
+    return type;
+}
+
+}  // namespace zoka::engine

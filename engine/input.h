@@ -1,0 +1,93 @@
+#pragma once
+// Input: keys, the pointer and touches, as a frame sees them.
+//
+// Headless, input is injected (by tests, or by whatever feeds the program):
+// the injected state changes at once, but what a frame reads is latched by
+// beginFrame(), which the frame runner calls at the start of every frame.
+// Edges come from comparing one frame with the one before: a key pressed
+// this frame is held now and was not held last frame; a touch begins in the
+// frame after it went down, moves or stands still while it stays down, and
+// ends in the frame after it went up (a touch that went down and up between
+// two frames begins in one frame and ends in the next). Touches are listed
+// by finger id. Main thread only.
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "engine/vectors.h"
+
+namespace zoka::engine {
+
+// The keys the client reads. A phone's back key arrives as Escape.
+enum class Key : std::int32_t {
+    Escape = 27,
+};
+const HostType& hostEnumType(Key);
+
+enum class TouchPhase : std::int32_t {
+    Began = 0,
+    Moved = 1,
+    Stationary = 2,
+    Ended = 3,
+};
+const HostType& hostEnumType(TouchPhase);
+
+// One finger on the screen in one frame, a host value type.
+class Touch final : public Object {
+    ZOKA_HOST_CLASS(Touch)
+
+public:
+    std::int32_t fingerId = 0;
+    Vector2 position;       // pixels
+    Vector2 deltaPosition;  // since the last frame
+    TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+public:
+    // ---- What this frame reads. ----
+    bool keyHeld(Key key) const { return held_.contains(key); }
+    bool keyPressed(Key key) const { return held_.contains(key) && !heldBefore_.contains(key); }
+    // The pointer in pixels; z is 0.
+    Vector3 pointerPosition() const { return pointer_; }
+    const std::vector<Touch>& touches() const noexcept { return touches_; }
+
+    // ---- Injected. ----
+    void setKeyDown(Key key, bool down);
+    void setPointerPosition(const Vector2& position) { rawPointer_ = position; }
+    // A finger that is already down only moves.
+    void touchDown(std::int32_t fingerId, const Vector2& position);
+    void touchMove(std::int32_t fingerId, const Vector2& position);
+    void touchUp(std::int32_t fingerId);
+
+    // Latches the injected state as this frame's.
+    void beginFrame();
+
+private:
+    struct Finger {
+        Vector2 position;
+        Vector2 lastPosition;   // as the last frame saw it
+        bool reported = false;  // it has begun in some frame
+        bool up = false;
+    };
+
+    std::set<Key> rawHeld_;
+    std::set<Key> held_;
+    std::set<Key> heldBefore_;
+    Vector2 rawPointer_;
+    Vector3 pointer_;
+    std::map<std::int32_t, Finger> fingers_;
+    std::vector<Touch> touches_;
+};
+
+// The process-wide input.
+Input& input();
+
+// The script face of the process-wide input, the static type Engine.Input:
+// GetKey (held), GetKeyDown (pressed this frame), mousePosition,
+// touchCount, GetTouch.
+const HostType& inputType();
+
+}  // namespace zoka::engine

@@ -1,0 +1,221 @@
+// The engine's host types as scripts use them: compiled and run in a script
+// environment where they are registered under their own names.
+
+#include <gtest/gtest.h>
+
+#include "core/utf.h"
+#include "engine/application.h"
+#include "engine/device.h"
+#include "engine/input.h"
+#include "engine/quaternion.h"
+#include "engine/random_source.h"
+#include "engine/rect.h"
+#include "engine/screen.h"
+#include "engine/stored_settings.h"
+#include "engine/web_request.h"
+#include "script/environment/language_library.h"
+#include "script/environment/zls_environment.h"
+#include "script/runtime/class_type.h"
+#include "script/runtime/reg_helper_type.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_environment.h"
+
+namespace zoka::engine {
+namespace {
+
+constexpr std::string_view kTracePrefix = "trace:";
+
+class ScriptBindings : public testing::Test {
+protected:
+    ScriptBindings()
+        : logger_(make<test::CaptureLogger>()),
+          env_(make<ZLS_Environment>(logger_)),
+          settings_(dir_.path() / "settings.bin"),
+          scope_(settings_) {
+        registerLanguageLibrary(*env_);
+        for (const HostType* t : {&Vector2::staticType(),
+                                  &Vector3::staticType(),
+                                  &Vector4::staticType(),
+                                  &Quaternion::staticType(),
+                                  &Rect::staticType(),
+                                  &Color::staticType(),
+                                  &Touch::staticType(),
+                                  &WebRequest::staticType(),
+                                  &WebForm::staticType(),
+                                  &AsyncOperation::staticType(),
+                                  &randomType(),
+                                  &storedSettingsType(),
+                                  &screenType(),
+                                  &inputType(),
+                                  &applicationType(),
+                                  &deviceInfoType(),
+                                  &hostEnumType(Key{}),
+                                  &hostEnumType(TouchPhase{}),
+                                  &hostEnumType(ScreenOrientation{}),
+                                  &hostEnumType(NetworkReachability{})})
+            env_->RegType(RegHelper_Type::MakeType(*t, t->name()));
+    }
+
+    // Program.Main of `source` run; the traced texts, one a line, or the
+    // script error.
+    std::string run(std::string_view source) {
+        ProjectMap project;
+        project.set(u"a.cs", env_->ParserToken(utf8ToUtf16(source)));
+        env_->Project_Compile(project, true);
+        auto* program = dynamic_cast<ZLS_Type_Class*>(env_->GetTypeByKeywordQuiet(u"Program"));
+        if (!program) return "<compile error>";
+        const std::size_t from = logger_->lines.size();
+        try {
+            program->stype().StaticCall(*env_->CreateContent(), u"Main", {}, nullptr);
+        } catch (const HostError& e) {
+            return "<error> " + utf16ToUtf8(e.message());
+        }
+        std::string out;
+        for (std::size_t i = from; i < logger_->lines.size(); ++i) {
+            if (logger_->lines[i].level != test::CaptureLogger::Level::Plain) continue;
+            std::string line = utf16ToUtf8(logger_->lines[i].text);
+            if (line.starts_with(kTracePrefix)) line.erase(0, kTracePrefix.size());
+            out += line + "\n";
+        }
+        return out;
+    }
+
+    Ref<test::CaptureLogger> logger_;
+    Ref<ZLS_Environment> env_;
+    test::TempDir dir_;
+    StoredSettings settings_;
+    ScopedStoredSettings scope_;
+};
+
+TEST_F(ScriptBindings, VectorsAreValuesWithOperators) {
+    EXPECT_EQ(run(R"(class Program { static void Main() {
+        Vector3 a = new Vector3(1, 2, 3);
+        Vector3 b = a + Vector3.one * 2;
+        trace(b.ToString());
+        trace(b.x);
+        b.x = 10;
+        trace(b.x + a.x);
+        Vector3 z = Vector3.zero;
+        z.y = 5;
+        trace(Vector3.zero.y);
+        trace(Vector3.Distance(new Vector3(0, 0, 0), new Vector3(3, 4, 0)));
+        trace(a == new Vector3(1, 2, 3));
+        trace(a != b);
+        trace((-a).ToString());
+        trace(Vector3.Lerp(a, new Vector3(3, 2, 1), 0.5f).ToString());
+        Vector2 flat = new Vector3(7, 8, 9);
+        trace(flat.ToString());
+        trace(new Vector2(3, 4).magnitude);
+        trace(new Vector4(1, 2, 3, 4).w);
+    } })"),
+              "(3, 4, 5)\n3\n11\n0\n5\nTrue\nTrue\n(-1, -2, -3)\n(2, 2, 2)\n(7, 8)\n5\n4\n");
+}
+
+TEST_F(ScriptBindings, RotationsRectanglesAndColours) {
+    EXPECT_EQ(run(R"(class Program { static void Main() {
+        Quaternion q = Quaternion.Euler(0, 180, 0);
+        Vector3 p = q * new Vector3(1, 2, 3);
+        trace(p.ToString());
+        trace(Quaternion.identity.ToString());
+        trace(Quaternion.Euler(new Vector3(30, 0, 0)).eulerAngles.x);
+        Rect r = new Rect(1, 2, 3, 4);
+        trace(r.yMax);
+        trace(r.width);
+        Color c = new Color(1, 0.5f, 0);
+        trace(c.a);
+        trace(Color.black.ToString());
+    } })"),
+              "(-1, 2, -3)\n(0, 0, 0, 1)\n30\n6\n3\n1\nRGBA(0, 0, 0, 1)\n");
+}
+
+TEST_F(ScriptBindings, RandomNumbersFollowTheirSeed) {
+    RandomSource expected(42);
+    const std::string first = std::to_string(expected.range(0, 62));
+    const std::string second = std::to_string(expected.range(1, 10000));
+    EXPECT_EQ(run(R"(class Program { static void Main() {
+        Random.InitState(42);
+        trace(Random.Range(0, 62));
+        trace(Random.Range(1, 10000));
+        float f = Random.Range(2.0f, 3.0f);
+        trace(f >= 2.0f && f <= 3.0f);
+    } })"),
+              first + "\n" + second + "\nTrue\n");
+}
+
+TEST_F(ScriptBindings, StoredSettingsReadWriteAndSave) {
+    EXPECT_EQ(run(R"(class Program { static void Main() {
+        trace(StoredSettings.GetString("vqLastLoginServer"));
+        trace(StoredSettings.GetString("firstTimeActiveApp", "1"));
+        StoredSettings.SetInt("vqLastLoginServerId", 7);
+        StoredSettings.SetString("UUID", "abc");
+        StoredSettings.SetFloat("volume", 0.5f);
+        trace(StoredSettings.GetInt("vqLastLoginServerId"));
+        trace(StoredSettings.GetFloat("volume"));
+        trace(StoredSettings.HasKey("UUID"));
+        StoredSettings.DeleteKey("UUID");
+        trace(StoredSettings.HasKey("UUID"));
+        StoredSettings.Save();
+    } })"),
+              "\n1\n7\n0.5\nTrue\nFalse\n");
+    EXPECT_EQ(StoredSettings(dir_.path() / "settings.bin").getInt(u"vqLastLoginServerId"), 7);
+}
+
+TEST_F(ScriptBindings, ScreenInputApplicationAndDevice) {
+    input().setKeyDown(Key::Escape, true);
+    input().setPointerPosition(Vector2(100, 50));
+    input().touchDown(3, Vector2(9, 8));
+    input().beginFrame();
+    EXPECT_EQ(run(R"(class Program { static void Main() {
+        trace(Screen.width + "x" + Screen.height);
+        Screen.sleepTimeout = Screen.NeverSleep;
+        trace(Screen.sleepTimeout);
+        Screen.autorotateToPortrait = false;
+        trace(Screen.autorotateToPortrait);
+        Key back = (Key)27;
+        trace(back);
+        trace(Input.GetKey(back));
+        trace(Input.GetKeyDown(back));
+        trace(Input.mousePosition.ToString());
+        trace(Input.touchCount);
+        Touch t = Input.GetTouch(0);
+        trace(t.fingerId + " " + t.phase + " " + t.position.ToString());
+        trace(Application.internetReachability);
+        trace(Application.isMobilePlatform);
+        Application.OpenURL("https://example.org/");
+        trace(DeviceInfo.processorCount > 0);
+        trace(DeviceInfo.deviceModel);
+    } })"),
+              "1280x720\n-1\nFalse\nEscape\nTrue\nTrue\n(100, 50, 0)\n1\n3 Began (9, 8)\n"
+              "ViaLocalNetwork\n"
+              "False\nTrue\nHeadless\n");
+    EXPECT_EQ(screen().sleepTimeout(), Screen::kNeverSleep);
+    EXPECT_EQ(application().openedUrls().back(), u"https://example.org/");
+    EXPECT_EQ(
+        run(R"(class Program { static void Main() { Input.GetTouch(1); } })").rfind("<error> ", 0),
+        0u);
+    screen().setSleepTimeout(Screen::kSystemSleepSetting);
+    screen().setMayRotateTo(ScreenOrientation::Portrait, true);
+    input().setKeyDown(Key::Escape, false);
+    input().touchUp(3);
+    input().beginFrame();
+    input().beginFrame();
+}
+
+TEST_F(ScriptBindings, WebRequestsAndForms) {
+    EXPECT_EQ(run(R"(class Program { static void Main() {
+        WebForm form = new WebForm();
+        form.AddField("iType", 1);
+        form.AddField("v0", "a b");
+        WebRequest w = WebRequest.Post("http://127.0.0.1:1/check", form);
+        w.timeout = 30;
+        trace(w.timeout);
+        trace(w.isDone);
+        trace(w.error == null);
+        trace(WebRequest.EscapeURL("Pixel 7 Pro/é"));
+        w.Dispose();
+    } })"),
+              "30\nFalse\nTrue\nPixel+7+Pro%2F%C3%A9\n");
+}
+
+}  // namespace
+}  // namespace zoka::engine
