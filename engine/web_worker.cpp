@@ -6,6 +6,7 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -26,6 +27,10 @@ constexpr int kIdlePollMillis = 1000;
 constexpr long kMaxRedirects = 10;
 // Only web addresses go to libcurl, and redirects may not lead elsewhere.
 constexpr const char* kProtocols = "http,https";
+
+// Set once the worker has stopped at the end of the process, so that a
+// request that outlives it (a static, say) does not reach for it again.
+std::atomic<bool> workerGone{false};
 
 std::string concat(std::string_view a, std::string_view b) {
     std::string s(a);
@@ -122,6 +127,7 @@ public:
         thread_ = std::thread([this] { run(); });
     }
     ~WebWorker() {
+        workerGone.store(true);
         {
             std::lock_guard lock(mutex_);
             stopping_ = true;
@@ -280,12 +286,12 @@ WebWorker& worker() {
 }  // namespace
 
 void submitTransfer(std::shared_ptr<WebTransfer> transfer) {
-    worker().submit(std::move(transfer));
+    if (!workerGone.load()) worker().submit(std::move(transfer));
 }
 
 void cancelTransfer(WebTransfer& transfer) {
     transfer.cancelled.store(true);
-    worker().wake();
+    if (!workerGone.load()) worker().wake();
 }
 
 }  // namespace zoka::engine::detail
