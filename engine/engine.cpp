@@ -5,6 +5,7 @@
 #include "core/exception.h"
 #include "core/utf.h"
 #include "engine/failure.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/main_inbox.h"
 #include "engine/messages.h"
@@ -56,6 +57,7 @@ void Engine::step(double unscaledSeconds) {
     }
     stepping_ = true;
     clock_.beginFrame(unscaledSeconds);
+    input().beginFrame();
     runPhase(FramePhase::Begin);
     mainInbox().drain();
     world_.runPendingWakes();

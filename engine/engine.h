@@ -3,7 +3,8 @@
 // of scene objects, the routines, the templates and the scenes.
 //
 // One frame (`step`) runs in this fixed order:
-//   1. the clock begins the frame; phase work of FramePhase::Begin
+//   1. the clock begins the frame, input latches this frame's keys, pointer
+//      and touches; phase work of FramePhase::Begin
 //   2. the main-thread inbox (work finished on other threads)
 //   3. pending wakes (of scenes built last frame), then pending starts
 //   4. frame hooks, in the order the behaviours were added
@@ -13,8 +14,8 @@
 //   8. due destructions
 //   9. scene requests; phase work of FramePhase::End
 //  10. when quit was asked for: the quit hooks, and the runner stops
-// Phase work is where later layers hook their per-frame work (input edges,
-// tweens, sound); it runs in the order added, and a failure is logged.
+// Phase work is where later layers hook their per-frame work (tweens,
+// sound); it runs in the order added, and a failure is logged.
 //
 // Tests drive frames with `runFrames(n, dt)` on the stepped time source; the
 // program calls `run`, which paces real time to the target frame rate. One

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/engine.h"
+
 namespace zoka::engine {
 namespace {
 
@@ -85,6 +87,19 @@ TEST(Input, ATapBetweenTwoFramesBeginsInOneAndEndsInTheNext) {
     in.touchUp(3);
     in.beginFrame();
     EXPECT_TRUE(in.touches().empty());
+}
+
+TEST(Input, EveryFrameOfTheRunnerLatchesTheProcessWideInput) {
+    Engine engine;
+    input().setKeyDown(Key::Escape, true);
+    engine.runFrames(1, 0.1);
+    EXPECT_TRUE(input().keyPressed(Key::Escape));
+    engine.runFrames(1, 0.1);
+    EXPECT_TRUE(input().keyHeld(Key::Escape));
+    EXPECT_FALSE(input().keyPressed(Key::Escape));
+    input().setKeyDown(Key::Escape, false);
+    engine.runFrames(1, 0.1);
+    EXPECT_FALSE(input().keyHeld(Key::Escape));
 }
 
 }  // namespace
