@@ -1,5 +1,7 @@
 #include "shell/host_values.h"
 
+#include "engine/host_bytes.h"
+
 namespace zoka {
 
 std::vector<std::uint8_t> bytesOf(const Array& bytes) {
@@ -10,10 +12,7 @@ std::vector<std::uint8_t> bytesOf(const Array& bytes) {
 }
 
 Ref<Array> byteArray(std::span<const std::uint8_t> bytes) {
-    Ref<Array> out = Array::make(*types::scalar(Kind::Byte), bytes.size());
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        out->set(static_cast<std::int64_t>(i), Var(bytes[i]));
-    return out;
+    return engine::hostByteArray(bytes);
 }
 
 Ref<Array> textArray(const std::vector<std::u16string>& texts) {
