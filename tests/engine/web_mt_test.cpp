@@ -74,6 +74,8 @@ public:
         http.set_keep_alive_max_count(1);
         port_ = http.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { http.listen_after_bind(); });
+        // A stop before the loop runs would be lost and leave it accepting forever.
+        while (!http.is_running()) std::this_thread::sleep_for(1ms);
     }
     ~LocalServer() {
         http.stop();
@@ -117,7 +119,12 @@ class WebTest : public testing::Test {
 protected:
     std::string inLocal(std::string_view name) const { return (dirs_.local() / name).string(); }
 
+    // Opened when the test ends, so no handler waits on past it; declared
+    // before the server, whose stop joins the handler threads.
+    ~WebTest() override { gate_.open(); }
+
     test::ClientFolders dirs_;
+    Gate gate_;
     LocalServer server_;
 };
 
@@ -165,16 +172,16 @@ TEST_F(WebTest, AServerThatNeverAnswersTimesOut) {
     ASSERT_TRUE(finish(r));
     EXPECT_EQ(r->error(), msg::kWebTimedOut);
     EXPECT_EQ(r->status(), 0);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
+    // It waited out the time-out (give or take the transfer clock's rounding).
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 250ms);
 }
 
 TEST_F(WebTest, AReplyThatNeverEndsTimesOutAndLeavesNoFile) {
-    Gate release;
     server_.http.Get("/endless", [&](const httplib::Request&, httplib::Response& res) {
         res.set_chunked_content_provider("application/octet-stream",
                                          [&](std::size_t offset, httplib::DataSink& sink) {
                                              if (offset == 0) return sink.write("start", 5);
-                                             release.wait();
+                                             gate_.wait();
                                              return false;
                                          });
     });
@@ -187,7 +194,7 @@ TEST_F(WebTest, AReplyThatNeverEndsTimesOutAndLeavesNoFile) {
     toFile->send();
     ASSERT_TRUE(finish(inMemory));
     ASSERT_TRUE(finish(toFile));
-    release.open();
+    gate_.open();
     EXPECT_EQ(inMemory->error(), msg::kWebTimedOut);
     EXPECT_EQ(toFile->error(), msg::kWebTimedOut);
     EXPECT_FALSE(fs::exists(target));
@@ -231,12 +238,11 @@ TEST_F(WebTest, AFormPostSendsItsFieldsInOrder) {
 TEST_F(WebTest, ADownloadReportsProgressAndReplacesItsFileWhenComplete) {
     constexpr std::size_t kSize = 1 << 20;
     constexpr std::size_t kPiece = 64 * 1024;
-    Gate secondHalf;
     server_.http.Get("/bundle", [&](const httplib::Request&, httplib::Response& res) {
         res.set_content_provider(
             kSize, "application/octet-stream",
             [&](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                if (offset == kSize / 2 && !secondHalf.wait()) return false;
+                if (offset == kSize / 2 && !gate_.wait()) return false;
                 std::string piece(std::min(length, kPiece), '\0');
                 for (std::size_t i = 0; i < piece.size(); ++i)
                     piece[i] = static_cast<char>((offset + i) % 251);
@@ -257,7 +263,7 @@ TEST_F(WebTest, ADownloadReportsProgressAndReplacesItsFileWhenComplete) {
     EXPECT_EQ(r->receivedBytes(), kSize / 2);
     EXPECT_EQ(test::ClientFolders::readText(target), "the old copy");
 
-    secondHalf.open();
+    gate_.open();
     ASSERT_TRUE(finish(r));
     EXPECT_EQ(r->error(), "");
     EXPECT_EQ(r->status(), 200);
