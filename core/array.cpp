@@ -38,8 +38,8 @@ const HostType& HostType::arrayOf(const HostType& element) {
     std::lock_guard lock(mutex);
     auto& slot = interned[&element];
     if (!slot) {
-        slot = std::make_unique<HostType>(element.nameSpace(), element.name() + u"[]",
-                                          TypeFlags::Array, &bindArray);
+        slot.reset(new HostType(Derived{}, element.nameSpace(), element.name() + u"[]",
+                                TypeFlags::Array, &bindArray));
         // The element's full name keeps its generic arguments: "List`1[System.Int32][]".
         slot->fullName_ = element.fullName() + u"[]";
         slot->element_ = &element;

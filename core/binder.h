@@ -350,6 +350,18 @@ private:
     M* field_;
 };
 
+// A member of an enumeration read as a field.
+class EnumConstantAccess final : public FieldAccess {
+public:
+    EnumConstantAccess(const HostType& type, std::int64_t value) : type_(&type), value_(value) {}
+    Var get(const Var&) const override { return Var::enumValue(*type_, value_); }
+    void set(const Var&, const Var&) const override { throwConstantField(); }
+
+private:
+    const HostType* type_;
+    std::int64_t value_;
+};
+
 }  // namespace detail
 
 // Adds and removes handlers on a delegate slot (events).
@@ -559,8 +571,18 @@ public:
     }
 
     // ---- Enumerations. ----
+    // A member is also the public constant field of its name, as on the
+    // platform, so that scripts read it as `Kind.Member`.
     TypeBuilder& value(std::u16string name, T v) {
-        type_.addEnumMember(std::move(name), static_cast<std::int64_t>(v));
+        const auto number = static_cast<std::int64_t>(v);
+        FieldInfo f;
+        f.name = name;
+        f.type = &type_;
+        f.isStatic = true;
+        f.isReadOnly = true;
+        f.access = std::make_shared<detail::EnumConstantAccess>(type_, number);
+        type_.addField(std::move(f));
+        type_.addEnumMember(std::move(name), number);
         return *this;
     }
 

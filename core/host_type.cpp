@@ -1,6 +1,8 @@
 #include "core/host_type.h"
 
 #include <map>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "core/exception.h"
@@ -8,15 +10,53 @@
 
 namespace zoka {
 
+namespace {
+
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::u16string_view s) const noexcept {
+        return std::hash<std::u16string_view>{}(s);
+    }
+};
+
+// The named descriptors by full name. Never destroyed: descriptors outlive
+// every object at exit.
+struct NamedTypes {
+    std::mutex mutex;
+    std::unordered_map<std::u16string, const HostType*, NameHash, std::equal_to<>> byName;
+};
+
+NamedTypes& namedTypes() {
+    static auto& table = *new NamedTypes();
+    return table;
+}
+
+}  // namespace
+
 HostType::HostType(std::u16string nameSpace, std::u16string name, std::uint32_t flags,
                    Binder binder, int arity)
+    : HostType(Derived{}, std::move(nameSpace), std::move(name), flags, std::move(binder)) {
+    open_ = arity > 0;
+    arity_ = arity;
+    NamedTypes& table = namedTypes();
+    std::lock_guard lock(table.mutex);
+    table.byName.emplace(fullName_, this);
+}
+
+HostType::HostType(Derived, std::u16string nameSpace, std::u16string name, std::uint32_t flags,
+                   Binder binder)
     : nameSpace_(std::move(nameSpace)),
       name_(std::move(name)),
       fullName_(makeFullName(nameSpace_, name_)),
       flags_(flags),
-      open_(arity > 0),
-      arity_(arity),
       binder_(std::move(binder)) {}
+
+const HostType* HostType::findByName(std::u16string_view fullName) {
+    NamedTypes& table = namedTypes();
+    std::lock_guard lock(table.mutex);
+    const auto it = table.byName.find(fullName);
+    return it == table.byName.end() ? nullptr : it->second;
+}
 
 std::u16string HostType::makeFullName(const std::u16string& ns, const std::u16string& name) {
     return ns.empty() ? name : ns + u"." + name;
@@ -292,30 +332,29 @@ const HostType& HostType::construct(const HostType& definition,
     name += u"]";
     const HostType* def = &definition;
     std::vector<const HostType*> args(arguments.begin(), arguments.end());
-    auto type = std::make_unique<HostType>(
-        definition.nameSpace(), definition.name(),
-        definition.flags() & ~std::uint32_t{TypeFlags::GenericDefinition},
-        [def, args](HostType& self) {
-            self.base_ = substituteTypes(def->base(), args, {});
-            for (const HostType* i : def->ownInterfaces_)
-                self.ownInterfaces_.push_back(substituteTypes(i, args, {}));
-            for (const MethodInfo& m : def->ownMethods())
-                self.addMethod(substituteMethod(m, args, {}));
-            for (const MethodInfo& c : def->constructors()) {
-                MethodInfo copy = substituteMethod(c, args, {});
-                copy.declaringType = &self;
-                copy.returnType = &self;
-                self.constructors_.push_back(std::move(copy));
-            }
-            for (const FieldInfo& f : def->fields()) {
-                FieldInfo& copy = self.addField(f);
-                copy.type = substituteTypes(f.type, args, {});
-            }
-            for (const EventInfo& e : def->events()) {
-                EventInfo& copy = self.addEvent(e);
-                copy.handlerType = substituteTypes(e.handlerType, args, {});
-            }
-        });
+    Binder bind = [def, args](HostType& self) {
+        self.base_ = substituteTypes(def->base(), args, {});
+        for (const HostType* i : def->ownInterfaces_)
+            self.ownInterfaces_.push_back(substituteTypes(i, args, {}));
+        for (const MethodInfo& m : def->ownMethods()) self.addMethod(substituteMethod(m, args, {}));
+        for (const MethodInfo& c : def->constructors()) {
+            MethodInfo copy = substituteMethod(c, args, {});
+            copy.declaringType = &self;
+            copy.returnType = &self;
+            self.constructors_.push_back(std::move(copy));
+        }
+        for (const FieldInfo& f : def->fields()) {
+            FieldInfo& copy = self.addField(f);
+            copy.type = substituteTypes(f.type, args, {});
+        }
+        for (const EventInfo& e : def->events()) {
+            EventInfo& copy = self.addEvent(e);
+            copy.handlerType = substituteTypes(e.handlerType, args, {});
+        }
+    };
+    std::unique_ptr<HostType> type(new HostType(
+        Derived{}, definition.nameSpace(), definition.name(),
+        definition.flags() & ~std::uint32_t{TypeFlags::GenericDefinition}, std::move(bind)));
     type->fullName_ = std::move(name);
     type->definition_ = def;
     type->arguments_ = std::move(args);
@@ -333,7 +372,7 @@ const HostType& HostType::parameter(std::uint32_t flag, int position) {
     if (!slot) {
         std::u16string name = flag == TypeFlags::TypeParameter ? u"T" : u"M";
         for (char c : std::to_string(position)) name += static_cast<char16_t>(c);
-        slot = std::make_unique<HostType>(u"", std::move(name), flag, nullptr);
+        slot.reset(new HostType(Derived{}, u"", std::move(name), flag, nullptr));
         slot->position_ = position;
         slot->open_ = true;
     }

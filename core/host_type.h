@@ -115,11 +115,18 @@ public:
     using Binder = std::function<void(HostType&)>;
 
     // `arity` is the number of type parameters of a generic definition, whose
-    // name carries it as the platform writes it ("List`1").
+    // name carries it as the platform writes it ("List`1"). The descriptor
+    // enters the process's table of named types (findByName).
     HostType(std::u16string nameSpace, std::u16string name, std::uint32_t flags, Binder binder,
              int arity = 0);
     HostType(const HostType&) = delete;
     HostType& operator=(const HostType&) = delete;
+
+    // The named descriptor of a full name ("System.Int32", "ZOKA.ZLS_Environment",
+    // "DynScirptBehaviour+OnEvenInt" for a nested type), or null when no type
+    // of that name has been made yet. The first descriptor of a name keeps
+    // it; constructed generic types, arrays and type parameters have no entry.
+    static const HostType* findByName(std::u16string_view fullName);
 
     // Names: "Int32" / "System" / "System.Int32"; a constructed generic type
     // is "List`1" / "System.Collections.Generic" /
@@ -195,6 +202,12 @@ public:
     static const HostType& methodParameter(int position);
 
 private:
+    // A descriptor derived from others (a constructed type, an array, a type
+    // parameter): it stays out of the table of named types.
+    struct Derived {};
+    HostType(Derived, std::u16string nameSpace, std::u16string name, std::uint32_t flags,
+             Binder binder);
+
     static const HostType& parameter(std::uint32_t flag, int position);
     void ensureBound() const;
     void bind();
@@ -257,3 +270,15 @@ inline const HostType* scalar(Kind kind) {
 }  // namespace types
 
 }  // namespace zoka
+
+// Makes a descriptor while the program starts, so that a lookup by name
+// (HostType::findByName) finds a type that scripts reach before any C++ code
+// has used it. It goes next to the type's binding block, with the call that
+// gives the descriptor (`ZOKA_DESCRIBE_AT_START(Foo::staticType())`); the
+// block itself still runs on first use.
+#define ZOKA_DESCRIBE_AT_START(descriptor)                                               \
+    namespace {                                                                          \
+    [[maybe_unused]] const ::zoka::HostType& ZOKA_DESCRIBED_NAME(__LINE__) = descriptor; \
+    }
+#define ZOKA_DESCRIBED_NAME(line) ZOKA_DESCRIBED_NAME2(line)
+#define ZOKA_DESCRIBED_NAME2(line) zokaDescribedAt##line
