@@ -28,4 +28,6 @@ const HostType& AsyncOperation::staticType() {
     return type;
 }
 
+ZOKA_DESCRIBE_AT_START(AsyncOperation::staticType())
+
 }  // namespace zoka::engine

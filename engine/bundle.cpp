@@ -198,4 +198,7 @@ void BundleWriter::writeFile(const std::filesystem::path& path) const {
     if (!out) throw BundleError(concat(msg::kBundleCannotWrite, path.string()));
 }
 
+ZOKA_DESCRIBE_AT_START(TextAsset::staticType())
+ZOKA_DESCRIBE_AT_START(Bundle::staticType())
+
 }  // namespace zoka::engine

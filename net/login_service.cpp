@@ -10,4 +10,6 @@ const HostType& LoginService::staticType() {
     return type;
 }
 
+ZOKA_DESCRIBE_AT_START(LoginService::staticType())
+
 }  // namespace zoka

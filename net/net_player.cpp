@@ -11,4 +11,6 @@ const HostType& NetPlayer::staticType() {
     return type;
 }
 
+ZOKA_DESCRIBE_AT_START(NetPlayer::staticType())
+
 }  // namespace zoka

@@ -10,4 +10,6 @@ const HostType& TcpNetClient::staticType() {
     return type;
 }
 
+ZOKA_DESCRIBE_AT_START(TcpNetClient::staticType())
+
 }  // namespace zoka

@@ -269,4 +269,6 @@ const HostType& CsvTable::staticType() {
     return type;
 }
 
+ZOKA_DESCRIBE_AT_START(CsvTable::staticType())
+
 }  // namespace zoka

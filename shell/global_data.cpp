@@ -319,4 +319,6 @@ const HostType& GlobalData::staticType() {
     return type;
 }
 
+ZOKA_DESCRIBE_AT_START(GlobalData::staticType())
+
 }  // namespace zoka

@@ -91,4 +91,6 @@ const HostType& JsonEx::staticType() {
     return type;
 }
 
+ZOKA_DESCRIBE_AT_START(JsonEx::staticType())
+
 }  // namespace zoka

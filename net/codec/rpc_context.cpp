@@ -10,4 +10,6 @@ const HostType& RPCContext::staticType() {
     return type;
 }
 
+ZOKA_DESCRIBE_AT_START(RPCContext::staticType())
+
 }  // namespace zoka

@@ -201,4 +201,6 @@ void ZLS_Environment::visitRefs(RefVisitor& v) const {
     v.visit(Ref<Object>(compiler_));
 }
 
+ZOKA_DESCRIBE_AT_START(ZLS_Environment::staticType())
+
 }  // namespace zoka

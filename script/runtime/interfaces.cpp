@@ -41,4 +41,7 @@ const HostType& IZLS_Expression_Compiler::hostType() const {
     return staticType();
 }
 
+ZOKA_DESCRIBE_AT_START(IZLS_Type::staticType())
+ZOKA_DESCRIBE_AT_START(IZLS_Expression_Compiler::staticType())
+
 }  // namespace zoka

@@ -23,4 +23,6 @@ const HostType& IZLS_TokenParser::hostType() const {
     return staticType();
 }
 
+ZOKA_DESCRIBE_AT_START(IZLS_TokenParser::staticType())
+
 }  // namespace zoka
