@@ -1,0 +1,449 @@
+// The host-type table: which rows resolve today (with the list of rows whose
+// subsystems are not built yet, which only shrinks), what every environment
+// registers, the spellings that name one type, the delegate bindings with
+// "+=" and "-=" on events, and script snippets that use each group.
+
+#include "host/host_types.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "core/binder.h"
+#include "core/collections.h"
+#include "core/delegate.h"
+#include "core/utf.h"
+#include "engine/bundle.h"
+#include "host/dyn_net_object.h"
+#include "host/dyn_object.h"
+#include "host/script_events.h"
+#include "script/environment/zls_environment.h"
+#include "script/runtime/delegate_types.h"
+#include "script/runtime/reg_helper_type.h"
+#include "shell/global_data.h"
+#include "tests/support/test_environment.h"
+
+namespace zoka {
+namespace {
+
+using enum HostTypeGroup;
+
+// The rows whose types belong to subsystems not built yet, by keyword. A row
+// that starts to resolve fails the test until it leaves this list.
+// clang-format off
+const std::map<HostTypeGroup, std::set<std::u16string_view>> kExpectedMissing = {
+    {Own, {  // 63 keywords
+      // Game shell: the central behaviour, the logger and the paths.
+      u"Main", u"Logger", u"DiversePlatformPath",
+      // Script host: behaviours, pool, background calls, threads.
+      u"DynScirptBehaviour", u"ScriptInstanceHelper", u"ForTestScript", u"BgTheadManager",
+      u"AsyncTheadOperation", u"MyThreadParam", u"MyThread",
+      // Network: wire types, codecs, pipeline.
+      u"PacketBuff", u"RPCHeader", u"SessionID", u"RPCNetID", u"RPCMask", u"NetObject", u"NetGroup",
+      u"CRC", u"AHuffman", u"NetCipher", u"DataCipher", u"MiddleFilter", u"RPCManager",
+      // Assets, dialogs and presentation.
+      u"ResourceManager", u"ResourceManager.AssetKind", u"RenderTextureRoot", u"SkeletonLayer",
+      u"TextureDissolutionEffect", u"AnimationPerfabScript", u"MusicControl", u"playAnimSE",
+      u"ParabolaScript", u"CAStar", u"OneTipsBox", u"OneTipsTop", u"HidePopup", u"UIManager",
+      u"UIManager.PanelType", u"UIButtonMessageEx", u"OneRelicScale", u"OneRelicRiftScale",
+      u"CollisionEvents", u"TweenFillAmount", u"TweenEulerAngle", u"TweenNumber",
+      u"TweenNumberSprite", u"TweenMaterialDissolve", u"MessageBox.OnPopupConfirm",
+      u"MessageBox2.OnConfirm", u"MessageBox2.OnCancel",
+      // Login, patch and loading; the SDK bridges.
+      u"PanelVQLogin", u"PanelVQLogin.AssetContent", u"ServerList", u"PanelConfrimUpdate",
+      u"PanelDownloadAndLoading", u"PanelUser", u"UserSystem", u"LoginHash", u"PanelVQHorseLight",
+      u"PanelVQHorseLight.OneHorseLight", u"PanelVQWorldHorseLight", u"KestravSDK", u"IAPApple"
+    }},
+    {OwnArrays, {  // 4 keywords
+      // Arrays of the behaviour and of presentation types; no two-dimensional arrays yet.
+      u"UIButtonMessageEx[]", u"TweenEulerAngle[]", u"DynScirptBehaviour[]",
+      u"DynScirptBehaviour [,]"
+    }},
+    {OwnCollections, {  // 2 keywords
+      // Collections of the script host behaviour.
+      u"Dictionary<int,DynScirptBehaviour>", u"SortedDictionary<int,DynScirptBehaviour>"
+    }},
+    {ScriptEngine, {  // 5 keywords
+      // The token types are not host types yet.
+      u"Token", u"TokenType", u"List<Token>", u"Dictionary<string,List<Token>>",
+      u"KeyValuePair<string,List<Token>>"
+    }},
+    {Engine, {  // 86 keywords
+      // The engine stand-in's types, but for bundles, text assets and load operations.
+      u"EngineObject", u"SceneNode", u"NodeTransform", u"Attachment", u"Behaviour", u"Drawable",
+      u"SpriteDrawable", u"MeshDrawable", u"MeshSource", u"LineDrawable", u"ViewCamera",
+      u"SoundSource", u"SoundClip", u"SoundListener", u"ClipPlayer", u"AnimClip", u"AnimClipState",
+      u"ParticleEmitter", u"ParticleDrawable", u"Vec2", u"Vec3", u"Vec4", u"Vec2Int", u"Vec3Int",
+      u"Quat", u"Mat4", u"Rect2", u"RectInt", u"Colour", u"Colour32", u"Ray3", u"Ray2", u"MathF",
+      u"Sprite", u"Shader", u"Material", u"TextureBase", u"Texture2", u"TextureFormat",
+      u"TextureWrap", u"TextureFilter", u"RenderTarget", u"Mesh", u"MeshTopology",
+      u"PrimitiveShape", u"Collider3", u"BoxCollider3", u"SphereCollider3", u"CapsuleCollider3",
+      u"MeshCollider3", u"Collider2", u"BoxCollider2", u"CircleCollider2", u"PolygonCollider2",
+      u"Body3", u"Body2", u"Contact3", u"Contact2", u"RayHit3", u"RayHit2", u"Physics2",
+      u"InputState", u"TouchPoint", u"TouchPhase", u"Key", u"PointerEvent", u"PointerButton",
+      u"App", u"PlatformKind", u"Language", u"Reachability", u"DeviceInfo", u"ScreenInfo",
+      u"Orientation", u"MovieControlMode", u"MovieScalingMode", u"MoviePlayer", u"StoredSettings",
+      u"ContentCache", u"EngineLog", u"Clock", u"BuiltInResources", u"LoadRequest", u"WebRequest",
+      u"WebForm", u"WaitSeconds"
+    }},
+    {Toolkit, {  // 102 keywords
+      // The widget toolkit stand-in.
+      u"WidgetRect", u"Widget", u"Label", u"BasicSprite", u"SpriteWidget", u"TextureWidget",
+      u"WidgetRoot", u"WidgetAnchor", u"WidgetStretch", u"WidgetGrid", u"WidgetTable",
+      u"WidgetContainer", u"Panel", u"ScrollView", u"ScrollBar", u"ProgressBar", u"Slider",
+      u"WrapContent", u"Atlas", u"AtlasSprite", u"Font", u"BitmapFont", u"Button", u"ButtonColour",
+      u"ButtonScale", u"ButtonOffset", u"ButtonRotation", u"ButtonActivate", u"ButtonMessage",
+      u"ButtonKeys", u"ButtonSoundEffect", u"Toggle", u"ToggledObjects", u"InputField",
+      u"PopupList", u"DragObject", u"DragScrollView", u"DragDropItem", u"DragDropContainer",
+      u"CenterOnChild", u"CenterOnClick", u"EventTrigger", u"PlayTween", u"PlayAnimation", u"Tween",
+      u"PositionTween", u"ScaleTween", u"RotationTween", u"AlphaTween", u"ColourTween",
+      u"WidthTween", u"HeightTween", u"TransformTween", u"VolumeTween", u"FovTween",
+      u"OrthoSizeTween", u"PositionSpring", u"PanelSpring", u"Tween[]", u"PositionTween[]",
+      u"ScaleTween[]", u"AlphaTween[]", u"ColourTween[]", u"Widget[]", u"Label[]",
+      u"SpriteWidget[]", u"Button[]", u"Toggle[]", u"Tween.Method", u"Tween.Style", u"PlayTrigger",
+      u"PlayDirection", u"Widget.Pivot", u"Label.Pivot", u"Label.Overflow", u"Label.Effect",
+      u"Label.Modifier", u"BasicSprite.Type", u"BasicSprite.FillDirection", u"BasicSprite.Flip",
+      u"Panel.Clipping", u"ScrollView.Movement", u"ScrollView.DragEffect",
+      u"ScrollView.ShowCondition", u"InputField.InputType", u"InputField.Validation",
+      u"InputField.KeyboardType", u"PopupList.Position", u"ProgressBar.FillDirection",
+      u"WidgetGrid.Arrangement", u"WidgetGrid.Sorting", u"WidgetTable.Direction",
+      u"WidgetStretch.Style", u"WidgetAnchor.Side", u"ButtonColour.State", u"EventListener",
+      u"EventListener.NodeDelegate", u"ToolkitCamera", u"ToolkitCamera.Touch", u"ToolkitTools",
+      u"ToolkitMath", u"DragDropRoot"
+    }},
+    {Skeletal, {  // 21 keywords
+      // The skeletal animation stand-in.
+      u"Skeleton", u"Bone", u"Slot", u"Skin", u"PoseAnimation", u"PoseState", u"PoseStateData",
+      u"PoseTrack", u"PoseEvent", u"PoseEventData", u"ImageAttachment", u"MeshAttachment",
+      u"HitBoxAttachment", u"AttachmentKind", u"AtlasFormat", u"AtlasFilter", u"SkeletonData",
+      u"SkeletonSource", u"SkeletonView", u"SkeletonPlayer", u"BoneAnchor"
+    }},
+    {Language, {  // 7 keywords
+      // Threads and file streams, and lists of engine and toolkit types.
+      u"Thread", u"FileStream", u"FileMode", u"FileAccess", u"List<Vec3>", u"List<Vec2>",
+      u"List<SpriteWidget>"
+    }},
+};
+// clang-format on
+
+bool expectedMissing(const HostTypeRow& row) {
+    const auto group = kExpectedMissing.find(row.group);
+    return group != kExpectedMissing.end() && group->second.contains(row.keyword);
+}
+
+std::string utf8(std::u16string_view s) {
+    return utf16ToUtf8(s);
+}
+
+// An environment with the table registered, and what it logged.
+struct Registered {
+    Registered()
+        : log(make<test::CaptureLogger>()),
+          env(make<ZLS_Environment>(log,
+                                    [this](std::u16string_view s) { info.push_back(utf8(s)); })),
+          registration(registerHostTypes(*env)) {}
+
+    const HostType* hostOf(std::u16string_view keyword) {
+        IZLS_Type* t = env->GetTypeByKeywordQuiet(keyword);
+        return t && t->type() ? t->type()->type() : nullptr;
+    }
+
+    Ref<test::CaptureLogger> log;
+    std::vector<std::string> info;
+    Ref<ZLS_Environment> env;
+    HostTypeRegistration registration;
+};
+
+TEST(HostTypeTable, RowsResolveExceptTheExpectedMissingOnes) {
+    Registered r;  // the language library describes the language's types
+    std::map<HostTypeGroup, std::size_t> missing;
+    for (const HostTypeRow& row : hostTypeTable()) {
+        const bool resolved = resolveHostType(row) != nullptr;
+        EXPECT_NE(resolved, expectedMissing(row)) << utf8(row.keyword);
+        if (!resolved) ++missing[row.group];
+    }
+    // Entries (not keywords) still missing, by group.
+    const std::map<HostTypeGroup, std::size_t> counts = {
+        {Own, 64},    {OwnArrays, 4}, {OwnCollections, 2}, {ScriptEngine, 5},
+        {Engine, 86}, {Toolkit, 103}, {Skeletal, 22},      {Language, 8}};
+    EXPECT_EQ(missing, counts);
+    EXPECT_EQ(r.registration.missing.size(), 294u);
+    EXPECT_EQ(r.registration.registered, 391u - 294u);
+}
+
+TEST(HostTypeTable, EveryEnvironmentResolvesEveryResolvableKeywordToItsType) {
+    for (int n = 0; n < 3; ++n) {
+        Registered r;
+        for (const HostTypeRow& row : hostTypeTable()) {
+            const HostType* type = resolveHostType(row);
+            if (!type) continue;
+            const std::u16string keyword = registeredKeyword(row);
+            SCOPED_TRACE(utf8(keyword));
+            EXPECT_EQ(r.hostOf(keyword), type);
+            EXPECT_TRUE(r.env->tokenParser().types().contains(keyword));
+        }
+        EXPECT_TRUE(r.log->lines.empty());
+    }
+}
+
+TEST(HostTypeTable, ResolvedTypesHaveTheBindingKindOfTheirRow) {
+    Registered r;
+    std::size_t delegates = 0;
+    for (const HostTypeRow& row : hostTypeTable()) {
+        const HostType* type = resolveHostType(row);
+        if (!type) continue;
+        SCOPED_TRACE(utf8(row.keyword));
+        const bool isDelegate = row.binding == HostTypeBinding::Delegate;
+        EXPECT_EQ(type->isDelegate(), isDelegate);
+        IZLS_Type* binding = r.env->GetTypeByKeywordQuiet(registeredKeyword(row));
+        EXPECT_EQ(dynamic_cast<RegHelper_DeleAction*>(binding) != nullptr, isDelegate);
+        delegates += isDelegate ? 1 : 0;
+    }
+    EXPECT_EQ(delegates, kScriptEventCount);  // the dialogs' and the toolkit's come later
+}
+
+TEST(HostTypeTable, TwoSpellingsNameOneType) {
+    Registered r;
+    EXPECT_EQ(r.hostOf(u"string"), &types::string());
+    EXPECT_EQ(r.hostOf(u"String"), &types::string());
+    EXPECT_EQ(r.hostOf(u"List<string>"), &List::typeOf(types::string()));
+    EXPECT_EQ(r.hostOf(u"List<String>"), &List::typeOf(types::string()));
+    // The toolkit's pivot goes by two widget names; it is not built yet.
+    std::set<std::u16string_view> pivots;
+    for (const HostTypeRow& row : hostTypeTable())
+        if (row.keyword.ends_with(u".Pivot")) pivots.insert(row.typeName);
+    EXPECT_EQ(pivots.size(), 1u);
+}
+
+TEST(HostTypeTable, BlanksAreDroppedFromKeywords) {
+    const HostTypeRow* grid = nullptr;
+    for (const HostTypeRow& row : hostTypeTable())
+        if (row.keyword == u"DynScirptBehaviour [,]") grid = &row;
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(registeredKeyword(*grid), u"DynScirptBehaviour[,]");
+    // An array or generic keyword with blanks resolves as without them.
+    Registered r;
+    const HostTypeRow spaced{OwnCollections, HostTypeBinding::General,
+                             u"Dictionary<int, List <DynNetObject>> []", u""};
+    EXPECT_EQ(registeredKeyword(spaced), u"Dictionary<int,List<DynNetObject>>[]");
+    const HostType& list = List::typeOf(DynNetObject::staticType());
+    EXPECT_EQ(resolveHostType(spaced),
+              &HostType::arrayOf(Dictionary::typeOf(*types::scalar(Kind::Int32), list)));
+}
+
+TEST(HostTypeTable, KeywordsThatNameNoTypeResolveToNone) {
+    Registered r;
+    for (const char16_t* keyword :
+         {u"List<Nowhere>", u"Nowhere[]", u"List<int", u"List<int>>", u"<int>", u"List<>",
+          u"Dictionary<int>", u"List<int,int>", u"int[,]", u"Queue<List<List<Nowhere>>>"}) {
+        SCOPED_TRACE(utf8(keyword));
+        EXPECT_EQ(resolveHostType(HostTypeRow{Language, HostTypeBinding::General, keyword, u""}),
+                  nullptr);
+    }
+    EXPECT_EQ(resolveHostType(HostTypeRow{Own, HostTypeBinding::General, u"X", u"Nowhere.X"}),
+              nullptr);
+}
+
+TEST(HostTypeTable, LanguageKeywordsKeepTheEnvironmentsOwnTypes) {
+    auto env = make<ZLS_Environment>(make<test::CaptureLogger>(), InfoLog{});
+    IZLS_Type* stringBefore = env->GetTypeByKeywordQuiet(u"string");
+    IZLS_Type* listBefore = env->GetTypeByKeywordQuiet(u"List");
+    (void)registerHostTypes(*env);
+    EXPECT_EQ(env->GetTypeByKeywordQuiet(u"string"), stringBefore);
+    EXPECT_EQ(env->GetTypeByKeywordQuiet(u"List"), listBefore);
+    // The language library's own entries beyond the table stay registered.
+    EXPECT_TRUE(env->GetTypeByKeywordQuiet(u"Queue<object>"));
+    EXPECT_TRUE(env->GetTypeByKeywordQuiet(u"KeyNotFoundException"));
+}
+
+// ---- Script events ------------------------------------------------------------------------
+
+// A host object with events of the script event types, as the script threads
+// will have them.
+class EventSource final : public Object {
+    ZOKA_HOST_CLASS(EventSource)
+
+public:
+    Ref<Delegate> onEvenVoid, onEvenInt, onEvenString, onEvenDynObject;
+
+    static void fire(const Ref<Delegate>& d, std::span<const Var> args) {
+        if (d) d->invoke(args);
+    }
+};
+
+const HostType& EventSource::staticType() {
+    static const HostType type =
+        describe<EventSource>(u"Test", u"EventSource", [](TypeBuilder<EventSource>& b) {
+            b.ctor<>()
+                .event(u"onEvenVoid", &EventSource::onEvenVoid, scriptEventType(ScriptEvent::Void))
+                .event(u"onEvenInt", &EventSource::onEvenInt, scriptEventType(ScriptEvent::Int))
+                .event(u"onEvenString", &EventSource::onEvenString,
+                       scriptEventType(ScriptEvent::String))
+                .event(u"onEvenDynObject", &EventSource::onEvenDynObject,
+                       scriptEventType(ScriptEvent::DynObject))
+                .method(u"FireVoid", [](EventSource& s) { fire(s.onEvenVoid, {}); })
+                .method(u"FireInt",
+                        [](EventSource& s, std::int32_t v) {
+                            const Var args[] = {Var(v)};
+                            fire(s.onEvenInt, args);
+                        })
+                .method(u"FireString",
+                        [](EventSource& s, Ref<String> v) {
+                            const Var args[] = {Var(v)};
+                            fire(s.onEvenString, args);
+                        })
+                .method(u"FireDynObject", [](EventSource& s, Ref<DynObject> v) {
+                    const Var args[] = {Var(v)};
+                    fire(s.onEvenDynObject, args);
+                });
+        });
+    return type;
+}
+
+// Compiles one file into a registered environment and runs Program.Main.
+struct Script : Registered {
+    Script() { env->RegType(RegHelper_Type::MakeType(EventSource::staticType(), u"EventSource")); }
+
+    // The trace lines, or the error that ended the run.
+    std::vector<std::string> run(std::string_view source) {
+        ProjectMap project;
+        project.set(u"Program.cs", env->ParserToken(utf8ToUtf16(source)));
+        const std::size_t from = log->lines.size();
+        try {
+            env->Project_Compile(project, true);
+            auto* program = dynamic_cast<ZLS_Type_Class*>(env->GetTypeByKeywordQuiet(u"Program"));
+            if (!program) return {"<no Program>"};
+            program->stype().StaticCall(*env->CreateContent(), u"Main", {}, nullptr);
+        } catch (const HostError& e) {
+            return {std::string("<error> ") + e.what()};
+        }
+        std::vector<std::string> out;
+        for (std::size_t i = from; i < log->lines.size(); ++i)
+            out.push_back(
+                (log->lines[i].level == test::CaptureLogger::Level::Plain ? "" : "<log> ") +
+                utf8(log->lines[i].text));
+        return out;
+    }
+};
+
+TEST(HostTypeScripts, EventsTakeAndDropHandlersThroughTheEventDelegateTypes) {
+    Script s;
+    const std::vector<std::string> out = s.run(R"(
+class Program {
+    static int total = 0;
+    static void OnInt(int iValue) { total = total + iValue; trace("int", iValue); }
+    static void OnText(string strValue) { trace("text", strValue); }
+    static void Main() {
+        EventSource source = new EventSource();
+        source.onEvenInt += OnInt;
+        source.FireInt(3);
+        source.onEvenInt -= OnInt;
+        source.FireInt(4);
+        source.onEvenString += OnText;
+        source.onEvenVoid += () => { trace("void"); };
+        source.onEvenDynObject += (d) => { trace("bag", d.GetInt("n", 0)); };
+        source.FireString("x");
+        source.FireVoid();
+        DynObject bag = DynObject.NewInstance(DynObjectDataType.DT_ALL);
+        bag.SetInt("n", 9);
+        source.FireDynObject(bag);
+        trace(total);
+        // The lambdas hold this content, which holds the source: let it go.
+        source = null;
+    }
+}
+)");
+    EXPECT_EQ(out, (std::vector<std::string>{"trace:int,3", "trace:text,x", "trace:void",
+                                             "trace:bag,9", "trace:3"}));
+    // The events found the registered bindings: none was registered on the spot.
+    for (const std::string& line : s.info)
+        EXPECT_EQ(line.find("OnEven"), std::string::npos) << line;
+    for (std::size_t k = 0; k < kScriptEventCount; ++k) {
+        const HostType& type = scriptEventType(static_cast<ScriptEvent>(k));
+        std::u16string keyword = type.name();
+        keyword[keyword.find(u'+')] = u'.';
+        EXPECT_EQ(s.env->GetType(ZLType::From(type)), s.env->GetTypeByKeywordQuiet(keyword));
+    }
+}
+
+TEST(HostTypeScripts, GameTypes) {
+    Script s;
+    GlobalData::ClearRenameTables();
+    DynNetObject::ClearAll();
+    const std::vector<std::string> out = s.run(R"(
+class Program {
+    static void Main() {
+        Hashtable reply = JsonEx.decode("{\"RPCNetID\":\"2,8\",\"ClassID\":3,\"Gold\":12.5,\"Items\":\"1,2 3,4\"}");
+        DynNetObject role = DynNetObject.CreateOrUpdate(reply, true);
+        trace(role.RPCNetID, role.ClassID, role.GetInt("Gold", 0));
+        Dictionary<int,int> items = role.getDictionary("Items", "");
+        trace(items[3]);
+        role.SetMask("flags", 33, true);
+        trace(role.GetMask("flags", 1, false), role.GetMaskEx("ex", 5, false));
+        List<DynNetObject> list = new List<DynNetObject>();
+        list.Add(role);
+        list.Add(role.Clone());
+        trace(list.Count, list[1].RPCNetID);
+        DynNetGroup group = new DynNetGroup("[{\"id\":1},{\"id\":2}]");
+        trace(group.Count(), group.GetChild(1).GetInt("id", 0));
+        Dictionary<int,DynObject> bags = new Dictionary<int,DynObject>();
+        bags[1] = new DynObject(DynObjectDataType.DT_INT);
+        bags[1].SetString("s", "t");
+        trace(bags[1].GetString("s", ""), bags[1].getMask("m", 1));
+        GlobalData store = new GlobalData();
+        store.SetInt("k", 5);
+        trace(store.GetInt("k", 0));
+    }
+}
+)");
+    EXPECT_EQ(out,
+              (std::vector<std::string>{"trace:2,8,3,12", "trace:4", "trace:True,False",
+                                        "trace:2,clone", "trace:2,2", "trace:t,False", "trace:5"}));
+    DynNetObject::ClearAll();
+}
+
+TEST(HostTypeScripts, LanguageLibraryTypes) {
+    Script s;
+    const std::vector<std::string> out = s.run(R"(
+class Program {
+    static void Main() {
+        List<int> l = new List<int>();
+        l.Add(3);
+        l.Add(1);
+        l.Sort();
+        SortedDictionary<string,int> m = new SortedDictionary<string,int>();
+        m["b"] = 2;
+        m["a"] = 1;
+        StringBuilder sb = new StringBuilder();
+        foreach (KeyValuePair<string,int> p in m) sb.Append(p.Key);
+        int[] a = new int[2];
+        trace(l[0], sb.ToString(), a.Length, Math.Max(2, 5), Convert.ToInt32("7"));
+        Queue<string> q = new Queue<string>();
+        q.Enqueue("x");
+        trace(q.Dequeue(), new DateTime(2020, 1, 2).Day);
+    }
+}
+)");
+    EXPECT_EQ(out, (std::vector<std::string>{"trace:1,ab,2,5,7", "trace:x,2"}));
+}
+
+TEST(HostTypeScripts, ScriptEngineAndEngineTypes) {
+    Script s;
+    const std::vector<std::string> out = s.run(R"(
+class Program {
+    static void Main() {
+        List<IZLS_Type> types = new List<IZLS_Type>();
+        List<ZLS_Environment> envs = new List<ZLS_Environment>();
+        TextAsset text = null;
+        Bundle bundle = null;
+        AsyncOperation op = null;
+        trace(types.Count, envs.Count, text == null, bundle == null, op == null);
+    }
+}
+)");
+    EXPECT_EQ(out, (std::vector<std::string>{"trace:0,0,True,True,True"}));
+}
+
+}  // namespace
+}  // namespace zoka
