@@ -30,4 +30,6 @@ const HostType& Attachment::staticType() {
     return type;
 }
 
+ZOKA_DESCRIBE_AT_START(Attachment::staticType())
+
 }  // namespace zoka::engine

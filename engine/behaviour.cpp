@@ -70,4 +70,6 @@ const HostType& Behaviour::staticType() {
     return type;
 }
 
+ZOKA_DESCRIBE_AT_START(Behaviour::staticType())
+
 }  // namespace zoka::engine

@@ -106,4 +106,6 @@ const HostType& timeType() {
     return type;
 }
 
+ZOKA_DESCRIBE_AT_START(timeType())
+
 }  // namespace zoka::engine

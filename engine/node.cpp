@@ -407,4 +407,6 @@ const HostType& Node::staticType() {
     return type;
 }
 
+ZOKA_DESCRIBE_AT_START(Node::staticType())
+
 }  // namespace zoka::engine

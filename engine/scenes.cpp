@@ -144,4 +144,6 @@ const HostType& scenesType() {
     return type;
 }
 
+ZOKA_DESCRIBE_AT_START(scenesType())
+
 }  // namespace zoka::engine

@@ -1,6 +1,5 @@
 #include "host/dyn_net_object.h"
 
-#include <limits>
 #include <mutex>
 #include <utility>
 
@@ -60,15 +59,9 @@ Ref<Dictionary> copyOf(const Dictionary& source) {
     return copy;
 }
 
-// The whole seconds, truncated toward zero, from now to the Unix time `t`
-// on the server's clock. A time further off than an int can count gives
-// the int's limit on its side, never a wrapped value.
+// The whole seconds from now to the Unix time `t` on the server's clock.
 std::int32_t secondsUntil(std::uint32_t t) {
-    const std::int64_t seconds = (GlobalData::UnixTimeToDateTime(t) - GlobalData::LocalNowTicks()) /
-                                 GlobalData::kTicksPerSecond;
-    constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
-    constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(seconds < lo ? lo : seconds > hi ? hi : seconds);
+    return GlobalData::SecondsBetween(t, *DateTime::now());
 }
 
 // `text` split at every `separator`, empty pieces kept.

@@ -138,10 +138,10 @@ constexpr std::array<HostTypeRow, 391> kRows{{
     {ScriptEngine, General, u"List<Token>", u""},
     {ScriptEngine, General, u"Dictionary<string,List<Token>>", u""},
     {ScriptEngine, General, u"KeyValuePair<string,List<Token>>", u""},
-    // Engine: Scene objects and components: audio, camera, animation, particles.
+    // Engine: Scene objects, scenes and components: audio, camera, animation, particles.
     {Engine, General, u"EngineObject", u"Engine.EngineObject"},
-    {Engine, General, u"SceneNode", u"Engine.SceneNode"},
-    {Engine, General, u"NodeTransform", u"Engine.NodeTransform"},
+    {Engine, General, u"Node", u"Engine.Node"},
+    {Engine, General, u"Scenes", u"Engine.Scenes"},
     {Engine, General, u"Attachment", u"Engine.Attachment"},
     {Engine, General, u"Behaviour", u"Engine.Behaviour"},
     {Engine, General, u"Drawable", u"Engine.Drawable"},
@@ -224,7 +224,7 @@ constexpr std::array<HostTypeRow, 391> kRows{{
     {Engine, General, u"StoredSettings", u"Engine.StoredSettings"},
     {Engine, General, u"ContentCache", u"Engine.ContentCache"},
     {Engine, General, u"EngineLog", u"Engine.EngineLog"},
-    {Engine, General, u"Clock", u"Engine.Clock"},
+    {Engine, General, u"Time", u"Engine.Time"},
     // Engine: Resources, bundles, text assets and load operations.
     {Engine, General, u"BuiltInResources", u"Engine.BuiltInResources"},
     {Engine, General, u"Bundle", u"Engine.Bundle"},

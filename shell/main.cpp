@@ -271,4 +271,6 @@ const HostType& Main::staticType() {
     return type;
 }
 
+ZOKA_DESCRIBE_AT_START(Main::staticType())
+
 }  // namespace zoka

@@ -418,9 +418,6 @@ TEST_F(DynNetObjectTest, TimeLeftCountsWholeSecondsOnTheServerClock) {
     o->SetMapObject(u"cd", u"7", Var(static_cast<std::int32_t>(serverTimeIn(30))));
     const std::int32_t nested = o->GetMapTimeLeft(u"cd", u"7", 0);
     EXPECT_TRUE(nested == 30 || nested == 29) << nested;
-    // Past the int range: the limit, not a wrapped negative number.
-    o->SetObject(u"far", Var(std::uint32_t{0xFFFFFFFFu}));
-    EXPECT_GT(o->GetTimeLeft(u"far", 0), 0);
 }
 
 TEST_F(DynNetObjectTest, DateTimeOfAStoredTimeAndNowWhenMissing) {

@@ -33,9 +33,9 @@ using enum HostTypeGroup;
 // that starts to resolve fails the test until it leaves this list.
 // clang-format off
 const std::map<HostTypeGroup, std::set<std::u16string_view>> kExpectedMissing = {
-    {Own, {  // 63 keywords
-      // Game shell: the central behaviour, the logger and the paths.
-      u"Main", u"Logger", u"DiversePlatformPath",
+    {Own, {  // 62 keywords
+      // Game shell: the logger and the paths.
+      u"Logger", u"DiversePlatformPath",
       // Script host: behaviours, pool, background calls, threads.
       u"DynScirptBehaviour", u"ScriptInstanceHelper", u"ForTestScript", u"BgTheadManager",
       u"AsyncTheadOperation", u"MyThreadParam", u"MyThread",
@@ -69,9 +69,10 @@ const std::map<HostTypeGroup, std::set<std::u16string_view>> kExpectedMissing = 
       u"Token", u"TokenType", u"List<Token>", u"Dictionary<string,List<Token>>",
       u"KeyValuePair<string,List<Token>>"
     }},
-    {Engine, {  // 86 keywords
-      // The engine stand-in's types, but for bundles, text assets and load operations.
-      u"EngineObject", u"SceneNode", u"NodeTransform", u"Attachment", u"Behaviour", u"Drawable",
+    {Engine, {  // 81 keywords
+      // The engine stand-in's types, but for scene objects, scenes, time, bundles,
+      // text assets and load operations.
+      u"EngineObject", u"Drawable",
       u"SpriteDrawable", u"MeshDrawable", u"MeshSource", u"LineDrawable", u"ViewCamera",
       u"SoundSource", u"SoundClip", u"SoundListener", u"ClipPlayer", u"AnimClip", u"AnimClipState",
       u"ParticleEmitter", u"ParticleDrawable", u"Vec2", u"Vec3", u"Vec4", u"Vec2Int", u"Vec3Int",
@@ -84,7 +85,7 @@ const std::map<HostTypeGroup, std::set<std::u16string_view>> kExpectedMissing = 
       u"InputState", u"TouchPoint", u"TouchPhase", u"Key", u"PointerEvent", u"PointerButton",
       u"App", u"PlatformKind", u"Language", u"Reachability", u"DeviceInfo", u"ScreenInfo",
       u"Orientation", u"MovieControlMode", u"MovieScalingMode", u"MoviePlayer", u"StoredSettings",
-      u"ContentCache", u"EngineLog", u"Clock", u"BuiltInResources", u"LoadRequest", u"WebRequest",
+      u"ContentCache", u"EngineLog", u"BuiltInResources", u"LoadRequest", u"WebRequest",
       u"WebForm", u"WaitSeconds"
     }},
     {Toolkit, {  // 102 keywords
@@ -165,11 +166,11 @@ TEST(HostTypeTable, RowsResolveExceptTheExpectedMissingOnes) {
     }
     // Entries (not keywords) still missing, by group.
     const std::map<HostTypeGroup, std::size_t> counts = {
-        {Own, 64},    {OwnArrays, 4}, {OwnCollections, 2}, {ScriptEngine, 5},
-        {Engine, 86}, {Toolkit, 103}, {Skeletal, 22},      {Language, 8}};
+        {Own, 63},    {OwnArrays, 4}, {OwnCollections, 2}, {ScriptEngine, 5},
+        {Engine, 81}, {Toolkit, 103}, {Skeletal, 22},      {Language, 8}};
     EXPECT_EQ(missing, counts);
-    EXPECT_EQ(r.registration.missing.size(), 294u);
-    EXPECT_EQ(r.registration.registered, 391u - 294u);
+    EXPECT_EQ(r.registration.missing.size(), 288u);
+    EXPECT_EQ(r.registration.registered, 391u - 288u);
 }
 
 TEST(HostTypeTable, EveryEnvironmentResolvesEveryResolvableKeywordToItsType) {
