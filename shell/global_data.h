@@ -31,6 +31,7 @@
 #include "core/collections.h"
 #include "core/date_time.h"
 #include "engine/bundle.h"
+#include "engine/node.h"
 #include "net/codec/rpc_context.h"
 #include "shell/client_settings.h"
 #include "shell/csv_cells.h"
@@ -251,6 +252,9 @@ public:
     static std::u16string GetLocalIP();
     // Every text asset of the bundle; none when it holds none.
     static Ref<Array> LoadAllTextAssets(engine::Bundle& bundle);
+    // Queues every direct child of `transform` for destruction
+    // (Main::DestoryDelay, delay 0). A destroyed transform is a null reference.
+    static void ClearChildren(engine::Node& transform);
 
 private:
     // The binding of the helpers above, next to them.

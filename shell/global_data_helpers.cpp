@@ -16,6 +16,7 @@
 #include "core/number_text.h"
 #include "core/reflection.h"
 #include "core/utf.h"
+#include "engine/messages.h"
 #include "shell/csv_cells.h"
 #include "shell/format_fields.h"
 #include "shell/global_data.h"
@@ -289,6 +290,13 @@ Ref<Array> GlobalData::LoadAllTextAssets(engine::Bundle& bundle) {
     return out;
 }
 
+void GlobalData::ClearChildren(engine::Node& transform) {
+    if (!transform.alive())
+        throwError(ErrorKind::NullReference, utf8ToUtf16(engine::msg::kNodeDestroyed));
+    // The queue only records, so the children cannot change while it runs.
+    for (engine::Node* child : transform.children()) Main::DestoryDelay(child, 0.0f);
+}
+
 // ---- Binding --------------------------------------------------------------------------------
 
 namespace {
@@ -403,7 +411,13 @@ void bindTexts(TypeBuilder<GlobalData>& b) {
         .staticMethod(u"ColorToTag", &GlobalData::ColorToTag)
         .staticMethod(u"GetLocalIP", &GlobalData::GetLocalIP)
         .staticMethod(u"LoadAllTextAssets", &GlobalData::LoadAllTextAssets)
-        .returns(HostType::arrayOf(engine::TextAsset::staticType()));
+        .returns(HostType::arrayOf(engine::TextAsset::staticType()))
+        // Queuing changes no children, so the safe form that collects them
+        // first does the same.
+        .staticMethod(u"ClearChildren", &GlobalData::ClearChildren)
+        .arg(u"transform")
+        .staticMethod(u"ClearChildrenSafe", &GlobalData::ClearChildren)
+        .arg(u"transform");
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 
 #include "core/binder.h"
 #include "core/exception.h"
@@ -252,6 +254,100 @@ void bindTexts(TypeBuilder<Main>& b) {
         .params({bytes});
 }
 
+// The fields: static ones are process-wide, the two scene objects are
+// this object's. The connection flags are atomics, the idle clock a double
+// that scripts see as the float it always was; the instance is read only,
+// since the late frame serves only the one that woke last.
+void bindFields(TypeBuilder<Main>& b) {
+    b.base<engine::Behaviour>()
+        .field(u"bgmGO", &Main::bgmGO)
+        .field(u"asGO", &Main::asGO)
+        .staticProperty(u"instance", [] { return Ref<Main>(Main::instance()); })
+        .staticProperty(
+            u"gPlayerConnected", [] { return Main::gPlayerConnected.load(); },
+            [](bool v) { Main::gPlayerConnected.store(v); })
+        .staticField(u"ServerName", &Main::ServerName)
+        .staticField(u"ServerId", &Main::ServerId)
+        .staticField(u"encrPwd", &Main::encrPwd)
+        .staticField(u"selectedLanguageUnknow", &Main::selectedLanguageUnknow)
+        .staticField(u"selectedLanguageBIG5", &Main::selectedLanguageBIG5)
+        .staticField(u"selectedLanguageGBK", &Main::selectedLanguageGBK)
+        .staticField(u"selectedLanguageCantChange", &Main::selectedLanguageCantChange)
+        .staticField(u"isSoundMute", &Main::isSoundMute)
+        .staticField(u"isMusicMute", &Main::isMusicMute)
+        .staticField(u"soundKey", &Main::soundKey)
+        .staticField(u"musicKey", &Main::musicKey)
+        .staticField(u"nextShowTipsBoxTime", &Main::nextShowTipsBoxTime)
+        .staticField(u"messageBoxGo", &Main::messageBoxGo)
+        .staticField(u"goWaitting", &Main::goWaitting)
+        .staticField(u"isClickBackToLogin", &Main::isClickBackToLogin)
+        .staticField(u"isReconnecting", &Main::isReconnecting)
+        .staticProperty(
+            u"isConnectionLost", [] { return Main::isConnectionLost.load(); },
+            [](bool v) { Main::isConnectionLost.store(v); })
+        .staticProperty(
+            u"idleSeconds", [] { return static_cast<float>(Main::idleSeconds); },
+            [](float v) { Main::idleSeconds = v; })
+        .staticField(u"heartbeatInterval", &Main::heartbeatInterval)
+        .staticField(u"heartbeatTimeout", &Main::heartbeatTimeout)
+        .staticField(u"isLoggedOutByServer", &Main::isLoggedOutByServer)
+        .staticField(u"strSpace", &Main::strSpace)
+        .staticField(u"isClickReady", &Main::isClickReady)
+        .staticField(u"unloadOperation", &Main::unloadOperation)
+        .staticField(u"isMiPushSuccess", &Main::isMiPushSuccess);
+}
+
+// Each value of a delayed call is a parameter of static type object.
+template <std::size_t>
+using Value = Var;
+
+void nameValues(TypeBuilder<Main>& b, std::size_t count) {
+    b.arg(u"dsb").arg(u"funName");
+    for (std::size_t k = 1; k <= count; ++k)
+        b.arg(u"v" + formatInteger(static_cast<std::int64_t>(k)));
+    b.arg(u"delay");
+}
+
+// The forms of both delayed calls that carry sizeof...(I) values.
+template <std::size_t... I>
+void bindDelayForm(TypeBuilder<Main>& b, std::index_sequence<I...>) {
+    b.staticMethod(
+        u"DelayMemberCallIgnoreTimeScale",
+        [](ScriptBehaviourLink* dsb, std::u16string funName, Value<I>... v, float delay) {
+            const std::array<Var, sizeof...(I)> values{std::move(v)...};
+            Main::DelayMemberCallIgnoreTimeScale(dsb, std::move(funName), values, delay);
+        });
+    nameValues(b, sizeof...(I));
+    b.method(u"DelayMemberCall", [](Main& self, ScriptBehaviourLink* dsb, std::u16string funName,
+                                    Value<I>... v, float delay) {
+        const std::array<Var, sizeof...(I)> values{std::move(v)...};
+        self.DelayMemberCall(dsb, std::move(funName), values, delay);
+    });
+    nameValues(b, sizeof...(I));
+}
+
+template <std::size_t... K>
+void bindDelayForms(TypeBuilder<Main>& b, std::index_sequence<K...>) {
+    (bindDelayForm(b, std::make_index_sequence<K>{}), ...);
+}
+
+void bindObjects(TypeBuilder<Main>& b) {
+    using engine::Node;
+    b.staticMethod(u"DestoryDelay", [](Node* go, float fDelay) { Main::DestoryDelay(go, fDelay); })
+        .arg(u"go")
+        .arg(u"fDelay")
+        .staticMethod(u"DestoryIgnoreTimeScaleDelay",
+                      [](Node* go, float fDelay) { Main::DestoryIgnoreTimeScaleDelay(go, fDelay); })
+        .arg(u"go")
+        .arg(u"fDelay")
+        .staticMethod(u"IsDestroyed", [](Node* go) { return Main::IsDestroyed(go); })
+        .staticMethod(u"IsDestroyed",
+                      [](ScriptBehaviourLink* dsb) { return Main::IsDestroyed(dsb); })
+        .staticMethod(u"IsAlive", [](Node* go) { return Main::IsAlive(go); })
+        .staticMethod(u"IsAlive", [](ScriptBehaviourLink* dsb) { return Main::IsAlive(dsb); });
+    bindDelayForms(b, std::make_index_sequence<Main::DelayCallInfo::kMaxValues + 1>{});
+}
+
 void bindDurations(TypeBuilder<Main>& b) {
     b.staticMethod(u"SecondToTimeString", &Main::SecondToTimeString)
         .staticMethod(u"SecondToTimeStringEx", &Main::SecondToTimeStringEx)
@@ -264,9 +360,11 @@ void bindDurations(TypeBuilder<Main>& b) {
 
 const HostType& Main::staticType() {
     static const HostType type = describe<Main>(u"", u"Main", [](TypeBuilder<Main>& b) {
+        bindFields(b);
         bindState(b);
         bindTexts(b);
         bindDurations(b);
+        bindObjects(b);
     });
     return type;
 }

@@ -1,14 +1,19 @@
 #pragma once
-// Main: the central behaviour of the client. This part of it is the static
-// side that needs no scene: the one global store, the server clock offset,
-// and the helpers scripts call by name for number, duration, colour and
-// list texts, digests and stored values.
+// Main: the central behaviour of the client. One Main lives on a scene
+// object of the login scene; when a new one wakes (a return to login) it
+// queues the older one for destruction and takes over `Main::instance()`.
+// Late in every frame the live Main advances the unscaled clocks, serves the
+// delayed script calls and asks the engine to destroy what was queued with
+// `DestoryDelay` (main_behaviour.cpp).
 //
-// Static state is process-wide. The store is made the first time anything
-// asks for it (so the network factory installed at start is in place by
-// then) and is never replaced. The helpers hold no state of their own; the
-// offset is an atomic, since background script threads read the server
-// time too.
+// Most of its state is static and process-wide, so that every subsystem
+// reaches the one store, the connection flags and the queues; it carries
+// over from one Main to the next. Everything but the store's helpers, the
+// server offset and the two connection flags is main-thread only. The store
+// is made the first time anything asks for it (so the network factory
+// installed at start is in place by then) and is never replaced. The offset
+// and the connection flags are atomics, since network and background script
+// threads read or raise them.
 //
 // Localised words (numerals, units) are the central store's localisation:
 // a key the table lacks shows as itself.
@@ -16,22 +21,94 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/array.h"
 #include "core/date_time.h"
+#include "engine/async_operation.h"
+#include "engine/behaviour.h"
+#include "engine/node.h"
 #include "shell/global_data.h"
+#include "shell/script_host_links.h"
 
 namespace zoka {
 
-class Main final : public Object {
+class Main final : public engine::Behaviour {
     ZOKA_HOST_CLASS(Main)
 
 public:
+    Main() = default;
+    Ref<engine::Attachment> clone() const override { return make<Main>(*this); }
+    void remapRefs(const engine::CloneMap& map) override;
+
+    // ---- The behaviour (main_behaviour.cpp).
+    // Queues an older instance for destruction and becomes the instance.
+    void onWake() override;
+    // Only the instance serves the clocks and queues, so that in the frame
+    // a new Main takes over, the old one (still there until the frame's
+    // destructions) does not serve them a second time.
+    void onLateFrame() override;
+    void onDestroy() override;
+
+    // The live Main: the one that woke last, none once it is destroyed.
+    static Main* instance() noexcept { return instance_.get(); }
+
+    // ---- Per-object fields, set by the scene.
+    // Carries the music source, and the sound-effect sources.
+    Ref<engine::Node> bgmGO;
+    Ref<engine::Node> asGO;
+    // Local clock ticks before which the escape key is not handled again.
+    std::int64_t mLastEscapeTime = 0;
+
     // ---- Static state.
     static const Ref<GlobalData>& globalData();
+    // Raised by the network when the server's key packet arrived.
+    static inline std::atomic<bool> gPlayerConnected{false};
+    // The last login server.
+    static inline std::u16string ServerName;
+    static inline std::int32_t ServerId = 0;
+    // Open to scripts; the client itself does not read them.
+    static inline std::u16string encrPwd;
+    static inline std::u16string strSpace;
+    // The first start of the process has run.
+    static inline bool m_HadInitialize = false;
+    // Language choice codes.
+    static constexpr std::int32_t selectedLanguageUnknow = -1;
+    static constexpr std::int32_t selectedLanguageBIG5 = 0;
+    static constexpr std::int32_t selectedLanguageGBK = 1;
+    static constexpr std::int32_t selectedLanguageCantChange = 2;
+    // Mute flags and the stored-settings keys they are kept under.
+    static inline bool isSoundMute = false;
+    static inline bool isMusicMute = false;
+    static inline std::u16string soundKey = u"vqpSE";
+    static inline std::u16string musicKey = u"vqpBGM";
+    // The earliest scaled time of the next tip.
+    static inline float nextShowTipsBoxTime = 0.0f;
+    // The current message box and waiting mask.
+    static inline Ref<engine::Node> messageBoxGo;
+    static inline Ref<engine::Node> goWaitting;
+    // Connection state: back to login chosen, a reconnect running, the
+    // connection lost (raised by network threads too, consumed once a
+    // frame), logged out by the server.
+    static inline bool isClickBackToLogin = false;
+    static inline bool isReconnecting = false;
+    static inline std::atomic<bool> isConnectionLost{false};
+    static inline bool isLoggedOutByServer = false;
+    // Unscaled seconds since the player channel last sent or received; far
+    // below zero so no heartbeat falls due before the network resets it.
+    static inline double idleSeconds = -1e10;
+    // Heartbeat period (0 or less: off) and reply time-out, in seconds.
+    static inline float heartbeatInterval = -1.0f;
+    static inline float heartbeatTimeout = 5.0f;
+    // Popup close clicks are accepted only while set.
+    static inline bool isClickReady = true;
+    // The running asset unload.
+    static inline Ref<engine::AsyncOperation> unloadOperation;
+    static inline bool isMiPushSuccess = false;
     // Server time minus local time, in ticks of 100 ns.
     static inline std::atomic<std::int64_t> serverTimeDiff{0};
     // The weights of GetNumByString's first five bytes.
@@ -78,6 +155,79 @@ public:
     // none for none; bytes that do not read give none and a warning.
     static Ref<Array> SerializeObject(const Var& obj);
     static Var DeserializeObject(const Array* bytes);
+
+    // ---- Queued destruction: the client's common way to destroy a scene
+    // object. The live Main asks the engine late in the frame, after every
+    // other behaviour's frame work, so what is queued before that is
+    // destroyed in the same frame.
+    struct stDestoryDelay {
+        Ref<engine::Node> go;
+        // Scaled seconds, handed to the engine's delayed destroy.
+        float fDelay = 0.0f;
+        // Asks the engine to destroy `go`; a missing or destroyed object is
+        // skipped, and any failure is ignored.
+        void Destory() const noexcept;
+    };
+    // No check on `go`: none or a destroyed object is skipped when served.
+    static void DestoryDelay(engine::Node* go, float fDelay);
+    static inline std::vector<stDestoryDelay> mDestoryDelay;
+
+    // ---- Delayed script calls on unscaled time: they fall due while game
+    // time stands still, and a call on a behaviour whose object is inactive
+    // is retried.
+    struct DelayCallInfo {
+        // At most this many values are passed on; a record with more calls
+        // with none.
+        static constexpr std::size_t kMaxValues = 10;
+        static constexpr std::int32_t _tryCountMax = 30;
+
+        DelayCallInfo(Ref<ScriptBehaviourLink> dsb, std::u16string funName, float fDelay);
+        // Counts one failed try: whether the record has now failed its last.
+        bool tryCount() noexcept { return ++_tryCount >= _tryCountMax; }
+        Var call() const;
+
+        // Due time on `mCurrentIgnoreTimeScaleTime`.
+        double fTime;
+        Ref<ScriptBehaviourLink> dsb;
+        std::u16string funName;
+        std::vector<Var> vs;
+        std::int32_t _tryCount = 0;
+        // Destroyed when the record falls due without a behaviour.
+        Ref<engine::Node> go;
+    };
+    // Calls `funName` of `dsb` with `values` once `delay` unscaled seconds
+    // have passed, in a late frame.
+    static void DelayMemberCallIgnoreTimeScale(ScriptBehaviourLink* dsb, std::u16string funName,
+                                               std::span<const Var> values, float delay);
+    // Destroys `go` once `fDelay` unscaled seconds have passed.
+    static void DestoryIgnoreTimeScaleDelay(engine::Node* go, float fDelay);
+    // The unscaled clock of the queue (advanced late in every frame) and
+    // the queue in the order queued. Both live for the whole process.
+    static inline double mCurrentIgnoreTimeScaleTime = 0.0;
+    static inline std::vector<std::unique_ptr<DelayCallInfo>> mIgnoreTimeScaleDelayMemberCallInfos;
+
+    // ---- Delayed script calls on scaled time, as a routine of this Main:
+    // the call is made when `delay` scaled seconds have passed, if `dsb`
+    // still exists and its object is active in the hierarchy. Pending calls
+    // end with this Main.
+    void DelayMemberCall(ScriptBehaviourLink* dsb, std::u16string funName,
+                         std::span<const Var> values, float delay);
+    engine::Routine CorDelayMemberCall(Ref<ScriptBehaviourLink> dsb, std::u16string funName,
+                                       std::vector<Var> values, float delay);
+
+    // ---- Scene objects seen from scripts: none or destroyed.
+    static bool IsDestroyed(const engine::Node* go) noexcept { return !go || !go->alive(); }
+    static bool IsDestroyed(const ScriptBehaviourLink* dsb) noexcept {
+        return !dsb || !dsb->alive();
+    }
+    static bool IsAlive(const engine::Node* go) noexcept { return !IsDestroyed(go); }
+    static bool IsAlive(const ScriptBehaviourLink* dsb) noexcept { return !IsDestroyed(dsb); }
+
+private:
+    static void serveDelayCalls();
+    static void serveDestroyQueue();
+
+    static inline Ref<Main> instance_;
 };
 
 }  // namespace zoka
