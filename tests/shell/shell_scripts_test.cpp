@@ -6,7 +6,13 @@
 //   // expect: LINE                  the next line the script traces (in order)
 //   // expect runtime error: TEXT    an uncaught script error whose text holds TEXT
 //
-// Every file runs with the localisation table of tests/shell/shell_words.h.
+// Every file runs with the localisation table of tests/shell/shell_words.h,
+// in an engine of its own with a live Main. Besides the shell's types and
+// the engine's Node and Time, scripts see two of the test's own:
+//
+//   Frames.Run(count, seconds)   steps the engine that many frames
+//   Frames.AddScript(node)       a FakeScript on the node (its calls by name
+//                                read back as text from `calls`)
 
 #include <gtest/gtest.h>
 
@@ -26,6 +32,7 @@
 #include "shell/csv_table.h"
 #include "shell/json_ex.h"
 #include "shell/main.h"
+#include "tests/shell/main_in_frame.h"
 #include "tests/shell/shell_words.h"
 #include "tests/support/test_environment.h"
 
@@ -33,6 +40,22 @@ namespace zoka {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Lets a script step the engine and put script behaviours on its objects.
+class Frames final : public Object {
+    ZOKA_HOST_CLASS(Frames)
+};
+
+const HostType& Frames::staticType() {
+    static const HostType type = describe<Frames>(u"", u"Frames", [](TypeBuilder<Frames>& b) {
+        b.staticMethod(u"Run", [](std::int32_t count, float seconds) {
+             engine::Engine::running().runFrames(count, seconds);
+         }).staticMethod(u"AddScript", [](engine::Node& n) {
+            return Ref<test::FakeScriptBehaviour>(&n.add<test::FakeScriptBehaviour>());
+        });
+    });
+    return type;
+}
 
 std::vector<std::string> scriptFiles() {
     std::vector<std::string> files;
@@ -86,9 +109,15 @@ void registerShellTypes(ZLS_Environment& env) {
     env.RegType(RegHelper_Type::MakeType(CsvTable::staticType(), u"CsvTable"));
     env.RegType(RegHelper_Type::MakeType(JsonEx::staticType(), u"JsonEx"));
     env.RegType(RegHelper_Type::MakeType(engine::TextAsset::staticType(), u"TextAsset"));
+    env.RegType(RegHelper_Type::MakeType(engine::Node::staticType(), u"Node"));
+    env.RegType(RegHelper_Type::MakeType(engine::timeType(), u"Time"));
+    env.RegType(RegHelper_Type::MakeType(test::FakeScriptBehaviour::staticType(), u"FakeScript"));
+    env.RegType(RegHelper_Type::MakeType(Frames::staticType(), u"Frames"));
 }
 
-class ShellScript : public test::ShellWords, public testing::WithParamInterface<std::string> {};
+class ShellScript : public test::ShellWords,
+                    public test::MainInFrame,
+                    public testing::WithParamInterface<std::string> {};
 
 TEST_P(ShellScript, RunsAsItsCommentsSay) {
     const std::string source = readFile(GetParam());
