@@ -24,6 +24,11 @@ class Program {
         trace(Main.IsDestroyed(none), Main.IsAlive(none));
         // expect: trace:True,False
         Main.DestoryDelay(null, 0);
+        try { GlobalData.ClearChildren(null); } catch (NullReferenceException e) { trace("null transform"); }
+        // expect: trace:null transform
+        // A call without a behaviour is dropped quietly when due.
+        Main.DelayMemberCallIgnoreTimeScale(null, "Nobody", 1, 0);
+        Frames.Run(1, 0.1f);
 
         // The unscaled queue runs while game time stands still.
         Time.timeScale = 0;
