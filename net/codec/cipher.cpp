@@ -86,18 +86,14 @@ constexpr std::array<std::uint8_t, 256> builtInMaterial() {
 constexpr std::array<std::uint8_t, 256> kBuiltInMaterial = builtInMaterial();
 
 using Block = std::span<std::uint8_t>;
-
-void addRoundKey(Block b, const RoundKey& key, int round) {
-    const std::size_t base = static_cast<std::size_t>(16 * round);
-    for (std::size_t i = 0; i < b.size(); ++i) b[i] ^= key[base + i];
-}
+using FullBlock = std::span<std::uint8_t, AES_BLOCK_SIZE>;
 
 void substitute(Block b, const Table& box) {
     for (std::uint8_t& x : b) x = box[x];
 }
 
 // Row r (bytes 4r..4r+3) rotates left by r positions; `inverse` rotates right.
-void shiftRows(Block b, bool inverse) {
+void shiftRows(FullBlock b, bool inverse) {
     for (std::size_t r = 1; r < 4; ++r) {
         std::uint8_t row[4];
         for (std::size_t c = 0; c < 4; ++c) row[c] = b[4 * r + c];
@@ -108,53 +104,32 @@ void shiftRows(Block b, bool inverse) {
     }
 }
 
-// Column c is bytes c, c+4, c+8, c+12.
-void mixColumns(Block b) {
-    for (std::size_t c = 0; c < 4; ++c) {
-        const std::uint8_t s0 = b[c], s1 = b[c + 4], s2 = b[c + 8], s3 = b[c + 12];
-        b[c] = kX02[s0] ^ kX03[s1] ^ s2 ^ s3;
-        b[c + 4] = s0 ^ kX02[s1] ^ kX03[s2] ^ s3;
-        b[c + 8] = s0 ^ s1 ^ kX02[s2] ^ kX03[s3];
-        b[c + 12] = kX03[s0] ^ s1 ^ s2 ^ kX02[s3];
-    }
-}
-
-void invMixColumns(Block b) {
-    for (std::size_t c = 0; c < 4; ++c) {
-        const std::uint8_t s0 = b[c], s1 = b[c + 4], s2 = b[c + 8], s3 = b[c + 12];
-        b[c] = kX0e[s0] ^ kX0b[s1] ^ kX0d[s2] ^ kX09[s3];
-        b[c + 4] = kX09[s0] ^ kX0e[s1] ^ kX0b[s2] ^ kX0d[s3];
-        b[c + 8] = kX0d[s0] ^ kX09[s1] ^ kX0e[s2] ^ kX0b[s3];
-        b[c + 12] = kX0b[s0] ^ kX0d[s1] ^ kX09[s2] ^ kX0e[s3];
-    }
-}
-
 bool selected(std::uint32_t mask, int group, int step) {
     return (mask >> (4 * group + step)) & 1u;
 }
 
-void encryptBlock(Block b, const RoundKey& key, std::uint32_t mask) {
+void encryptBlock(Block b, const BlockCipher& cipher, std::uint32_t mask) {
     const bool full = b.size() == AES_BLOCK_SIZE;
-    addRoundKey(b, key, 0);
+    cipher.AddRoundKey(b, 0);
     int round = 1;
     for (int k = 0; k < 8; ++k) {
-        if (selected(mask, k, 0)) substitute(b, kSbox);
-        if (selected(mask, k, 1) && full) shiftRows(b, false);
-        if (selected(mask, k, 2) && full) mixColumns(b);
-        if (selected(mask, k, 3)) addRoundKey(b, key, round++);
+        if (selected(mask, k, 0)) BlockCipher::SubBytes(b);
+        if (selected(mask, k, 1) && full) BlockCipher::ShiftRows(b.first<AES_BLOCK_SIZE>());
+        if (selected(mask, k, 2) && full) BlockCipher::MixColumns(b.first<AES_BLOCK_SIZE>());
+        if (selected(mask, k, 3)) cipher.AddRoundKey(b, round++);
     }
 }
 
-void decryptBlock(Block b, const RoundKey& key, std::uint32_t mask) {
+void decryptBlock(Block b, const BlockCipher& cipher, std::uint32_t mask) {
     const bool full = b.size() == AES_BLOCK_SIZE;
     int round = AES_ROUND_NUM(mask);
     for (int k = 7; k >= 0; --k) {
-        if (selected(mask, k, 3)) addRoundKey(b, key, round--);
-        if (selected(mask, k, 2) && full) invMixColumns(b);
-        if (selected(mask, k, 1) && full) shiftRows(b, true);
-        if (selected(mask, k, 0)) substitute(b, kRsbox);
+        if (selected(mask, k, 3)) cipher.AddRoundKey(b, round--);
+        if (selected(mask, k, 2) && full) BlockCipher::InvMixColumns(b.first<AES_BLOCK_SIZE>());
+        if (selected(mask, k, 1) && full) BlockCipher::InvShiftRows(b.first<AES_BLOCK_SIZE>());
+        if (selected(mask, k, 0)) BlockCipher::InvSubBytes(b);
     }
-    addRoundKey(b, key, 0);
+    cipher.AddRoundKey(b, 0);
 }
 
 template <class BlockStep>
@@ -254,11 +229,53 @@ RoundKey BlockCipher::expandKey(std::span<const std::uint8_t> keyData, std::int3
 }
 
 void BlockCipher::encrypt(std::span<std::uint8_t> data, std::uint32_t mask) const {
-    forEachBlock(data, [&](Block b) { encryptBlock(b, roundKey_, mask); });
+    forEachBlock(data, [&](Block b) { encryptBlock(b, *this, mask); });
 }
 
 void BlockCipher::decrypt(std::span<std::uint8_t> data, std::uint32_t mask) const {
-    forEachBlock(data, [&](Block b) { decryptBlock(b, roundKey_, mask); });
+    forEachBlock(data, [&](Block b) { decryptBlock(b, *this, mask); });
+}
+
+void BlockCipher::AddRoundKey(std::span<std::uint8_t> block, int round) const noexcept {
+    const std::size_t base = static_cast<std::size_t>(AES_BLOCK_SIZE * round);
+    for (std::size_t i = 0; i < block.size(); ++i) block[i] ^= roundKey_[base + i];
+}
+
+void BlockCipher::SubBytes(std::span<std::uint8_t> block) noexcept {
+    substitute(block, kSbox);
+}
+
+void BlockCipher::InvSubBytes(std::span<std::uint8_t> block) noexcept {
+    substitute(block, kRsbox);
+}
+
+void BlockCipher::ShiftRows(std::span<std::uint8_t, AES_BLOCK_SIZE> block) noexcept {
+    shiftRows(block, false);
+}
+
+void BlockCipher::InvShiftRows(std::span<std::uint8_t, AES_BLOCK_SIZE> block) noexcept {
+    shiftRows(block, true);
+}
+
+// Column c is bytes c, c+4, c+8, c+12.
+void BlockCipher::MixColumns(std::span<std::uint8_t, AES_BLOCK_SIZE> b) noexcept {
+    for (std::size_t c = 0; c < 4; ++c) {
+        const std::uint8_t s0 = b[c], s1 = b[c + 4], s2 = b[c + 8], s3 = b[c + 12];
+        b[c] = kX02[s0] ^ kX03[s1] ^ s2 ^ s3;
+        b[c + 4] = s0 ^ kX02[s1] ^ kX03[s2] ^ s3;
+        b[c + 8] = s0 ^ s1 ^ kX02[s2] ^ kX03[s3];
+        b[c + 12] = kX03[s0] ^ s1 ^ s2 ^ kX02[s3];
+    }
+}
+
+void BlockCipher::InvMixColumns(std::span<std::uint8_t, AES_BLOCK_SIZE> b) noexcept {
+    for (std::size_t c = 0; c < 4; ++c) {
+        const std::uint8_t s0 = b[c], s1 = b[c + 4], s2 = b[c + 8], s3 = b[c + 12];
+        b[c] = kX0e[s0] ^ kX0b[s1] ^ kX0d[s2] ^ kX09[s3];
+        b[c + 4] = kX09[s0] ^ kX0e[s1] ^ kX0b[s2] ^ kX0d[s3];
+        b[c + 8] = kX0d[s0] ^ kX09[s1] ^ kX0e[s2] ^ kX0b[s3];
+        b[c + 12] = kX0b[s0] ^ kX0d[s1] ^ kX09[s2] ^ kX0e[s3];
+    }
 }
 
 std::int32_t NetCipher::KeyExpansion(std::span<const std::uint8_t> keyData, std::uint16_t keySize) {

@@ -53,6 +53,16 @@ public:
     void decrypt(std::span<std::uint8_t> data, std::uint32_t mask) const;
     const RoundKey& roundKey() const noexcept { return roundKey_; }
 
+    // The round steps on one block (at most 16 bytes), as FIPS-197 defines
+    // them on its state; the row and column permutations need a full block.
+    void AddRoundKey(std::span<std::uint8_t> block, int round) const noexcept;
+    static void SubBytes(std::span<std::uint8_t> block) noexcept;
+    static void InvSubBytes(std::span<std::uint8_t> block) noexcept;
+    static void ShiftRows(std::span<std::uint8_t, AES_BLOCK_SIZE> block) noexcept;
+    static void InvShiftRows(std::span<std::uint8_t, AES_BLOCK_SIZE> block) noexcept;
+    static void MixColumns(std::span<std::uint8_t, AES_BLOCK_SIZE> block) noexcept;
+    static void InvMixColumns(std::span<std::uint8_t, AES_BLOCK_SIZE> block) noexcept;
+
 private:
     RoundKey roundKey_;
 };
