@@ -1,0 +1,160 @@
+#include "net/codec/middle_filter.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+#include "core/exception.h"
+#include "net/codec/cipher.h"
+#include "net/codec/codec_log.h"
+#include "net/codec/crc.h"
+#include "net/codec/messages.h"
+
+namespace zoka {
+namespace {
+
+constexpr std::uint16_t kOverhead = MiddleFilter::BUFFER_OVERHEAD_SIZE;
+// The plain size field after the overhead.
+constexpr std::uint16_t kCodeStart = kOverhead + 2;
+// Room the coder gets beyond the plain size: codes of new symbols and the
+// padding can make a short body longer than it was.
+constexpr std::size_t kCodeSlack = 514;
+constexpr std::size_t kLargestFrame = 0xFFFF;
+
+[[noreturn]] void fail(std::u16string_view text, const PacketBuff& b) {
+    throwError(ErrorKind::Exception, withNumber(text, b.header.RPCID));
+}
+
+std::uint16_t lengthField(const PacketBuff& b) {
+    return detail::loadLittle<std::uint16_t>(b.GetData().data());
+}
+
+struct InstalledCoders {
+    std::mutex lock;
+    std::shared_ptr<CoderPair> pair = std::make_shared<CoderPair>();
+};
+
+InstalledCoders& installed() {
+    static InstalledCoders coders;
+    return coders;
+}
+
+}  // namespace
+
+void MiddleFilter::UpdateCRC(PacketBuff& b) {
+    const std::uint32_t crc = CRC::CRC32(b.GetData(), 6, b.GetSize());
+    b.header.uCRC = crc;
+    detail::storeLittle(b.GetData().data() + 2, crc);
+}
+
+void MiddleFilter::Compress(PacketBuff& b, AHuffman& coder) {
+    const std::size_t plainSize = b.GetSize();
+    if (plainSize <= kOverhead) return;
+    if (coder.IsBroken()) fail(net::msg::kCoderOutOfStep, b);
+    // 1. The wire frame is built in the coder's own array: the body's code
+    //    from byte 10, with room for S + 514 code bytes as the server allows
+    //    and never more than a u16 frame holds.
+    const std::span<std::uint8_t> wire = coder.DefaultDestData();
+    const std::span<std::uint8_t> code =
+        wire.subspan(kCodeStart, std::min(plainSize + kCodeSlack, kLargestFrame - kCodeStart));
+    std::size_t codeSize = code.size();
+    if (!coder.Encode(b.GetData().subspan(kOverhead, plainSize - kOverhead), code, codeSize))
+        fail(net::msg::kEncodeFailed, b);
+    // 2. Bytes 0..7 as they are, the plain size, then the wire size.
+    const auto wireSize = static_cast<std::uint16_t>(kCodeStart + codeSize);
+    std::memcpy(wire.data(), b.GetData().data(), kOverhead);
+    detail::storeLittle(wire.data() + kOverhead, static_cast<std::uint16_t>(plainSize));
+    b.SetData(wire, wireSize, wireSize);
+    b.WritePackSize();
+}
+
+void MiddleFilter::Encrypt(PacketBuff& b, std::uint32_t secret) {
+    if (secret == 0 || b.GetSize() <= kOverhead) return;
+    const auto size = static_cast<std::uint16_t>(b.GetSize() - kOverhead);
+    NetCipher::Encrypt(b.GetData().subspan(kOverhead), size, secret);
+}
+
+void MiddleFilter::Decrypt(PacketBuff& b, std::uint32_t secret) {
+    if (secret == 0 || b.GetSize() <= kOverhead) return;
+    const auto size = static_cast<std::uint16_t>(b.GetSize() - kOverhead);
+    NetCipher::Decrypt(b.GetData().subspan(kOverhead), size, secret);
+}
+
+void MiddleFilter::Decompress(PacketBuff& b, AHuffman& coder) {
+    const std::size_t wireSize = b.GetSize();
+    if (wireSize <= kOverhead) return;
+    if (coder.IsBroken()) fail(net::msg::kCoderOutOfStep, b);
+    const auto broken = [&] {
+        coder.MarkBroken();
+        fail(net::msg::kDecodeFailed, b);
+    };
+    // 1. The plain size; a 9-byte frame has none and no code to expand.
+    if (wireSize < kCodeStart) broken();
+    const auto plainSize = detail::loadLittle<std::uint16_t>(b.GetData().data() + kOverhead);
+    if (plainSize < kOverhead) broken();
+    // 2. The plain frame is built in the coder's own array: the body from
+    //    byte 8, exactly as long as declared.
+    const std::span<std::uint8_t> plain = coder.DefaultDestData();
+    const std::span<std::uint8_t> body = plain.subspan(kOverhead, plainSize - kOverhead);
+    std::size_t produced = body.size();
+    if (!coder.Decode(b.GetData().subspan(kCodeStart, wireSize - kCodeStart), body, produced) ||
+        produced != body.size())
+        broken();
+    // 3. Bytes 0..7 as received, then the body.
+    std::memcpy(plain.data(), b.GetData().data(), kOverhead);
+    b.SetData(plain, plainSize, plainSize);
+}
+
+bool MiddleFilter::IsValidCRC(const PacketBuff& b) {
+    return CRC::CRC32(b.GetData(), 6, b.GetSize()) == b.header.uCRC;
+}
+
+void MiddleFilter::EncodeFrame(PacketBuff& b, AHuffman& coder, std::uint32_t mask) {
+    if (!b.bNeedCompressAndEncrypt) fail(net::msg::kAlreadyEncoded, b);
+    if (b.GetSize() < kOverhead) fail(net::msg::kFrameTooShortToSend, b);
+    if (lengthField(b) != b.GetSize()) fail(net::msg::kLengthFieldMismatch, b);
+    UpdateCRC(b);
+    Compress(b, coder);
+    Encrypt(b, mask);
+    b.bNeedCompressAndEncrypt = false;
+}
+
+bool MiddleFilter::DecodeFrame(PacketBuff& b, AHuffman& coder, std::uint32_t mask) {
+    // A frame the server sent with more than 8 bytes was coded: once it
+    // fails here, the coder has missed its symbols.
+    const bool coded = std::max(b.GetSize(), lengthField(b)) > kOverhead;
+    try {
+        if (lengthField(b) != b.GetSize()) fail(net::msg::kLengthFieldMismatch, b);
+        Decrypt(b, mask);
+        Decompress(b, coder);
+    } catch (...) {
+        if (coded) coder.MarkBroken();
+        throw;
+    }
+    if (!IsValidCRC(b)) {
+        if (coded) coder.MarkBroken();
+        return false;
+    }
+    b.SetCursor(kOverhead);
+    b.Read(*b.context);
+    return true;
+}
+
+void MiddleFilter::ReadKeyPacket(PacketBuff& b, KeyData& keyData) {
+    for (std::uint8_t& k : keyData) b.Read(k);
+}
+
+void MiddleFilter::InstallCoders() {
+    auto fresh = std::make_shared<CoderPair>();
+    InstalledCoders& c = installed();
+    std::lock_guard guard(c.lock);
+    c.pair.swap(fresh);
+}
+
+std::shared_ptr<CoderPair> MiddleFilter::Coders() {
+    InstalledCoders& c = installed();
+    std::lock_guard guard(c.lock);
+    return c.pair;
+}
+
+}  // namespace zoka
