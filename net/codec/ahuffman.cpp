@@ -22,17 +22,17 @@ constexpr float kStatisticsLimit = 4294967296.0f;
 AHuffman::AHuffman() : m_DefaultDestData(kScratchSize) {}
 
 // The code of `slot`: the walk from the slot up to the root, one bit per
-// step (1 for a right child). The bit nearest the root is sent first, so it
-// ends up in bit 0 of `code`; a walk longer than 64 keeps the 64 bits
-// nearest the root. Returns the code's length.
+// step (1 for a right child). Children are made as a pair, the right one at
+// an odd slot and the left one at the even slot after it, and swaps move
+// subtrees, never slots, so a slot's bit is its lowest bit. The bit nearest
+// the root is sent first, so it ends up in bit 0 of `code`; a walk longer
+// than 64 keeps the 64 bits nearest the root. Returns the code's length.
 unsigned AHuffman::codeOf(std::uint16_t slot, std::uint64_t& code) const {
     unsigned length = 0;
     code = 0;
-    for (std::uint16_t n = slot; n != 0;) {
-        const std::uint16_t parent = m_tree[n].parent;
-        code = (code << 1) | (m_tree[parent].right == n ? 1u : 0u);
+    for (std::uint16_t n = slot; n != 0; n = m_tree[n].parent) {
+        code = (code << 1) | (n & 1u);
         ++length;
-        n = parent;
     }
     return length;
 }

@@ -4,9 +4,9 @@
 // 0xFFFFFFFF, takes each byte as
 //   crc = CRC32Table[(crc ^ byte) & 0xFF] ^ (crc >> 8)
 // and the result is the register complemented; "123456789" gives 0xCBF43926.
-// The server computes the same value, so this is the table method byte for
-// byte; whole runs of eight bytes go through seven more tables derived from
-// the first (the slicing method), which gives the same register.
+// The server computes the same value; the register here takes eight bytes
+// at a time, and long runs in interleaved lanes, through tables derived from
+// the byte table, which give the same register as the byte steps.
 
 #include <array>
 #include <cstdint>

@@ -100,11 +100,11 @@ void PacketBuff::SetData(std::span<const std::uint8_t> newData, std::uint16_t ne
             throwArgumentError(ErrorKind::ArgumentOutOfRange, net::msg::kSizePastCapacity,
                                u"newCapacity");
         std::vector<std::uint8_t> larger(newCapacity);
-        std::memcpy(larger.data(), newData.data(), newSize);
+        std::copy_n(newData.data(), newSize, larger.data());
         m_Buffer = std::move(larger);
         m_Capacity = newCapacity;
     } else {
-        std::memmove(m_Buffer.data(), newData.data(), newSize);
+        if (newSize != 0) std::memmove(m_Buffer.data(), newData.data(), newSize);
     }
     m_Size = newSize;
 }
@@ -112,7 +112,7 @@ void PacketBuff::SetData(std::span<const std::uint8_t> newData, std::uint16_t ne
 void PacketBuff::Write(std::span<const std::uint8_t> bytes, std::uint16_t offset,
                        std::uint16_t count) {
     if (count > bytes.size() || std::size_t{offset} + count > m_Capacity) throwWriteOutOfRange();
-    std::memmove(m_Buffer.data() + offset, bytes.data(), count);
+    if (count != 0) std::memmove(m_Buffer.data() + offset, bytes.data(), count);
 }
 
 // ---- Building and receiving --------------------------------------------------------------------
@@ -174,7 +174,7 @@ void PacketBuff::Write(std::span<const std::uint8_t> bytes) {
     Write(static_cast<std::uint32_t>(bytes.size()));
     codecLog(CodecLogLevel::Info,
              withNumber(net::msg::kWriteByteArray, static_cast<std::int64_t>(bytes.size())));
-    std::memcpy(writeAt(bytes.size()), bytes.data(), bytes.size());
+    std::copy(bytes.begin(), bytes.end(), writeAt(bytes.size()));
 }
 
 // ---- Readers ---------------------------------------------------------------------------------

@@ -57,6 +57,18 @@ TEST(Crc32, AgreesWithZlibOnEveryAlignment) {
         }
 }
 
+TEST(Crc32, AgreesWithZlibOnLongRuns) {
+    std::mt19937 rng(8);
+    std::vector<std::uint8_t> data(70000);
+    for (auto& b : data) b = static_cast<std::uint8_t>(rng());
+    for (int i = 0; i < 300; ++i) {
+        const std::size_t start = rng() % 64, end = start + rng() % (data.size() - start);
+        const auto expected = static_cast<std::uint32_t>(
+            crc32(0, data.data() + start, static_cast<uInt>(end - start)));
+        ASSERT_EQ(CRC::CRC32(data, start, end), expected) << start << ".." << end;
+    }
+}
+
 TEST(Crc32, AnEndBeyondTheDataIsRefused) {
     const std::vector<std::uint8_t> data(8);
     try {
