@@ -80,6 +80,7 @@ ClientSettings ClientSettings::fromEnvironment(const engine::EnvironmentLookup& 
     readHost(env, "ZOKA_GATEWAY_HOST", s.gatewayHost);
     readHost(env, "ZOKA_WEB_HOST", s.webHost);
     readMask(env, "ZOKA_RENAME_TABLE_MASK", s.renameTableMask);
+    if (const auto file = env("ZOKA_RPC_MASK_FILE")) s.rpcMaskFile = *file;
     checkKeyMaterial(env, "ZOKA_CIPHER_KEY");
     return s;
 }

@@ -10,6 +10,9 @@
 //   ZOKA_WEB_HOST            localhost   host of the web service offered to scripts
 //   ZOKA_RENAME_TABLE_MASK   0x00001F7F  cipher step mask of the rename-table asset
 //                                        (decimal, or hexadecimal after "0x")
+//   ZOKA_RPC_MASK_FILE       (none)      the file of per-RPC cipher masks shared with
+//                                        the game server (net/codec/rpc_masks.h);
+//                                        without one every frame goes plain
 //
 // Read by lower layers, listed here so that one page names every setting:
 //   ZOKA_CIPHER_KEY          the 256 bytes of default cipher key material as
@@ -31,6 +34,7 @@ struct ClientSettings {
     std::u16string gatewayHost = u"localhost";
     std::u16string webHost = u"localhost";
     std::uint32_t renameTableMask = 0x00001F7F;
+    std::string rpcMaskFile;
 
     static ClientSettings fromEnvironment(const engine::EnvironmentLookup& env);
     // The process's settings, read from its environment on first use.

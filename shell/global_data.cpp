@@ -6,6 +6,7 @@
 #include "core/binder.h"
 #include "core/exception.h"
 #include "shell/host_values.h"
+#include "shell/logger.h"
 #include "shell/messages.h"
 
 namespace zoka {
@@ -43,6 +44,17 @@ Ref<List> textList() {
     return List::make(types::string());
 }
 
+RpcMaskTable masksFrom(const std::string& file) {
+    if (file.empty()) return {};
+    RpcMaskFile masks = loadRpcMasks(file);
+    if (!masks.ok()) {
+        std::string line(shell::msg::kBadRpcMaskFile);
+        line.append(file).append(": ").append(masks.error);
+        Logger::LogWarning(line);
+    }
+    return std::move(masks.masks);
+}
+
 }  // namespace
 
 std::atomic<std::int64_t> GlobalData::serviceTimeSentAt{GlobalData::LocalNowTicks()};
@@ -62,6 +74,7 @@ GlobalData::GlobalData(const ClientSettings& settings)
       serverURL(settings.gatewayURL()),
       loginURL(settings.webServiceURL()),
       serverStateURL(settings.serverStateURL()),
+      gSecretMap(masksFrom(settings.rpcMaskFile)),
       renameMask_(settings.renameTableMask) {}
 
 std::uint32_t GlobalData::GetRpcMask(std::uint16_t rpcId) const {

@@ -33,6 +33,7 @@
 #include "engine/bundle.h"
 #include "engine/node.h"
 #include "net/codec/rpc_context.h"
+#include "net/codec/rpc_masks.h"
 #include "shell/client_settings.h"
 #include "shell/csv_cells.h"
 #include "shell/csv_table.h"
@@ -85,8 +86,9 @@ public:
     std::u16string loginURL;
     std::u16string serverStateURL;
 
-    // ---- Per-RPC cipher masks, filled by the service registrars.
-    std::unordered_map<std::uint16_t, std::uint32_t> gSecretMap;
+    // ---- Per-RPC cipher masks, read at construction from the file the
+    // settings name (a file that cannot be used leaves none, with a warning).
+    RpcMaskTable gSecretMap;
     std::uint32_t GetRpcMask(std::uint16_t rpcId) const;
 
     // ---- Named values.

@@ -63,5 +63,7 @@ inline constexpr std::string_view kReadExtraBytes = "bytes after the value";
 
 // Settings.
 inline constexpr std::string_view kBadSetting = "setting ignored, its value is not usable: ";
+inline constexpr std::string_view kBadRpcMaskFile =
+    "no RPC cipher masks, every frame goes plain: the mask file ";
 
 }  // namespace zoka::shell::msg

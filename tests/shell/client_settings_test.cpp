@@ -21,6 +21,7 @@ TEST(ClientSettings, DefaultsAreLocalAndEveryWebEndpointUsesTls) {
     const ClientSettings s = ClientSettings::fromEnvironment(fakeEnvironment({}));
     EXPECT_EQ(s.gameServerHost, u"127.0.0.1");
     EXPECT_EQ(s.renameTableMask, 0x00001F7Fu);
+    EXPECT_EQ(s.rpcMaskFile, "");
     EXPECT_EQ(s.gatewayURL(), u"https://localhost:9999/GatewayVQ2022.php");
     EXPECT_EQ(s.webServiceURL(), u"https://localhost:9999/Service.asmx/");
     EXPECT_EQ(s.serverStateURL(), u"https://localhost:9999/ServerStateVQ2022.php");
@@ -32,7 +33,9 @@ TEST(ClientSettings, VariablesReplaceTheDefaults) {
         {"ZOKA_GATEWAY_HOST", "gw.example.org"},
         {"ZOKA_WEB_HOST", "[::1]"},
         {"ZOKA_RENAME_TABLE_MASK", "0xFF"},
+        {"ZOKA_RPC_MASK_FILE", "/etc/zoka/rpc_masks.txt"},
     }));
+    EXPECT_EQ(s.rpcMaskFile, "/etc/zoka/rpc_masks.txt");
     EXPECT_EQ(s.gameServerHost, u"game.example.org");
     EXPECT_EQ(s.gatewayURL(), u"https://gw.example.org:9999/GatewayVQ2022.php");
     EXPECT_EQ(s.webServiceURL(), u"https://[::1]:9999/Service.asmx/");

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <fstream>
 #include <map>
 #include <random>
 
 #include "core/exception.h"
 #include "net/codec/cipher.h"
 #include "tests/shell/table_sources.h"
+#include "tests/shell/temp_dir.h"
 #include "tests/support/comma_locale.h"
 
 namespace zoka {
@@ -132,6 +134,37 @@ TEST_F(GlobalDataTest, RpcMasksDefaultToZero) {
     store.gSecretMap[2880] = 0x1234;
     EXPECT_EQ(store.GetRpcMask(2880), 0x1234u);
     EXPECT_EQ(store.GetRpcMask(2881), 0u);
+}
+
+TEST(GlobalDataMasks, AreReadFromTheFileTheSettingsName) {
+    test::TempDir dir;
+    const auto file = dir.path() / "masks.txt";
+    std::ofstream(file) << "2880 0x9B9B132D\n35595 7\n";
+    ClientSettings settings;
+    settings.rpcMaskFile = file.string();
+    const GlobalData store(settings);
+    EXPECT_EQ(store.GetRpcMask(2880), 0x9B9B132Du);
+    EXPECT_EQ(store.GetRpcMask(35595), 7u);
+    EXPECT_EQ(store.GetRpcMask(2566), 0u);
+}
+
+TEST(GlobalDataMasks, AFileThatCannotBeUsedLeavesNoneWithAWarning) {
+    test::TempDir dir;
+    const auto file = dir.path() / "masks.txt";
+    std::ofstream(file) << "2880 0x9B9B132D\n2880 1\n";
+    engine::CaptureLogSink capture;
+    engine::ScopedLogSink guard(capture);
+    for (const std::string& path : {file.string(), (dir.path() / "missing.txt").string()}) {
+        ClientSettings settings;
+        settings.rpcMaskFile = path;
+        EXPECT_TRUE(GlobalData(settings).gSecretMap.empty());
+    }
+    const auto entries = capture.entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_TRUE(
+        entries[0].text.starts_with("no RPC cipher masks, every frame goes plain: the mask file " +
+                                    file.string() + ": line 2: RPC id 2880 appears twice at "));
+    EXPECT_TRUE(entries[1].text.find("missing.txt: cannot read the file at ") != std::string::npos);
 }
 
 TEST_F(GlobalDataTest, ServerTimeIsShownOnTheUtc8WallClock) {
