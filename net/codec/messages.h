@@ -43,8 +43,7 @@ inline constexpr std::u16string_view kDecodeFailed = u"Warning R0004:Decode fail
 inline constexpr std::u16string_view kEncodeFailed = u"Encode failed,RPCID=";
 inline constexpr std::u16string_view kCoderOutOfStep =
     u"coder out of step after a failed frame of this connection,RPCID=";
-inline constexpr std::u16string_view kFrameTooShortToSend =
-    u"frame shorter than its 8-byte header,RPCID=";
+inline constexpr std::u16string_view kShortFrame = u"frame shorter than its 8-byte header,RPCID=";
 inline constexpr std::u16string_view kLengthFieldMismatch =
     u"frame length field differs from the frame's size,RPCID=";
 inline constexpr std::u16string_view kAlreadyEncoded = u"frame is already encoded,RPCID=";

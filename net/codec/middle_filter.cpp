@@ -14,6 +14,8 @@ namespace zoka {
 namespace {
 
 constexpr std::uint16_t kOverhead = MiddleFilter::BUFFER_OVERHEAD_SIZE;
+// The check value covers the frame from its RPC id on.
+constexpr std::size_t kChecked = 6;
 // The plain size field after the overhead.
 constexpr std::uint16_t kCodeStart = kOverhead + 2;
 // Room the coder gets beyond the plain size: codes of new symbols and the
@@ -42,7 +44,8 @@ InstalledCoders& installed() {
 }  // namespace
 
 void MiddleFilter::UpdateCRC(PacketBuff& b) {
-    const std::uint32_t crc = CRC::CRC32(b.GetData(), 6, b.GetSize());
+    if (b.GetSize() < kOverhead) fail(net::msg::kShortFrame, b);
+    const std::uint32_t crc = CRC::CRC32(b.GetData(), kChecked, b.GetSize());
     b.header.uCRC = crc;
     detail::storeLittle(b.GetData().data() + 2, crc);
 }
@@ -52,8 +55,8 @@ void MiddleFilter::Compress(PacketBuff& b, AHuffman& coder) {
     if (plainSize <= kOverhead) return;
     if (coder.IsBroken()) fail(net::msg::kCoderOutOfStep, b);
     // 1. The wire frame is built in the coder's own array: the body's code
-    //    from byte 10, with room for S + 514 code bytes as the server allows
-    //    and never more than a u16 frame holds.
+    //    from byte 10, with room for S + 514 code bytes (the protocol's
+    //    bound) and never more than a u16 frame holds.
     const std::span<std::uint8_t> wire = coder.DefaultDestData();
     const std::span<std::uint8_t> code =
         wire.subspan(kCodeStart, std::min(plainSize + kCodeSlack, kLargestFrame - kCodeStart));
@@ -106,12 +109,12 @@ void MiddleFilter::Decompress(PacketBuff& b, AHuffman& coder) {
 }
 
 bool MiddleFilter::IsValidCRC(const PacketBuff& b) {
-    return CRC::CRC32(b.GetData(), 6, b.GetSize()) == b.header.uCRC;
+    return CRC::CRC32(b.GetData(), kChecked, b.GetSize()) == b.header.uCRC;
 }
 
 void MiddleFilter::EncodeFrame(PacketBuff& b, AHuffman& coder, std::uint32_t mask) {
     if (!b.bNeedCompressAndEncrypt) fail(net::msg::kAlreadyEncoded, b);
-    if (b.GetSize() < kOverhead) fail(net::msg::kFrameTooShortToSend, b);
+    if (b.GetSize() < kOverhead) fail(net::msg::kShortFrame, b);
     if (lengthField(b) != b.GetSize()) fail(net::msg::kLengthFieldMismatch, b);
     UpdateCRC(b);
     Compress(b, coder);
@@ -121,10 +124,13 @@ void MiddleFilter::EncodeFrame(PacketBuff& b, AHuffman& coder, std::uint32_t mas
 
 bool MiddleFilter::DecodeFrame(PacketBuff& b, AHuffman& coder, std::uint32_t mask) {
     // A frame the server sent with more than 8 bytes was coded: once it
-    // fails here, the coder has missed its symbols.
-    const bool coded = std::max(b.GetSize(), lengthField(b)) > kOverhead;
+    // fails here, cut short or not, the coder has missed its symbols.
+    const std::uint16_t declared =
+        b.GetCapacity() >= PacketBuff::BUFFER_HEADER_SIZE ? lengthField(b) : 0;
+    const bool coded = std::max(b.GetSize(), declared) > kOverhead;
     try {
-        if (lengthField(b) != b.GetSize()) fail(net::msg::kLengthFieldMismatch, b);
+        if (b.GetSize() < kOverhead) fail(net::msg::kShortFrame, b);
+        if (declared != b.GetSize()) fail(net::msg::kLengthFieldMismatch, b);
         Decrypt(b, mask);
         Decompress(b, coder);
     } catch (...) {

@@ -41,7 +41,7 @@ class MiddleFilter {
 public:
     // The frame's first 8 bytes (size, check value, RPC id) are never
     // compressed or enciphered.
-    static constexpr std::uint16_t BUFFER_OVERHEAD_SIZE = 8;
+    static constexpr std::uint16_t BUFFER_OVERHEAD_SIZE = PacketBuff::kHeaderEnd;
     // The key packet: its 256 key bytes follow the header, plain.
     static constexpr std::uint16_t kKeyPacketRpcId = 0xFFFF;
     static constexpr std::size_t kKeySize = 256;

@@ -20,7 +20,9 @@
 //                              that child's Read form (nothing for an
 //                              unknown class id)
 //
-// Objects, groups and the map are used on the main thread only.
+// Objects are made with make<>() (CreateObject does): a read enters the
+// object itself into the map, which then shares its ownership. Objects,
+// groups and the map are used on the main thread only.
 
 #include <cstdint>
 #include <unordered_map>

@@ -24,10 +24,11 @@
 // length (WritePackSize). A received frame is read from its length on.
 //
 // Every writer checks its whole width against the capacity before it
-// writes; every reader checks its width, and every count or length it reads,
-// against the frame's size (the bytes this frame holds, never the stale
-// bytes of an earlier frame behind them). Both fail with a clear error and
-// leave the bytes as they were. The size never exceeds the capacity.
+// writes, and a value of several parts (a record, a list, a map) is written
+// whole or not at all. Every reader checks its width, and every count or
+// length it reads, against the frame's size: the bytes this frame holds,
+// never the stale bytes of an earlier frame behind them in a pooled array.
+// Both fail with a clear error. The size never exceeds the capacity.
 //
 // A buffer is owned by one holder at a time (the sender, then the send
 // queue; or the receive loop, the pipeline's queues and the executing
@@ -36,7 +37,6 @@
 #include <bit>
 #include <concepts>
 #include <cstdint>
-#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -106,9 +106,8 @@ public:
     static constexpr std::uint16_t BUFFER_HEADER_SIZE = 2;
     static constexpr std::size_t PoolMaxCount = 10;
     static constexpr std::uint16_t BufferDefaultSize = 61440;
-    // Where the header ends and where the arguments start.
+    // Where the frame header (length, check value, RPC id) ends.
     static constexpr std::uint16_t kHeaderEnd = BUFFER_HEADER_SIZE + RPCHeader::kWireSize;
-    static constexpr std::uint16_t kArgumentsStart = kHeaderEnd + RPCContext::kWireSize;
 
     PacketBuff() : PacketBuff(BufferDefaultSize) {}
     explicit PacketBuff(std::uint16_t capacity);
@@ -177,13 +176,13 @@ public:
     }
     template <detail::WireRecord T>
     void Write(const T& record) {
-        const Rollback rollback(*this);
+        Rollback rollback(*this);
         record.Write(*this);
         rollback.done();
     }
     template <detail::WireObject T>
     void Write(const T& object) {
-        const Rollback rollback(*this);
+        Rollback rollback(*this);
         object.Write(*this);
         rollback.done();
     }
@@ -246,12 +245,14 @@ private:
                 b_.m_Cursor = cursor_;
             }
         }
-        void done() const noexcept { done_ = true; }
+        Rollback(const Rollback&) = delete;
+        Rollback& operator=(const Rollback&) = delete;
+        void done() noexcept { done_ = true; }
 
     private:
         PacketBuff& b_;
         std::uint16_t size_, cursor_;
-        mutable bool done_ = false;
+        bool done_ = false;
     };
 
     template <class T>
@@ -334,7 +335,7 @@ void PacketBuff::readItem(T& item) {
 
 template <detail::WireItem T>
 requires(!std::same_as<T, std::uint8_t>) void PacketBuff::Write(const std::vector<T>& list) {
-    const Rollback rollback(*this);
+    Rollback rollback(*this);
     Write(static_cast<std::uint32_t>(list.size()));
     for (const T& item : list) writeItem(item);
     rollback.done();
@@ -356,7 +357,7 @@ requires(!std::same_as<T, std::uint8_t>) void PacketBuff::Read(std::vector<T>& l
 
 template <detail::WireMap M>
 void PacketBuff::Write(const M& map) {
-    const Rollback rollback(*this);
+    Rollback rollback(*this);
     Write(static_cast<std::uint32_t>(map.size()));
     for (const auto& [key, value] : map) {
         Write(key);

@@ -67,14 +67,15 @@ struct Outcome {
     Bytes frame;           // the plain frame, when it decoded
 };
 
-// Decodes a wire frame of which `size` bytes arrived.
+// Decodes a wire frame of which `size` bytes arrived (its header read when
+// it has one).
 Outcome decodeOutcome(const Bytes& wire, std::uint16_t size, AHuffman& coder, std::uint32_t mask) {
     try {
         auto b = make<PacketBuff>(std::uint16_t{65535});
         b->Write(wire, 0, static_cast<std::uint16_t>(wire.size()));
         b->SetSize(size);
         b->SetCursor(2);
-        b->Read(b->header);
+        if (size >= 8) b->Read(b->header);
         if (!MiddleFilter::DecodeFrame(*b, coder, mask)) return {u"CRC", {}};
         return {u"", frameBytes(*b)};
     } catch (const HostError& e) {
@@ -272,8 +273,8 @@ TEST(MiddleFilter, ANineByteFrameHasNothingToExpand) {
 
 // Every cut of a frame, with the length field as sent and with one that
 // claims the cut size: a clear error, and a broken coder whenever the frame
-// was one the server coded (a frame of 8 bytes that says so never was). Also
-// in the middle of a stream.
+// was one the server coded (a frame of 8 bytes or fewer that says so never
+// was). Also in the middle of a stream.
 TEST(MiddleFilter, EveryTruncationFailsAndBreaksTheCoder) {
     for (const std::uint32_t mask : {0u, kLoginMask}) {
         AHuffman encoder, decoder;
@@ -292,7 +293,7 @@ TEST(MiddleFilter, EveryTruncationFailsAndBreaksTheCoder) {
                 decodeOutcome(wire, static_cast<std::uint16_t>(wire.size()), copy, mask).error,
                 u"");
         }
-        for (std::size_t cut = 8; cut < wire.size(); ++cut) {
+        for (std::size_t cut = 2; cut < wire.size(); ++cut) {
             for (const bool claimCut : {false, true}) {
                 Bytes shorter(wire.begin(), wire.begin() + static_cast<std::ptrdiff_t>(cut));
                 if (claimCut) {
@@ -302,8 +303,12 @@ TEST(MiddleFilter, EveryTruncationFailsAndBreaksTheCoder) {
                 AHuffman copy = decoder;
                 const Outcome outcome =
                     decodeOutcome(shorter, static_cast<std::uint16_t>(cut), copy, mask);
-                EXPECT_NE(outcome.error, u"") << "cut " << cut;
-                EXPECT_EQ(copy.IsBroken(), !(claimCut && cut == 8)) << "cut " << cut;
+                if (cut < 8)
+                    EXPECT_EQ(outcome.error, u"frame shorter than its 8-byte header,RPCID=0")
+                        << "cut " << cut;
+                else
+                    EXPECT_NE(outcome.error, u"") << "cut " << cut;
+                EXPECT_EQ(copy.IsBroken(), !(claimCut && cut <= 8)) << "cut " << cut;
             }
         }
     }
@@ -419,10 +424,17 @@ TEST(MiddleFilter, TheSendChainRefusesFramesItCannotSend) {
     auto unstamped = PacketBuff::CreateInstance();
     unstamped->WritePackHeader(2328, RPCContext());
     EXPECT_EQ(failure(*unstamped), u"frame length field differs from the frame's size,RPCID=2328");
-    PacketBuff tiny(16);
+    PacketBuff tiny(6);
     tiny.SetSize(6);
     tiny.header.RPCID = 1;
     EXPECT_EQ(failure(tiny), u"frame shorter than its 8-byte header,RPCID=1");
+    // The check value alone has no room either.
+    try {
+        MiddleFilter::UpdateCRC(tiny);
+        ADD_FAILURE() << "no error";
+    } catch (const HostError& e) {
+        EXPECT_EQ(e.message(), u"frame shorter than its 8-byte header,RPCID=1");
+    }
     EXPECT_FALSE(coder.IsBroken());
     PacketBuff::ReleaseInstance(b);
     PacketBuff::ReleaseInstance(unstamped);
