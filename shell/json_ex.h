@@ -20,9 +20,10 @@
 // - Commas between members may be missing or repeated; a trailing comma is
 //   accepted; an object key's first character is stepped over whatever it is.
 // - Text after the first complete value is ignored.
-// - "\u" escapes give one UTF-16 unit each; a high and a low surrogate
-//   escaped one after the other stay a pair, a lone surrogate reads as
-//   U+FFFD. An unknown escape drops both characters.
+// - "\u" escapes give one UTF-16 unit each, a surrogate half included, so
+//   a pair stays a pair and a lone half stays that unit: every text the
+//   writer makes reads back as the same units. An unknown escape drops both
+//   characters.
 //
 // A decode that fails anywhere, at the top or inside a nested value, gives
 // nothing and records the index where the failure was found (the index at

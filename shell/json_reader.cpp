@@ -24,8 +24,6 @@
 namespace zoka {
 namespace {
 
-constexpr char16_t kReplacement = u'\uFFFD';
-
 // Most units are above CR, and one comparison sends them on.
 bool isJsonWhitespace(char16_t c) {
     return c <= u'\r' && (c == u'\t' || c == u'\n' || c == u'\r');
@@ -61,13 +59,6 @@ std::size_t plainEnd(std::u16string_view s, std::size_t i) {
 #endif
     while (i < s.size() && s[i] != u'"' && s[i] != u'\\') ++i;
     return i;
-}
-
-bool isHighSurrogate(char16_t c) {
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-bool isLowSurrogate(char16_t c) {
-    return c >= 0xDC00 && c <= 0xDFFF;
 }
 
 // Convert.ToInt32 of a double: the nearest integer, halves to even; outside
@@ -419,20 +410,12 @@ private:
         return static_cast<char16_t>(value);
     }
 
+    // The unit as it is, a surrogate half included: strings are UTF-16, so a
+    // lone half read back is the very unit the writer escaped.
     bool readUnicode(std::u16string& out) {
         if (s_.size() - i_ < 4) return failString(i_);
-        const char16_t unit = unitAt(i_);
+        out.push_back(unitAt(i_));
         i_ += 4;
-        if (isHighSurrogate(unit) && s_.size() - i_ >= 6 && s_[i_] == u'\\' && s_[i_ + 1] == u'u') {
-            const char16_t low = unitAt(i_ + 2);
-            if (isLowSurrogate(low)) {
-                out.push_back(unit);
-                out.push_back(low);
-                i_ += 6;
-                return true;
-            }
-        }
-        out.push_back(isHighSurrogate(unit) || isLowSurrogate(unit) ? kReplacement : unit);
         return true;
     }
 

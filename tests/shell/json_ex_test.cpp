@@ -96,8 +96,10 @@ TEST(JsonRead, StringEscapes) {
         {u"\"\\b\\f\\n\\r\\t\"", u"\b\f\n\r\t"},
         {u"\"\\u00e9\\u4E2D\"", u"\u00e9\u4e2d"},
         {u"\"\\ud83d\\ude00\"", u"\U0001F600"},  // an escaped pair stays a pair
-        {u"\"\\ud83dx\"", u"\uFFFDx"},           // lone halves read as U+FFFD
-        {u"\"\\ude00\\ud83d\"", u"\uFFFD\uFFFD"},
+        {u"\"\\ud83dx\"", u"\xD83Dx"},           // a lone half stays that unit
+        {u"\"\\udc00\"", u"\xDC00"},
+        {u"\"\\ude00\\ud83d\"", u"\xDE00\xD83D"},  // so does a reversed pair
+        {u"\"\\udbff\\udbff\\udfff\"", u"\xDBFF\U0010FFFF"},
         {u"\"a\\qb\"", u"ab"},  // an unknown escape drops both characters
         {u"\"raw\ttab\x01\"", u"raw\ttab\x01"},
     };
@@ -318,7 +320,8 @@ TEST(JsonWrite, EveryUnitIsEscapedWhereverItStands) {
         }
         return out + u"\"";
     };
-    const std::u16string units = u"abc /~\"\\\b\t\n\f\r\x01\x1f\x7f\u00e9\u4e2d\uffff";
+    const std::u16string units =
+        u"abc /~\"\\\b\t\n\f\r\x01\x1f\x7f\u00e9\u4e2d\uffff\xD800\xDBFF\xDC00\xDFFF";
     std::mt19937 rng(5);
     for (int round = 0; round < 3000; ++round) {
         std::u16string text(rng() % 40, u'x');
@@ -369,6 +372,37 @@ TEST(JsonRoundTrip, EncodeThenDecodeKeepsTextsAndStructure) {
     const std::optional<std::u16string> again = JsonEx::write(Var(d));
     ASSERT_TRUE(again.has_value());
     EXPECT_EQ(dump(JsonEx::read(*again).value), dump(Var(d)));
+}
+
+// Texts are UTF-16 and may hold surrogate halves in any order. Each must
+// read back as the same units, as a key and as a value, and a lone half must
+// not become U+FFFD, which would merge it with a key already there.
+TEST(JsonRoundTrip, SurrogateHalvesReadBackAsTheSameUnits) {
+    const std::u16string texts[] = {
+        u"\xD800",                    // a lone high half
+        u"\xDC00",                    // a lone low half
+        u"\xDFFF\xDBFF",              // a reversed pair
+        u"\U0001F600",                // a pair
+        u"a\xD83D",                   // a high half at the end
+        u"\xDBFF\U0010FFFFb",         // a high half before a pair
+        u"\xDC00\xDC00\xD800\xD800",  // halves repeated
+    };
+    for (const std::u16string& text : texts) {
+        SCOPED_TRACE(utf16ToUtf8(text));
+        Ref<Dictionary> table = Dictionary::makeHashtable();
+        table->set(Var(String::make(text)), Var(String::make(text)));
+        table->set(Var(String::make(u"\uFFFD")), Var(2.0));
+        const std::optional<std::u16string> written = JsonEx::write(Var(table));
+        ASSERT_TRUE(written.has_value());
+        const Var back = JsonEx::read(*written).value;
+        ASSERT_NE(back.as<Dictionary>(), nullptr);
+        EXPECT_EQ(dump(back), dump(Var(table)));
+        EXPECT_EQ(back.as<Dictionary>()->size(), 2u);
+        const Var* value = back.as<Dictionary>()->find(Var(String::make(text)));
+        ASSERT_NE(value, nullptr);
+        ASSERT_NE(value->as<String>(), nullptr);
+        EXPECT_EQ(value->as<String>()->text(), text);
+    }
 }
 
 // The reader takes short decimal texts on a path of its own; each value must
