@@ -70,12 +70,35 @@ Bundle::Bundle(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {
             throw BundleError(concat(msg::kBundleDuplicateName, name));
         index_.push_back({std::move(name), Entry{static_cast<AssetType>(type), offset, size}});
     }
-    const std::size_t dataStart = r.position();
-    const std::size_t dataSize = bytes_.size() - dataStart;
-    for (auto& [name, entry] : index_) {
+    checkData(bytes_.size() - r.position());
+    for (auto& [name, entry] : index_) entry.offset += r.position();
+}
+
+// Every load copies its asset's bytes, so entries that share bytes would let
+// a small file fill memory many times its size: the data of the entries must
+// lie inside the data area and apart. The sum is checked first, in one pass,
+// and refuses the worst files (many entries over the same bytes) before the
+// ranges are sorted.
+void Bundle::checkData(std::size_t dataSize) const {
+    std::size_t total = 0;
+    for (const auto& [name, entry] : index_) {
         if (entry.offset > dataSize || entry.size > dataSize - entry.offset)
             throw BundleError(concat(msg::kBundleDataOutside, name));
-        entry.offset += dataStart;
+        total += entry.size;  // no overflow: both are at most dataSize
+        if (total > dataSize) throw BundleError(concat(msg::kBundleDataTooLarge, name));
+    }
+    std::vector<std::size_t> byOffset;
+    byOffset.reserve(index_.size());
+    for (std::size_t i = 0; i < index_.size(); ++i)
+        if (index_[i].second.size > 0) byOffset.push_back(i);  // an empty range shares nothing
+    std::stable_sort(byOffset.begin(), byOffset.end(), [&](std::size_t a, std::size_t b) {
+        return index_[a].second.offset < index_[b].second.offset;
+    });
+    for (std::size_t k = 1; k < byOffset.size(); ++k) {
+        const auto& [before, earlier] = index_[byOffset[k - 1]];
+        const auto& [name, entry] = index_[byOffset[k]];
+        if (earlier.offset + earlier.size > entry.offset)
+            throw BundleError(concat(msg::kBundleDataShared, before + ", " + name));
     }
 }
 

@@ -16,9 +16,10 @@
 //   ...     ...   the data area, right after the index
 //
 // Opening checks the whole index against the file's size and refuses
-// duplicate names, so a load never reads outside the file. Names are
-// matched exactly as written; the client lower-cases them where its bundles
-// do (table names).
+// duplicate names, so a load never reads outside the file, and entries
+// whose data overlap, so the loaded assets together never hold more bytes
+// than the file. Names are matched exactly as written; the client
+// lower-cases them where its bundles do (table names).
 
 #include <atomic>
 #include <cstdint>
@@ -97,6 +98,9 @@ private:
         std::size_t size;
     };
     explicit Bundle(std::vector<std::uint8_t> bytes);
+    // Throws BundleError unless every entry's data lies inside a data area
+    // of `dataSize` bytes, apart from the others.
+    void checkData(std::size_t dataSize) const;
     Ref<TextAsset> loadLocked(const std::string& name, const Entry& entry);
 
     mutable std::mutex mutex_;

@@ -40,6 +40,9 @@ inline constexpr std::string_view kBundleTruncated = "bundle index runs past the
 inline constexpr std::string_view kBundleBadType = "bundle asset has an unknown type: ";
 inline constexpr std::string_view kBundleDataOutside = "bundle asset data lies outside the file: ";
 inline constexpr std::string_view kBundleDuplicateName = "bundle holds a name twice: ";
+inline constexpr std::string_view kBundleDataTooLarge =
+    "bundle asset sizes add up to more than its data: ";
+inline constexpr std::string_view kBundleDataShared = "bundle assets share data: ";
 inline constexpr std::string_view kResourcePathRefused = "built-in resource path refused: ";
 
 // Loading and saving the stored settings.

@@ -107,6 +107,81 @@ TEST(Bundle, MalformedFilesAreRefused) {
     }
 }
 
+// A bundle written by hand: index entries as given, then `dataSize` bytes
+// counting up from 0.
+struct RawEntry {
+    std::string name;
+    std::uint32_t offset;
+    std::uint32_t size;
+};
+std::vector<std::uint8_t> rawBundle(const std::vector<RawEntry>& entries, std::size_t dataSize) {
+    std::vector<std::uint8_t> out = {'Z', 'K', 'B', 'U', 'N', 'D', 'L', 'E'};
+    const auto u32 = [&](std::uint32_t v) {
+        for (int shift = 0; shift < 32; shift += 8)
+            out.push_back(static_cast<std::uint8_t>(v >> shift));
+    };
+    u32(1);
+    u32(static_cast<std::uint32_t>(entries.size()));
+    for (const RawEntry& e : entries) {
+        u32(static_cast<std::uint32_t>(e.name.size()));
+        out.insert(out.end(), e.name.begin(), e.name.end());
+        out.push_back(static_cast<std::uint8_t>(AssetType::Bytes));
+        u32(e.offset);
+        u32(e.size);
+    }
+    for (std::size_t i = 0; i < dataSize; ++i) out.push_back(static_cast<std::uint8_t>(i));
+    return out;
+}
+
+std::string refusal(const std::vector<std::uint8_t>& bytes) {
+    try {
+        Bundle::openBytes(bytes);
+        return "accepted";
+    } catch (const BundleError& e) {
+        return e.what();
+    }
+}
+
+TEST(Bundle, EntriesWhoseDataOverlapAreRefused) {
+    struct Case {
+        std::vector<RawEntry> entries;
+        std::size_t dataSize;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{{"a", 0, 4}, {"b", 2, 4}}, 8, "bundle assets share data: a, b"},
+        {{{"a", 2, 4}, {"b", 0, 4}}, 8, "bundle assets share data: b, a"},  // by offset
+        {{{"a", 0, 4}, {"b", 0, 4}}, 8, "bundle assets share data: a, b"},
+        {{{"a", 0, 8}, {"b", 3, 2}}, 10, "bundle assets share data: a, b"},  // one inside another
+        {{{"a", 0, 2}, {"b", 6, 2}, {"c", 3, 4}}, 8, "bundle assets share data: c, b"},
+        // Adjacent ranges, and empty ones anywhere, share nothing.
+        {{{"a", 0, 4}, {"b", 4, 4}, {"c", 4, 0}, {"d", 4, 0}, {"e", 2, 0}}, 8, "accepted"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        EXPECT_EQ(refusal(rawBundle(c.entries, c.dataSize)), c.error);
+    }
+    Ref<Bundle> b = Bundle::openBytes(rawBundle({{"a", 0, 3}, {"b", 3, 5}, {"c", 3, 0}}, 8));
+    const auto second = b->load("b")->bytes();
+    EXPECT_EQ(std::vector<std::uint8_t>(second.begin(), second.end()),
+              (std::vector<std::uint8_t>{3, 4, 5, 6, 7}));
+    EXPECT_TRUE(b->load("c")->bytes().empty());
+}
+
+// Many entries over the same bytes would make each load copy them again: a
+// file of a few kilobytes could fill gigabytes. The sizes are refused as
+// soon as they add up to more than the data area.
+TEST(Bundle, EntriesWhoseSizesExceedTheDataAreRefused) {
+    std::vector<RawEntry> entries;
+    for (int i = 0; i < 2000; ++i) entries.push_back({"n" + std::to_string(i), 0, 1000});
+    EXPECT_EQ(refusal(rawBundle(entries, 1000)),
+              "bundle asset sizes add up to more than its data: n1");
+    EXPECT_EQ(refusal(rawBundle({{"a", 0, 6}, {"b", 2, 6}}, 8)),
+              "bundle asset sizes add up to more than its data: b");
+    // Sizes that add up to the data exactly are the usual file.
+    EXPECT_EQ(refusal(rawBundle({{"a", 5, 3}, {"b", 0, 5}}, 8)), "accepted");
+}
+
 TEST(Bundle, TruncatedAndRandomBytesNeverReadOutside) {
     const std::vector<std::uint8_t> good = sample();
     for (std::size_t n = 0; n < good.size(); ++n)
