@@ -15,7 +15,6 @@ namespace {
 
 constexpr std::string_view kMagic = "ZKBUNDLE";
 constexpr std::uint32_t kVersion = 1;
-constexpr std::size_t kHeadSize = 16;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string concat(std::string_view a, std::string_view b) {

@@ -36,7 +36,11 @@ static_assert(std::endian::native == std::endian::little, "lane k is bits 16k to
 std::size_t firstEscape(const char16_t* p) {
     Units u;
     std::memcpy(&u, p, sizeof u);
-    const Units escaped = (u - 32 > 94) | (u == u'"') | (u == u'\\');
+    // The constants as lane values: clang 14 crashes comparing the lanes
+    // with char16_t operands.
+    constexpr auto quote = static_cast<std::uint16_t>(u'"');
+    constexpr auto backslash = static_cast<std::uint16_t>(u'\\');
+    const Units escaped = (u - 32 > 94) | (u == quote) | (u == backslash);
     std::uint64_t halves[2];
     std::memcpy(halves, &escaped, sizeof halves);
     if (halves[0] != 0) return static_cast<std::size_t>(std::countr_zero(halves[0])) / 16;

@@ -5,13 +5,14 @@
 #include <cstdint>
 
 #include "core/exception.h"
+#include "core/sanitizers.h"
 #include "script/runtime/messages.h"
 
 namespace zoka {
 namespace {
 
 // Sanitizer builds use much larger frames.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if ZOKA_UNDER_ASAN || ZOKA_UNDER_TSAN
 constexpr std::size_t kHeadroom = 1024 * 1024;
 #else
 constexpr std::size_t kHeadroom = 256 * 1024;

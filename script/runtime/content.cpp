@@ -5,6 +5,7 @@
 #include "core/binder.h"
 #include "core/exception.h"
 #include "core/number_text.h"
+#include "core/sanitizers.h"
 #include "script/runtime/messages.h"
 #include "script/runtime/stype.h"
 
@@ -213,7 +214,7 @@ namespace {
 
 // The sanitizer builds make a new content for every call, so that they still
 // see every use of one after its call.
-#if defined(__SANITIZE_ADDRESS__)
+#if ZOKA_UNDER_ASAN
 constexpr bool kPooled = false;
 #else
 constexpr bool kPooled = true;

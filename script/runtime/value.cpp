@@ -3,6 +3,7 @@
 #include <new>
 
 #include "core/reflection.h"
+#include "core/sanitizers.h"
 #include "script/runtime/interfaces.h"
 #include "script/runtime/record_count.h"
 #include "script/runtime/zl_type.h"
@@ -12,7 +13,7 @@ namespace {
 
 // The sanitizer builds take records from the general heap, so that they
 // still see every use after free.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if ZOKA_UNDER_ASAN || ZOKA_UNDER_TSAN
 constexpr bool kPooled = false;
 #else
 constexpr bool kPooled = true;
