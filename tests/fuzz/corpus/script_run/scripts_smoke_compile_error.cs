@@ -1,0 +1,8 @@
+class Program
+{
+    static void Main()
+    {
+        trace("never");
+        int x = 1 +;
+    }
+}

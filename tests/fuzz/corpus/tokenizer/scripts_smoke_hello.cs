@@ -1,0 +1,1 @@
+class Program { static void Main() { trace("hi", 1 + 2); } }
