@@ -2,6 +2,8 @@
 // The subcommands of zls. Each takes the arguments after its name and returns
 // the exit code.
 
+#include <sysexits.h>
+
 #include <span>
 #include <string_view>
 
@@ -11,10 +13,16 @@ inline constexpr int kExitOk = 0;
 // zls tokens: the file could not be tokenized or its tokens not stored;
 // zls run: the files could not be tokenized or compiled, or have no entry.
 inline constexpr int kExitScriptError = 1;
-// A bad command line, or a file that cannot be read or output not written.
-inline constexpr int kExitUsageOrIo = 2;
-// zls run: the script raised an error that nothing caught.
+// zls run: the script raised an error that nothing caught. Nothing else
+// gives 2, so a test can tell a script's failure from the tool's.
 inline constexpr int kExitUncaughtError = 2;
+// The tool's own failures, with the codes of sysexits.h: a bad command line,
+// a file that cannot be read (or read as text), output that cannot be
+// written, a script thread that cannot be started.
+inline constexpr int kExitUsage = EX_USAGE;
+inline constexpr int kExitNoInput = EX_NOINPUT;
+inline constexpr int kExitOutput = EX_IOERR;
+inline constexpr int kExitSystem = EX_OSERR;
 
 // zls tokens [--text] FILE
 int runTokens(std::span<const std::string_view> args);

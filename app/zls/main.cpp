@@ -36,11 +36,11 @@ int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     if (args.empty()) {
         std::fputs(kUsage.data(), stderr);
-        return kExitUsageOrIo;
+        return kExitUsage;
     }
     for (const Command& command : kCommands)
         if (command.name == args[0]) return command.run(std::span(args).subspan(1));
     printError(std::string(kUnknownCommand) + std::string(args[0]));
     std::fputs(kUsage.data(), stderr);
-    return kExitUsageOrIo;
+    return kExitUsage;
 }

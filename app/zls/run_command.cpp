@@ -7,7 +7,8 @@
 // warnings, errors, information lines and the engine log go to stderr. Exit
 // 0 when the entry returns, 1 when the files do not compile (or have no such
 // entry), 2 when the script raises an error that nothing catches (the error
-// and the dump of the call are written to stderr).
+// and the dump of the call are written to stderr), 64 for a bad command line
+// and 66 for a file that cannot be read.
 //
 // Everything runs on a thread with a large stack, so that deep but legal
 // recursion works; the engine bounds script call depth itself.
@@ -87,7 +88,7 @@ int onScriptThread(const std::function<int()>& body) {
     struct Job {
         const std::function<int()>* body;
         int code;
-    } job{&body, kExitUsageOrIo};
+    } job{&body, kExitSystem};
     pthread_attr_t attr;
     pthread_attr_init(&attr);
     pthread_attr_setstacksize(&attr, kScriptStack);
@@ -103,7 +104,7 @@ int onScriptThread(const std::function<int()>& body) {
     pthread_attr_destroy(&attr);
     if (started != 0) {
         printError(std::string(kNoThread) + std::strerror(started));
-        return kExitUsageOrIo;
+        return kExitSystem;
     }
     pthread_join(thread, nullptr);
     return job.code;
@@ -127,7 +128,7 @@ bool readProject(ZLS_Environment& env, const RunOptions& options, ProjectMap& pr
             project.set(utf8ToUtf16(path), fileTokens(env, bytes, options.tokenLists));
         } catch (const InputError& e) {
             printError(path + ": " + e.what());
-            code = kExitUsageOrIo;
+            code = kExitNoInput;
             return false;
         } catch (const HostError& e) {
             printError(path + ": " + utf16ToUtf8(e.message()));
@@ -205,7 +206,7 @@ int runScripts(std::span<const std::string_view> args) {
     RunOptions options;
     if (!parseOptions(args, options)) {
         std::fputs(kUsage.data(), stderr);
-        return kExitUsageOrIo;
+        return kExitUsage;
     }
     const int code = onScriptThread([&] { return run(options); });
     std::fflush(stdout);

@@ -73,7 +73,7 @@ int runTokens(std::span<const std::string_view> args) {
     if (asText) args = args.subspan(1);
     if (args.size() != 1) {
         std::fputs(kUsage.data(), stderr);
-        return kExitUsageOrIo;
+        return kExitUsage;
     }
     const std::string path(args[0]);
     std::u16string source;
@@ -81,7 +81,7 @@ int runTokens(std::span<const std::string_view> args) {
         source = decodeScriptText(readFileBytes(path));
     } catch (const InputError& e) {
         printError(path + ": " + e.what());
-        return kExitUsageOrIo;
+        return kExitNoInput;
     }
     bool written;
     try {
@@ -101,7 +101,7 @@ int runTokens(std::span<const std::string_view> args) {
     }
     if (!written) {
         printError(std::string(kCannotWrite) + std::strerror(errno));
-        return kExitUsageOrIo;
+        return kExitOutput;
     }
     return kExitOk;
 }

@@ -14,7 +14,8 @@ inline constexpr std::string_view kUsage =
     "                      function Class.Function (default Program.Main); the trace\n"
     "                      lines go to stdout, everything else to stderr; exit 0, or\n"
     "                      1 when the files do not compile, 2 on an uncaught error\n"
-    "  run --tokens FILE...  the same with files that hold token-list streams\n";
+    "  run --tokens FILE...  the same with files that hold token-list streams\n"
+    "exit 64 for a bad command line, 66 for a file that cannot be read\n";
 inline constexpr std::string_view kUnknownCommand = "unknown command: ";
 inline constexpr std::string_view kCannotRead = "cannot read the file: ";
 inline constexpr std::string_view kOddUtf16 =

@@ -1,21 +1,46 @@
-// The driver of the script-level tests. A test is a .cs file whose comments
-// say what running it must give:
+// The driver of the script-level tests. A test is a .cs file, or a folder of
+// .cs files that compile as one project, whose comments say what running it
+// must give:
 //
-//   // expect: LINE                  the next line the script prints (in order)
-//   // expect error: TEXT            the files do not compile; stderr holds TEXT
-//   // expect runtime error: TEXT    an uncaught script error; stderr holds TEXT
+//   // expect: LINE                  the next line the script prints
+//   // expect error: TEXT            the next error of the compile (or of the
+//                                    search for the entry); the run ends with
+//                                    exit 1
+//   // expect logged error: TEXT     the next error the engine logs while the
+//                                    run goes on
+//   // expect runtime error: TEXT    the uncaught script error that ends the
+//                                    run with exit 2
+//   // zls run: OPTIONS              (any line) options for zls run, such as
+//                                    --entry Class.Function
 //   // differs from C#: REASON       (first line) not compared with real C#
 //
+// stdout must be the expected lines, whole and in order. stderr is read as
+// reports: a line tagged "[info] ", "[warning] ", "[error] " (the log) or
+// "zls: " (the tool) begins one, and the untagged lines after it (the log's
+// continuation lines, the dump of an uncaught error) belong to it.
+// Information reports are notices and are not compared; every other report
+// must be expected. The error expectations match the reports one to one, in
+// the order of the file: each TEXT is the whole first line of its report
+// without the tag (for a runtime error, without "zls: uncaught script
+// error: "), so the first report is the first expectation. Where a report
+// names a source line (a compile error's "@lineN", the innermost running
+// expression "<VEXO>:line(A-B)" of a dump), that line must be the
+// expectation's: the line of the comment, or for a comment on a line of its
+// own the nearest line of code above it.
+//
 // Two modes:
-//   script_test --zls ZLS [--stream] FILE
-//       runs FILE through `zls run` (with --stream: through `zls tokens`, then
-//       `zls run --tokens` on the stream) and compares.
-//   script_test --mono PRELUDE FILE...
-//       compiles each FILE with mcs together with PRELUDE (which defines
+//   script_test --zls ZLS [--stream] TEST
+//       runs TEST through `zls run` (with --stream: each file through
+//       `zls tokens`, then `zls run --tokens` on the streams) in the test's
+//       folder, on the files' bare names, so that reports read the same
+//       wherever the tree is, and compares.
+//   script_test --mono PRELUDE TEST...
+//       compiles each TEST with mcs together with PRELUDE (which defines
 //       trace as the engine prints it) and runs it with mono, several at a
-//       time, and compares with the same expectations.
-// Exit 0 when everything matched, 1 on a mismatch, 77 when the mode cannot
-// run here (no mono; no stream form in zls), which CTest reports as skipped.
+//       time, and compares stdout and how the run ended.
+// Exit 0 when everything matched, 1 on a mismatch (or a test that
+// contradicts itself), 77 when the mode cannot run here (no mono; no stream
+// form in zls), which CTest reports as skipped.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -32,6 +57,8 @@
 #include <fstream>
 #include <iostream>
 #include <mutex>
+#include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -39,16 +66,40 @@
 
 extern char** environ;
 
+namespace fs = std::filesystem;
+
 namespace {
 
 constexpr int kSkip = 77;
 constexpr int kTimeLimitSeconds = 20;
+constexpr std::string_view kUncaught = "uncaught script error: ";
+
+enum class Stage { Compile, Logged, Runtime };
+
+struct ErrorExpectation {
+    Stage stage;
+    std::string text;
+    std::string file;
+    int line;  // 1-based
+};
 
 struct Expectations {
     std::vector<std::string> lines;
-    std::string compileError;  // set when the file must not compile
-    std::string runtimeError;  // set when the run must end in an uncaught error
+    std::vector<ErrorExpectation> errors;
+    std::vector<std::string> options;
     bool differsFromCSharp = false;
+    // What contradicts itself (a compile error and a runtime error, ...).
+    std::string invalid;
+
+    bool compileFails() const {
+        return std::any_of(errors.begin(), errors.end(),
+                           [](const ErrorExpectation& e) { return e.stage == Stage::Compile; });
+    }
+    bool runtimeFails() const {
+        return std::any_of(errors.begin(), errors.end(),
+                           [](const ErrorExpectation& e) { return e.stage == Stage::Runtime; });
+    }
+    int exitCode() const { return compileFails() ? 1 : runtimeFails() ? 2 : 0; }
 };
 
 struct Outcome {
@@ -58,7 +109,7 @@ struct Outcome {
     std::string err;
 };
 
-std::string readFile(const std::string& path) {
+std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
@@ -75,31 +126,80 @@ std::vector<std::string> splitLines(const std::string& text) {
     return lines;
 }
 
-Expectations expectationsOf(const std::string& source) {
-    Expectations e;
-    const std::vector<std::string> lines = splitLines(source);
-    e.differsFromCSharp = !lines.empty() && lines[0].rfind("// differs from C#:", 0) == 0;
-    for (const std::string& line : lines) {
-        auto after = [&line](const std::string& tag, std::string& out) {
+bool startsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+std::string_view trimmed(std::string_view s) {
+    const std::size_t first = s.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+// The files of a test: the file itself, or the .cs files of its folder in
+// name order.
+std::vector<fs::path> filesOf(const fs::path& test) {
+    if (!fs::is_directory(test)) return {test};
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& e : fs::directory_iterator(test))
+        if (e.path().extension() == ".cs") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+void readExpectations(const fs::path& file, Expectations& e) {
+    const std::vector<std::string> lines = splitLines(readFile(file));
+    if (!lines.empty() && startsWith(lines[0], "// differs from C#:")) e.differsFromCSharp = true;
+    static const std::pair<std::string_view, Stage> kErrorTags[] = {
+        {"// expect error: ", Stage::Compile},
+        {"// expect logged error: ", Stage::Logged},
+        {"// expect runtime error: ", Stage::Runtime},
+    };
+    int codeLine = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const int number = static_cast<int>(i) + 1;
+        const std::string_view code = trimmed(line);
+        const bool commentOnly = startsWith(code, "//");
+        if (!code.empty() && !commentOnly) codeLine = number;
+        auto after = [&line](std::string_view tag) -> std::optional<std::string> {
             const std::size_t at = line.find(tag);
-            if (at == std::string::npos) return false;
-            out = line.substr(at + tag.size());
-            return true;
+            if (at == std::string::npos) return std::nullopt;
+            return line.substr(at + tag.size());
         };
-        std::string text;
-        if (after("// expect: ", text))
-            e.lines.push_back(text);
-        else if (after("// expect error: ", text))
-            e.compileError = text;
-        else if (after("// expect runtime error: ", text))
-            e.runtimeError = text;
+        if (auto text = after("// expect: ")) {
+            e.lines.push_back(*text);
+            continue;
+        }
+        if (auto text = after("// zls run: ")) {
+            std::istringstream words(*text);
+            for (std::string w; words >> w;) e.options.push_back(w);
+            continue;
+        }
+        for (const auto& [tag, stage] : kErrorTags)
+            if (auto text = after(tag))
+                e.errors.push_back(
+                    {stage, *text, file.filename().string(), commentOnly ? codeLine : number});
     }
+}
+
+Expectations expectationsOf(const fs::path& test) {
+    Expectations e;
+    for (const fs::path& file : filesOf(test)) readExpectations(file, e);
+    if (e.compileFails() && e.runtimeFails())
+        e.invalid = "expects both a compile error and a runtime error\n";
+    const auto runtime = std::find_if(e.errors.begin(), e.errors.end(),
+                                      [](const auto& x) { return x.stage == Stage::Runtime; });
+    if (runtime != e.errors.end() && runtime + 1 != e.errors.end())
+        e.invalid += "the runtime error, which ends the run, must be the last error expected\n";
     return e;
 }
 
-// Runs a program with the given arguments and environment additions,
-// collecting its output; kills it at the time limit.
-Outcome runProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env = {}) {
+// Runs a program in `dir` (the driver's own when empty) with the given
+// arguments and environment additions, collecting its output; kills it at
+// the time limit.
+Outcome runProgram(const std::vector<std::string>& argv, const fs::path& dir = {},
+                   const std::vector<std::string>& env = {}) {
     Outcome o;
     int outPipe[2];
     int errPipe[2];
@@ -109,6 +209,7 @@ Outcome runProgram(const std::vector<std::string>& argv, const std::vector<std::
     posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (!dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
     std::vector<std::string> envStrings;
     for (char** e = environ; *e; ++e) envStrings.emplace_back(*e);
     envStrings.insert(envStrings.end(), env.begin(), env.end());
@@ -164,8 +265,99 @@ Outcome runProgram(const std::vector<std::string>& argv, const std::vector<std::
     return o;
 }
 
-// What went wrong with one run, or nothing when it matched.
-std::string compare(const Expectations& e, const Outcome& o, bool exactErrors) {
+// ---- Reports on stderr ------------------------------------------------------------
+
+struct Report {
+    std::string tag;  // "[info] ", "[warning] ", "[error] ", "zls: ", or "" for stray lines
+    std::string text;
+    std::vector<std::string> body;
+
+    // The source lines the report names: a compile error's "@lineN", else
+    // the innermost running expression of its dump.
+    std::optional<std::pair<int, int>> namedLines() const {
+        static const std::regex at(R"(@line(\d+))");
+        static const std::regex vexo(R"(^<VEXO>:line\((\d+)-(\d+)\))");
+        std::smatch m;
+        if (std::regex_search(text, m, at)) return std::pair{std::stoi(m[1]), std::stoi(m[1])};
+        for (const std::string& line : body) {
+            const std::string rest(trimmed(line));
+            if (std::regex_search(rest, m, vexo))
+                return std::pair{std::stoi(m[1]), std::stoi(m[2])};
+        }
+        return std::nullopt;
+    }
+};
+
+std::vector<Report> reportsOf(const std::string& err) {
+    static const std::string_view kTags[] = {"[info] ", "[warning] ", "[error] ", "zls: "};
+    std::vector<Report> reports;
+    for (const std::string& line : splitLines(err)) {
+        const auto tag = std::find_if(std::begin(kTags), std::end(kTags),
+                                      [&line](std::string_view t) { return startsWith(line, t); });
+        if (tag != std::end(kTags))
+            reports.push_back({std::string(*tag), line.substr(tag->size()), {}});
+        else if (!reports.empty())
+            reports.back().body.push_back(line);
+        else
+            reports.push_back({"", line, {}});
+    }
+    return reports;
+}
+
+// Whether `r` is the report `x` expects; `why` says what differs when only
+// the line does.
+bool reportMatches(const Report& r, const ErrorExpectation& x, std::string& why) {
+    switch (x.stage) {
+        case Stage::Compile:
+            if ((r.tag != "[error] " && r.tag != "zls: ") || r.text != x.text) return false;
+            break;
+        case Stage::Logged:
+            if (r.tag != "[error] " || r.text != x.text) return false;
+            break;
+        case Stage::Runtime:
+            if (r.tag != "zls: " || r.text != std::string(kUncaught) + x.text) return false;
+            break;
+    }
+    if (const auto lines = r.namedLines();
+        lines && (x.line < lines->first || x.line > lines->second))
+        why = x.file + ":" + std::to_string(x.line) + ": the report names line " +
+              (lines->first == lines->second
+                   ? std::to_string(lines->first)
+                   : std::to_string(lines->first) + "-" + std::to_string(lines->second)) +
+              ": " + r.text + "\n";
+    return true;
+}
+
+std::string compareReports(const Expectations& e, const std::string& err) {
+    std::vector<Report> reports = reportsOf(err);
+    std::erase_if(reports, [](const Report& r) { return r.tag == "[info] "; });
+    std::ostringstream why;
+    const std::size_t n = std::max(reports.size(), e.errors.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i >= reports.size()) {
+            why << e.errors[i].file << ":" << e.errors[i].line
+                << ": stderr lacks the expected error: " << e.errors[i].text << "\n";
+            continue;
+        }
+        const Report& r = reports[i];
+        if (i >= e.errors.size()) {
+            why << "unexpected on stderr: " << r.tag << r.text << "\n";
+            continue;
+        }
+        std::string lineWhy;
+        if (!reportMatches(r, e.errors[i], lineWhy))
+            why << e.errors[i].file << ":" << e.errors[i].line
+                << ": expected error: " << e.errors[i].text << "\n  got: " << r.tag << r.text
+                << "\n";
+        why << lineWhy;
+    }
+    return why.str();
+}
+
+// What went wrong with one run, or nothing when it matched. `exact`: the
+// reports and the exit code are compared (zls); otherwise only whether the
+// run failed (mono).
+std::string compare(const Expectations& e, const Outcome& o, bool exact) {
     if (o.timedOut) return "did not finish within " + std::to_string(kTimeLimitSeconds) + " s";
     const std::vector<std::string> got = splitLines(o.out);
     std::ostringstream why;
@@ -174,17 +366,13 @@ std::string compare(const Expectations& e, const Outcome& o, bool exactErrors) {
         for (const std::string& l : e.lines) why << l << "\n";
         why << "--- got\n" << o.out;
     }
-    if (!e.compileError.empty()) {
-        if (o.exitCode != 1) why << "exit code " << o.exitCode << ", expected 1 (compile error)\n";
-        if (exactErrors && o.err.find(e.compileError) == std::string::npos)
-            why << "stderr lacks the compile error: " << e.compileError << "\n";
-    } else if (!e.runtimeError.empty()) {
-        if (o.exitCode == 0) why << "exit code 0, expected an uncaught error\n";
-        if (exactErrors && o.exitCode != 2) why << "exit code " << o.exitCode << ", expected 2\n";
-        if (o.err.find(e.runtimeError) == std::string::npos)
-            why << "stderr lacks the runtime error: " << e.runtimeError << "\n";
-    } else if (o.exitCode != 0) {
-        why << "exit code " << o.exitCode << ", expected 0\n";
+    if (exact) {
+        if (o.exitCode != e.exitCode())
+            why << "exit code " << o.exitCode << ", expected " << e.exitCode() << "\n";
+        why << compareReports(e, o.err);
+    } else if ((o.exitCode != 0) != e.runtimeFails()) {
+        why << "exit code " << o.exitCode << ", expected "
+            << (e.runtimeFails() ? "an uncaught error" : "0") << "\n";
     }
     if (!why.str().empty()) why << "--- stderr\n" << o.err;
     return why.str();
@@ -192,32 +380,46 @@ std::string compare(const Expectations& e, const Outcome& o, bool exactErrors) {
 
 // ---- zls --------------------------------------------------------------------------
 
-int runZls(const std::string& zls, bool stream, const std::string& file) {
-    const Expectations e = expectationsOf(readFile(file));
+int runZls(const std::string& zls, bool stream, const fs::path& test) {
+    const Expectations e = expectationsOf(test);
+    if (!e.invalid.empty()) {
+        std::cerr << test.string() << ": " << e.invalid;
+        return 1;
+    }
+    const std::vector<fs::path> files = filesOf(test);
+    std::vector<std::string> args{zls, "run"};
+    args.insert(args.end(), e.options.begin(), e.options.end());
     Outcome o;
     if (!stream) {
-        o = runProgram({zls, "run", file});
+        for (const fs::path& f : files) args.push_back(f.filename().string());
+        o = runProgram(args, files.front().parent_path());
     } else {
         // The usage text lists the forms zls knows.
         if (runProgram({zls}).err.find("--tokens") == std::string::npos) {
             std::cout << "skipped: zls run has no --tokens form to run a token-list stream\n";
             return kSkip;
         }
-        const Outcome tokens = runProgram({zls, "tokens", file});
-        if (tokens.exitCode != 0) {
-            std::cerr << file << ": zls tokens failed:\n" << tokens.err;
-            return 1;
+        // Each stream under its source's name, so that reports name it alike.
+        const fs::path dir =
+            fs::temp_directory_path() / ("zoka-stream-" + std::to_string(getpid()));
+        fs::create_directories(dir);
+        args.push_back("--tokens");
+        for (const fs::path& f : files) {
+            const Outcome tokens = runProgram({zls, "tokens", f.string()});
+            if (tokens.exitCode != 0) {
+                std::cerr << f.string() << ": zls tokens failed:\n" << tokens.err;
+                fs::remove_all(dir);
+                return 1;
+            }
+            std::ofstream(dir / f.filename(), std::ios::binary) << tokens.out;
+            args.push_back(f.filename().string());
         }
-        const std::string path =
-            std::filesystem::temp_directory_path() / (std::filesystem::path(file).stem().string() +
-                                                      "." + std::to_string(getpid()) + ".tokens");
-        std::ofstream(path, std::ios::binary) << tokens.out;
-        o = runProgram({zls, "run", "--tokens", path});
-        std::filesystem::remove(path);
+        o = runProgram(args, dir);
+        fs::remove_all(dir);
     }
     const std::string why = compare(e, o, true);
     if (why.empty()) return 0;
-    std::cerr << file << (stream ? " (token-list stream)" : "") << ": " << why;
+    std::cerr << test.string() << (stream ? " (token-list stream)" : "") << ": " << why;
     return 1;
 }
 
@@ -228,56 +430,57 @@ bool onPath(const std::string& program) {
     return o.exitCode == 0;
 }
 
-// Compiles and runs one file as C#; the reason of a mismatch, or nothing.
-std::string checkWithMono(const std::string& prelude, const std::string& file,
-                          const std::filesystem::path& work) {
-    const Expectations e = expectationsOf(readFile(file));
-    const std::string stem = std::filesystem::path(file).parent_path().filename().string() + "_" +
-                             std::filesystem::path(file).stem().string();
-    const std::filesystem::path source = work / (stem + ".cs");
-    const std::filesystem::path exe = work / (stem + ".exe");
-    // The prelude's trace is reached unqualified, as scripts call it.
-    std::ofstream(source) << "using static ZokaPrelude;\n" << readFile(file);
-    const Outcome built =
-        runProgram({"mcs", "-nologo", "-warn:0", "-out:" + exe.string(), prelude, source.string()});
-    if (!e.compileError.empty())
+// Compiles and runs one test as C#; the reason of a mismatch, or nothing.
+std::string checkWithMono(const std::string& prelude, const fs::path& test, const fs::path& work) {
+    const Expectations e = expectationsOf(test);
+    const std::string stem =
+        test.parent_path().filename().string() + "_" + test.filename().stem().string();
+    const fs::path exe = work / (stem + ".exe");
+    std::vector<std::string> args{"mcs", "-nologo", "-warn:0", "-out:" + exe.string(), prelude};
+    for (const fs::path& f : filesOf(test)) {
+        // The prelude's trace is reached unqualified, as scripts call it.
+        const fs::path source = work / (stem + "_" + f.filename().string());
+        std::ofstream(source) << "using static ZokaPrelude;\n" << readFile(f);
+        args.push_back(source.string());
+    }
+    const Outcome built = runProgram(args);
+    if (e.compileFails())
         return built.exitCode != 0 ? "" : "compiled as C#, but a compile error is expected\n";
     if (built.exitCode != 0) return "mcs failed:\n" + built.out + built.err;
     const Outcome ran =
-        runProgram({"mono", exe.string()}, {"LC_ALL=C.UTF-8", "LANG=C.UTF-8", "TZ=UTC"});
+        runProgram({"mono", exe.string()}, {}, {"LC_ALL=C.UTF-8", "LANG=C.UTF-8", "TZ=UTC"});
     return compare(e, ran, false);
 }
 
-int runMono(const std::string& prelude, const std::vector<std::string>& files) {
+int runMono(const std::string& prelude, const std::vector<std::string>& tests) {
     if (!onPath("mcs") || !onPath("mono")) {
         std::cout << "skipped: mcs and mono are not installed (scripts/install-deps installs "
                      "mono-mcs and mono-runtime)\n";
         return kSkip;
     }
-    const std::filesystem::path work =
-        std::filesystem::temp_directory_path() / ("zoka-mono-" + std::to_string(getpid()));
-    std::filesystem::create_directories(work);
+    const fs::path work = fs::temp_directory_path() / ("zoka-mono-" + std::to_string(getpid()));
+    fs::create_directories(work);
     std::atomic<std::size_t> next{0};
     std::mutex report;
     int failed = 0;
     int compared = 0;
     auto worker = [&] {
-        for (std::size_t i; (i = next++) < files.size();) {
-            const std::string& file = files[i];
-            if (expectationsOf(readFile(file)).differsFromCSharp) continue;
-            const std::string why = checkWithMono(prelude, file, work);
+        for (std::size_t i; (i = next++) < tests.size();) {
+            const fs::path test = tests[i];
+            if (expectationsOf(test).differsFromCSharp) continue;
+            const std::string why = checkWithMono(prelude, test, work);
             std::lock_guard lock(report);
             ++compared;
             if (why.empty()) continue;
             ++failed;
-            std::cerr << file << " (C#): " << why << "\n";
+            std::cerr << test.string() << " (C#): " << why << "\n";
         }
     };
     const unsigned n = std::max(2u, std::min(8u, std::thread::hardware_concurrency()));
     std::vector<std::thread> threads;
     for (unsigned t = 0; t < n; ++t) threads.emplace_back(worker);
     for (std::thread& t : threads) t.join();
-    std::filesystem::remove_all(work);
+    fs::remove_all(work);
     std::cout << compared - failed << " passed, " << failed << " failed\n";
     return failed == 0 ? 0 : 1;
 }
@@ -293,7 +496,7 @@ int main(int argc, char** argv) {
     }
     if (args.size() >= 3 && args[0] == "--mono")
         return runMono(args[1], std::vector<std::string>(args.begin() + 2, args.end()));
-    std::cerr << "usage: script_test --zls ZLS [--stream] FILE\n"
-                 "       script_test --mono PRELUDE FILE...\n";
+    std::cerr << "usage: script_test --zls ZLS [--stream] TEST\n"
+                 "       script_test --mono PRELUDE TEST...\n";
     return 2;
 }
