@@ -146,13 +146,11 @@ void ZLS_Content::closeBlock() {
 }
 
 ZLS_Content::BlockPoint ZLS_Content::Record() const {
-    if (blockStarts_.empty()) throwError(ErrorKind::InvalidOperation, msg::kNoBlock);
     return {blockStarts_.size(), stackContent_.size()};
 }
 
 void ZLS_Content::Restore(const BlockPoint& point, const IZLS_Expression* expr) {
-    if (point.blocks == 0 || point.blocks > blockStarts_.size())
-        throwError(ErrorKind::InvalidOperation, msg::kNoBlock);
+    if (point.blocks > blockStarts_.size()) throwError(ErrorKind::InvalidOperation, msg::kNoBlock);
     while (blockStarts_.size() > point.blocks) DepthRemove();
     if (stackContent_.size() > point.contents) stackContent_.resize(point.contents);
     if (!useDebug_) return;

@@ -118,9 +118,12 @@ public:
             return blockStarts_.pop_back();
         closeBlock();
     }
+    // Where the content stands now. No block need be open: a function or
+    // lambda body that is a single statement (a try) runs in none.
     BlockPoint Record() const;
     // Unwinds blocks and nested calls to `point`, and the expression stack
-    // until `expr` is on top again.
+    // until `expr` is on top again; a point with more blocks than are open
+    // is an error.
     void Restore(const BlockPoint& point, const IZLS_Expression* expr);
 
     // ---- Debug stacks (no-ops with debugging off). ----

@@ -76,13 +76,27 @@ TEST_F(ContentTest, SlotGuessesAreCheckedBeforeUse) {
     EXPECT_EQ(c().FindVariable(id(u"c"), hint)->value.asInt32(), 3);
 }
 
-TEST_F(ContentTest, BlockOperationsNeedAnOpenBlock) {
+TEST_F(ContentTest, DepthRemoveNeedsAnOpenBlockAndRestoreAPointOnTheStack) {
     errorOf([&] { c().DepthRemove(); }, ErrorKind::InvalidOperation);
-    errorOf([&] { c().Record(); }, ErrorKind::InvalidOperation);
     c().DepthAdd();
     const ZLS_Content::BlockPoint point = c().Record();
     c().DepthRemove();
     errorOf([&] { c().Restore(point, nullptr); }, ErrorKind::InvalidOperation);
+}
+
+// A body of one statement runs with no block open (a call defines its
+// parameters in none): a try there records that point and unwinds to it.
+TEST_F(ContentTest, RecordWithNoBlockOpenUnwindsToNone) {
+    c().Define(id(u"parameter"), intType());
+    const ZLS_Content::BlockPoint point = c().Record();
+    EXPECT_EQ(point.blocks, 0u);
+    c().DepthAdd();
+    c().Define(id(u"x"), intType());
+    c().DepthAdd();
+    c().Restore(point, nullptr);
+    EXPECT_EQ(c().Record().blocks, 0u);
+    EXPECT_EQ(c().FindVariable(id(u"x")), nullptr);
+    EXPECT_NE(c().FindVariable(id(u"parameter")), nullptr);
 }
 
 TEST_F(ContentTest, RestoreUnwindsBlocksCallsAndExpressions) {

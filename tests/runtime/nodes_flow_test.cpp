@@ -474,6 +474,24 @@ TEST_F(FlowTest, CatchVariableEndsWithTheCatch) {
     EXPECT_EQ(openBlocks(), 1u);
 }
 
+// A function or lambda body that is one try runs it with no block open: the
+// try catches there, unwinds to none and can run again.
+TEST_F(FlowTest, TryWithNoBlockOpenCatchesAndUnwinds) {
+    std::vector<std::string> log;
+    ExprRef tree =
+        tryCatch(block({define(intType(), u"x", lit(1)), throwing(error(ErrorKind::Format))}),
+                 {{ErrorKind::Format, u"e", mark(log, "caught")}});
+    ASSERT_EQ(openBlocks(), 0u);
+    run(tree);
+    run(tree);
+    EXPECT_EQ(log, (std::vector<std::string>{"caught", "caught"}));
+    EXPECT_EQ(openBlocks(), 0u);
+    EXPECT_EQ(variable(u"x"), nullptr);
+    EXPECT_EQ(variable(u"e"), nullptr);
+    // And a body that does not fail passes its result.
+    EXPECT_EQ(run(tryCatch(ret(lit(7)), {{ErrorKind::Format, u"e", {}}}))->value.asInt32(), 7);
+}
+
 // A variable defined in a try body that throws, with the try in a loop, can
 // be defined again on the next pass.
 TEST_F(FlowTest, DefinitionInAFailedBodyCanBeRepeated) {
