@@ -72,7 +72,8 @@ ValueRef ZLS_Expression_MemberFind::ComputeValue(ZLS_Content& content) {
 
 void ZLS_Expression_MemberFind::WriteBack(ZLS_Content& content, const UpdatePlace& place,
                                           const Var& value) {
-    IZLS_TypeFunction& surface = surfaceOf(&objectType_.get(content, place.object->type));
+    // Where the read found the member: a script instance's own class.
+    IZLS_TypeFunction& surface = receiverSurface(content, *place.object, objectType_);
     if (!surface.MemberValueSet(content, place.object->value, membername.view(), value))
         throwNoMember(place.object->type, membername);
 }
@@ -118,8 +119,9 @@ std::u16string ZLS_Expression_MemberMath::ToString() const {
 ValueRef ZLS_Expression_MemberMath::ComputeValue(ZLS_Content& content) {
     content.InStack(*this);
     ValueRef object = evaluateObject(*this, content);
-    // The step goes through the record's type, not the instance's own class.
-    IZLS_TypeFunction& surface = surfaceOf(&objectType_.get(content, object->type));
+    // A script instance's own class, as for reads and assignments: the
+    // record may hold it as object (a list element, var) or as an interface.
+    IZLS_TypeFunction& surface = receiverSurface(content, *object, objectType_);
     ValueRef current = surface.MemberValueGet(content, object->value, membername.view());
     if (!current) throwNoMember(object->type, membername);
     Step step(content, child(1), mathop, std::move(current), memberType_);

@@ -434,5 +434,26 @@ TEST_F(RealMemberTest, CompoundAssignmentEvaluatesTheObjectOnce) {
     EXPECT_EQ(objects, 2);
 }
 
+// A script instance held as object (a list element, var) or under an
+// interface: steps and compound assignments read and write the member on
+// the instance's own class, as plain reads and assignments do.
+TEST_F(RealMemberTest, StepsAndCompoundAssignmentsReachTheInstancesOwnClass) {
+    ScriptClass iface(*env, u"I", true);
+    ScriptClass c(*env, u"C");
+    c.type->SetBaseType({iface.type});
+    c.member(u"n", intType(), lit(10));
+    Ref<SInstance> i = c.instance(*content);
+    const ZLType* holders[] = {ZLType::From(types::object()), iface.handle()};
+    for (const ZLType* holder : holders) {
+        int objects = 0;
+        ExprRef held = counted(objects, Value::make(holder, Var(i)));
+        EXPECT_EQ(run(memberStep(held, u"n"))->value.asInt32(), 10);
+        run(compound(u'-', member(held, u"n"), lit(4)));
+        EXPECT_EQ(objects, 2);
+        EXPECT_EQ(c.memberOf(i, u"n").value.asInt32(), 7);
+        c.memberOf(i, u"n").value = Var(std::int32_t{10});
+    }
+}
+
 }  // namespace
 }  // namespace zoka::test
