@@ -7,6 +7,7 @@
 //           b.ctor<std::int32_t>()
 //               .method(u"Bar", &Foo::bar).arg(u"count", Var(1))
 //               .property(u"Size", &Foo::size, &Foo::setSize)
+//               .staticMethod(u"Sum", &Foo::sum).params({&intArray}).paramArray()
 //               .field(u"x", &Foo::x);
 //       });
 //       return type;
@@ -59,13 +60,13 @@ using Bare = std::remove_cvref_t<T>;
 // clang-format off: version 14 reads `>> &&` as an rvalue reference.
 template <class T>
 constexpr bool isObjectPointer =
-    std::is_pointer_v<Bare<T>> && std::is_base_of_v<Object, std::remove_pointer_t<Bare<T>>>;
+    std::is_pointer_v<Bare<T>>&& std::is_base_of_v<Object, std::remove_pointer_t<Bare<T>>>;
 
 template <class T>
 constexpr bool isObjectRef = IsRef<Bare<T>>::value;
 
 template <class T>
-constexpr bool isObjectClass = std::is_class_v<Bare<T>> && std::is_base_of_v<Object, Bare<T>>;
+constexpr bool isObjectClass = std::is_class_v<Bare<T>>&& std::is_base_of_v<Object, Bare<T>>;
 // clang-format on
 
 template <class T>
@@ -567,6 +568,14 @@ public:
     }
     TypeBuilder& returns(const HostType& t) {
         last_->returnType = &t;
+        return *this;
+    }
+    // Makes the last parameter, an array, a params array: a call may give
+    // its elements one by one instead of the array.
+    TypeBuilder& paramArray() {
+        ParamInfo& p = last_->params.back();
+        if (!p.type->isArray()) throwError(ErrorKind::Argument, u"a params array must be an array");
+        p.isParamArray = true;
         return *this;
     }
 

@@ -46,6 +46,9 @@ struct ParamInfo {
     std::u16string name;
     bool optional = false;
     Var defaultValue;
+    // The last parameter, an array, that a call may also fill one element
+    // per argument (the platform's "params").
+    bool isParamArray = false;
 };
 
 // Calls one bound C++ function. `self` is none for statics and constructors;

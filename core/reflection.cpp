@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 
+#include "core/array.h"
 #include "core/binder.h"
 #include "core/delegate.h"
 #include "core/widening.h"
@@ -133,21 +134,40 @@ bool acceptsAll(const MethodInfo& m, std::span<const HostType* const> argTypes) 
     return true;
 }
 
-// Whether `a` is at least as specific as `b` in every parameter.
-bool atLeastAsSpecific(const MethodInfo& a, const MethodInfo& b) {
-    for (std::size_t i = 0; i < a.params.size(); ++i)
-        if (!accepts(*b.params[i].type, *a.params[i].type)) return false;
+// The type argument i passes as: its parameter's, or, with the params array
+// expanded, the array's element type from the array's place on.
+const HostType& passesAs(const MethodInfo& m, std::size_t i, bool expanded) {
+    if (!expanded || i + 1 < m.params.size()) return *m.params[i].type;
+    return *m.params.back().type->elementType();
+}
+
+bool acceptsExpanded(const MethodInfo& m, std::span<const HostType* const> argTypes) {
+    if (!paramArrayElement(m) || m.isGenericDefinition() || argTypes.size() + 1 < m.params.size())
+        return false;
+    for (std::size_t i = 0; i < argTypes.size(); ++i)
+        if (!accepts(passesAs(m, i, true), *argTypes[i])) return false;
+    return true;
+}
+
+// Whether `a` is at least as specific as `b` in every parameter (expanded:
+// in every argument place, the element types included).
+bool atLeastAsSpecific(const MethodInfo& a, const MethodInfo& b, bool expanded) {
+    const std::size_t n = expanded ? std::max(a.params.size(), b.params.size()) : a.params.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (!accepts(passesAs(b, i, expanded), passesAs(a, i, expanded))) return false;
     return true;
 }
 
 // The one candidate more specific than every other; an ambiguity error on a
 // tie; null for no candidates.
-const MethodInfo* mostSpecific(const std::vector<const MethodInfo*>& candidates) {
+const MethodInfo* mostSpecific(const std::vector<const MethodInfo*>& candidates,
+                               bool expanded = false) {
     if (candidates.empty()) return nullptr;
     for (const MethodInfo* c : candidates) {
         bool best = true;
         for (const MethodInfo* other : candidates)
-            if (other != c && !(atLeastAsSpecific(*c, *other) && !atLeastAsSpecific(*other, *c)))
+            if (other != c && !(atLeastAsSpecific(*c, *other, expanded) &&
+                                !atLeastAsSpecific(*other, *c, expanded)))
                 best = false;
         if (best) return c;
     }
@@ -320,6 +340,42 @@ Var invoke(const MethodInfo& method, const Var& target, std::span<const Var> arg
     // The target as it is: a copy would count the object up and down again.
     if (method.isStatic) return method.invoker->invoke(method, Var(), passed.view());
     return method.invoker->invoke(method, target, passed.view());
+}
+
+const HostType* paramArrayElement(const MethodInfo& m) {
+    if (m.params.empty() || !m.params.back().isParamArray) return nullptr;
+    return m.params.back().type->elementType();
+}
+
+const MethodInfo* findExpandedMethod(const HostType& type, std::u16string_view name,
+                                     std::span<const HostType* const> argTypes) {
+    checkArgTypes(argTypes);
+    std::vector<const MethodInfo*> candidates;
+    for (const MethodInfo* m : type.methods())
+        if (m->name == name && acceptsExpanded(*m, argTypes)) candidates.push_back(m);
+    return mostSpecific(candidates, true);
+}
+
+bool fillsParamArray(const MethodInfo& m, std::span<const Var> args) {
+    if (!paramArrayElement(m)) return false;
+    return args.size() != m.params.size() || !isInstanceOf(*m.params.back().type, args.back());
+}
+
+Var invokeBound(const MethodInfo& method, const Var& target, std::span<const Var> args) {
+    if (!fillsParamArray(method, args)) return invoke(method, target, args);
+    const std::size_t fixed = method.params.size() - 1;
+    if (args.size() < fixed) throwError(ErrorKind::TargetParameterCount);
+    // Each element passes as the element type, widened as an argument is.
+    const HostType& element = *paramArrayElement(method);
+    const std::span<const Var> rest = args.subspan(fixed);
+    const std::vector<ParamInfo> elementParams(rest.size(), ParamInfo{&element, {}, false, {}});
+    PassedArgs passed(elementParams, rest);
+    Ref<Array> array = Array::make(element, rest.size());
+    for (std::size_t i = 0; i < rest.size(); ++i)
+        array->set(static_cast<std::int64_t>(i), passed.view()[i]);
+    std::vector<Var> bound(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(fixed));
+    bound.emplace_back(std::move(array));
+    return invoke(method, target, bound);
 }
 
 const MethodInfo* findConstructor(const HostType& type, std::span<const HostType* const> argTypes) {

@@ -47,6 +47,23 @@ const MethodInfo& makeGenericMethod(const MethodInfo& definition,
 // type is an argument error.
 Var invoke(const MethodInfo& method, const Var& target, std::span<const Var> args);
 
+// ---- Params arrays, as the platform's binder fills them. ----
+// The element type of `m`'s params array; null when it has none.
+const HostType* paramArrayElement(const MethodInfo& m);
+// The method called `name` whose params array takes the arguments past its
+// other parameters one element each: the form the binder tries when no
+// parameter list takes `argTypes` as they are (findMethod above). The most
+// specific when several do; null when none does; the errors of findMethod.
+const MethodInfo* findExpandedMethod(const HostType& type, std::u16string_view name,
+                                     std::span<const HostType* const> argTypes);
+// Whether a call with `args` fills `m`'s params array element by element:
+// it has one, and the arguments do not end in the array itself (or none) at
+// its place.
+bool fillsParamArray(const MethodInfo& m, std::span<const Var> args);
+// Calls `method` as the binder does: the arguments at and after the place
+// of a params array they fill become its elements; then as invoke.
+Var invokeBound(const MethodInfo& method, const Var& target, std::span<const Var> args);
+
 // ---- Constructors. ----
 const MethodInfo* findConstructor(const HostType& type, std::span<const HostType* const> argTypes);
 const MethodInfo* firstConstructor(const HostType& type);

@@ -55,8 +55,8 @@ void bindSearches(TypeBuilder<String>& b) {
         .arg(u"value");
 }
 
-// Trim, Split and their kin take "params char[]" on the platform; scripts
-// have no params arrays, so a single char and no argument are overloads too.
+// Trim, Split and their kin take "params char[]"; the forms with one char or
+// none beside them are the platform's own overloads.
 void bindEdits(TypeBuilder<String>& b) {
     const HostType* chars = &charArrayType();
     b.method(u"Substring", &substring)
@@ -82,18 +82,21 @@ void bindEdits(TypeBuilder<String>& b) {
         .method(u"Trim", &trimChars)
         .arg(u"trimChars")
         .params({chars})
+        .paramArray()
         .method(u"Trim", &trimChar)
         .arg(u"trimChar")
         .method(u"TrimStart", [](const String& s) { return trimStart(s, nullptr); })
         .method(u"TrimStart", &trimStart)
         .arg(u"trimChars")
         .params({chars})
+        .paramArray()
         .method(u"TrimStart", &trimStartChar)
         .arg(u"trimChar")
         .method(u"TrimEnd", [](const String& s) { return trimEnd(s, nullptr); })
         .method(u"TrimEnd", &trimEnd)
         .arg(u"trimChars")
         .params({chars})
+        .paramArray()
         .method(u"TrimEnd", &trimEndChar)
         .arg(u"trimChar")
         .method(u"PadLeft", [](const String& s, std::int32_t w) { return padLeft(s, w, u' '); })
@@ -110,12 +113,11 @@ void bindEdits(TypeBuilder<String>& b) {
         .method(u"ToLowerInvariant", &toLower)
         .method(u"ToUpper", &toUpper)
         .method(u"ToUpperInvariant", &toUpper)
-        .method(u"Split", [](const String& s) { return split(s, nullptr, INT32_MAX); })
-        .returns(stringArrayType())
         .method(u"Split",
                 [](const String& s, const Array* sep) { return split(s, sep, INT32_MAX); })
         .arg(u"separator")
         .params({chars})
+        .paramArray()
         .returns(stringArrayType())
         .method(u"Split", &split)
         .arg(u"separator")
@@ -164,8 +166,9 @@ void bindComparisons(TypeBuilder<String>& b) {
         .arg(u"b");
 }
 
-// Format and Concat take "params object[]" on the platform: the fixed
-// overloads of one to three (four) values stand in for it, as they do there.
+// Format, Concat and Join take params arrays; the fixed forms of one to
+// three (four) values beside them are the platform's own overloads, which
+// the binder prefers.
 void bindStatics(TypeBuilder<String>& b) {
     const HostType* objects = &HostType::arrayOf(types::object());
     const HostType* str = &types::string();
@@ -206,6 +209,7 @@ void bindStatics(TypeBuilder<String>& b) {
         .arg(u"format")
         .arg(u"args")
         .params({str, objects})
+        .paramArray()
         .staticMethod(u"Concat",
                       [](const Var& a) {
                           return concat({&a, 1});
@@ -242,23 +246,34 @@ void bindStatics(TypeBuilder<String>& b) {
                       })
         .arg(u"args")
         .params({objects})
+        .paramArray()
         .staticMethod(u"Join", &joinArray)
         .arg(u"separator")
         .arg(u"value")
         .params({str, &stringArrayType()})
+        .paramArray()
         .staticMethod(u"Join", &joinArray)
         .arg(u"separator")
         .arg(u"values")
         .params({str, objects})
+        .paramArray()
         .staticMethod(u"Join", &joinRange)
         .arg(u"separator")
         .arg(u"value")
         .arg(u"startIndex")
         .arg(u"count")
         .params({str, &stringArrayType(), int32, int32})
-        .staticMethod(u"Join", &join)
+        // Join<T>(string, IEnumerable<T>), for any enumerable. C# takes a
+        // text given alone as the one element of params string[], not as an
+        // IEnumerable<char>, and so does this.
+        .staticMethod(u"Join",
+                      [](Text separator, const Var& values) {
+                          if (auto* text = values.as<String>()) return Text(text);
+                          return join(std::move(separator), values);
+                      })
         .arg(u"separator")
-        .arg(u"values");
+        .arg(u"values")
+        .params({str, &EnumeratorObject::enumerableInterface()});
 }
 
 // new string(chars) (none gives the empty text) and new string(c, count).

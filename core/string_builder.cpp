@@ -173,8 +173,8 @@ void bindAppends(TypeBuilder<StringBuilder>& b) {
         .arg(u"value");
 }
 
-// AppendFormat takes "params object[]" on the platform, with fixed forms
-// for one to three values.
+// AppendFormat takes "params object[]", beside the platform's own forms for
+// one to three values.
 void bindAppendFormats(TypeBuilder<StringBuilder>& b) {
     b.method(u"AppendFormat",
              [](StringBuilder& sb, Ref<String> f, const Var& a) {
@@ -206,7 +206,8 @@ void bindAppendFormats(TypeBuilder<StringBuilder>& b) {
                 })
         .arg(u"format")
         .arg(u"args")
-        .params({&types::string(), &HostType::arrayOf(types::object())});
+        .params({&types::string(), &HostType::arrayOf(types::object())})
+        .paramArray();
 }
 
 void bindStringBuilder(TypeBuilder<StringBuilder>& b) {

@@ -85,9 +85,17 @@ Var convertByValue(ZLS_Content& content, const Var& value, const HostType& targe
 
 // An argument as a call through a cache passes it: unchanged when the
 // parameter has the type of the argument's handle, else converted by it.
-Var passedValue(ZLS_Content& content, const ParamInfo& p, const Value& arg) {
-    if (p.type == hostTypeOf(arg.type)) return arg.value;
-    return convertFrom(content, arg.type, arg.value, *p.type);
+Var passedValue(ZLS_Content& content, const HostType& target, const Value& arg) {
+    if (&target == hostTypeOf(arg.type)) return arg.value;
+    return convertFrom(content, arg.type, arg.value, target);
+}
+
+// The exact lookup: the overload whose parameters take the argument types as
+// they are, else the one whose params array takes them element by element.
+const MethodInfo* exactMethod(const HostType& type, std::u16string_view name,
+                              std::span<const HostType* const> types) {
+    if (const MethodInfo* m = reflect::findMethod(type, name, types)) return m;
+    return reflect::findExpandedMethod(type, name, types);
 }
 
 // The value a missing argument takes. A parameter without default fails as
@@ -96,6 +104,26 @@ Var passedValue(ZLS_Content& content, const ParamInfo& p, const Value& arg) {
 const Var& defaultOf(const ParamInfo& p) {
     if (!p.optional) throwArgumentError(ErrorKind::Argument, msg::kMissingDefault, u"parameters");
     return p.defaultValue;
+}
+
+// The arguments of a site the slow search resolved, converted as it
+// converted them: to the parameter types, or from a params array's place on
+// to its element type when the call fills it element by element; the
+// defaults of missing arguments appended.
+void convertAsResolved(ZLS_Content& content, const MethodInfo& m, Params params,
+                       InlineList<Var, 6>& values) {
+    const std::vector<ParamInfo>& ps = m.params;
+    const HostType* element = reflect::paramArrayElement(m);
+    const bool elements = element && reflect::fillsParamArray(m, values.view());
+    const std::size_t declared = elements ? ps.size() - 1 : ps.size();
+    const std::span<Var> items = values.items();
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        if (i < declared)
+            items[i] = passedValue(content, *ps[i].type, *params[i]);
+        else if (elements)
+            items[i] = passedValue(content, *element, *params[i]);
+    }
+    for (std::size_t i = params.size(); i < declared; ++i) values.push(defaultOf(ps[i]));
 }
 
 ValueRef recordOf(const HostType& type, Var value) {
@@ -136,6 +164,7 @@ std::u16string signatureText(const MethodInfo& m) {
     s += u"(";
     for (std::size_t i = 0; i < m.params.size(); ++i) {
         if (i) s += u", ";
+        if (m.params[i].isParamArray) s += u"params ";
         s += m.params[i].type->fullName();
         if (m.params[i].optional) s += u" = " + reflect::textOf(m.params[i].defaultValue)->text();
     }
@@ -201,29 +230,59 @@ std::vector<const ZLType*> typeArguments(ZLS_Content& content, std::u16string_vi
 
 // ---- The slow search -----------------------------------------------------------------
 
+// Whether argument i, of type `type` (none for a null argument), passes as
+// `target`; `value` then holds it converted.
+bool passes(ZLS_Content& content, const HostType& target, const HostType* type, Var& value) {
+    if (&target == type || (!type && !target.isValueType())) return true;
+    // A null argument's conversion gives none, which rejects the candidate.
+    if (!type) return false;
+    try {
+        value = convertFrom(content, ZLType::From(*type), value, target);
+    } catch (const HostError&) {
+        return false;
+    }
+    return !value.isNone();
+}
+
 // Whether `m` takes the arguments after conversion; `working` then holds the
 // converted values and the appended defaults.
-bool takes(ZLS_Content& content, const MethodInfo& m, std::span<const HostType* const> types,
-           std::vector<Var>& working) {
+bool takesAsDeclared(ZLS_Content& content, const MethodInfo& m,
+                     std::span<const HostType* const> types, std::vector<Var>& working) {
     if (m.params.size() < types.size()) return false;
     for (std::size_t i = 0; i < m.params.size(); ++i) {
         const ParamInfo& p = m.params[i];
-        if (i >= types.size()) {
-            if (!p.optional) return false;
+        if (i < types.size()) {
+            if (!passes(content, *p.type, types[i], working[i])) return false;
+        } else if (p.optional) {
             working.push_back(p.defaultValue);
-            continue;
-        }
-        if (p.type == types[i] || (!types[i] && !p.type->isValueType())) continue;
-        // A null argument's conversion gives none, which rejects the candidate.
-        if (!types[i]) return false;
-        try {
-            working[i] = convertFrom(content, ZLType::From(*types[i]), working[i], *p.type);
-        } catch (const HostError&) {
+        } else {
             return false;
         }
-        if (working[i].isNone()) return false;
     }
     return true;
+}
+
+// Whether `m`'s params array takes the arguments past its other parameters
+// one element each, after conversion to the element type.
+bool takesAsElements(ZLS_Content& content, const MethodInfo& m,
+                     std::span<const HostType* const> types, std::vector<Var>& working) {
+    const HostType* element = reflect::paramArrayElement(m);
+    const std::size_t fixed = m.params.size() - (element ? 1 : 0);
+    if (!element || types.size() < fixed) return false;
+    for (std::size_t i = 0; i < types.size(); ++i)
+        if (!passes(content, i < fixed ? *m.params[i].type : *element, types[i], working[i]))
+            return false;
+    return true;
+}
+
+// The declared parameter list first, then the params array element by
+// element, each on a fresh copy of the caller's values.
+bool takes(ZLS_Content& content, const MethodInfo& m, std::span<const HostType* const> types,
+           const std::vector<Var>& params, std::vector<Var>& working) {
+    working = params;
+    if (takesAsDeclared(content, m, types, working)) return true;
+    working = params;
+    return takesAsElements(content, m, types, working);
 }
 
 }  // namespace
@@ -258,14 +317,14 @@ ValueRef RegHelper_TypeFunction::StaticCall(ZLS_Content& environment, std::u16st
     }
     if (!r.method) throwMissing(function, true, args);
     remember(cache, *r.method, r.slow, *type_, function);
-    return recordOf(*r.method->returnType, reflect::invoke(*r.method, Var(), args.values));
+    return recordOf(*r.method->returnType, reflect::invokeBound(*r.method, Var(), args.values));
 }
 
 RegHelper_TypeFunction::Resolution RegHelper_TypeFunction::resolveStatic(
     ZLS_Content& content, std::u16string_view function, CallArgs& args, MethodCache* cache) {
     Resolution r;
     // 1. The exact lookup, skipped for a call with a null argument.
-    if (!args.hasNull) r.method = reflect::findMethod(*type_, function, args.types);
+    if (!args.hasNull) r.method = exactMethod(*type_, function, args.types);
     // 2. A generic method named with its type keywords.
     if (!r.method && isGenericName(function))
         r.method = FindTMethod(content, function, args.records);
@@ -283,7 +342,7 @@ RegHelper_TypeFunction::Resolution RegHelper_TypeFunction::resolveInBase(
     ZLS_Content& content, const HostType& base, std::u16string_view function, CallArgs& args,
     MethodCache* cache) {
     if (!args.hasNull)
-        if (const MethodInfo* m = reflect::findMethod(base, function, args.types)) {
+        if (const MethodInfo* m = exactMethod(base, function, args.types)) {
             Resolution found;
             found.method = m;
             return found;
@@ -320,14 +379,15 @@ ValueRef RegHelper_TypeFunction::MemberCall(ZLS_Content& environment, const Var&
     Resolution r = resolveMember(environment, func, args);
     if (!r.method) throwMissing(func, false, args);
     remember(cache, *r.method, r.slow, *type_, func);
-    return recordOf(*r.method->returnType, reflect::invoke(*r.method, object_this, args.values));
+    return recordOf(*r.method->returnType,
+                    reflect::invokeBound(*r.method, object_this, args.values));
 }
 
 RegHelper_TypeFunction::Resolution RegHelper_TypeFunction::resolveMember(
     ZLS_Content& content, std::u16string_view function, CallArgs& args) {
     Resolution r;
     // 1. The exact lookup on the type of the receiver's handle.
-    if (!args.hasNull) r.method = reflect::findMethod(*type_, function, args.types);
+    if (!args.hasNull) r.method = exactMethod(*type_, function, args.types);
     if (r.method) return r;
     // 2. A generic method: it is that or nothing. Mismatched arguments are
     // converted, and calls through the cache convert the same way.
@@ -336,7 +396,7 @@ RegHelper_TypeFunction::Resolution RegHelper_TypeFunction::resolveMember(
         if (!r.method) throwMissing(function, false, args);
         const std::size_t n = std::min(r.method->params.size(), args.values.size());
         for (std::size_t i = 0; i < n; ++i)
-            args.values[i] = passedValue(content, r.method->params[i], *args.records[i]);
+            args.values[i] = passedValue(content, *r.method->params[i].type, *args.records[i]);
         r.slow = true;
         return r;
     }
@@ -352,7 +412,7 @@ RegHelper_TypeFunction::Resolution RegHelper_TypeFunction::resolveMember(
 const MethodInfo* RegHelper_TypeFunction::findOnInterfaces(std::u16string_view function,
                                                            const CallArgs& args) const {
     for (const HostType* i : type_->interfaces())
-        if (const MethodInfo* m = reflect::findMethod(*i, function, args.types)) return m;
+        if (const MethodInfo* m = exactMethod(*i, function, args.types)) return m;
     return nullptr;
 }
 
@@ -368,18 +428,14 @@ ValueRef RegHelper_TypeFunction::MemberCallCache(ZLS_Content& environment, const
 ValueRef RegHelper_TypeFunction::callThroughCache(ZLS_Content& content, const Var& target,
                                                   Params params, const MethodCache& cache) {
     const MethodInfo& m = *cache.info;
-    const std::vector<ParamInfo>& ps = m.params;
     InlineList<Var, 6> values;
-    for (std::size_t i = 0; i < params.size(); ++i)
-        values.push(cache.slow && i < ps.size() ? passedValue(content, ps[i], *params[i])
-                                                : params[i]->value);
-    if (cache.slow)
-        for (std::size_t i = params.size(); i < ps.size(); ++i) values.push(defaultOf(ps[i]));
+    for (const ValueRef& p : params) values.push(p->value);
+    if (cache.slow) convertAsResolved(content, m, params, values);
     // The handle kept with the method, unless the method is not the one it was kept for.
     const ZLType* result = cache.resultType && cache.resultType->type() == m.returnType
                                ? cache.resultType
                                : ZLType::From(*m.returnType);
-    return Value::make(result, reflect::invoke(m, target, values.view()));
+    return Value::make(result, reflect::invokeBound(m, target, values.view()));
 }
 
 bool RegHelper_TypeFunction::hasMemberCall(std::u16string_view func) {
@@ -459,9 +515,9 @@ const MethodInfo* RegHelper_TypeFunction::GetMethodSlow(ZLS_Content& content, bo
     auto it = slowCache->find(bStatic ? prefixed(u"s=", funcname) : std::u16string(funcname));
     if (it == slowCache->end()) return nullptr;
     const std::vector<const MethodInfo*>& candidates = it->second;
+    std::vector<Var> working;
     for (const MethodInfo* m : candidates) {
-        std::vector<Var> working(params);
-        if (!takes(content, *m, types, working)) continue;
+        if (!takes(content, *m, types, params, working)) continue;
         params = std::move(working);
         return m;
     }

@@ -55,11 +55,12 @@ TEST_F(BinderTest, ConstructorsInDeclarationOrder) {
 
 TEST_F(BinderTest, OwnMethodsKeepDeclarationOrderThenInheritedInstanceMethods) {
     const std::vector<std::u16string> own = {
-        u"Name",    u"Add",      u"Add",      u"Add",      u"Grow",      u"Fire",     u"Declared",
-        u"SetMode", u"get_Mode", u"get_Size", u"set_Size", u"get_Label", u"get_Item", u"set_Item",
-        u"Pick",    u"Pick",     u"Pick",     u"Which",    u"Which",     u"Sign",     u"Sign",
-        u"Cross",   u"Cross",    u"Real",     u"Real",     u"Twice",     u"Half",     u"Shout",
-        u"Fail",    u"Size",     u"Echo",     u"Zero"};
+        u"Name",     u"Add",      u"Add",      u"Add",      u"Grow",     u"Fire",
+        u"Declared", u"SetMode",  u"get_Mode", u"get_Size", u"set_Size", u"get_Label",
+        u"get_Item", u"set_Item", u"Pick",     u"Pick",     u"Pick",     u"Which",
+        u"Which",    u"Sign",     u"Sign",     u"Cross",    u"Cross",    u"Real",
+        u"Real",     u"Twice",    u"Half",     u"Shout",    u"Fail",     u"Size",
+        u"Sum",      u"Pack",     u"Label",    u"Label",    u"Echo",     u"Zero"};
     std::vector<std::u16string> all = own;
     // Widget.Name is hidden by Gadget.Name; Widget.Make and Object.ReferenceEquals are static.
     for (const char16_t* inherited : {u"Hello", u"ToString", u"Equals", u"GetHashCode"})
@@ -90,6 +91,23 @@ TEST(Binder, OverloadsApartStayInDeclarationOrder) {
                                            u"ToString", u"Equals", u"GetHashCode"}));
     EXPECT_EQ(reflect::findMethod(type, u"Add", std::vector{types::scalar(Kind::Double)}),
               type.methods()[2]);
+}
+
+// A params array is the last parameter, and an array; the block fails on
+// anything else.
+TEST(Binder, ParamArrayMarksTheLastParameter) {
+    const MethodInfo* sum = reflect::findMethod(gadgetType(), u"Sum");
+    ASSERT_NE(sum, nullptr);
+    EXPECT_TRUE(sum->params.back().isParamArray);
+    EXPECT_EQ(reflect::paramArrayElement(*sum), int32Type());
+    const MethodInfo* twice = reflect::findMethod(gadgetType(), u"Twice");
+    EXPECT_FALSE(twice->params.back().isParamArray);
+    EXPECT_EQ(reflect::paramArrayElement(*twice), nullptr);
+    static const HostType wrong(u"Test", u"NotAnArray", TypeFlags::None, [](HostType& t) {
+        TypeBuilder<Widget>(t).staticMethod(u"F", [](std::int32_t) {}).paramArray();
+    });
+    EXPECT_EQ(errorOf(ErrorKind::Argument, [] { wrong.methods(); }),
+              u"a params array must be an array");
 }
 
 TEST_F(BinderTest, DefaultsMakeParametersOptional) {

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/array.h"
 #include "core/binder.h"
 #include "core/delegate.h"
 #include "core/reflection.h"
@@ -160,6 +161,29 @@ inline const HostType& Gadget::staticType() {
             .staticMethod(u"Shout", [](std::u16string_view s) { return std::u16string(s) + u"!"; })
             .staticMethod(u"Fail", [] { throwError(ErrorKind::NotSupported, u"no"); })
             .staticMethod(u"Size", [](const Gadget& g) { return g.size; })
+            // Params arrays: the sum of the ints (-1 for no array), the
+            // array as it arrived, and overloads that differ in the element.
+            .staticMethod(u"Sum",
+                          [](const Array* xs) {
+                              if (!xs) return -1;
+                              std::int32_t sum = 0;
+                              for (const Var& x : xs->items()) sum += x.asInt32();
+                              return sum;
+                          })
+            .params({&HostType::arrayOf(*types::scalar(Kind::Int32))})
+            .paramArray()
+            .staticMethod(u"Pack", [](Ref<Array> xs) { return xs; })
+            .params({&HostType::arrayOf(types::object())})
+            .paramArray()
+            .returns(HostType::arrayOf(types::object()))
+            .staticMethod(u"Label",
+                          [](Ref<String>, const Array*) { return std::u16string(u"objects"); })
+            .params({&types::string(), &HostType::arrayOf(types::object())})
+            .paramArray()
+            .staticMethod(u"Label",
+                          [](Ref<String>, const Array*) { return std::u16string(u"strings"); })
+            .params({&types::string(), &HostType::arrayOf(types::string())})
+            .paramArray()
             .genericMethod(u"Echo", 1,
                            [](const MethodInfo&, const Gadget&, const Var& v) { return v; })
             .params({&HostType::methodParameter(0)})

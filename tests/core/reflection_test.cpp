@@ -316,6 +316,88 @@ TEST(Reflection, LookupByTypesReportsTiesAndNullTypes) {
     EXPECT_EQ(reflect::findMethod(gadgetType(), u"Echo", anything), nullptr);
 }
 
+// ---- Params arrays, as the binder fills them. ----
+
+// The lookup by types is the platform's GetMethod, which never expands; the
+// expanded lookup is what its binder tries next.
+TEST(Reflection, ExpandedLookupTakesTheElementsOneByOne) {
+    const HostType* int32 = &scalar(Kind::Int32);
+    const HostType* str = &types::string();
+    const struct {
+        const char16_t* name;
+        std::vector<const HostType*> args;
+        const char16_t* expected;  // the overload's result, "" for none found
+    } cases[] = {
+        {u"Sum", {int32, int32, int32}, u"0"},
+        {u"Sum", {}, u"0"},
+        {u"Sum", {&scalar(Kind::Byte), &scalar(Kind::Int16)}, u"0"},  // widened
+        {u"Sum", {&scalar(Kind::Int64)}, u""},
+        {u"Sum", {str}, u""},
+        {u"Label", {str, str, str}, u"strings"},
+        {u"Label", {str, str, int32}, u"objects"},
+        {u"Label", {str}, u"strings"},  // no element: the more specific array
+        {u"Label", {}, u""},            // the fixed parameter is missing
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(fixture::u8(c.name) + " with " + std::to_string(c.args.size()));
+        const MethodInfo* m = reflect::findExpandedMethod(gadgetType(), c.name, c.args);
+        if (!*c.expected) {
+            EXPECT_EQ(m, nullptr);
+            continue;
+        }
+        ASSERT_NE(m, nullptr);
+        std::vector<Var> args;
+        for (const HostType* t : c.args) args.push_back(t->zeroValue());
+        EXPECT_EQ(reflect::textOf(reflect::invokeBound(*m, Var(), args))->text(), c.expected);
+    }
+    const HostType* three[] = {int32, int32, int32};
+    EXPECT_EQ(reflect::findMethod(gadgetType(), u"Sum", three), nullptr);
+    const HostType* withNull[] = {int32, nullptr};
+    EXPECT_EQ(errorOf(ErrorKind::ArgumentNull,
+                      [&] { reflect::findExpandedMethod(gadgetType(), u"Sum", withNull); }),
+              u"Value cannot be null.\nParameter name: types");
+}
+
+// The elements pass as the element type, widened as arguments are; an array
+// (or none) in the array's place is the array itself.
+TEST_F(ReflectionTest, InvokeBoundPacksTheElements) {
+    const MethodInfo& sum = *reflect::findMethod(gadgetType(), u"Sum");
+    const MethodInfo& pack = *reflect::findMethod(gadgetType(), u"Pack");
+    auto call = [](const MethodInfo& m, std::vector<Var> args) {
+        return reflect::invokeBound(m, Var(), args);
+    };
+    EXPECT_EQ(call(sum, {Var(std::int32_t{1}), Var(std::uint8_t{2}), Var(u'\x03')}).asInt32(), 6);
+    EXPECT_EQ(call(sum, {}).asInt32(), 0);
+    EXPECT_EQ(call(sum, {Var()}).asInt32(), -1);
+    Ref<Array> given = Array::make(scalar(Kind::Int32), 2);
+    given->set(0, Var(std::int32_t{40}));
+    given->set(1, Var(std::int32_t{2}));
+    EXPECT_EQ(call(sum, {Var(given)}).asInt32(), 42);
+    EXPECT_EQ(errorOf(ErrorKind::Argument, [&] { call(sum, {Var(String::make(u"s"))}); }),
+              u"Object of type 'System.String' cannot be converted to type 'System.Int32'.");
+
+    // An int[] is no object[]: it becomes the one element.
+    Var result = call(pack, {Var(given)});
+    const Array* packed = result.as<Array>();
+    ASSERT_NE(packed, nullptr);
+    EXPECT_EQ(packed->length(), 1u);
+    EXPECT_EQ(packed->at(0).as<Array>(), given.get());
+    result = call(pack, {Var(std::uint8_t{7}), Var()});
+    packed = result.as<Array>();
+    ASSERT_NE(packed, nullptr);
+    EXPECT_EQ(packed->at(0).kind(), Kind::Byte);  // kept as it is: object holds it
+    EXPECT_TRUE(packed->at(1).isNone());
+
+    EXPECT_TRUE(reflect::fillsParamArray(sum, {}));
+    const Var none[] = {Var()};
+    EXPECT_FALSE(reflect::fillsParamArray(sum, none));
+    EXPECT_FALSE(reflect::fillsParamArray(*reflect::findMethod(gadgetType(), u"Twice"), {}));
+    // Plain invocation passes what it is given.
+    const Var one[] = {Var(std::int32_t{1})};
+    EXPECT_EQ(errorOf(ErrorKind::Argument, [&] { reflect::invoke(sum, Var(), one); }),
+              u"Object of type 'System.Int32' cannot be converted to type 'System.Int32[]'.");
+}
+
 // ---- 11: invocation. ----
 
 TEST_F(ReflectionTest, InvokePassesZeroForNoneAndChecksEveryArgument) {

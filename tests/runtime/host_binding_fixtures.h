@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/array.h"
 #include "core/binder.h"
 #include "core/delegate.h"
 #include "core/exception.h"
@@ -238,6 +239,17 @@ inline const HostType& Gizmo::staticType() {
             .arg(u"x")
             .arg(u"y", Var(std::int32_t{0}))
             .method(u"Grow", [](Gizmo& g, std::int32_t by) { return g.size += by; })
+            // A params array: "label:sum", "label:-" without an array.
+            .method(u"Total",
+                    [](Gizmo&, Ref<String> label, const Array* xs) {
+                        std::u16string text = (label ? label->text() : u"null") + u":";
+                        if (!xs) return text + u"-";
+                        std::int64_t sum = 0;
+                        for (const Var& x : xs->items()) sum += x.asInt32();
+                        return text + formatInteger(sum);
+                    })
+            .params({&types::string(), &HostType::arrayOf(*types::scalar(Kind::Int32))})
+            .paramArray()
             .method(u"Only", [](Gizmo&, Ref<String> s) { return s ? s->text() : u"null"; })
             .method(u"Subscribe", [](Gizmo& g, Ref<Delegate> d) { g.callback = std::move(d); })
             .params({&notifyType()})

@@ -172,6 +172,36 @@ TEST_F(HostCalls, SlowSearchConvertsAndAppendsDefaults) {
     EXPECT_EQ(textOf(gizmo.MemberCallCache(c, g, std::vector{intRec(2), intRec(8)}, cache)), "2|8");
 }
 
+// Total(string, params int[]): the exact lookup takes the elements one by
+// one when no parameter list takes the arguments as they are; the slow
+// search converts them to the element type, and so does its site's cache.
+TEST_F(HostCalls, ParamsArrayTakesItsElementsOneByOne) {
+    Var g = newGizmo();
+    MethodCache exact;
+    EXPECT_EQ(textOf(member(g, u"Total", {strRec(u"a"), intRec(1), intRec(2)}, &exact)), "a:3");
+    EXPECT_FALSE(exact.slow);
+    EXPECT_EQ(textOf(gizmo.MemberCallCache(c, g, std::vector{strRec(u"b"), intRec(4)}, exact)),
+              "b:4");
+    EXPECT_EQ(textOf(member(g, u"Total", {strRec(u"none")})), "none:0");
+    Ref<Array> given = Array::make(intT(), 1);
+    given->set(0, Var(std::int32_t{9}));
+    auto array = rec(HostType::arrayOf(intT()), Var(given));
+    EXPECT_EQ(textOf(member(g, u"Total", {strRec(u"array"), array})), "array:9");
+    EXPECT_EQ(textOf(member(g, u"Total", {strRec(u"null"), nullRec()})), "null:-");
+
+    // Longs narrow to the ints they hold only in the slow search.
+    MethodCache slow;
+    EXPECT_EQ(textOf(member(g, u"Total", {strRec(u"c"), longRec(3), longRec(4)}, &slow)), "c:7");
+    EXPECT_TRUE(slow.slow);
+    EXPECT_EQ(textOf(gizmo.MemberCallCache(c, g, std::vector{strRec(u"d"), longRec(5)}, slow)),
+              "d:5");
+    EXPECT_EQ(textOf(gizmo.MemberCallCache(c, g, std::vector{strRec(u"e")}, slow)), "e:0");
+    MethodCache withNull;
+    EXPECT_EQ(textOf(member(g, u"Total", {nullRec(), intRec(1), longRec(2)}, &withNull)), "null:3");
+    EXPECT_EQ(textOf(gizmo.MemberCallCache(c, g, std::vector{nullRec(), longRec(6)}, withNull)),
+              "null:6");
+}
+
 TEST_F(HostCalls, RejectedCandidateLeavesNothingBehind) {
     // Pick(Tag, int) is rejected for the int 5; Pick(int, int = 0) runs.
     EXPECT_EQ(member(newGizmo(), u"Pick", {intRec(5)})->value.asInt32(), 50);
