@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/binder.h"
+#include "core/reflection.h"
 #include "core/utf.h"
 
 namespace zoka {
@@ -111,23 +112,139 @@ Ref<String> givenMessage(const HostType& type, Ref<String> message) {
     return message ? std::move(message) : thrownText(type);
 }
 
-void bindKind(HostType& t) {
-    const KindRow& row = rowOf(t);
-    if (row.kind != ErrorKind::Exception) t.setBase(&Exception::typeOf(row.base));
-    TypeBuilder<Exception> b(t);
-    b.ctor([](const MethodInfo& m) { return make<Exception>(*m.declaringType, Ref<String>()); })
-        .ctor([](const MethodInfo& m, Ref<String> message) {
+bool isArgumentType(const HostType& type) {
+    for (const HostType* t = &type; t; t = t->base())
+        if (t == &Exception::typeOf(ErrorKind::Argument)) return true;
+    return false;
+}
+
+// "Parameter name: ..." and "Actual value was ...", as the platform adds
+// them below the message.
+Ref<String> argumentMessage(const HostType& type, Ref<String> message, const Ref<String>& paramName,
+                            const Var& actualValue) {
+    std::u16string text(textOf(message ? message : defaultMessage(type)));
+    if (paramName && !paramName->text().empty()) text += u"\nParameter name: " + paramName->text();
+    if (!actualValue.isNone())
+        text += u"\nActual value was " + reflect::textOf(actualValue)->text() + u".";
+    return String::make(std::move(text));
+}
+
+using Message = Ref<String>;
+using Inner = Ref<Exception>;
+
+template <class... A>
+Ref<Exception> argumentError(const MethodInfo& m, A&&... parts) {
+    return make<ArgumentError>(*m.declaringType, std::forward<A>(parts)...);
+}
+
+// The constructors of each kind, in the platform's order and with its
+// parameter names.
+void bindPlainConstructors(TypeBuilder<Exception>& b) {
+    b.ctor([](const MethodInfo& m) { return make<Exception>(*m.declaringType, Message()); })
+        .ctor([](const MethodInfo& m, Message message) {
             const HostType& type = *m.declaringType;
             return make<Exception>(type, givenMessage(type, std::move(message)));
         })
         .arg(u"message")
-        .ctor([](const MethodInfo& m, Ref<String> message, Ref<Exception> inner) {
+        .ctor([](const MethodInfo& m, Message message, Inner inner) {
             const HostType& type = *m.declaringType;
             return make<Exception>(type, givenMessage(type, std::move(message)), std::move(inner));
         })
         .arg(u"message")
+        .arg(u"innerException");
+}
+
+void bindArgumentConstructors(TypeBuilder<Exception>& b) {
+    b.ctor([](const MethodInfo& m) { return argumentError(m, Message(), Message()); })
+        .ctor([](const MethodInfo& m, Message message) {
+            return argumentError(m, givenMessage(*m.declaringType, message), Message());
+        })
+        .arg(u"message")
+        .ctor([](const MethodInfo& m, Message message, Inner inner) {
+            return argumentError(m, givenMessage(*m.declaringType, message), Message(), Var(),
+                                 std::move(inner));
+        })
+        .arg(u"message")
         .arg(u"innerException")
-        .property(u"Message", &Exception::message)
+        .ctor([](const MethodInfo& m, Message message, Message paramName, Inner inner) {
+            return argumentError(m, givenMessage(*m.declaringType, message), paramName, Var(),
+                                 std::move(inner));
+        })
+        .arg(u"message")
+        .arg(u"paramName")
+        .arg(u"innerException")
+        .ctor([](const MethodInfo& m, Message message, Message paramName) {
+            return argumentError(m, givenMessage(*m.declaringType, message), paramName);
+        })
+        .arg(u"message")
+        .arg(u"paramName");
+}
+
+void bindArgumentNullConstructors(TypeBuilder<Exception>& b) {
+    b.ctor([](const MethodInfo& m) { return argumentError(m, Message(), Message()); })
+        .ctor([](const MethodInfo& m, Message paramName) {
+            return argumentError(m, Message(), paramName);
+        })
+        .arg(u"paramName")
+        .ctor([](const MethodInfo& m, Message message, Inner inner) {
+            return argumentError(m, givenMessage(*m.declaringType, message), Message(), Var(),
+                                 std::move(inner));
+        })
+        .arg(u"message")
+        .arg(u"innerException")
+        .ctor([](const MethodInfo& m, Message paramName, Message message) {
+            return argumentError(m, givenMessage(*m.declaringType, message), paramName);
+        })
+        .arg(u"paramName")
+        .arg(u"message");
+}
+
+void bindOutOfRangeConstructors(TypeBuilder<Exception>& b) {
+    b.ctor([](const MethodInfo& m) { return argumentError(m, Message(), Message()); })
+        .ctor([](const MethodInfo& m, Message paramName) {
+            return argumentError(m, Message(), paramName);
+        })
+        .arg(u"paramName")
+        .ctor([](const MethodInfo& m, Message paramName, Message message) {
+            return argumentError(m, givenMessage(*m.declaringType, message), paramName);
+        })
+        .arg(u"paramName")
+        .arg(u"message")
+        .ctor([](const MethodInfo& m, Message message, Inner inner) {
+            return argumentError(m, givenMessage(*m.declaringType, message), Message(), Var(),
+                                 std::move(inner));
+        })
+        .arg(u"message")
+        .arg(u"innerException")
+        .ctor([](const MethodInfo& m, Message paramName, const Var& actualValue, Message message) {
+            return argumentError(m, givenMessage(*m.declaringType, message), paramName,
+                                 actualValue);
+        })
+        .arg(u"paramName")
+        .arg(u"actualValue")
+        .arg(u"message");
+}
+
+void bindKind(HostType& t) {
+    const KindRow& row = rowOf(t);
+    if (row.kind != ErrorKind::Exception) t.setBase(&Exception::typeOf(row.base));
+    TypeBuilder<Exception> b(t);
+    switch (row.kind) {
+        case ErrorKind::Argument:
+            bindArgumentConstructors(b);
+            b.property(u"ParamName", &ArgumentError::paramName);
+            break;
+        case ErrorKind::ArgumentNull:
+            bindArgumentNullConstructors(b);
+            break;
+        case ErrorKind::ArgumentOutOfRange:
+            bindOutOfRangeConstructors(b);
+            b.property(u"ActualValue", &ArgumentError::actualValue);
+            break;
+        default:
+            bindPlainConstructors(b);
+    }
+    b.property(u"Message", &Exception::message)
         .property(u"InnerException", &Exception::inner)
         .method(u"ToString", [](const Exception& e) { return e.toString(); });
 }
@@ -151,8 +268,23 @@ const HostType& Exception::typeOf(ErrorKind kind) {
 }
 
 Ref<Exception> Exception::make(ErrorKind kind, std::u16string_view message) {
-    return zoka::make<Exception>(
-        typeOf(kind), message.empty() ? Ref<String>() : String::make(std::u16string(message)));
+    const HostType& type = typeOf(kind);
+    Ref<String> text = message.empty() ? Ref<String>() : String::make(std::u16string(message));
+    if (isArgumentType(type))
+        return zoka::make<ArgumentError>(type, std::move(text), Ref<String>());
+    return zoka::make<Exception>(type, std::move(text));
+}
+
+ArgumentError::ArgumentError(const HostType& type, Ref<String> message, Ref<String> paramName,
+                             Var actualValue, Ref<Exception> inner)
+    : Exception(type, argumentMessage(type, std::move(message), paramName, actualValue),
+                std::move(inner)),
+      paramName_(std::move(paramName)),
+      actualValue_(std::move(actualValue)) {}
+
+void ArgumentError::visitRefs(RefVisitor& v) const {
+    Exception::visitRefs(v);
+    if (actualValue_.isObject()) v.visit(actualValue_.ref());
 }
 
 bool Exception::is(const HostType& type) const noexcept {
@@ -187,12 +319,17 @@ void throwError(Ref<Exception> ex) {
 
 void throwArgumentError(ErrorKind kind, std::u16string_view message,
                         std::u16string_view paramName) {
-    std::u16string text(message.empty()
-                            ? std::u16string_view(kKinds[static_cast<int>(kind)].defaultMessage)
-                            : message);
-    text += u"\nParameter name: ";
-    text += paramName;
-    throwError(kind, text);
+    throw HostError(
+        make<ArgumentError>(Exception::typeOf(kind),
+                            message.empty() ? Ref<String>() : String::make(std::u16string(message)),
+                            String::make(std::u16string(paramName))));
+}
+
+void throwOutOfRange(std::u16string_view message, std::u16string_view paramName,
+                     const Var& actualValue) {
+    throw HostError(make<ArgumentError>(Exception::typeOf(ErrorKind::ArgumentOutOfRange),
+                                        String::make(std::u16string(message)),
+                                        String::make(std::u16string(paramName)), actualValue));
 }
 
 }  // namespace zoka

@@ -9,6 +9,7 @@
 
 #include "core/object.h"
 #include "core/string.h"
+#include "core/var.h"
 
 namespace zoka {
 
@@ -70,6 +71,26 @@ private:
     Ref<Exception> inner_;
 };
 
+// An exception of ArgumentException or a kind derived from it: it also
+// names the parameter and, for a value out of range, may keep the value
+// given. Its message shows both below the text, as the platform's does:
+// "Parameter name: NAME" (when a name is given), then "Actual value was
+// VALUE." (when a value is).
+class ArgumentError final : public Exception {
+public:
+    // A null message takes the kind's default text.
+    ArgumentError(const HostType& type, Ref<String> message, Ref<String> paramName,
+                  Var actualValue = {}, Ref<Exception> inner = {});
+
+    const Ref<String>& paramName() const noexcept { return paramName_; }
+    const Var& actualValue() const noexcept { return actualValue_; }
+    void visitRefs(RefVisitor& v) const override;
+
+private:
+    Ref<String> paramName_;
+    Var actualValue_;
+};
+
 // The one C++ exception type that carries a host exception.
 class HostError : public std::exception {
 public:
@@ -95,5 +116,8 @@ private:
 // message (or the kind's default), a line feed, "Parameter name: " + name.
 [[noreturn]] void throwArgumentError(ErrorKind kind, std::u16string_view message,
                                      std::u16string_view paramName);
+// An out-of-range error that also shows the value it was given.
+[[noreturn]] void throwOutOfRange(std::u16string_view message, std::u16string_view paramName,
+                                  const Var& actualValue);
 
 }  // namespace zoka

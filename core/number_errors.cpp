@@ -40,7 +40,7 @@ static_assert(overflowTableInOrder(), "one row per kind from Char to Decimal, in
 
 constexpr const char16_t* kFormatText = u"Input string was not in a correct format.";
 constexpr const char16_t* kScaleText =
-    u"Decimal's scale value must be between 0 and 28, inclusive.\nParameter name: scale";
+    u"Decimal's scale value must be between 0 and 28, inclusive.";
 
 }  // namespace
 
@@ -56,7 +56,7 @@ void throwNumberFormat() {
 }
 
 void throwDecimalScale() {
-    throwError(ErrorKind::ArgumentOutOfRange, kScaleText);
+    throwArgumentError(ErrorKind::ArgumentOutOfRange, kScaleText, u"scale");
 }
 
 }  // namespace zoka

@@ -4,7 +4,6 @@
 #include "core/binder.h"
 #include "core/enumerator_object.h"
 #include "core/lib_texts.h"
-#include "core/number_text.h"
 #include "core/reflection.h"
 
 namespace zoka {
@@ -27,11 +26,7 @@ void bindQueue(TypeBuilder<Queue>& b) {
         .ctor([](const MethodInfo& m) { return make<Queue>(*m.declaringType); })
         .ctor([](const MethodInfo& m, std::int32_t capacity) {
             // Unlike the list's, the queue's error also shows the value it was given.
-            if (capacity < 0)
-                throwError(ErrorKind::ArgumentOutOfRange,
-                           std::u16string(texts::kNonNegative) +
-                               u"\nParameter name: capacity\nActual value was " +
-                               formatInteger(capacity) + u".");
+            if (capacity < 0) throwOutOfRange(texts::kNonNegative, u"capacity", Var(capacity));
             return make<Queue>(*m.declaringType);
         })
         .arg(u"capacity")

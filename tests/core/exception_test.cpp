@@ -195,6 +195,49 @@ TEST(Exception, ArgumentErrorsNameTheirParameter) {
               u"Specified argument was out of the range of valid values.\nParameter name: p");
 }
 
+// Every argument error, however made, keeps its parameter's name apart for
+// ParamName, and an out-of-range one the value it was given.
+TEST(Exception, ArgumentErrorsKeepTheParameterAndTheValue) {
+    auto caught = [](auto&& throwing) -> Ref<Exception> {
+        try {
+            throwing();
+        } catch (const HostError& e) {
+            return e.exception();
+        }
+        return {};
+    };
+    Ref<Exception> e = caught([] { throwArgumentError(ErrorKind::ArgumentNull, {}, u"key"); });
+    const auto* arg = dynamic_cast<const ArgumentError*>(e.get());
+    ASSERT_NE(arg, nullptr);
+    EXPECT_EQ(arg->paramName()->text(), u"key");
+    const MethodInfo* paramName =
+        reflect::findMethod(Exception::typeOf(ErrorKind::ArgumentNull), u"get_ParamName");
+    ASSERT_NE(paramName, nullptr);
+    EXPECT_EQ(paramName->declaringType, &Exception::typeOf(ErrorKind::Argument));
+    EXPECT_EQ(reflect::textOf(reflect::invoke(*paramName, Var(e), {}))->text(), u"key");
+
+    auto list = make<String>(u"list");
+    e = caught([&] { throwOutOfRange(u"Too many.", u"count", Var(list)); });
+    arg = dynamic_cast<const ArgumentError*>(e.get());
+    ASSERT_NE(arg, nullptr);
+    EXPECT_EQ(e->message()->text(), u"Too many.\nParameter name: count\nActual value was list.");
+    EXPECT_EQ(arg->actualValue().object(), list.get());
+    struct Collect final : RefVisitor {
+        std::vector<Object*> seen;
+        void visit(const Ref<Object>& r) override { seen.push_back(r.get()); }
+    } collect;
+    e->visitRefs(collect);
+    EXPECT_EQ(collect.seen, std::vector<Object*>{list.get()});
+
+    // Made by kind, an argument error has no parameter name and no line for one.
+    e = Exception::make(ErrorKind::Argument, u"plain");
+    ASSERT_NE(dynamic_cast<const ArgumentError*>(e.get()), nullptr);
+    EXPECT_FALSE(static_cast<const ArgumentError&>(*e).paramName());
+    EXPECT_EQ(e->message()->text(), u"plain");
+    EXPECT_EQ(dynamic_cast<const ArgumentError*>(Exception::make(ErrorKind::Format).get()),
+              nullptr);
+}
+
 // As on the platform, throwing null throws a NullReferenceException.
 TEST(Exception, ThrowingNoExceptionIsANullReference) {
     EXPECT_EQ(errorOf(ErrorKind::NullReference, [] { throwError(Ref<Exception>()); }),
