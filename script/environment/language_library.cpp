@@ -130,7 +130,7 @@ const HostType& dayOfWeek() {
 }
 
 // The table, in registration order.
-constexpr std::array<Entry, 62> kTable{{
+constexpr std::array<Entry, 68> kTable{{
     // Basic values.
     {How::Kept, u"object", Obj},
     {How::Kept, u"char", Char},
@@ -138,7 +138,7 @@ constexpr std::array<Entry, 62> kTable{{
     {How::Kept, u"string", Str},
     {How::Alias, u"String", Str},
     {How::Kept, u"ushort", &s<Kind::UInt16>},
-    // Arrays of basic values.
+    // Arrays of every basic value.
     {How::Host, u"int[]", &arrayOf<Int>},
     {How::Host, u"string[]", &arrayOf<Str>},
     {How::Host, u"float[]", &arrayOf<Float>},
@@ -147,6 +147,12 @@ constexpr std::array<Entry, 62> kTable{{
     {How::Host, u"long[]", &arrayOf<Long>},
     {How::Host, u"char[]", &arrayOf<Char>},
     {How::Host, u"object[]", &arrayOf<Obj>},
+    {How::Host, u"bool[]", &arrayOf<Bool>},
+    {How::Host, u"sbyte[]", &arrayOf<s<Kind::SByte>>},
+    {How::Host, u"short[]", &arrayOf<s<Kind::Int16>>},
+    {How::Host, u"ushort[]", &arrayOf<s<Kind::UInt16>>},
+    {How::Host, u"uint[]", &arrayOf<s<Kind::UInt32>>},
+    {How::Host, u"ulong[]", &arrayOf<s<Kind::UInt64>>},
     // The untyped collections.
     {How::Host, u"ArrayList", &List::arrayListType},
     {How::Host, u"Hashtable", &Dictionary::hashtableType},

@@ -55,6 +55,14 @@ TEST_F(Library, EveryKeywordReachesItsHostType) {
         EXPECT_EQ(hostOf(r.keyword), r.type) << utf16ToUtf8(r.keyword);
         EXPECT_TRUE(env->tokenParser().types().contains(r.keyword));
     }
+    // Every basic value has its array.
+    for (const char16_t* basic :
+         {u"bool", u"char", u"string", u"object", u"byte", u"sbyte", u"short", u"ushort", u"int",
+          u"uint", u"long", u"ulong", u"float", u"double"}) {
+        const std::u16string array = std::u16string(basic) + u"[]";
+        ASSERT_NE(hostOf(basic), nullptr) << utf16ToUtf8(basic);
+        EXPECT_EQ(hostOf(array), &HostType::arrayOf(*hostOf(basic))) << utf16ToUtf8(array);
+    }
     // Kept: the numeric char type and the text type of the environment.
     EXPECT_EQ(env->GetTypeByKeywordQuiet(u"char"), charBefore);
     EXPECT_EQ(env->GetTypeByKeywordQuiet(u"string"), stringBefore);
