@@ -172,8 +172,9 @@ Var DeleFunctionInvoker::call(std::span<const Var> args) const {
         content->DepthRemove();
         return castResult(r.get());
     } catch (...) {
-        env->logger().Log(std::u16string(msg::kDumpCallIn) +
-                          callPlace(_func->calltype.get(), name) + content->Dump());
+        // An error, so it goes with the other errors, never with the trace lines.
+        env->logger().Log_Error(std::u16string(msg::kDumpCallIn) +
+                                callPlace(_func->calltype.get(), name) + content->Dump());
         throw;
     }
 }
@@ -249,11 +250,11 @@ void DeleLambdaInvoker::reportFailure(const std::exception_ptr& error) const {
     std::u16string text = std::u16string(msg::kDumpCallLambdaIn) +
                           callPlace(content->CallType.get(), content->function);
     if (paramCount() == 0 && returnsNothing()) {
-        // The error goes no further, so it is logged where it is seen.
+        // The error goes no further, so its own text is logged with the dump.
         env->logger().Log_Error(text + errorText(error) + content->Dump());
         return;
     }
-    env->logger().Log(text + content->Dump());
+    env->logger().Log_Error(text + content->Dump());
 }
 
 void DeleLambdaInvoker::visitRefs(RefVisitor& v) const {

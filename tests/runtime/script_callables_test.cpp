@@ -77,6 +77,8 @@ protected:
         return env->capture().texts(level);
     }
     std::vector<std::string> plainLog() { return logged(CaptureLogger::Level::Plain); }
+    // A failed invocation's dump is an error, never a plain (trace) line.
+    std::vector<std::string> failureLog() { return logged(CaptureLogger::Level::Error); }
     // A body node that fails with a format error, on source line `line`.
     static ExprRef failing(std::int32_t line) {
         ExprRef t = throwing(error(ErrorKind::Format));
@@ -131,7 +133,7 @@ TEST_F(CallableTest, MethodRunsInAFreshContentOfItsClass) {
     // Twice: each invocation has a content of its own, so "local" is new each time.
     EXPECT_EQ(invoke(d, {Var(3), Var(4)}).asInt32(), 7);
     EXPECT_EQ(reflect::dynamicInvoke(*d, std::vector<Var>{Var(5), Var(6)}).asInt32(), 11);
-    EXPECT_TRUE(plainLog().empty());
+    EXPECT_TRUE(env->capture().lines.empty());
 }
 
 // The method is taken from the class of the value, whatever the instance's
@@ -169,8 +171,8 @@ TEST_F(CallableTest, FewerParametersThanTheShapeFailAndAreLogged) {
                   },
                   ErrorKind::ArgumentOutOfRange),
               kIndexError);
-    EXPECT_EQ(plainLog(), std::vector<std::string>{"Dump Call in:C::f\nDumpValue:C:f\n"
-                                                   "V:a=<System.Int32>3\nDumpStack:C:f\n"});
+    EXPECT_EQ(failureLog(), std::vector<std::string>{"Dump Call in:C::f\nDumpValue:C:f\n"
+                                                     "V:a=<System.Int32>3\nDumpStack:C:f\n"});
 }
 
 TEST_F(CallableTest, ExtraParametersStayUndefined) {
@@ -178,8 +180,8 @@ TEST_F(CallableTest, ExtraParametersStayUndefined) {
     c.function(u"f", {{u"a", intType()}, {u"b", intType()}}, get(u"b"));
     Ref<Delegate> d = fromMethod(c, nullptr, u"f", actionInt());
     EXPECT_EQ(errorOf([&] { invoke(d, {Var(3)}); }, ErrorKind::Exception), "值b没有定义过");
-    ASSERT_EQ(plainLog().size(), 1u);
-    EXPECT_EQ(plainLog()[0].rfind("Dump Call in:C::f\n", 0), 0u);
+    ASSERT_EQ(failureLog().size(), 1u);
+    EXPECT_EQ(failureLog()[0].rfind("Dump Call in:C::f\n", 0), 0u);
 }
 
 TEST_F(CallableTest, FailingMethodLogsItsDumpAndRaises) {
@@ -187,9 +189,10 @@ TEST_F(CallableTest, FailingMethodLogsItsDumpAndRaises) {
     c.function(u"f", {{u"a", intType()}}, failing(9));
     Ref<Delegate> d = fromMethod(c, c.instance(*content), u"f", actionInt());
     EXPECT_EQ(errorOf([&] { invoke(d, {Var(2)}); }, ErrorKind::Format), "boom");
-    EXPECT_EQ(plainLog(), std::vector<std::string>{"Dump Call in:C::f\nDumpValue:C:f\n"
-                                                   "V:a=<System.Int32>2\nDumpStack:C:f\n"
-                                                   "<VEXO>:line(9-9)\n"});
+    EXPECT_TRUE(plainLog().empty());
+    EXPECT_EQ(failureLog(), std::vector<std::string>{"Dump Call in:C::f\nDumpValue:C:f\n"
+                                                     "V:a=<System.Int32>2\nDumpStack:C:f\n"
+                                                     "<VEXO>:line(9-9)\n"});
 }
 
 // A missing method is found out before anything is logged.
@@ -245,10 +248,10 @@ TEST_F(CallableTest, ResultCastIsAPlainUnboxing) {
         Ref<Delegate> d = fromMethod(c, nullptr, u"f", *k.type);
         if (k.error == ErrorKind::Exception) {
             EXPECT_EQ(utf8(reflect::textOf(invoke(d))->view()), k.result) << utf8(k.type->name());
-            EXPECT_TRUE(plainLog().empty());
+            EXPECT_TRUE(env->capture().lines.empty());
         } else {
             errorOf([&] { invoke(d); }, k.error);
-            EXPECT_EQ(plainLog().size(), 1u) << utf8(k.type->name());
+            EXPECT_EQ(failureLog().size(), 1u) << utf8(k.type->name());
         }
     }
 }
@@ -331,7 +334,7 @@ TEST_F(CallableTest, TooFewLambdaNamesFailEveryTime) {
                       },
                       ErrorKind::ArgumentOutOfRange),
                   kIndexError);
-    EXPECT_EQ(plainLog().size(), 2u);
+    EXPECT_EQ(failureLog().size(), 2u);
 }
 
 TEST_F(CallableTest, ParameterNamedLikeACapturedVariableFails) {
@@ -352,9 +355,10 @@ TEST_F(CallableTest, LambdaKey) {
 
 // ---- Failures of lambdas ---------------------------------------------------------------------
 
-// Behind a parameterless delegate without result the failure is logged at
-// error level, with the error's text before the dump, and the host's call
-// returns normally; every other shape logs plainly and raises.
+// Behind a parameterless delegate without result the failure is logged with
+// the error's text before the dump, and the host's call returns normally;
+// every other shape logs the dump and raises. Both are errors, never plain
+// (trace) lines.
 TEST_F(CallableTest, FailingLambdaLogsAndRaisesByShape) {
     Ref<Delegate> quiet = fromLambda(lambdaOf({}, failing(3)), action());
     EXPECT_TRUE(invoke(quiet).isNone());
@@ -370,9 +374,10 @@ TEST_F(CallableTest, FailingLambdaLogsAndRaisesByShape) {
         std::vector<Var> args;
         if (shape == &actionInt()) args.push_back(Var(std::int32_t{5}));
         EXPECT_EQ(errorOf([&] { loud->invoke(args); }, ErrorKind::Format), "boom");
+        EXPECT_TRUE(plainLog().empty());
         const std::string vars = args.empty() ? "" : "V:a=<System.Int32>5\n";
-        EXPECT_EQ(plainLog(), std::vector<std::string>{"Dump Call lambda in:\nDumpValue:\n" + vars +
-                                                       "DumpStack:\n<VEXO>:line(3-3)\n"});
+        EXPECT_EQ(failureLog(), std::vector<std::string>{"Dump Call lambda in:\nDumpValue:\n" +
+                                                         vars + "DumpStack:\n<VEXO>:line(3-3)\n"});
     }
 }
 
@@ -407,8 +412,8 @@ TEST_F(CallableTest, FailedLambdaRestoresItsContent) {
     }
     invoke(d, {Var(0)});
     // The failed runs were logged with the nested call's dump.
-    ASSERT_EQ(plainLog().size(), 3u);
-    EXPECT_NE(plainLog()[0].find("DumpValue:Helper:fail\n"), std::string::npos);
+    ASSERT_EQ(failureLog().size(), 3u);
+    EXPECT_NE(failureLog()[0].find("DumpValue:Helper:fail\n"), std::string::npos);
 }
 
 // The root node of a parameterless body failing would otherwise stay on the
@@ -433,7 +438,7 @@ TEST_F(CallableTest, FailedLambdaResultCastKeepsTheDelegateWorking) {
         fromLambda(lambdaOf({get(u"a")}, get(u"a")),
                    delegateType(u"IntToFloat", hostOf(Kind::Single), {&hostOf(Kind::Int32)}));
     for (int i = 0; i < 2; ++i) errorOf([&] { invoke(d, {Var(1)}); }, ErrorKind::InvalidCast);
-    EXPECT_EQ(plainLog().size(), 2u);
+    EXPECT_EQ(failureLog().size(), 2u);
     EXPECT_EQ(contentOf(d).FindVariable(Ident::of(u"a")), nullptr);
 }
 
@@ -450,7 +455,7 @@ TEST_F(CallableTest, NestedInvocationOfOneLambdaDelegate) {
     *slot = fromLambda(lambdaOf({get(u"a")}, body), actionInt());
     EXPECT_EQ(errorOf([&] { invoke(*slot, {Var(1)}); }, ErrorKind::Exception),
               "System.Int32:a已经定义过");
-    EXPECT_EQ(plainLog().size(), 2u);
+    EXPECT_EQ(failureLog().size(), 2u);
     recurse = false;
     invoke(*slot, {Var(1)});
     EXPECT_TRUE(contentOf(*slot).stackExpr().empty());
@@ -472,7 +477,7 @@ TEST_F(CallableTest, InvocationsCountTowardsTheCallDepth) {
             EXPECT_EQ(errorOf([&] { invoke(d); }, ErrorKind::Exception),
                       "script call depth limit reached");
     }
-    EXPECT_EQ(plainLog().size(), 2u);
+    EXPECT_EQ(failureLog().size(), 2u);
     EXPECT_EQ(invoke(l).asInt32(), 1);
 }
 

@@ -20,9 +20,10 @@
 // continuation lines, the dump of an uncaught error) belong to it.
 // Information reports are notices and are not compared; every other report
 // must be expected. The error expectations match the reports one to one, in
-// the order of the file: each TEXT is the whole first line of its report
-// without the tag (for a runtime error, without "zls: uncaught script
-// error: "), so the first report is the first expectation. Where a report
+// the order of the file, the runtime error last (it ends the run): each TEXT
+// is the whole first line of its report without the tag (for a runtime
+// error, without "zls: uncaught script error: "), so the first report is
+// the first expectation. Where a report
 // names a source line (a compile error's "@lineN", the innermost running
 // expression "<VEXO>:line(A-B)" of a dump), that line must be the
 // expectation's: the line of the comment, or for a comment on a line of its
@@ -188,10 +189,11 @@ Expectations expectationsOf(const fs::path& test) {
     for (const fs::path& file : filesOf(test)) readExpectations(file, e);
     if (e.compileFails() && e.runtimeFails())
         e.invalid = "expects both a compile error and a runtime error\n";
-    const auto runtime = std::find_if(e.errors.begin(), e.errors.end(),
-                                      [](const auto& x) { return x.stage == Stage::Runtime; });
-    if (runtime != e.errors.end() && runtime + 1 != e.errors.end())
-        e.invalid += "the runtime error, which ends the run, must be the last error expected\n";
+    // The uncaught error ends the run, so its report comes last, wherever
+    // the file expects it.
+    const auto runtime = std::stable_partition(
+        e.errors.begin(), e.errors.end(), [](const auto& x) { return x.stage != Stage::Runtime; });
+    if (e.errors.end() - runtime > 1) e.invalid += "expects more than one runtime error\n";
     return e;
 }
 
