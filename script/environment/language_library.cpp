@@ -13,6 +13,7 @@
 #include "core/queue.h"
 #include "core/sorted_dictionary.h"
 #include "core/string_builder.h"
+#include "core/system_delegates.h"
 #include "core/time_span.h"
 #include "core/time_zone.h"
 #include "script/runtime/reg_helper_type.h"
@@ -122,6 +123,15 @@ constexpr auto Char = &s<Kind::Char>;
 constexpr auto Str = &string;
 constexpr auto Obj = &object;
 
+template <int N>
+const HostType& actionOf() {
+    return delegates::actionDefinition(N);
+}
+template <int N>
+const HostType& funcOf() {
+    return delegates::funcDefinition(N);
+}
+
 const HostType& listOfInts() {
     return List::typeOf(Int());
 }
@@ -130,7 +140,7 @@ const HostType& dayOfWeek() {
 }
 
 // The table, in registration order.
-constexpr std::array<Entry, 68> kTable{{
+constexpr std::array<Entry, 78> kTable{{
     // Basic values.
     {How::Kept, u"object", Obj},
     {How::Kept, u"char", Char},
@@ -193,6 +203,19 @@ constexpr std::array<Entry, 68> kTable{{
     {How::Host, u"Queue<int>", &queueOf<Int>},
     {How::Host, u"Queue<string>", &queueOf<Str>},
     {How::Host, u"Queue<object>", &queueOf<Obj>},
+    // The platform's delegate types, for scripts that keep delegates in
+    // their own variables and collections. A generic keyword with another
+    // number of arguments finds the definition by its platform name.
+    {How::Host, u"Action", &delegates::plainAction},
+    {How::Host, u"Action`1", &actionOf<1>},
+    {How::Host, u"Action`2", &actionOf<2>},
+    {How::Host, u"Action`3", &actionOf<3>},
+    {How::Host, u"Func", &funcOf<1>},
+    {How::Host, u"Func`2", &funcOf<2>},
+    {How::Host, u"Func`3", &funcOf<3>},
+    {How::Host, u"Func`4", &funcOf<4>},
+    {How::Host, u"Predicate", &delegates::predicateDefinition},
+    {How::Host, u"Comparison", &delegates::comparisonDefinition},
     // Conversions, maths, culture, text buffers, dates and times.
     {How::Host, u"Convert", &lib::convertType},
     {How::Host, u"Math", &lib::mathType},

@@ -5,6 +5,7 @@
 
 #include "core/collections.h"
 #include "core/exception.h"
+#include "core/number_text.h"
 #include "core/reflection.h"
 #include "script/compiler/zls_token_parser.h"
 #include "script/environment/messages.h"
@@ -146,13 +147,32 @@ IZLS_Type* ZLS_Environment::typeByKeyword(std::u16string_view keyword, int depth
         if (open == std::u16string_view::npos)
             throwError(ErrorKind::Argument,
                        std::u16string(msg::kGenericWithoutOpen) + std::u16string(keyword));
-        IZLS_Type* base = GetTypeByKeywordQuiet(keyword.substr(0, open));
-        const HostType* definition = base ? hostTypeOf(base->type()) : nullptr;
-        if (definition && definition->isGenericDefinition())
-            return constructGeneric(keyword, *definition, keyword.substr(open + 1), depth);
+        const std::u16string_view arguments = keyword.substr(open + 1);
+        const std::size_t count = genericArguments(arguments).size();
+        if (const HostType* definition = genericDefinition(keyword.substr(0, open), count))
+            return constructGeneric(keyword, *definition, arguments, depth);
     }
     logger_->Log_Error(std::u16string(msg::kTypeNotRegistered) + std::u16string(keyword));
     return nullptr;
+}
+
+// The open definition a generic keyword names: the one registered under
+// its base keyword, or, when that takes another number of type arguments
+// (or is none), the one registered under the base keyword and that number
+// as the platform writes it ("Func`2" for Func<int,int>).
+const HostType* ZLS_Environment::genericDefinition(std::u16string_view base,
+                                                   std::size_t count) const {
+    const auto definitionOf = [this](std::u16string_view name) -> const HostType* {
+        const TypeRef* t = typess_.find(name);
+        const HostType* h = t ? hostTypeOf((*t)->type()) : nullptr;
+        return h && h->isGenericDefinition() ? h : nullptr;
+    };
+    const HostType* named = definitionOf(base);
+    if (named && static_cast<std::size_t>(named->genericArity()) == count) return named;
+    std::u16string counted(base);
+    counted += u"`" + formatInteger(static_cast<std::int64_t>(count));
+    if (const HostType* byCount = definitionOf(counted)) return byCount;
+    return named;
 }
 
 // A generic instance keyword such as "Dictionary<string,List<int>>": each

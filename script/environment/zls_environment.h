@@ -121,6 +121,7 @@ private:
     // Forgets what GetType answered lately: a registration may change it.
     void forgetRecent() noexcept;
     IZLS_Type* typeByKeyword(std::u16string_view keyword, int depth);
+    const HostType* genericDefinition(std::u16string_view base, std::size_t count) const;
     IZLS_Type* constructGeneric(std::u16string_view keyword, const HostType& definition,
                                 std::u16string_view arguments, int depth);
     // The file's classes compiled and registered (those whose keyword is new).

@@ -10,6 +10,7 @@
 #include "script/runtime/class_type.h"
 #include "script/runtime/content.h"
 #include "script/runtime/expression.h"
+#include "script/runtime/script_callables.h"
 
 namespace zoka {
 
@@ -179,15 +180,28 @@ ValueRef invokeStoredDelegate(const Value* stored, Params params) {
 // Arguments a caller handed over (see CallFound), rather than lent.
 using HandedArgs = std::span<ValueRef>;
 
+// Whether an argument of type `given` for a parameter of type `declared` is
+// a lambda or a script function for a host delegate type.
+bool becomesDelegate(const ZLType* given, const ZLType* declared) {
+    const HostType* g = hostTypeOf(given);
+    if (g != &DeleLambda::staticType() && g != &DeleFunction::staticType()) return false;
+    const HostType* d = hostTypeOf(declared);
+    return d && d->isDelegate();
+}
+
 // The parameters of `decl` in `call`, taking the arguments' values without
-// conversion.
+// conversion; but a lambda or a script function given for a parameter of a
+// host delegate type becomes that delegate, as it does stored in a variable
+// or a member, so that the body can call it and hand it to host code.
 template <class Args>
 void defineParameters(ZLS_Content& call, const SType::Function& decl, Args args) {
     const std::span<const Ident> names = decl.paramIdents();
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i >= args.size()) throwMissingArgument();
         const ZLType* type = decl._paramtypes[i]->type();
-        if constexpr (std::is_same_v<Args, HandedArgs>)
+        if (becomesDelegate(args[i]->type, type))
+            call.DefineAndSet(names[i], type, convert(call, args[i]->type, args[i]->value, type));
+        else if constexpr (std::is_same_v<Args, HandedArgs>)
             call.DefineAndTake(names[i], type, std::move(args[i]));
         else
             call.DefineAndSet(names[i], type, args[i]->value);

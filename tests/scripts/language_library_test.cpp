@@ -9,6 +9,7 @@
 #include "core/exception.h"
 #include "core/reflection.h"
 #include "core/string_builder.h"
+#include "core/system_delegates.h"
 #include "core/utf.h"
 #include "script/environment/language_library.h"
 #include "script/environment/zls_environment.h"
@@ -78,6 +79,39 @@ TEST_F(Library, EveryKeywordReachesItsHostType) {
         const HostType& t = Exception::typeOf(static_cast<ErrorKind>(k));
         EXPECT_EQ(hostOf(t.name()), &t) << t.debugName();
     }
+}
+
+// A generic keyword whose base names a definition of another arity, or no
+// generic type at all, finds the definition by its platform name.
+TEST_F(Library, DelegateKeywordsFindTheDefinitionByItsArity) {
+    registerLanguageLibrary(*env);
+    const HostType* int32 = types::scalar(Kind::Int32);
+    const HostType* str = &types::string();
+    auto built = [this](std::u16string_view keyword) {
+        IZLS_Type* t = env->GetTypeByKeyword(keyword);
+        return t ? t->type()->type() : nullptr;
+    };
+    const struct {
+        const char16_t* keyword;
+        const HostType& definition;
+        std::vector<const HostType*> arguments;
+    } cases[] = {
+        {u"Func<int>", delegates::funcDefinition(1), {int32}},
+        {u"Func<int,string>", delegates::funcDefinition(2), {int32, str}},
+        {u"Func<int,int,int,string>", delegates::funcDefinition(4), {int32, int32, int32, str}},
+        {u"Action<string>", delegates::actionDefinition(1), {str}},
+        {u"Action<int,string,int>", delegates::actionDefinition(3), {int32, str, int32}},
+        {u"Predicate<int>", delegates::predicateDefinition(), {int32}},
+        {u"Comparison<string>", delegates::comparisonDefinition(), {str}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(built(c.keyword), &HostType::construct(c.definition, c.arguments))
+            << utf16ToUtf8(c.keyword);
+    EXPECT_EQ(hostOf(u"Action"), &delegates::plainAction());
+    // Arities the platform has no definition for: Action itself is not
+    // generic; Func's own definition refuses five arguments.
+    EXPECT_EQ(built(u"Action<int,int,int,int>"), nullptr);
+    EXPECT_THROW(built(u"Func<int,int,int,int,int>"), HostError);
 }
 
 TEST_F(Library, ScriptsReachTheMembers) {
