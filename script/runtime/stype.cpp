@@ -409,12 +409,27 @@ bool store(ZLS_Content& calling, ValueRef* stored, const Var& value) {
 
 ValueRef SType::StaticValueGet(ZLS_Content& environment, std::u16string_view valuename) {
     NewStatic(environment.environment());
-    return copyOf(staticMemberInstance->find(valuename));
+    if (const ValueRef* stored = staticMemberInstance->find(valuename)) return copyOf(stored);
+    return functionValue(nullptr, valuename);
 }
 
 ValueRef SType::MemberValueGet(ZLS_Content&, const Var& object_this,
                                std::u16string_view valuename) {
-    return copyOf(instanceOf(object_this).member.find(valuename));
+    SInstance& instance = instanceOf(object_this);
+    if (const ValueRef* stored = instance.member.find(valuename)) return copyOf(stored);
+    return functionValue(&instance, valuename);
+}
+
+// A function read through the class or an instance (Board.ByRank,
+// player.Print) is a script-function value, as its bare name is inside the
+// class: a static one through the class, an instance one through an
+// instance.
+ValueRef SType::functionValue(SInstance* self, std::u16string_view name) {
+    const Function* f = functions.find(name);
+    if (!f || f->bStatic != !self) notImplemented();
+    return Value::make(
+        ZLType::From(DeleFunction::staticType()),
+        Var(make<DeleFunction>(Ref<SType>(this), Ref<SInstance>(self), std::u16string(name))));
 }
 
 bool SType::StaticValueSet(ZLS_Content& environment, std::u16string_view valuename,

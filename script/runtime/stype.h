@@ -81,7 +81,7 @@ public:
         // changed.
         std::span<const Ident> paramIdents() const;
 
-      private:
+    private:
         mutable Ident name_;
         mutable std::vector<Ident> paramIdents_;
     };
@@ -162,6 +162,7 @@ private:
     ValueRef callMember(ZLS_Content& parent, SInstance* self, Ident name, const Function& f,
                         Args args, bool callerHoldsSelf = false);
     const Function* findFunction(std::u16string_view name, MethodCache* cache) const;
+    ValueRef functionValue(SInstance* self, std::u16string_view name);
     // The index of the instance members' names, shared by the instances;
     // made again when the members may have changed since (their version).
     const std::shared_ptr<MemberTable::Index>& instanceIndex();

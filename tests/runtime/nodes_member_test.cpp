@@ -104,6 +104,29 @@ TEST_F(MemberTest, MissingScriptMemberIsTheClassesError) {
     }
 }
 
+// A function read through its class or an instance is a script-function
+// value, as its bare name is inside the class; static-ness must fit.
+TEST_F(MemberTest, FunctionsReadAsValues) {
+    ScriptClass c(*env, u"C");
+    c.function(u"own", {}, lit(1)).staticFunction(u"shared", {}, lit(2));
+    Ref<SInstance> i = c.instance(*content);
+    ExprRef held = c.held(i);
+    ValueRef own = run(member(held, u"own"));
+    ValueRef shared = run(staticFind(c.type, u"shared"));
+    for (const ValueRef& r : {own, shared}) {
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(hostTypeOf(r->type), &DeleFunction::staticType());
+        EXPECT_EQ(r->value.as<DeleFunction>()->calltype.get(), &c.stype());
+    }
+    EXPECT_EQ(own->value.as<DeleFunction>()->callthis.get(), i.get());
+    EXPECT_EQ(own->value.as<DeleFunction>()->function, u"own");
+    EXPECT_EQ(shared->value.as<DeleFunction>()->callthis.get(), nullptr);
+    for (ExprRef tree : {ExprRef(member(held, u"shared")), ExprRef(staticFind(c.type, u"own"))}) {
+        content = make<ZLS_Content>(env, true);
+        errorOf([&] { run(tree); }, ErrorKind::NotImplemented);
+    }
+}
+
 // ---- Steps -------------------------------------------------------------------------------
 
 // x++ and x-- used as a value give the value before the step, as in C#; the

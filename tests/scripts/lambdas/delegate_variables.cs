@@ -1,9 +1,16 @@
 // Scripts name the platform's delegate types (Action, Func, Predicate,
 // Comparison) for their own variables, parameters, members and
 // collections; a lambda or a function stored in one becomes that delegate
-// and is called with Invoke.
+// and is called with Invoke. A function is read as a value through its
+// class or an instance, as well as by its bare name.
 using System;
 using System.Collections.Generic;
+class Counter {
+    public int n = 0;
+    public void Bump() { n++; }
+    public static int Negate(int x) { return -x; }
+}
+
 class Program {
     static Func<int, int> kept;
     static int calls = 0;
@@ -14,6 +21,7 @@ class Program {
     }
 
     static int Twice(int x) { return x * 2; }
+    static int Apply(Func<int, int> f, int x) { return f.Invoke(x); }
     static void Count() { calls++; }
 
     static void Main() {
@@ -45,5 +53,11 @@ class Program {
         List<int> evens = l.FindAll(even);
         evens.Sort(down);
         trace(evens.Count, evens[0], evens[2]); // expect: trace:3,6,2
+        Counter counter = new Counter();
+        Action bump = counter.Bump;
+        bump.Invoke();
+        l.ForEach(x => bump.Invoke());
+        Func<int, int> negate = Counter.Negate;
+        trace(counter.n, negate.Invoke(4), Apply(Counter.Negate, 6)); // expect: trace:7,-4,-6
     }
 }
