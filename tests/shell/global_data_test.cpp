@@ -10,7 +10,7 @@
 #include "core/exception.h"
 #include "net/codec/cipher.h"
 #include "tests/shell/table_sources.h"
-#include "tests/shell/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/comma_locale.h"
 
 namespace zoka {
