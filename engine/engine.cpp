@@ -32,7 +32,8 @@ Engine::Engine(TimeSource& time)
       world_(*this),
       templates_(world_),
       scenes_(world_),
-      previous_(currentEngine()) {
+      previous_(currentEngine()),
+      sound_(*this) {
     currentEngine() = this;
 }
 

@@ -28,6 +28,7 @@
 #include "engine/clock.h"
 #include "engine/routine.h"
 #include "engine/scenes.h"
+#include "engine/sound_mixer.h"
 #include "engine/templates.h"
 #include "engine/world.h"
 
@@ -56,6 +57,7 @@ public:
     RoutineRunner& routines() noexcept { return routines_; }
     Templates& templates() noexcept { return templates_; }
     Scenes& scenes() noexcept { return scenes_; }
+    SoundMixer& sound() noexcept { return sound_; }
 
     // One frame that lasted `unscaledSeconds`. Refused (with an error line)
     // when called from inside a frame.
@@ -105,6 +107,8 @@ private:
     int exitCode_ = 0;
     bool paused_ = false;
     Engine* previous_;
+    // Made after the phase work list, since it adds phase work.
+    SoundMixer sound_;
 };
 
 }  // namespace zoka::engine

@@ -68,6 +68,11 @@ inline constexpr std::string_view kWebNotPackaged = "address names no file of th
 // The device.
 inline constexpr std::string_view kHostHasNoName = "this host has no name";
 
+// Sound.
+inline constexpr std::string_view kSoundSourceInactive =
+    "sound not played, its source is inactive or disabled: ";
+inline constexpr std::string_view kPitchRefused = "pitch refused (negative or not a number): ";
+
 // The main-thread inbox.
 inline constexpr std::string_view kInboxTaskFailed = "main-thread task failed: ";
 
