@@ -7,6 +7,7 @@
 #include "core/binder.h"
 #include "core/utf.h"
 #include "engine/byte_reader.h"
+#include "engine/engine.h"
 #include "engine/host_bytes.h"
 #include "engine/messages.h"
 
@@ -51,6 +52,34 @@ const HostType& TextAsset::staticType() {
 
 // ---- Bundle ---------------------------------------------------------------------------
 
+namespace {
+
+// Loads by type, the asynchronous ones and keeping go through the running
+// engine's content (engine/content.h).
+void bindTypedLoads(TypeBuilder<Bundle>& b) {
+    b.genericMethod(u"LoadAsset", 1,
+                    [](const MethodInfo& m, Bundle& bundle, std::u16string name) {
+                        return Var(Engine::running().content().loadFromBundle(
+                            bundle, utf16ToUtf8(name), *m.genericArguments.at(0)));
+                    })
+        .arg(u"name")
+        .genericMethod(u"LoadAssetAsync", 1,
+                       [](const MethodInfo& m, Bundle& bundle, std::u16string name) {
+                           return Engine::running().content().loadFromBundleAsync(
+                               Ref<Bundle>(&bundle), utf16ToUtf8(name), *m.genericArguments.at(0));
+                       })
+        .arg(u"name")
+        .method(u"KeepAcrossScenes", &Bundle::keepAcrossScenes)
+        .staticMethod(u"OpenFileAsync",
+                      [](std::u16string path) {
+                          return Engine::running().content().openBundleAsync(
+                              std::filesystem::path(utf16ToUtf8(path)));
+                      })
+        .arg(u"path");
+}
+
+}  // namespace
+
 Bundle::Bundle(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {
     ByteReader<BundleError> r(bytes_, msg::kBundleTruncated);
     const auto magic = r.take(kMagic.size());
@@ -61,7 +90,7 @@ Bundle::Bundle(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {
         const auto nameBytes = r.take(r.u32());
         std::string name(nameBytes.begin(), nameBytes.end());
         const std::uint8_t type = r.u8();
-        if (type > static_cast<std::uint8_t>(AssetType::Bytes))
+        if (type > static_cast<std::uint8_t>(kLastAssetType))
             throw BundleError(concat(msg::kBundleBadType, name));
         const std::size_t offset = r.u32();
         const std::size_t size = r.u32();
@@ -164,6 +193,16 @@ bool Bundle::isUnloaded() const {
     return unloaded_;
 }
 
+void Bundle::keepAcrossScenes() {
+    std::lock_guard lock(mutex_);
+    kept_ = true;
+}
+
+bool Bundle::keptAcrossScenes() const {
+    std::lock_guard lock(mutex_);
+    return kept_;
+}
+
 const HostType& Bundle::staticType() {
     static const HostType type = describe<Bundle>(u"Engine", u"Bundle", [](TypeBuilder<Bundle>& b) {
         b.method(u"Contains",
@@ -177,6 +216,7 @@ const HostType& Bundle::staticType() {
             .arg(u"name")
             .method(u"Unload", &Bundle::unload)
             .arg(u"unloadAllLoadedObjects");
+        bindTypedLoads(b);
     });
     return type;
 }

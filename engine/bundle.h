@@ -11,15 +11,26 @@
 //   8       4     format version, 1
 //   12      4     asset count N
 //   16      ...   N index entries: name length (u32), the name's UTF-8 bytes,
-//                 asset type (u8: 0 text, 1 bytes), data offset (u32, from
-//                 the start of the data area), data size (u32)
+//                 asset type (u8, below), data offset (u32, from the start
+//                 of the data area), data size (u32)
 //   ...     ...   the data area, right after the index
+//
+// Asset types and their data:
+//   0 text      UTF-8 text, an optional byte-order mark first
+//   1 bytes     any bytes
+//   2 template  the UTF-8 path of a template registered in code
+//               (engine/templates.h), such as "Prefab/UI/MessageBox": the
+//               bundle names the template, the program builds it
+//   3 clip      a sound clip: its length in milliseconds (u32)
+// engine/bundle_entries.h writes and reads the data of types 2 and 3.
 //
 // Opening checks the whole index against the file's size and refuses
 // duplicate names, so a load never reads outside the file, and entries
 // whose data overlap, so the loaded assets together never hold more bytes
 // than the file. Names are matched exactly as written; the client
-// lower-cases them where its bundles do (table names).
+// lower-cases them where its bundles do (table names, content names).
+// `load` gives an entry of any type as its raw asset; engine/content.h
+// loads entries by type.
 
 #include <atomic>
 #include <cstdint>
@@ -41,7 +52,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-enum class AssetType : std::uint8_t { Text = 0, Bytes = 1 };
+enum class AssetType : std::uint8_t { Text = 0, Bytes = 1, Template = 2, Clip = 3 };
+inline constexpr AssetType kLastAssetType = AssetType::Clip;
 
 // A text or byte asset loaded from a bundle or from the built-in resources.
 // Its bytes never change, so any thread may read it. Unloading its bundle
@@ -90,6 +102,10 @@ public:
     // from the bundle is destroyed as well.
     void unload(bool unloadAllLoadedObjects);
     bool isUnloaded() const;
+    // Bundles are not tied to scenes (a scene load never unloads one), so
+    // this only records that the owner asked for it.
+    void keepAcrossScenes();
+    bool keptAcrossScenes() const;
 
 private:
     struct Entry {
@@ -109,6 +125,7 @@ private:
     std::map<std::string, std::size_t, std::less<>> byName_;
     std::map<std::string, Ref<TextAsset>, std::less<>> loaded_;
     bool unloaded_ = false;
+    bool kept_ = false;
 };
 
 // Builds bundle files, for test fixtures and tools.

@@ -33,6 +33,7 @@ Engine::Engine(TimeSource& time)
       templates_(world_),
       scenes_(world_),
       previous_(currentEngine()),
+      content_(*this),
       sound_(*this) {
     currentEngine() = this;
 }

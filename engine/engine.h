@@ -14,8 +14,10 @@
 //   8. due destructions
 //   9. scene requests; phase work of FramePhase::End
 //  10. when quit was asked for: the quit hooks, and the runner stops
-// Phase work is where later layers hook their per-frame work (tweens,
-// sound); it runs in the order added, and a failure is logged.
+// Phase work is where later layers hook their per-frame work (tweens); it
+// runs in the order added, and a failure is logged. The engine's own: the
+// sound mixer moves playback on at Begin, the content serves its requests
+// first thing at End.
 //
 // Tests drive frames with `runFrames(n, dt)` on the stepped time source; the
 // program calls `run`, which paces real time to the target frame rate. One
@@ -26,6 +28,7 @@
 #include <vector>
 
 #include "engine/clock.h"
+#include "engine/content.h"
 #include "engine/routine.h"
 #include "engine/scenes.h"
 #include "engine/sound_mixer.h"
@@ -57,6 +60,7 @@ public:
     RoutineRunner& routines() noexcept { return routines_; }
     Templates& templates() noexcept { return templates_; }
     Scenes& scenes() noexcept { return scenes_; }
+    Content& content() noexcept { return content_; }
     SoundMixer& sound() noexcept { return sound_; }
 
     // One frame that lasted `unscaledSeconds`. Refused (with an error line)
@@ -107,7 +111,8 @@ private:
     int exitCode_ = 0;
     bool paused_ = false;
     Engine* previous_;
-    // Made after the phase work list, since it adds phase work.
+    // Made after the phase work list, since they add phase work.
+    Content content_;
     SoundMixer sound_;
 };
 

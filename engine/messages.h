@@ -68,6 +68,15 @@ inline constexpr std::string_view kWebNotPackaged = "address names no file of th
 // The device.
 inline constexpr std::string_view kHostHasNoName = "this host has no name";
 
+// Typed content and the asynchronous loads. The bundle texts are followed by
+// the entry's name.
+inline constexpr std::string_view kBundleNotOpened = "bundle not opened: ";
+inline constexpr std::string_view kBundleClipUnreadable = "bundle clip entry does not read: ";
+inline constexpr std::string_view kBundleTemplateUnreadable =
+    "bundle template entry names no path: ";
+inline constexpr std::string_view kBundleTemplateUnknown =
+    "bundle template entry names no registered template: ";
+
 // Sound.
 inline constexpr std::string_view kSoundSourceInactive =
     "sound not played, its source is inactive or disabled: ";
