@@ -34,7 +34,8 @@ Engine::Engine(TimeSource& time)
       scenes_(world_),
       previous_(currentEngine()),
       content_(*this),
-      sound_(*this) {
+      sound_(*this),
+      phone_(*this) {
     currentEngine() = this;
 }
 

@@ -29,6 +29,8 @@
 
 #include "engine/clock.h"
 #include "engine/content.h"
+#include "engine/permissions.h"
+#include "engine/phone_bridge.h"
 #include "engine/routine.h"
 #include "engine/scenes.h"
 #include "engine/sound_mixer.h"
@@ -62,6 +64,8 @@ public:
     Scenes& scenes() noexcept { return scenes_; }
     Content& content() noexcept { return content_; }
     SoundMixer& sound() noexcept { return sound_; }
+    PhoneBridge& phone() noexcept { return phone_; }
+    Permissions& permissions() noexcept { return permissions_; }
 
     // One frame that lasted `unscaledSeconds`. Refused (with an error line)
     // when called from inside a frame.
@@ -114,6 +118,8 @@ private:
     // Made after the phase work list, since they add phase work.
     Content content_;
     SoundMixer sound_;
+    PhoneBridge phone_;
+    Permissions permissions_;
 };
 
 }  // namespace zoka::engine

@@ -82,6 +82,14 @@ inline constexpr std::string_view kSoundSourceInactive =
     "sound not played, its source is inactive or disabled: ";
 inline constexpr std::string_view kPitchRefused = "pitch refused (negative or not a number): ";
 
+// The native side: messages from the platform, the phone bridge, permissions.
+inline constexpr std::string_view kNativeNoEngine =
+    "native message dropped, no engine is running: ";
+inline constexpr std::string_view kNativeNoObject = "native message to no active object: ";
+inline constexpr std::string_view kNativeNoHandler = "native message without a handler: ";
+inline constexpr std::string_view kNativeNoMember = "no such native member: ";
+inline constexpr std::string_view kNativeBadArgument = "native call needs an integer argument: ";
+
 // The main-thread inbox.
 inline constexpr std::string_view kInboxTaskFailed = "main-thread task failed: ";
 
