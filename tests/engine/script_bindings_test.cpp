@@ -5,12 +5,15 @@
 
 #include "core/utf.h"
 #include "engine/application.h"
+#include "engine/content.h"
 #include "engine/device.h"
+#include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/quaternion.h"
 #include "engine/random_source.h"
 #include "engine/rect.h"
 #include "engine/screen.h"
+#include "engine/sound_source.h"
 #include "engine/stored_settings.h"
 #include "engine/web_request.h"
 #include "script/environment/language_library.h"
@@ -215,6 +218,33 @@ TEST_F(ScriptBindings, WebRequestsAndForms) {
         w.Dispose();
     } })"),
               "30\nFalse\nTrue\nPixel+7+Pro%2F%C3%A9\n");
+}
+
+TEST_F(ScriptBindings, ContentLoadsByTypeAndSourcesPlayClips) {
+    Engine engine;
+    engine.content().addClip("audio/click", 0.5);
+    for (const HostType* t : {&contentType(), &Node::staticType(), &SoundClip::staticType(),
+                              &SoundSource::staticType(), &AssetRequest::staticType()})
+        env_->RegType(RegHelper_Type::MakeType(*t, t->name()));
+    EXPECT_EQ(run(R"(class Program { static void Main() {
+        SoundClip click = Content.load<SoundClip>("audio/click");
+        trace(click.name + " " + click.length);
+        trace(Content.load<Node>("audio/click") == null);
+        AssetRequest later = Content.loadAsync<SoundClip>("audio/click");
+        trace(later.isDone);
+        Node speaker = new Node("Speaker");
+        SoundSource source = speaker.addAttachment<SoundSource>();
+        source.clip = click;
+        source.volume = 2;
+        trace(source.volume);
+        source.play();
+        trace(source.isPlaying);
+    } })"),
+              "click 0.5\nTrue\nFalse\n1\nTrue\n");
+    engine.runFrames(5, 0.1);
+    const Node* speaker = engine.world().find("Speaker");
+    ASSERT_NE(speaker, nullptr);
+    EXPECT_FALSE(speaker->attachment<SoundSource>()->isPlaying());
 }
 
 }  // namespace
