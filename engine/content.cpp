@@ -79,15 +79,15 @@ Ref<Op> Content::request(std::function<void(Op&)> work) {
     return op;
 }
 
-Ref<AssetRequest> Content::loadAsync(std::string_view path, const HostType& type) {
-    return request<AssetRequest>(
-        [this, path = std::string(path), &type](AssetRequest& op) { op.finish(load(path, type)); });
+Ref<LoadRequest> Content::loadAsync(std::string_view path, const HostType& type) {
+    return request<LoadRequest>(
+        [this, path = std::string(path), &type](LoadRequest& op) { op.finish(load(path, type)); });
 }
 
-Ref<AssetRequest> Content::loadFromBundleAsync(Ref<Bundle> bundle, std::string_view name,
-                                               const HostType& type) {
-    return request<AssetRequest>(
-        [this, bundle = std::move(bundle), name = std::string(name), &type](AssetRequest& op) {
+Ref<LoadRequest> Content::loadFromBundleAsync(Ref<Bundle> bundle, std::string_view name,
+                                              const HostType& type) {
+    return request<LoadRequest>(
+        [this, bundle = std::move(bundle), name = std::string(name), &type](LoadRequest& op) {
             op.finish(bundle ? loadFromBundle(*bundle, name, type) : Ref<Object>());
         });
 }
@@ -167,10 +167,12 @@ void bindContent(TypeBuilder<Object>& b) {
 
 }  // namespace
 
-const HostType& contentType() {
+const HostType& resourcesType() {
     static const HostType type =
-        describe<Object>(u"Engine", u"Content", &bindContent, TypeFlags::Abstract);
+        describe<Object>(u"Engine", u"BuiltInResources", &bindContent, TypeFlags::Abstract);
     return type;
 }
+
+ZOKA_DESCRIBE_AT_START(resourcesType())
 
 }  // namespace zoka::engine

@@ -38,8 +38,8 @@
 #include <vector>
 
 #include "core/host_type.h"
-#include "engine/asset_request.h"
 #include "engine/bundle.h"
+#include "engine/load_request.h"
 
 namespace zoka::engine {
 
@@ -65,7 +65,7 @@ public:
     Ref<T> load(std::string_view path) {
         return refCast<T>(load(path, T::staticType()));
     }
-    Ref<AssetRequest> loadAsync(std::string_view path, const HostType& type);
+    Ref<LoadRequest> loadAsync(std::string_view path, const HostType& type);
 
     // ---- Bundles. ----
     // The entry of that name as an object of `type`; none when the bundle has
@@ -75,8 +75,8 @@ public:
     Ref<T> loadFromBundle(Bundle& bundle, std::string_view name) {
         return refCast<T>(loadFromBundle(bundle, name, T::staticType()));
     }
-    Ref<AssetRequest> loadFromBundleAsync(Ref<Bundle> bundle, std::string_view name,
-                                          const HostType& type);
+    Ref<LoadRequest> loadFromBundleAsync(Ref<Bundle> bundle, std::string_view name,
+                                         const HostType& type);
     Ref<BundleRequest> openBundleAsync(std::filesystem::path file);
 
     // ---- Letting go. ----
@@ -106,8 +106,10 @@ private:
     std::vector<Request> requests_;
 };
 
-// The script-facing content loading ("Content"): static members on the
-// running engine's content.
-const HostType& contentType();
+// What scripts see of the content ("BuiltInResources"): loads by path and
+// type, at once or by request, and the unload of unused assets, as static
+// members on the running engine's content. Bundles load their own entries
+// (engine/bundle.h).
+const HostType& resourcesType();
 
 }  // namespace zoka::engine

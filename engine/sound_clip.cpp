@@ -24,4 +24,6 @@ const HostType& SoundClip::staticType() {
     return type;
 }
 
+ZOKA_DESCRIBE_AT_START(SoundClip::staticType())
+
 }  // namespace zoka::engine

@@ -145,4 +145,6 @@ const HostType& SoundSource::staticType() {
     return type;
 }
 
+ZOKA_DESCRIBE_AT_START(SoundSource::staticType())
+
 }  // namespace zoka::engine

@@ -172,11 +172,11 @@ TEST_F(BundleLoadingTest, EntriesLoadByTypeAndAWrongTypeGivesNone) {
 
 TEST_F(BundleLoadingTest, EntriesLoadByRequestToo) {
     Ref<Bundle> b = Bundle::openBytes(sampleBundle());
-    Ref<AssetRequest> clip = content.loadFromBundleAsync(b, "click", SoundClip::staticType());
-    Ref<AssetRequest> wrong = content.loadFromBundleAsync(b, "click", Node::staticType());
-    Ref<AssetRequest> none = content.loadFromBundleAsync({}, "click", SoundClip::staticType());
+    Ref<LoadRequest> clip = content.loadFromBundleAsync(b, "click", SoundClip::staticType());
+    Ref<LoadRequest> wrong = content.loadFromBundleAsync(b, "click", Node::staticType());
+    Ref<LoadRequest> none = content.loadFromBundleAsync({}, "click", SoundClip::staticType());
     Ref<Bundle> gone = Bundle::openBytes(sampleBundle());
-    Ref<AssetRequest> afterUnload =
+    Ref<LoadRequest> afterUnload =
         content.loadFromBundleAsync(gone, "text", TextAsset::staticType());
     gone->unload(false);
     EXPECT_FALSE(clip->isDone());

@@ -49,7 +49,7 @@ protected:
 };
 
 TEST_F(ContentBindingsTest, ScriptsLoadBuiltInContentByTypeAtOnceOrByRequest) {
-    const HostType& c = contentType();
+    const HostType& c = resourcesType();
     const Var clip = call(c, Var(), u"load", {text(u"audio/click")}, &clipType);
     ASSERT_NE(clip.as<SoundClip>(), nullptr);
     EXPECT_EQ(call(clipType, clip, u"get_name").as<String>()->text(), u"click");
@@ -57,7 +57,7 @@ TEST_F(ContentBindingsTest, ScriptsLoadBuiltInContentByTypeAtOnceOrByRequest) {
     EXPECT_TRUE(call(c, Var(), u"load", {text(u"audio/click")}, &Node::staticType()).isNone());
 
     const Var request = call(c, Var(), u"loadAsync", {text(u"audio/click")}, &clipType);
-    const HostType& requestType = AssetRequest::staticType();
+    const HostType& requestType = LoadRequest::staticType();
     EXPECT_FALSE(call(requestType, request, u"get_isDone").asBool());
     EXPECT_TRUE(call(requestType, request, u"get_asset").isNone());
     const Var unload = call(c, Var(), u"unloadUnusedAssets");
@@ -98,7 +98,7 @@ TEST_F(ContentBindingsTest, ScriptsOpenBundlesAndLoadTheirEntriesByType) {
     const Var later =
         call(bundleType, bundle, u"LoadAssetAsync", {text(u"notice")}, &TextAsset::staticType());
     engine.runFrames(1, 0.1);
-    const TextAsset* notice = call(AssetRequest::staticType(), later, u"get_asset").as<TextAsset>();
+    const TextAsset* notice = call(LoadRequest::staticType(), later, u"get_asset").as<TextAsset>();
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->text(), u"hello");
 

@@ -123,14 +123,14 @@ TEST_F(ContentTest, APathLoadsAsTheSameObjectUntilNothingHoldsIt) {
 }
 
 TEST_F(ContentTest, AsynchronousLoadsAreDoneAtTheEndOfTheFrame) {
-    Ref<AssetRequest> clip = content.loadAsync("audio/click", SoundClip::staticType());
-    Ref<AssetRequest> wrong = content.loadAsync("audio/click", Node::staticType());
-    Ref<AssetRequest> missing = content.loadAsync("audio/none", SoundClip::staticType());
+    Ref<LoadRequest> clip = content.loadAsync("audio/click", SoundClip::staticType());
+    Ref<LoadRequest> wrong = content.loadAsync("audio/click", Node::staticType());
+    Ref<LoadRequest> missing = content.loadAsync("audio/none", SoundClip::staticType());
     EXPECT_FALSE(clip->isDone());
     EXPECT_EQ(clip->progress(), 0.0f);
     EXPECT_EQ(clip->asset(), nullptr);
     // A request made while requests are served waits for the next frame.
-    Ref<AssetRequest> later;
+    Ref<LoadRequest> later;
     clip->onCompleted([&] { later = content.loadAsync("CSV/ST_Char", TextAsset::staticType()); });
 
     engine.runFrames(1, 0.1);
@@ -157,7 +157,7 @@ TEST_F(ContentTest, ARoutineWaitsForItsLoadAndResumesNextFrame) {
         if (self.routineCount() > 0 || resumedIn > 0) return;
         self.startRoutine(
             [](Content& c, std::int64_t& frame, Ref<Object>& result, Engine& e) -> Routine {
-                Ref<AssetRequest> request = c.loadAsync("Prefab/UI/Box", Node::staticType());
+                Ref<LoadRequest> request = c.loadAsync("Prefab/UI/Box", Node::staticType());
                 co_await Ref<AsyncOperation>(request);
                 frame = e.clock().frameCount();
                 result = request->asset();

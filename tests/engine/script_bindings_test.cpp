@@ -223,14 +223,14 @@ TEST_F(ScriptBindings, WebRequestsAndForms) {
 TEST_F(ScriptBindings, ContentLoadsByTypeAndSourcesPlayClips) {
     Engine engine;
     engine.content().addClip("audio/click", 0.5);
-    for (const HostType* t : {&contentType(), &Node::staticType(), &SoundClip::staticType(),
-                              &SoundSource::staticType(), &AssetRequest::staticType()})
+    for (const HostType* t : {&resourcesType(), &Node::staticType(), &SoundClip::staticType(),
+                              &SoundSource::staticType(), &LoadRequest::staticType()})
         env_->RegType(RegHelper_Type::MakeType(*t, t->name()));
     EXPECT_EQ(run(R"(class Program { static void Main() {
-        SoundClip click = Content.load<SoundClip>("audio/click");
+        SoundClip click = BuiltInResources.load<SoundClip>("audio/click");
         trace(click.name + " " + click.length);
-        trace(Content.load<Node>("audio/click") == null);
-        AssetRequest later = Content.loadAsync<SoundClip>("audio/click");
+        trace(BuiltInResources.load<Node>("audio/click") == null);
+        LoadRequest later = BuiltInResources.loadAsync<SoundClip>("audio/click");
         trace(later.isDone);
         Node speaker = new Node("Speaker");
         SoundSource source = speaker.addAttachment<SoundSource>();

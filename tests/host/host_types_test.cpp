@@ -69,12 +69,12 @@ const std::map<HostTypeGroup, std::set<std::u16string_view>> kExpectedMissing = 
       u"Token", u"TokenType", u"List<Token>", u"Dictionary<string,List<Token>>",
       u"KeyValuePair<string,List<Token>>"
     }},
-    {Engine, {  // 81 keywords
-      // The engine stand-in's types, but for scene objects, scenes, time, bundles,
-      // text assets and load operations.
+    {Engine, {  // 77 keywords
+      // The engine stand-in's types, but for scene objects, scenes, time, sound sources
+      // and clips, built-in resources, bundles, text assets and load operations.
       u"EngineObject", u"Drawable",
       u"SpriteDrawable", u"MeshDrawable", u"MeshSource", u"LineDrawable", u"ViewCamera",
-      u"SoundSource", u"SoundClip", u"SoundListener", u"ClipPlayer", u"AnimClip", u"AnimClipState",
+      u"SoundListener", u"ClipPlayer", u"AnimClip", u"AnimClipState",
       u"ParticleEmitter", u"ParticleDrawable", u"Vec2", u"Vec3", u"Vec4", u"Vec2Int", u"Vec3Int",
       u"Quat", u"Mat4", u"Rect2", u"RectInt", u"Colour", u"Colour32", u"Ray3", u"Ray2", u"MathF",
       u"Sprite", u"Shader", u"Material", u"TextureBase", u"Texture2", u"TextureFormat",
@@ -85,7 +85,7 @@ const std::map<HostTypeGroup, std::set<std::u16string_view>> kExpectedMissing = 
       u"InputState", u"TouchPoint", u"TouchPhase", u"Key", u"PointerEvent", u"PointerButton",
       u"App", u"PlatformKind", u"Language", u"Reachability", u"DeviceInfo", u"ScreenInfo",
       u"Orientation", u"MovieControlMode", u"MovieScalingMode", u"MoviePlayer", u"StoredSettings",
-      u"ContentCache", u"EngineLog", u"BuiltInResources", u"LoadRequest", u"WebRequest",
+      u"ContentCache", u"EngineLog", u"WebRequest",
       u"WebForm", u"WaitSeconds"
     }},
     {Toolkit, {  // 102 keywords
@@ -167,10 +167,10 @@ TEST(HostTypeTable, RowsResolveExceptTheExpectedMissingOnes) {
     // Entries (not keywords) still missing, by group.
     const std::map<HostTypeGroup, std::size_t> counts = {
         {Own, 63},    {OwnArrays, 4}, {OwnCollections, 2}, {ScriptEngine, 5},
-        {Engine, 81}, {Toolkit, 103}, {Skeletal, 22},      {Language, 8}};
+        {Engine, 77}, {Toolkit, 103}, {Skeletal, 22},      {Language, 8}};
     EXPECT_EQ(missing, counts);
-    EXPECT_EQ(r.registration.missing.size(), 288u);
-    EXPECT_EQ(r.registration.registered, 391u - 288u);
+    EXPECT_EQ(r.registration.missing.size(), 284u);
+    EXPECT_EQ(r.registration.registered, 391u - 284u);
 }
 
 TEST(HostTypeTable, EveryEnvironmentResolvesEveryResolvableKeywordToItsType) {

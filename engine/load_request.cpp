@@ -1,10 +1,10 @@
-#include "engine/asset_request.h"
+#include "engine/load_request.h"
 
 #include "core/binder.h"
 
 namespace zoka::engine {
 
-void AssetRequest::finish(Ref<Object> asset) {
+void LoadRequest::finish(Ref<Object> asset) {
     asset_ = std::move(asset);
     complete();
 }
@@ -14,11 +14,11 @@ void BundleRequest::finish(Ref<Bundle> bundle) {
     complete();
 }
 
-const HostType& AssetRequest::staticType() {
+const HostType& LoadRequest::staticType() {
     static const HostType type =
-        describe<AssetRequest>(u"Engine", u"AssetRequest", [](TypeBuilder<AssetRequest>& b) {
+        describe<LoadRequest>(u"Engine", u"LoadRequest", [](TypeBuilder<LoadRequest>& b) {
             b.base<AsyncOperation>().property(u"asset",
-                                              [](const AssetRequest& r) { return Var(r.asset()); });
+                                              [](const LoadRequest& r) { return Var(r.asset()); });
         });
     return type;
 }
@@ -30,5 +30,8 @@ const HostType& BundleRequest::staticType() {
         });
     return type;
 }
+
+ZOKA_DESCRIBE_AT_START(LoadRequest::staticType())
+ZOKA_DESCRIBE_AT_START(BundleRequest::staticType())
 
 }  // namespace zoka::engine

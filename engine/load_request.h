@@ -1,6 +1,6 @@
 #pragma once
-// The operations of asynchronous content loads (engine/content.h): an
-// AssetRequest gives the loaded asset, a BundleRequest the opened bundle,
+// The operations of asynchronous content loads (engine/content.h): a
+// LoadRequest gives the loaded asset, a BundleRequest the opened bundle,
 // each none until the request is done, and none as well when nothing was
 // found or the file was no bundle.
 
@@ -9,8 +9,8 @@
 
 namespace zoka::engine {
 
-class AssetRequest final : public AsyncOperation {
-    ZOKA_HOST_CLASS(AssetRequest)
+class LoadRequest final : public AsyncOperation {
+    ZOKA_HOST_CLASS(LoadRequest)
 
 public:
     const Ref<Object>& asset() const noexcept { return asset_; }
