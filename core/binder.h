@@ -396,6 +396,60 @@ private:
     Ref<Delegate>* slot_;
 };
 
+// A check run before each use of a member (a type that only one thread may
+// use checks the thread); it throws to refuse.
+using MemberGuard = void (*)();
+
+class GuardedInvoker final : public Invoker {
+public:
+    GuardedInvoker(std::shared_ptr<const Invoker> inner, MemberGuard guard)
+        : inner_(std::move(inner)), guard_(guard) {}
+    Var invoke(const MethodInfo& m, const Var& self, std::span<const Var> args) const override {
+        guard_();
+        return inner_->invoke(m, self, args);
+    }
+
+private:
+    std::shared_ptr<const Invoker> inner_;
+    MemberGuard guard_;
+};
+
+class GuardedFieldAccess final : public FieldAccess {
+public:
+    GuardedFieldAccess(std::shared_ptr<const FieldAccess> inner, MemberGuard guard)
+        : inner_(std::move(inner)), guard_(guard) {}
+    Var get(const Var& self) const override {
+        guard_();
+        return inner_->get(self);
+    }
+    void set(const Var& self, const Var& value) const override {
+        guard_();
+        inner_->set(self, value);
+    }
+
+private:
+    std::shared_ptr<const FieldAccess> inner_;
+    MemberGuard guard_;
+};
+
+class GuardedEventAccess final : public EventAccess {
+public:
+    GuardedEventAccess(std::shared_ptr<const EventAccess> inner, MemberGuard guard)
+        : inner_(std::move(inner)), guard_(guard) {}
+    void add(const Var& self, const Var& handler) const override {
+        guard_();
+        inner_->add(self, handler);
+    }
+    void remove(const Var& self, const Var& handler) const override {
+        guard_();
+        inner_->remove(self, handler);
+    }
+
+private:
+    std::shared_ptr<const EventAccess> inner_;
+    MemberGuard guard_;
+};
+
 }  // namespace detail
 
 // ---- The binding block. -------------------------------------------------------
@@ -405,6 +459,13 @@ class TypeBuilder {
 public:
     explicit TypeBuilder(HostType& type) : type_(type) {}
     HostType& type() { return type_; }
+
+    // Every member bound after this runs `check` first, on each call, get,
+    // set, add and remove.
+    TypeBuilder& guard(detail::MemberGuard check) {
+        guard_ = check;
+        return *this;
+    }
 
     template <class B>
     TypeBuilder& base() {
@@ -500,7 +561,7 @@ public:
         f.name = std::move(name);
         f.type = &hostTypeFor<M>();
         f.isReadOnly = std::is_const_v<M>;
-        f.access = std::make_shared<detail::MemberFieldAccess<C, M>>(member);
+        f.access = guarded<FieldAccess>(std::make_shared<detail::MemberFieldAccess<C, M>>(member));
         lastField_ = &type_.addField(std::move(f));
         return *this;
     }
@@ -511,7 +572,7 @@ public:
         f.type = &hostTypeFor<std::remove_const_t<M>>();
         f.isStatic = true;
         f.isReadOnly = std::is_const_v<M>;
-        f.access = std::make_shared<detail::StaticFieldAccess<M>>(variable);
+        f.access = guarded<FieldAccess>(std::make_shared<detail::StaticFieldAccess<M>>(variable));
         lastField_ = &type_.addField(std::move(f));
         return *this;
     }
@@ -532,7 +593,7 @@ public:
         EventInfo e;
         e.name = std::move(name);
         e.handlerType = &handler;
-        e.access = std::make_shared<detail::MemberEventAccess<C>>(slot);
+        e.access = guarded<EventAccess>(std::make_shared<detail::MemberEventAccess<C>>(slot));
         type_.addEvent(std::move(e));
         return *this;
     }
@@ -541,7 +602,7 @@ public:
         e.name = std::move(name);
         e.handlerType = &handler;
         e.isStatic = true;
-        e.access = std::make_shared<detail::StaticEventAccess>(slot);
+        e.access = guarded<EventAccess>(std::make_shared<detail::StaticEventAccess>(slot));
         type_.addEvent(std::move(e));
         return *this;
     }
@@ -608,10 +669,22 @@ private:
     }
     MethodInfo* setLast(MethodInfo& m) {
         ++lastSerial_;
+        m.invoker = guarded(std::move(m.invoker));
         return last_ = &m;
+    }
+    template <class A>
+    std::shared_ptr<const A> guarded(std::shared_ptr<const A> access) const {
+        if (!guard_) return access;
+        if constexpr (std::is_same_v<A, Invoker>)
+            return std::make_shared<detail::GuardedInvoker>(std::move(access), guard_);
+        else if constexpr (std::is_same_v<A, FieldAccess>)
+            return std::make_shared<detail::GuardedFieldAccess>(std::move(access), guard_);
+        else
+            return std::make_shared<detail::GuardedEventAccess>(std::move(access), guard_);
     }
 
     HostType& type_;
+    detail::MemberGuard guard_ = nullptr;
     MethodInfo* last_ = nullptr;
     FieldInfo* lastField_ = nullptr;
     // Which member `arg` is naming, by the order members were added in.

@@ -1,6 +1,7 @@
 #include "engine/async_operation.h"
 
 #include "core/binder.h"
+#include "engine/engine.h"
 
 namespace zoka::engine {
 
@@ -22,7 +23,8 @@ void AsyncOperation::onCompleted(std::function<void()> callback) {
 const HostType& AsyncOperation::staticType() {
     static const HostType type = describe<AsyncOperation>(
         u"Engine", u"AsyncOperation", [](TypeBuilder<AsyncOperation>& b) {
-            b.property(u"isDone", &AsyncOperation::isDone)
+            b.guard(&requireMainThread)
+                .property(u"isDone", &AsyncOperation::isDone)
                 .property(u"progress", &AsyncOperation::progress);
         });
     return type;

@@ -1,6 +1,7 @@
 #include "engine/attachment.h"
 
 #include "core/binder.h"
+#include "engine/engine.h"
 #include "engine/node.h"
 #include "engine/world.h"
 
@@ -16,7 +17,8 @@ const HostType& Attachment::staticType() {
     static const HostType type = describe<Attachment>(
         u"Engine", u"Attachment",
         [](TypeBuilder<Attachment>& b) {
-            b.property(u"node", [](const Attachment& a) { return Ref<Node>(a.node()); })
+            b.guard(&requireMainThread)
+                .property(u"node", [](const Attachment& a) { return Ref<Node>(a.node()); })
                 .property(u"enabled", &Attachment::enabled, &Attachment::setEnabled)
                 .property(u"isAlive", &Attachment::alive)
                 .staticMethod(u"destroy",

@@ -46,7 +46,8 @@ const HostType& Behaviour::staticType() {
     static const HostType type = describe<Behaviour>(
         u"Engine", u"Behaviour",
         [](TypeBuilder<Behaviour>& b) {
-            b.base<Attachment>()
+            b.guard(&requireMainThread)
+                .base<Attachment>()
                 .property(u"isActiveAndEnabled", &Behaviour::isActiveAndEnabled)
                 .method(u"startRoutine",
                         [](Behaviour& self, std::u16string name) {

@@ -79,7 +79,8 @@ Clock& runningClock() {
 }
 
 void bindTime(TypeBuilder<Object>& b) {
-    b.staticProperty(u"time", [] { return static_cast<float>(runningClock().time()); })
+    b.guard(&requireMainThread)
+        .staticProperty(u"time", [] { return static_cast<float>(runningClock().time()); })
         .staticProperty(u"deltaTime", [] { return static_cast<float>(runningClock().deltaTime()); })
         .staticProperty(u"unscaledTime",
                         [] { return static_cast<float>(runningClock().unscaledTime()); })

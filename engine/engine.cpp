@@ -1,6 +1,7 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "core/exception.h"
 #include "core/utf.h"
@@ -13,8 +14,9 @@
 namespace zoka::engine {
 namespace {
 
-Engine*& currentEngine() {
-    static Engine* engine = nullptr;
+// Read by other threads, which ask whether they are the main thread.
+std::atomic<Engine*>& currentEngine() {
+    static std::atomic<Engine*> engine{nullptr};
     return engine;
 }
 
@@ -32,7 +34,8 @@ Engine::Engine(TimeSource& time)
       world_(*this),
       templates_(world_),
       scenes_(world_),
-      previous_(currentEngine()),
+      thread_(std::this_thread::get_id()),
+      previous_(currentEngine().load()),
       content_(*this),
       sound_(*this),
       phone_(*this) {
@@ -51,6 +54,16 @@ Engine* Engine::current() noexcept {
 Engine& Engine::running() {
     if (Engine* e = currentEngine()) return *e;
     throwError(ErrorKind::InvalidOperation, utf8ToUtf16(msg::kNoEngine));
+}
+
+bool Engine::onMainThread() noexcept {
+    const Engine* e = currentEngine();
+    return !e || e->thread_ == std::this_thread::get_id();
+}
+
+void requireMainThread() {
+    if (!Engine::onMainThread())
+        throwError(ErrorKind::InvalidOperation, utf8ToUtf16(msg::kOffMainThread));
 }
 
 void Engine::step(double unscaledSeconds) {

@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "engine/clock.h"
@@ -55,6 +56,9 @@ public:
     static Engine* current() noexcept;
     // The same; none is a script error (invalid operation).
     static Engine& running();
+    // Whether the calling thread made the running engine: its main thread,
+    // the only one that may use the world. Any thread is when none runs.
+    static bool onMainThread() noexcept;
 
     Clock& clock() noexcept { return clock_; }
     const Clock& clock() const noexcept { return clock_; }
@@ -114,6 +118,7 @@ private:
     bool quitDone_ = false;
     int exitCode_ = 0;
     bool paused_ = false;
+    std::thread::id thread_;
     Engine* previous_;
     // Made after the phase work list, since they add phase work.
     Content content_;
@@ -121,5 +126,10 @@ private:
     PhoneBridge phone_;
     Permissions permissions_;
 };
+
+// Raises a script error (invalid operation) on any thread but the main
+// thread. The script-facing engine types check it before every member use,
+// so a script thread that reaches for the world fails instead of racing.
+void requireMainThread();
 
 }  // namespace zoka::engine

@@ -130,6 +130,8 @@ inline constexpr std::string_view kSceneNotLoaded = "no loaded scene to unload n
 inline constexpr std::string_view kTimeScaleRefused =
     "time scale refused (negative or not a number): ";
 inline constexpr std::string_view kNoEngine = "no engine is running";
+inline constexpr std::string_view kOffMainThread =
+    "the engine can only be used from its main thread";
 inline constexpr std::string_view kStepInsideFrame = "a frame cannot be run from inside a frame";
 
 }  // namespace zoka::engine::msg

@@ -395,6 +395,7 @@ void bindMessagesAndWorld(TypeBuilder<Node>& b) {
 }
 
 void bindNode(TypeBuilder<Node>& b) {
+    b.guard(&requireMainThread);
     bindHierarchy(b);
     bindAttachments(b);
     bindMessagesAndWorld(b);

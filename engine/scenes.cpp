@@ -123,7 +123,8 @@ Scenes& runningScenes() {
 }
 
 void bindScenes(TypeBuilder<Object>& b) {
-    b.staticMethod(u"load",
+    b.guard(&requireMainThread)
+        .staticMethod(u"load",
                    [](std::u16string name) { return runningScenes().load(utf16ToUtf8(name)); })
         .arg(u"name")
         .staticMethod(

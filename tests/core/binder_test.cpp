@@ -431,3 +431,84 @@ TEST_F(BinderTest, EventErrorsAsMonoWordsThem) {
 
 }  // namespace
 }  // namespace zoka
+
+namespace zoka {
+namespace {
+
+// The guard of a binding block runs before every use of the members bound
+// after it, and its error stops the use; members bound before it are free.
+struct GuardState {
+    static inline int checks = 0;
+    static inline bool refuse = false;
+};
+void countingGuard() {
+    ++GuardState::checks;
+    if (GuardState::refuse) throwError(ErrorKind::InvalidOperation, u"refused");
+}
+
+class Guarded final : public Object {
+    ZOKA_HOST_CLASS(Guarded)
+
+public:
+    std::int32_t size = 0;
+    std::int32_t weight = 1;
+    static inline std::int32_t count = 0;
+    Ref<Delegate> changed;
+};
+
+}  // namespace
+
+const HostType& Guarded::staticType() {
+    static const HostType type =
+        describe<Guarded>(u"Test", u"Guarded", [](TypeBuilder<Guarded>& b) {
+            b.method(u"Free", [](Guarded&) { return 1; })
+                .guard(&countingGuard)
+                .ctor<>()
+                .method(u"Size", [](Guarded& g) { return g.size; })
+                .property(
+                    u"Size2", [](const Guarded& g) { return g.size; },
+                    [](Guarded& g, std::int32_t s) { g.size = s; })
+                .field(u"weight", &Guarded::weight)
+                .staticField(u"count", &Guarded::count)
+                .event(u"Changed", &Guarded::changed, fixture::notifyType());
+        });
+    return type;
+}
+
+namespace {
+
+TEST_F(BinderTest, AGuardChecksEveryUseOfTheMembersAfterIt) {
+    GuardState::checks = 0;
+    GuardState::refuse = false;
+    const HostType& t = Guarded::staticType();
+    const Var g = reflect::createInstance(t);
+    const Var none;
+    EXPECT_EQ(callNamed(t, u"Free", g, {}).asInt32(), 1);
+    EXPECT_EQ(callNamed(t, u"Size", g, {}).asInt32(), 0);
+    callNamed(t, u"set_Size2", g, {Var(std::int32_t{4})});
+    EXPECT_EQ(reflect::getField(*reflect::findField(t, u"weight"), g).asInt32(), 1);
+    reflect::setField(*reflect::findField(t, u"count"), none, Var(std::int32_t{0}));
+    const EventInfo& changed = *reflect::findEvent(t, u"Changed");
+    const Ref<Delegate> handler = Delegate::forCallable(fixture::notifyType(), nullptr);
+    reflect::addEventHandler(changed, g, handler);
+    reflect::removeEventHandler(changed, g, handler);
+    // ctor, Size, set_Size2, weight, count, add, remove; not Free.
+    EXPECT_EQ(GuardState::checks, 7);
+
+    GuardState::refuse = true;
+    EXPECT_EQ(callNamed(t, u"Free", g, {}).asInt32(), 1);
+    EXPECT_EQ(errorOf(ErrorKind::InvalidOperation, [&] { callNamed(t, u"get_Size2", g, {}); }),
+              u"refused");
+    EXPECT_EQ(errorOf(ErrorKind::InvalidOperation,
+                      [&] { reflect::setField(*reflect::findField(t, u"weight"), g, Var(std::int32_t{5})); }),
+              u"refused");
+    EXPECT_EQ(g.as<Guarded>()->weight, 1);
+    EXPECT_EQ(errorOf(ErrorKind::InvalidOperation,
+                      [&] { reflect::addEventHandler(changed, g, handler); }),
+              u"refused");
+    EXPECT_FALSE(g.as<Guarded>()->changed);
+    GuardState::refuse = false;
+}
+
+}  // namespace
+}  // namespace zoka
