@@ -7,6 +7,7 @@
 #include "core/exception.h"
 #include "core/sanitizers.h"
 #include "script/runtime/messages.h"
+#include "script/runtime/script_lock.h"
 
 namespace zoka {
 namespace {
@@ -46,6 +47,7 @@ CallDepthGuard::CallDepthGuard() {
     if (tDepth >= kMaxDepth || sp < stackLimit())
         throwError(ErrorKind::Exception, msg::kCallTooDeep);
     ++tDepth;
+    safePoint();
 }
 
 CallDepthGuard::~CallDepthGuard() {

@@ -8,6 +8,7 @@
 #include "core/exception.h"
 #include "script/runtime/messages.h"
 #include "script/runtime/nodes_operator.h"
+#include "script/runtime/script_lock.h"
 
 namespace zoka {
 namespace {
@@ -128,8 +129,10 @@ ValueRef ZLS_Expression_LoopWhile::ComputeValue(ZLS_Content& content) {
     content.DepthAdd();
     IZLS_Expression& condition = requiredChild(*this, 0);
     ValueRef result;
-    while (conditionOf(condition, content))
+    while (conditionOf(condition, content)) {
         if (endsLoop(runPart(child(1), content), result)) break;
+        safePoint();
+    }
     content.DepthRemove();
     content.OutStack(*this);
     return result;
@@ -142,6 +145,7 @@ ValueRef ZLS_Expression_LoopDowhile::ComputeValue(ZLS_Content& content) {
     ValueRef result;
     do {
         if (endsLoop(runPart(child(0), content), result)) break;
+        safePoint();
     } while (conditionOf(condition, content));
     content.DepthRemove();
     content.OutStack(*this);
@@ -158,6 +162,7 @@ ValueRef ZLS_Expression_LoopFor::ComputeValue(ZLS_Content& content) {
     while (!condition || conditionOf(*condition, content)) {
         if (endsLoop(runPart(child(3), content), result)) break;
         if (step) runStep(*step, content);
+        safePoint();
     }
     content.DepthRemove();
     content.OutStack(*this);
@@ -180,6 +185,7 @@ ValueRef ZLS_Expression_LoopForEach::ComputeValue(ZLS_Content& content) {
         // Stored as it comes: a var variable takes the first typed element's type.
         ZLS_Content::SetVariable(*record, std::move(item));
         if (endsLoop(runPart(child(2), content), result)) break;
+        safePoint();
     }
     content.DepthRemove();
     content.OutStack(*this);

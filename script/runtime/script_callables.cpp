@@ -7,6 +7,7 @@
 #include "script/runtime/content.h"
 #include "script/runtime/messages.h"
 #include "script/runtime/nodes_block.h"
+#include "script/runtime/script_lock.h"
 
 namespace zoka {
 
@@ -147,6 +148,7 @@ DeleFunctionInvoker::DeleFunctionInvoker(Ref<DeleFunction> func, Ref<IZLS_Enviro
 }
 
 Var DeleFunctionInvoker::call(std::span<const Var> args) const {
+    const ScriptLock lock;
     checkArgumentCount(args);
     // The class's own table: no dispatch on the bound instance's class.
     const SType::Function* f = _func->calltype->functions.find(_func->function);
@@ -218,6 +220,7 @@ DeleLambdaInvoker::DeleLambdaInvoker(const DeleLambda& lambda, Ref<IZLS_Environm
 }
 
 Var DeleLambdaInvoker::call(std::span<const Var> args) const {
+    const ScriptLock lock;
     checkArgumentCount(args);
     if (!expr) return defaultResult();
     ZLS_Content& c = *content;

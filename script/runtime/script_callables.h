@@ -16,6 +16,8 @@
 // type always gives the same delegate and -= removes what += added. Lambdas
 // are never cached.
 //
+// An invocation holds the script lock (script/runtime/script_lock.h).
+//
 // A failed invocation writes the content's dump to the environment's logger
 // and raises the error again, except behind a parameterless delegate without
 // result, where a failing lambda is logged at error level and the delegate

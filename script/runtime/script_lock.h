@@ -1,0 +1,66 @@
+#pragma once
+// The script lock: one process-wide, re-entrant lock that a thread holds
+// while it runs script code, so that whatever scripts do with threads the
+// interpreter's state (environments, their caches, shared instances) is
+// never raced.
+//
+// Every entry from host code into script takes it (engine events, calls by
+// name, delegate invocations, background calls, script threads), and host
+// code that waits while it may hold it (pauses, polls, sleeps, joins)
+// releases it for the wait. A thread that runs script for long lets waiting
+// threads in at safe points: every loop back-edge and every script call
+// entry, where no node is half way through a change (the same nodes are
+// already re-entered there by recursion on one thread). It gives the lock
+// away only when another thread has waited for kYieldAfter, and waits until
+// that thread has had it before it competes again.
+//
+// Leaf locks (pools, registries, queues) are taken under the script lock,
+// never the other way round: code holding a leaf lock runs no script.
+
+#include <atomic>
+#include <chrono>
+
+namespace zoka {
+
+namespace detail {
+// Raised while some thread waits for the script lock.
+inline std::atomic<bool> scriptLockWanted{false};
+void yieldScriptLock() noexcept;
+}  // namespace detail
+
+// How long a waiting thread waits before a safe point lets it in.
+inline constexpr std::chrono::milliseconds kYieldAfter{2};
+
+// Holds the script lock for its scope (again, when the thread holds it).
+class ScriptLock {
+public:
+    ScriptLock();
+    ~ScriptLock();
+    ScriptLock(const ScriptLock&) = delete;
+    ScriptLock& operator=(const ScriptLock&) = delete;
+
+    // Whether the calling thread holds the lock.
+    static bool held() noexcept;
+};
+
+// Lets go of the script lock, however deep the thread holds it, for its
+// scope (a host wait), and takes it back to the same depth after. Nothing
+// when the thread does not hold it.
+class ScriptUnlock {
+public:
+    ScriptUnlock() noexcept;
+    ~ScriptUnlock();
+    ScriptUnlock(const ScriptUnlock&) = delete;
+    ScriptUnlock& operator=(const ScriptUnlock&) = delete;
+
+private:
+    int depth_;
+};
+
+// A safe point: with no thread waiting, one relaxed load.
+inline void safePoint() noexcept {
+    if (detail::scriptLockWanted.load(std::memory_order_relaxed)) [[unlikely]]
+        detail::yieldScriptLock();
+}
+
+}  // namespace zoka
