@@ -1,11 +1,13 @@
 #include "engine/application.h"
 
 #include "core/binder.h"
+#include "engine/engine.h"
 
 namespace zoka::engine {
 namespace {
 
 void bindApplication(TypeBuilder<Object>& b) {
+    b.guard(&requireMainThread);
     b.staticProperty(u"version", [] { return application().version(); })
         .staticProperty(u"identifier", [] { return application().identifier(); })
         .staticProperty(u"isMobilePlatform", [] { return application().isPhonePlatform(); })

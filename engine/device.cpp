@@ -11,6 +11,7 @@
 
 #include "core/binder.h"
 #include "engine/messages.h"
+#include "engine/engine.h"
 
 namespace zoka::engine {
 namespace {
@@ -45,6 +46,7 @@ std::string addressText(const addrinfo& a) {
 }
 
 void bindDeviceInfo(TypeBuilder<Object>& b) {
+    b.guard(&requireMainThread);
     b.staticProperty(u"systemMemorySize", [] { return device().memorySizeMb(); })
         .staticProperty(u"processorCount", [] { return device().processorCount(); })
         .staticProperty(u"deviceModel", [] { return device().model(); })

@@ -2,6 +2,7 @@
 
 #include "core/binder.h"
 #include "core/exception.h"
+#include "engine/engine.h"
 
 namespace zoka::engine {
 namespace {
@@ -15,6 +16,7 @@ void bindTouch(TypeBuilder<Touch>& b) {
 }
 
 void bindInput(TypeBuilder<Object>& b) {
+    b.guard(&requireMainThread);
     b.staticMethod(u"GetKey", [](Key key) { return input().keyHeld(key); })
         .arg(u"key")
         .staticMethod(u"GetKeyDown", [](Key key) { return input().keyPressed(key); })

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "core/binder.h"
+#include "engine/engine.h"
 
 namespace zoka::engine {
 
@@ -73,6 +74,7 @@ const HostType& randomType() {
     static const HostType type = describe<Object>(
         u"Engine", u"Random",
         [](TypeBuilder<Object>& b) {
+            b.guard(&requireMainThread);
             b.staticMethod(u"Range", [](std::int32_t from,
                                         std::int32_t to) { return randomSource().range(from, to); })
                 .arg(u"minInclusive")

@@ -1,6 +1,7 @@
 #include "engine/screen.h"
 
 #include "core/binder.h"
+#include "engine/engine.h"
 
 namespace zoka::engine {
 namespace {
@@ -13,6 +14,7 @@ void bindRotationSwitch(TypeBuilder<Object>& b, std::u16string_view name) {
 }
 
 void bindScreen(TypeBuilder<Object>& b) {
+    b.guard(&requireMainThread);
     b.staticProperty(u"width", [] { return screen().width(); })
         .staticProperty(u"height", [] { return screen().height(); })
         .staticProperty(

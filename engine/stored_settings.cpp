@@ -12,6 +12,7 @@
 #include "engine/folders.h"
 #include "engine/log.h"
 #include "engine/messages.h"
+#include "engine/engine.h"
 
 namespace zoka::engine {
 namespace fs = std::filesystem;
@@ -51,6 +52,7 @@ StoredSettings& processStore() {
 }
 
 void bindStoredSettings(TypeBuilder<Object>& b) {
+    b.guard(&requireMainThread);
     using S = std::u16string_view;
     b.staticMethod(u"GetInt", [](S key) { return storedSettings().getInt(key); })
         .arg(u"key")

@@ -9,6 +9,7 @@
 #include "engine/host_bytes.h"
 #include "engine/messages.h"
 #include "engine/url_encoding.h"
+#include "engine/engine.h"
 
 namespace zoka::engine {
 namespace fs = std::filesystem;
@@ -35,6 +36,7 @@ std::optional<fs::path> localFileOf(std::string_view url) {
 }
 
 void bindWebRequest(TypeBuilder<WebRequest>& b) {
+    b.guard(&requireMainThread);
     using S = std::u16string_view;
     b.staticMethod(u"Get", [](S url) { return WebRequest::get(utf16ToUtf8(url)); })
         .arg(u"uri")
