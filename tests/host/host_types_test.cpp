@@ -33,12 +33,11 @@ using enum HostTypeGroup;
 // that starts to resolve fails the test until it leaves this list.
 // clang-format off
 const std::map<HostTypeGroup, std::set<std::u16string_view>> kExpectedMissing = {
-    {Own, {  // 62 keywords
+    {Own, {  // 59 keywords
       // Game shell: the logger and the paths.
       u"Logger", u"DiversePlatformPath",
-      // Script host: behaviours, pool, background calls, threads.
-      u"DynScirptBehaviour", u"ScriptInstanceHelper", u"ForTestScript", u"BgTheadManager",
-      u"AsyncTheadOperation", u"MyThreadParam", u"MyThread",
+      // Script host: background calls, threads.
+      u"BgTheadManager", u"AsyncTheadOperation", u"MyThreadParam", u"MyThread",
       // Network: wire types, codecs, pipeline.
       u"PacketBuff", u"RPCHeader", u"SessionID", u"RPCNetID", u"RPCMask", u"NetObject", u"NetGroup",
       u"CRC", u"AHuffman", u"NetCipher", u"DataCipher", u"MiddleFilter", u"RPCManager",
@@ -55,14 +54,10 @@ const std::map<HostTypeGroup, std::set<std::u16string_view>> kExpectedMissing = 
       u"PanelDownloadAndLoading", u"PanelUser", u"UserSystem", u"LoginHash", u"PanelVQHorseLight",
       u"PanelVQHorseLight.OneHorseLight", u"PanelVQWorldHorseLight", u"KestravSDK", u"IAPApple"
     }},
-    {OwnArrays, {  // 4 keywords
+    {OwnArrays, {  // 3 keywords
       // Arrays of the behaviour and of presentation types; no two-dimensional arrays yet.
-      u"UIButtonMessageEx[]", u"TweenEulerAngle[]", u"DynScirptBehaviour[]",
+      u"UIButtonMessageEx[]", u"TweenEulerAngle[]",
       u"DynScirptBehaviour [,]"
-    }},
-    {OwnCollections, {  // 2 keywords
-      // Collections of the script host behaviour.
-      u"Dictionary<int,DynScirptBehaviour>", u"SortedDictionary<int,DynScirptBehaviour>"
     }},
     {ScriptEngine, {  // 5 keywords
       // The token types are not host types yet.
@@ -166,11 +161,11 @@ TEST(HostTypeTable, RowsResolveExceptTheExpectedMissingOnes) {
     }
     // Entries (not keywords) still missing, by group.
     const std::map<HostTypeGroup, std::size_t> counts = {
-        {Own, 63},    {OwnArrays, 4}, {OwnCollections, 2}, {ScriptEngine, 5},
+        {Own, 60},    {OwnArrays, 3}, {ScriptEngine, 5},
         {Engine, 77}, {Toolkit, 103}, {Skeletal, 22},      {Language, 8}};
     EXPECT_EQ(missing, counts);
-    EXPECT_EQ(r.registration.missing.size(), 284u);
-    EXPECT_EQ(r.registration.registered, 391u - 284u);
+    EXPECT_EQ(r.registration.missing.size(), 278u);
+    EXPECT_EQ(r.registration.registered, 391u - 278u);
 }
 
 TEST(HostTypeTable, EveryEnvironmentResolvesEveryResolvableKeywordToItsType) {

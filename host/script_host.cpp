@@ -1,0 +1,22 @@
+#include "host/script_host.h"
+
+#include "host/dyn_scirpt_behaviour.h"
+#include "host/for_test_script.h"
+#include "shell/script_host_links.h"
+
+namespace zoka {
+
+void installScriptHost() {
+    ScriptHostHooks hooks;
+    hooks.initBehaviours = &DynScirptBehaviour::Init;
+    hooks.processNetwork = []() -> ScriptBehaviourLink* { return DynScirptBehaviour::DsbProcessNetwork(); };
+    hooks.showHotUpdatePanel = [](std::u16string_view fileName, engine::Node* parent) {
+        DynScirptBehaviour::ShowHotUpdatePanel(fileName, parent);
+    };
+    hooks.initScriptHost = &ForTestScript::Init;
+    hooks.scriptHostObject = &ForTestScript::gGo;
+    hooks.takeCodeCompiled = &ForTestScript::takeCodeCompiled;
+    installScriptHostHooks(hooks);
+}
+
+}  // namespace zoka
