@@ -32,8 +32,12 @@
 #include "engine/async_operation.h"
 #include "engine/behaviour.h"
 #include "engine/node.h"
+#include "engine/float3.h"
+#include "engine/routine.h"
 #include "shell/global_data.h"
+#include "shell/login_links.h"
 #include "shell/script_host_links.h"
+#include "shell/ui_links.h"
 
 namespace zoka {
 
@@ -48,6 +52,9 @@ public:
     // ---- The behaviour (main_behaviour.cpp).
     // Queues an older instance for destruction and becomes the instance.
     void onWake() override;
+    // The connection loss, the heartbeat, the escape key and one finished
+    // background call (main_frame.cpp); the instance only.
+    void onFrame() override;
     // Only the instance serves the clocks and queues, so that in the frame
     // a new Main takes over, the old one (still there until the frame's
     // destructions) does not serve them a second time.
@@ -61,8 +68,9 @@ public:
     // Carries the music source, and the sound-effect sources.
     Ref<engine::Node> bgmGO;
     Ref<engine::Node> asGO;
-    // Local clock ticks before which the escape key is not handled again.
-    std::int64_t mLastEscapeTime = 0;
+    // Monotonic seconds before which the escape key is not handled again
+    // (a wall clock set back would deaden the key).
+    double mLastEscapeTime = -1.0;
 
     // ---- Static state.
     static const Ref<GlobalData>& globalData();
@@ -86,6 +94,8 @@ public:
     static inline bool isMusicMute = false;
     static inline std::u16string soundKey = u"vqpSE";
     static inline std::u16string musicKey = u"vqpBGM";
+    // The login panel while it exists (it registers itself); none in game.
+    static inline Ref<PanelVQLoginLink> panelVQLogin;
     // The earliest scaled time of the next tip.
     static inline float nextShowTipsBoxTime = 0.0f;
     // The current message box and waiting mask.
@@ -113,6 +123,71 @@ public:
     static inline std::atomic<std::int64_t> serverTimeDiff{0};
     // The weights of GetNumByString's first five bytes.
     static constexpr std::array<std::int32_t, 5> mGetNumByStringTable{10000, 1000, 100, 10, 1};
+
+    // ---- Names of the routines started and stopped by name on the instance.
+    static constexpr std::string_view kCorHeartbeatTimeout = "CorHeartbeatTimeout";
+    static constexpr std::string_view kCorReconnectWatch = "CorReconnectWatch";
+    static constexpr std::string_view kCorClickCooldown = "CorClickCooldown";
+    static constexpr std::string_view kCorQuitAfter = "CorQuitAfter";
+
+    // ---- Ways out of a broken or finished connection (main_connection.cpp).
+    // Drops the connection and all queued for it and loads the scene "Login".
+    static void BackToLogin();
+    // Replaces the TCP client by a new, connecting one and starts the
+    // reconnect watch on the instance.
+    static void Reconnect();
+    // Logs in again once connected, waits for the data sync, then resends
+    // what was kept; shows the offline box on a time-out.
+    engine::Routine CorReconnectWatch();
+    // Hides the interface roots and leaves the application 0.01 s later.
+    void QuitGame();
+    engine::Routine CorQuitAfter(double delay);
+    // Waits the reply time-out in game time, then closes the client and
+    // raises the loss signal; the heartbeat reply stops it.
+    engine::Routine CorHeartbeatTimeout();
+
+    // ---- Message boxes, the waiting mask, tips and the click cooldown
+    // (main_boxes.cpp). At most one box: showing one replaces the current
+    // box, which is destroyed late in the frame. Empty texts are passed for
+    // what a short form lacks.
+    static void ShowMessageBox(std::u16string_view strMsg, BoxAction onPopupConfirm = {});
+    static void ShowMessageBox(std::u16string_view strTitle, std::u16string_view strMsg,
+                               std::u16string_view strBt, BoxAction onPopupConfirm);
+    static void ShowMessageBoxScript(std::u16string_view onPopupConfirm, std::u16string_view strMsg,
+                                     ScriptBehaviourLink* dsb);
+    static void ShowMessageBoxScript(std::u16string_view onPopupConfirm, std::u16string_view strTitle,
+                                     std::u16string_view strMsg, std::u16string_view strBt,
+                                     ScriptBehaviourLink* dsb);
+    // Made only under the anchor "MainCenterRoot"; without it no box.
+    static void ShowConfirmBox(std::u16string_view strMsg, BoxAction onOk, BoxAction onCancel = {});
+    static void ShowConfirmBox(std::u16string_view strTitle, std::u16string_view strMsg,
+                               std::u16string_view strBtOK, std::u16string_view strBtCancel,
+                               BoxAction onOk, BoxAction onCancel);
+    // Under `bTransform`, when given, in the end.
+    static void ShowConfirmBoxScript(std::u16string_view onOk, std::u16string_view strMsg,
+                                     ScriptBehaviourLink* dsb, engine::Node* bTransform = nullptr);
+    static void ShowConfirmBoxScript(std::u16string_view onOk, std::u16string_view strTitle,
+                                     std::u16string_view strMsg, std::u16string_view strBtOK,
+                                     std::u16string_view strBtCancel, ScriptBehaviourLink* dsb,
+                                     engine::Node* bTransform = nullptr);
+    static void ShowConfirmBoxScript(std::u16string_view onOk, std::u16string_view strTitle,
+                                     std::u16string_view strMsg, std::u16string_view strBtOK,
+                                     std::u16string_view strBtCancel, ScriptBehaviourLink* dsb,
+                                     std::u16string_view strSprite,
+                                     const engine::Float3& spritePos,
+                                     const engine::Float3& spriteScale);
+    // The cancel function of the current two-button box.
+    static void SetConfirmBoxCancelFunc(std::u16string_view onCancel);
+    static void CloseMessageBox();
+    // `fTimeout` applies to the next mask made; a mask that exists keeps its own.
+    static void ShowWaiting(float fTimeout, bool bShowContent);
+    static void HideWaiting(bool clearPlayer);
+    // At most one tip per second of game time; none without the anchor.
+    static void ShowTips(std::u16string_view strTips);
+    static void ShowTopTips(std::u16string_view strTips);
+    // Popup close clicks wait 0.4 s of game time; nothing while time stands.
+    static void StartClickCooldown();
+    engine::Routine CorClickCooldown(double seconds);
 
     // ---- Server time.
     // The offset from a server time in Unix seconds; logged as a span.
@@ -224,6 +299,17 @@ public:
     static bool IsAlive(const ScriptBehaviourLink* dsb) noexcept { return !IsDestroyed(dsb); }
 
 private:
+    // The per-frame steps.
+    void handleConnectionLoss();
+    void sendHeartbeat();
+    void handleEscape();
+    // The two-button offline box: reconnect or back to login.
+    static void showOfflineBox();
+    // Stops game time and the heartbeat watch, hides the mask, closes the
+    // client and offers the offline box again.
+    static void reconnectFailed();
+    static void closeTcpClient();
+
     static void serveDelayCalls();
     static void serveDestroyQueue();
 

@@ -1,11 +1,12 @@
 // Main as a behaviour: taking over from an older Main, the late-frame work
-// (unscaled clocks, delayed script calls, queued destruction) and the
+// (the network pumps, unscaled clocks, delayed script calls, queued destruction) and the
 // delayed calls on scaled time.
 
 #include "engine/clone_map.h"
 #include "engine/engine.h"
 #include "engine/world.h"
 #include "shell/main.h"
+#include "shell/network_links.h"
 
 namespace zoka {
 namespace {
@@ -39,8 +40,9 @@ void Main::onDestroy() {
 
 void Main::onLateFrame() {
     if (instance() != this) return;
-    // The received-RPC pump and then the send pump run here, before the
-    // clocks move (added with the network's links).
+    // The received packets (within the pump's time budget), then the writes.
+    if (auto execute = networkServices().executePackets) execute();
+    if (TcpClientLink* client = globalData()->tcpClient.get()) client->SendToService();
     const double dt = node()->world()->engine().clock().unscaledDeltaTime();
     idleSeconds += dt;
     mCurrentIgnoreTimeScaleTime += dt;

@@ -66,4 +66,19 @@ inline constexpr std::string_view kBadSetting = "setting ignored, its value is n
 inline constexpr std::string_view kBadRpcMaskFile =
     "no RPC cipher masks, every frame goes plain: the mask file ";
 
+// The central behaviour's connection handling: the deployed client's log
+// lines, and the error line of a script call that failed on the way (the
+// call's name and the failure follow).
+inline constexpr std::u16string_view kCloseBackToLogin = u"Close-Main BackToLogin()";
+inline constexpr std::u16string_view kBackToLogin =
+    u"BackToLogin===========================================================";
+inline constexpr std::u16string_view kCloseReconnect = u"Close-Reconnect()";
+inline constexpr std::u16string_view kReconnect =
+    u"Reconnect===========================================================";
+inline constexpr std::u16string_view kWaitingForConnect = u"waitting for PlayerStatusEnum and aesReady";
+inline constexpr std::u16string_view kConnected =
+    u"Main.gPlayerStatus==PlayerStatusEnum.InConnect&&Main.globalData.tcpClient.aesReady";
+inline constexpr std::string_view kScriptCallFailed = "Main: the script call failed, going on: ";
+inline constexpr std::string_view kNoScriptBehaviour = "the object has no script behaviour";
+
 }  // namespace zoka::shell::msg

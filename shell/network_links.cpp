@@ -10,7 +10,20 @@ NetworkFactory& installed() {
     return factory;
 }
 
+NetworkServices& services() {
+    static NetworkServices installed;
+    return installed;
+}
+
 }  // namespace
+
+void installNetworkServices(const NetworkServices& s) {
+    services() = s;
+}
+
+const NetworkServices& networkServices() {
+    return services();
+}
 
 void installNetworkFactory(const NetworkFactory& factory) {
     installed() = factory;

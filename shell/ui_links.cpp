@@ -1,0 +1,43 @@
+#include "shell/ui_links.h"
+
+#include "core/binder.h"
+
+namespace zoka {
+namespace {
+
+TipsHooks& installed() {
+    static TipsHooks hooks;
+    return hooks;
+}
+
+template <typename T>
+const HostType& abstractBehaviour(std::u16string_view name) {
+    static const HostType type = describe<T>(
+        u"", std::u16string(name), [](TypeBuilder<T>& b) { b.template base<engine::Behaviour>(); },
+        TypeFlags::Abstract);
+    return type;
+}
+
+}  // namespace
+
+void installTipsHooks(const TipsHooks& hooks) {
+    installed() = hooks;
+}
+
+const TipsHooks& tipsHooks() {
+    return installed();
+}
+
+const HostType& MessageBoxLink::staticType() {
+    return abstractBehaviour<MessageBoxLink>(u"MessageBoxLink");
+}
+
+const HostType& MessageBox2Link::staticType() {
+    return abstractBehaviour<MessageBox2Link>(u"MessageBox2Link");
+}
+
+const HostType& PanelWaitLink::staticType() {
+    return abstractBehaviour<PanelWaitLink>(u"PanelWaitLink");
+}
+
+}  // namespace zoka
