@@ -1,6 +1,7 @@
 #include "shell/login_links.h"
 
 #include "core/binder.h"
+#include "engine/clone_map.h"
 
 namespace zoka {
 namespace {
@@ -18,6 +19,11 @@ void installChannelHooks(const ChannelHooks& hooks) {
 
 const ChannelHooks& channelHooks() {
     return installed();
+}
+
+void PanelVQLoginLink::remapRefs(const engine::CloneMap& map) {
+    goServerListClose = Ref<engine::Node>(map.node(goServerListClose.get()));
+    goNoticeClose = Ref<engine::Node>(map.node(goNoticeClose.get()));
 }
 
 const HostType& PanelVQLoginLink::staticType() {

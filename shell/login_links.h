@@ -20,9 +20,14 @@ public:
     Ref<engine::Node> goServerListClose;
     Ref<engine::Node> goNoticeClose;
 
+    void remapRefs(const engine::CloneMap& map) override;
+
 protected:
     PanelVQLoginLink() = default;
-    PanelVQLoginLink(const PanelVQLoginLink& other) noexcept : engine::Behaviour(other) {}
+    PanelVQLoginLink(const PanelVQLoginLink& other) noexcept
+        : engine::Behaviour(other),
+          goServerListClose(other.goServerListClose),
+          goNoticeClose(other.goNoticeClose) {}
 };
 
 struct LoadingState {

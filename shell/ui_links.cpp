@@ -1,6 +1,7 @@
 #include "shell/ui_links.h"
 
 #include "core/binder.h"
+#include "engine/clone_map.h"
 
 namespace zoka {
 namespace {
@@ -26,6 +27,10 @@ void installTipsHooks(const TipsHooks& hooks) {
 
 const TipsHooks& tipsHooks() {
     return installed();
+}
+
+void PanelWaitLink::remapRefs(const engine::CloneMap& map) {
+    goContent = Ref<engine::Node>(map.node(goContent.get()));
 }
 
 const HostType& MessageBoxLink::staticType() {

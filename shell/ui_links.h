@@ -56,7 +56,8 @@ public:
 
 protected:
     MessageBox2Link() = default;
-    MessageBox2Link(const MessageBox2Link& other) noexcept : engine::Behaviour(other) {}
+    MessageBox2Link(const MessageBox2Link& other)
+        : engine::Behaviour(other), mStrOnCancel(other.mStrOnCancel) {}
 };
 
 // The waiting mask. A mask reads `fTimeout` once, when it wakes: above 0
@@ -70,9 +71,12 @@ public:
     // Shown or hidden by `Main::ShowWaiting`.
     Ref<engine::Node> goContent;
 
+    void remapRefs(const engine::CloneMap& map) override;
+
 protected:
     PanelWaitLink() = default;
-    PanelWaitLink(const PanelWaitLink& other) noexcept : engine::Behaviour(other) {}
+    PanelWaitLink(const PanelWaitLink& other) noexcept
+        : engine::Behaviour(other), goContent(other.goContent) {}
 };
 
 struct TipsHooks {

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "core/utf.h"
-#include "engine/clone_map.h"
 #include "engine/input.h"
 #include "engine/stored_settings.h"
 #include "engine/world.h"
@@ -138,9 +137,6 @@ private:
 class FakePanelWait final : public PanelWaitLink {
 public:
     Ref<engine::Attachment> clone() const override { return make<FakePanelWait>(*this); }
-    void remapRefs(const engine::CloneMap& map) override {
-        goContent = Ref<engine::Node>(map.node(goContent.get()));
-    }
     void onWake() override {
         timeout = fTimeout;
         if (timeout > 0.0f) startRoutine("expire", expire());
