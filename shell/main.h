@@ -21,6 +21,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -34,6 +35,7 @@
 #include "engine/node.h"
 #include "engine/float3.h"
 #include "engine/routine.h"
+#include "engine/sound_source.h"
 #include "shell/global_data.h"
 #include "shell/login_links.h"
 #include "shell/script_host_links.h"
@@ -89,6 +91,15 @@ public:
     static constexpr std::int32_t selectedLanguageBIG5 = 0;
     static constexpr std::int32_t selectedLanguageGBK = 1;
     static constexpr std::int32_t selectedLanguageCantChange = 2;
+    // The music source (on `bgmGO`) and the sound-effect sources (on
+    // `asGO`); element 0 is the template of the sound pools, and its parent
+    // receives the copies.
+    static inline Ref<engine::SoundSource> musicSource;
+    static inline std::vector<Ref<engine::SoundSource>> soundSources;
+    static inline Ref<MusicControlLink> gMusicControl;
+    // Copied one-shot sources in the order made, and looping sources by name.
+    static inline std::vector<Ref<engine::SoundSource>> mAudioSources;
+    static inline std::map<std::u16string, Ref<engine::SoundSource>, std::less<>> mAudioLoopSources;
     // Mute flags and the stored-settings keys they are kept under.
     static inline bool isSoundMute = false;
     static inline bool isMusicMute = false;
@@ -129,6 +140,7 @@ public:
     static constexpr std::string_view kCorReconnectWatch = "CorReconnectWatch";
     static constexpr std::string_view kCorClickCooldown = "CorClickCooldown";
     static constexpr std::string_view kCorQuitAfter = "CorQuitAfter";
+    static constexpr std::string_view kCorPlaySound = "CorPlaySound";
 
     // ---- Ways out of a broken or finished connection (main_connection.cpp).
     // Drops the connection and all queued for it and loads the scene "Login".
@@ -188,6 +200,26 @@ public:
     // Popup close clicks wait 0.4 s of game time; nothing while time stands.
     static void StartClickCooldown();
     engine::Routine CorClickCooldown(double seconds);
+
+    // ---- Music and sound (main_sound.cpp). Every play does nothing while
+    // sound is muted; a clip that does not load plays nothing.
+    static bool IsSoundMute() { return isSoundMute; }
+    // Mutes the effect sources and their parents' sources, and stores the
+    // switch; copied and looping sources that play go on sounding.
+    static void SetSoundMute(bool isMute);
+    static bool IsMusicMute() { return isMusicMute; }
+    static void SetMusicMute(bool isMute);
+    // On the first idle pooled source, else on a new copy of the template.
+    static void PlaySound(std::u16string_view soundName);
+    // After `fDelay` seconds of game time (the mute is checked then).
+    static void PlaySound(std::u16string_view soundName, float fDelay);
+    engine::Routine CorPlaySound(std::u16string soundName, float fDelay);
+    // On the template source itself, in place of what it played.
+    static void PlaySoundOnMain(std::u16string_view soundName);
+    // Restarts the loop of that name, or files an idle or new loop source under it.
+    static void PlayLoopSound(std::u16string_view soundName);
+    // Removes the loop and destroys its object; works while muted too.
+    static void StopLoopSound(std::u16string_view soundName);
 
     // ---- Server time.
     // The offset from a server time in Unix seconds; logged as a span.

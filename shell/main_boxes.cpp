@@ -196,11 +196,11 @@ void Main::HideWaiting(bool clearPlayer) {
 // ---- Tips and the click cooldown ----------------------------------------------------------------
 
 void Main::ShowTips(std::u16string_view strTips) {
-    showTip(tipsHooks().oneTipsBox, strTips);
+    showTip(dialogHooks().oneTipsBox, strTips);
 }
 
 void Main::ShowTopTips(std::u16string_view strTips) {
-    showTip(tipsHooks().oneTipsTop, strTips);
+    showTip(dialogHooks().oneTipsTop, strTips);
 }
 
 void Main::StartClickCooldown() {

@@ -65,7 +65,12 @@ void Main::BackToLogin() {
     closeTcpClient();
     globalData()->tcpClient = newTcpClient();
     Logger::LogInfo(shell::msg::kBackToLogin);
+    musicSource = nullptr;
+    gMusicControl = nullptr;
     running().scenes().load("Login");
+    // The sources are not destroyed here: they end with the old Main's objects.
+    mAudioSources.clear();
+    mAudioLoopSources.clear();
 }
 
 // ---- Reconnect ----------------------------------------------------------------------------------

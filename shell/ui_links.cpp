@@ -6,8 +6,8 @@
 namespace zoka {
 namespace {
 
-TipsHooks& installed() {
-    static TipsHooks hooks;
+DialogHooks& installed() {
+    static DialogHooks hooks;
     return hooks;
 }
 
@@ -21,11 +21,11 @@ const HostType& abstractBehaviour(std::u16string_view name) {
 
 }  // namespace
 
-void installTipsHooks(const TipsHooks& hooks) {
+void installDialogHooks(const DialogHooks& hooks) {
     installed() = hooks;
 }
 
-const TipsHooks& tipsHooks() {
+const DialogHooks& dialogHooks() {
     return installed();
 }
 
@@ -43,6 +43,10 @@ const HostType& MessageBox2Link::staticType() {
 
 const HostType& PanelWaitLink::staticType() {
     return abstractBehaviour<PanelWaitLink>(u"PanelWaitLink");
+}
+
+const HostType& MusicControlLink::staticType() {
+    return abstractBehaviour<MusicControlLink>(u"MusicControlLink");
 }
 
 }  // namespace zoka

@@ -3,8 +3,9 @@
 // shell: the one-button and two-button message boxes and the waiting mask
 // are behaviours on the root of their templates ("Prefab/UI/MessageBox",
 // "Prefab/UI/MessageBox2", "Prefab/UI/PanelWait") and derive from these
-// bases; the floating tips are made through hooks the dialog layer
-// installs at start. Without hooks no tip is made.
+// bases; the floating tips are made and sound clips loaded through hooks
+// the dialog and asset layers install at start. Without hooks no tip is
+// made and no clip loads.
 
 #include <functional>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "engine/behaviour.h"
 #include "engine/float3.h"
 #include "engine/node.h"
+#include "engine/sound_clip.h"
 #include "shell/script_host_links.h"
 
 namespace zoka {
@@ -79,15 +81,27 @@ protected:
         : engine::Behaviour(other), goContent(other.goContent) {}
 };
 
-struct TipsHooks {
+// The background-music behaviour; it registers itself in `Main::gMusicControl`.
+class MusicControlLink : public engine::Behaviour {
+    ZOKA_HOST_CLASS(MusicControlLink)
+
+protected:
+    MusicControlLink() = default;
+    MusicControlLink(const MusicControlLink& other) noexcept : engine::Behaviour(other) {}
+};
+
+struct DialogHooks {
     // A floating tip box (or top-bar tip) with the localised text under
     // `parent`; the tip removes itself.
     void (*oneTipsBox)(engine::Node& parent, std::u16string_view text) = nullptr;
     void (*oneTipsTop)(engine::Node& parent, std::u16string_view text) = nullptr;
+    // The clip of that name from the sound bundles or the built-in
+    // resources; none when missing.
+    Ref<engine::SoundClip> (*loadSound)(std::u16string_view name) = nullptr;
 };
 
 // Installed once at start (tests install their own).
-void installTipsHooks(const TipsHooks& hooks);
-const TipsHooks& tipsHooks();
+void installDialogHooks(const DialogHooks& hooks);
+const DialogHooks& dialogHooks();
 
 }  // namespace zoka

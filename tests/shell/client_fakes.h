@@ -191,7 +191,7 @@ protected:
             .loginGameServer = [] { events().push_back("LoginGameServer"); },
             .exit = [] { events().push_back("Exit"); },
         });
-        installTipsHooks({
+        installDialogHooks({
             .oneTipsBox = [](engine::Node& parent,
                              std::u16string_view text) {
                 events().push_back("Tip " + parent.name() + " " + utf8(text));
@@ -214,7 +214,7 @@ protected:
         installNetworkFactory({});
         installNetworkServices({});
         installChannelHooks({});
-        installTipsHooks({});
+        installDialogHooks({});
         installScriptHostHooks({});
         engine::input().setKeyDown(engine::Key::Escape, false);
         resetClientState();
