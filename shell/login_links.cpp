@@ -28,8 +28,8 @@ void PanelVQLoginLink::remapRefs(const engine::CloneMap& map) {
 
 const HostType& PanelVQLoginLink::staticType() {
     static const HostType type = describe<PanelVQLoginLink>(
-        u"", u"PanelVQLoginLink", [](TypeBuilder<PanelVQLoginLink>& b) { b.base<engine::Behaviour>(); },
-        TypeFlags::Abstract);
+        u"", u"PanelVQLoginLink",
+        [](TypeBuilder<PanelVQLoginLink>& b) { b.base<engine::Behaviour>(); }, TypeFlags::Abstract);
     return type;
 }
 

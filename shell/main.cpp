@@ -14,6 +14,7 @@
 #include "core/time_span.h"
 #include "core/time_zone.h"
 #include "core/utf.h"
+#include "engine/vectors.h"
 #include "shell/format_fields.h"
 #include "shell/host_values.h"
 #include "shell/int_wraps.h"
@@ -348,6 +349,79 @@ void bindObjects(TypeBuilder<Main>& b) {
     bindDelayForms(b, std::make_index_sequence<Main::DelayCallInfo::kMaxValues + 1>{});
 }
 
+// Texts from scripts may be null: they read as empty.
+using Text = const Ref<String>&;
+std::u16string_view t(Text s) {
+    return s ? s->view() : std::u16string_view();
+}
+
+void bindConnection(TypeBuilder<Main>& b) {
+    b.staticProperty(
+         u"panelVQLogin", [] { return Main::panelVQLogin; },
+         [](const Ref<PanelVQLoginLink>& p) { Main::panelVQLogin = p; })
+        .staticMethod(u"BackToLogin", &Main::BackToLogin)
+        .staticMethod(u"Reconnect", &Main::Reconnect)
+        .method(u"QuitGame", [](Main& self) { self.QuitGame(); });
+}
+
+void bindBoxes(TypeBuilder<Main>& b) {
+    using engine::Node;
+    using Dsb = ScriptBehaviourLink*;
+    b.staticMethod(u"ShowMessageBox", [](Text msg) { Main::ShowMessageBox(t(msg)); })
+        .staticMethod(
+            u"ShowMessageBoxScript",
+            [](Text fn, Text msg, Dsb dsb) { Main::ShowMessageBoxScript(t(fn), t(msg), dsb); })
+        .staticMethod(u"ShowMessageBoxScript",
+                      [](Text fn, Text title, Text msg, Text bt, Dsb dsb) {
+                          Main::ShowMessageBoxScript(t(fn), t(title), t(msg), t(bt), dsb);
+                      })
+        .staticMethod(
+            u"ShowConfirmBoxScript",
+            [](Text fn, Text msg, Dsb dsb) { Main::ShowConfirmBoxScript(t(fn), t(msg), dsb); })
+        .staticMethod(u"ShowConfirmBoxScript",
+                      [](Text fn, Text msg, Dsb dsb, Node* parent) {
+                          Main::ShowConfirmBoxScript(t(fn), t(msg), dsb, parent);
+                      })
+        .staticMethod(u"ShowConfirmBoxScript",
+                      [](Text fn, Text title, Text msg, Text ok, Text cancel, Dsb dsb) {
+                          Main::ShowConfirmBoxScript(t(fn), t(title), t(msg), t(ok), t(cancel),
+                                                     dsb);
+                      })
+        .staticMethod(
+            u"ShowConfirmBoxScript",
+            [](Text fn, Text title, Text msg, Text ok, Text cancel, Dsb dsb, Node* parent) {
+                Main::ShowConfirmBoxScript(t(fn), t(title), t(msg), t(ok), t(cancel), dsb, parent);
+            })
+        .staticMethod(u"ShowConfirmBoxScript",
+                      [](Text fn, Text title, Text msg, Text ok, Text cancel, Dsb dsb, Text sprite,
+                         const engine::Vector3& pos, const engine::Vector3& scale) {
+                          Main::ShowConfirmBoxScript(t(fn), t(title), t(msg), t(ok), t(cancel), dsb,
+                                                     t(sprite), {pos.x, pos.y, pos.z},
+                                                     {scale.x, scale.y, scale.z});
+                      })
+        .staticMethod(u"SetConfirmBoxCancelFunc",
+                      [](Text fn) { Main::SetConfirmBoxCancelFunc(t(fn)); })
+        .staticMethod(u"CloseMessageBox", &Main::CloseMessageBox)
+        .staticMethod(u"ShowWaiting", &Main::ShowWaiting)
+        .staticMethod(u"HideWaiting", &Main::HideWaiting)
+        .staticMethod(u"ShowTips", [](Text s) { Main::ShowTips(t(s)); })
+        .staticMethod(u"ShowTopTips", [](Text s) { Main::ShowTopTips(t(s)); })
+        .staticMethod(u"StartClickCooldown", &Main::StartClickCooldown);
+}
+
+void bindSound(TypeBuilder<Main>& b) {
+    b.staticMethod(u"IsSoundMute", &Main::IsSoundMute)
+        .staticMethod(u"SetSoundMute", &Main::SetSoundMute)
+        .staticMethod(u"IsMusicMute", &Main::IsMusicMute)
+        .staticMethod(u"SetMusicMute", &Main::SetMusicMute)
+        .staticMethod(u"PlaySound", [](Text name) { Main::PlaySound(t(name)); })
+        .staticMethod(u"PlaySound",
+                      [](Text name, float fDelay) { Main::PlaySound(t(name), fDelay); })
+        .staticMethod(u"PlaySoundOnMain", [](Text name) { Main::PlaySoundOnMain(t(name)); })
+        .staticMethod(u"PlayLoopSound", [](Text name) { Main::PlayLoopSound(t(name)); })
+        .staticMethod(u"StopLoopSound", [](Text name) { Main::StopLoopSound(t(name)); });
+}
+
 void bindDurations(TypeBuilder<Main>& b) {
     b.staticMethod(u"SecondToTimeString", &Main::SecondToTimeString)
         .staticMethod(u"SecondToTimeStringEx", &Main::SecondToTimeStringEx)
@@ -365,6 +439,9 @@ const HostType& Main::staticType() {
         bindTexts(b);
         bindDurations(b);
         bindObjects(b);
+        bindConnection(b);
+        bindBoxes(b);
+        bindSound(b);
     });
     return type;
 }

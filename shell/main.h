@@ -32,8 +32,8 @@
 #include "core/date_time.h"
 #include "engine/async_operation.h"
 #include "engine/behaviour.h"
-#include "engine/node.h"
 #include "engine/float3.h"
+#include "engine/node.h"
 #include "engine/routine.h"
 #include "engine/sound_source.h"
 #include "shell/global_data.h"
@@ -167,9 +167,9 @@ public:
                                std::u16string_view strBt, BoxAction onPopupConfirm);
     static void ShowMessageBoxScript(std::u16string_view onPopupConfirm, std::u16string_view strMsg,
                                      ScriptBehaviourLink* dsb);
-    static void ShowMessageBoxScript(std::u16string_view onPopupConfirm, std::u16string_view strTitle,
-                                     std::u16string_view strMsg, std::u16string_view strBt,
-                                     ScriptBehaviourLink* dsb);
+    static void ShowMessageBoxScript(std::u16string_view onPopupConfirm,
+                                     std::u16string_view strTitle, std::u16string_view strMsg,
+                                     std::u16string_view strBt, ScriptBehaviourLink* dsb);
     // Made only under the anchor "MainCenterRoot"; without it no box.
     static void ShowConfirmBox(std::u16string_view strMsg, BoxAction onOk, BoxAction onCancel = {});
     static void ShowConfirmBox(std::u16string_view strTitle, std::u16string_view strMsg,
@@ -185,8 +185,7 @@ public:
     static void ShowConfirmBoxScript(std::u16string_view onOk, std::u16string_view strTitle,
                                      std::u16string_view strMsg, std::u16string_view strBtOK,
                                      std::u16string_view strBtCancel, ScriptBehaviourLink* dsb,
-                                     std::u16string_view strSprite,
-                                     const engine::Float3& spritePos,
+                                     std::u16string_view strSprite, const engine::Float3& spritePos,
                                      const engine::Float3& spriteScale);
     // The cancel function of the current two-button box.
     static void SetConfirmBoxCancelFunc(std::u16string_view onCancel);

@@ -127,8 +127,7 @@ void Main::ShowConfirmBoxScript(std::u16string_view onOk, std::u16string_view st
                                 engine::Node* bTransform) {
     auto* box = boxBehaviour<MessageBox2Link>(placeBox(kMessageBox2, bTransform));
     if (!box) return;
-    box->SetupMessageBox(strTitle, strMsg, u"", kZero, kZero, strBtOK, strBtCancel, onOk, u"",
-                         dsb);
+    box->SetupMessageBox(strTitle, strMsg, u"", kZero, kZero, strBtOK, strBtCancel, onOk, u"", dsb);
     // The box ends under the parent even when the anchor took it.
     if (bTransform && exists(messageBoxGo)) messageBoxGo->setParent(bTransform);
 }

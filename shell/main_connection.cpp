@@ -9,8 +9,8 @@
 #include "engine/world.h"
 #include "shell/logger.h"
 #include "shell/main.h"
-#include "shell/messages.h"
 #include "shell/main_scripts.h"
+#include "shell/messages.h"
 #include "shell/network_links.h"
 
 namespace zoka {

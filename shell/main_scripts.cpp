@@ -46,7 +46,7 @@ BattleCall callBattleField(std::u16string_view funName) {
     engine::Node* battle = battleField();
     if (!battle) return BattleCall::NoBattle;
     return guardedCall(battle->attachment<ScriptBehaviourLink>(), funName) ? BattleCall::Called
-                                                                            : BattleCall::Failed;
+                                                                           : BattleCall::Failed;
 }
 
 }  // namespace zoka::detail

@@ -75,7 +75,8 @@ inline constexpr std::u16string_view kBackToLogin =
 inline constexpr std::u16string_view kCloseReconnect = u"Close-Reconnect()";
 inline constexpr std::u16string_view kReconnect =
     u"Reconnect===========================================================";
-inline constexpr std::u16string_view kWaitingForConnect = u"waitting for PlayerStatusEnum and aesReady";
+inline constexpr std::u16string_view kWaitingForConnect =
+    u"waitting for PlayerStatusEnum and aesReady";
 inline constexpr std::u16string_view kConnected =
     u"Main.gPlayerStatus==PlayerStatusEnum.InConnect&&Main.globalData.tcpClient.aesReady";
 inline constexpr std::string_view kScriptCallFailed = "Main: the script call failed, going on: ";

@@ -113,8 +113,8 @@ public:
                utf8(spriteName) + ")";
     }
     void SetupMessageBox(std::u16string_view title, std::u16string_view msg,
-                         std::u16string_view okText, std::u16string_view cancelText,
-                         BoxAction onOk, BoxAction onCancel) override {
+                         std::u16string_view okText, std::u16string_view cancelText, BoxAction onOk,
+                         BoxAction onCancel) override {
         text = "MessageBox2(" + utf8(title) + "|" + utf8(msg) + "|" + utf8(okText) + "|" +
                utf8(cancelText) + ")";
         ok = std::move(onOk);
@@ -162,8 +162,9 @@ class FakeButton final : public engine::Behaviour {
 public:
     Ref<engine::Attachment> clone() const override { return make<FakeButton>(*this); }
     const engine::BehaviourTable& table() const override {
-        static const engine::BehaviourTable t =
-            engine::BehaviourTable::Builder<FakeButton>().message("OnClick", &FakeButton::onClick).build();
+        static const engine::BehaviourTable t = engine::BehaviourTable::Builder<FakeButton>()
+                                                    .message("OnClick", &FakeButton::onClick)
+                                                    .build();
         return t;
     }
     void onClick() { events().push_back("OnClick " + node()->name()); }
@@ -184,25 +185,28 @@ protected:
             .clearPlayer = [] { events().push_back("ClearPlayer"); },
         });
         installChannelHooks({
-            .quitGame = [] {
-                events().push_back("QuitGame");
-                return channelHasExitDialog;
-            },
+            .quitGame =
+                [] {
+                    events().push_back("QuitGame");
+                    return channelHasExitDialog;
+                },
             .loginGameServer = [] { events().push_back("LoginGameServer"); },
             .exit = [] { events().push_back("Exit"); },
         });
         installDialogHooks({
-            .oneTipsBox = [](engine::Node& parent,
-                             std::u16string_view text) {
-                events().push_back("Tip " + parent.name() + " " + utf8(text));
-            },
-            .oneTipsTop = [](engine::Node& parent,
-                             std::u16string_view text) {
-                events().push_back("TopTip " + parent.name() + " " + utf8(text));
-            },
+            .oneTipsBox =
+                [](engine::Node& parent, std::u16string_view text) {
+                    events().push_back("Tip " + parent.name() + " " + utf8(text));
+                },
+            .oneTipsTop =
+                [](engine::Node& parent, std::u16string_view text) {
+                    events().push_back("TopTip " + parent.name() + " " + utf8(text));
+                },
         });
         ScriptHostHooks hooks;
-        hooks.processNetwork = [] { return static_cast<ScriptBehaviourLink*>(processNetwork.get()); };
+        hooks.processNetwork = [] {
+            return static_cast<ScriptBehaviourLink*>(processNetwork.get());
+        };
         hooks.checkBackgroundFinish = [] { events().push_back("CheckFinish"); };
         installScriptHostHooks(hooks);
         addTemplates();
@@ -246,7 +250,8 @@ protected:
 
     void addTemplates() {
         auto& templates = engine.templates();
-        templates.add("Prefab/UI/MessageBox", [](engine::Node& root) { root.add<FakeMessageBox>(); });
+        templates.add("Prefab/UI/MessageBox",
+                      [](engine::Node& root) { root.add<FakeMessageBox>(); });
         templates.add("Prefab/UI/MessageBox2",
                       [](engine::Node& root) { root.add<FakeMessageBox2>(); });
         templates.add("Prefab/UI/PanelWait", [](engine::Node& root) {

@@ -57,8 +57,8 @@ TEST_F(MainBoxes, EveryFormFillsItsBox) {
          "MessageBox2(t|m|o|c|F||) in MainCenterRoot"},
         {"confirm script with a sprite",
          [&] {
-             Main::ShowConfirmBoxScript(u"F", u"t", u"m", u"o", u"c", dsb.get(), u"S", Float3{1, 2, 3},
-                                        Float3{1, 1, 1});
+             Main::ShowConfirmBoxScript(u"F", u"t", u"m", u"o", u"c", dsb.get(), u"S",
+                                        Float3{1, 2, 3}, Float3{1, 1, 1});
          },
          "MessageBox2(t|m|o|c|F||S) in MainCenterRoot"},
     };
@@ -114,7 +114,8 @@ TEST_F(MainBoxes, TheCancelFunctionGoesToATwoButtonBoxOnly) {
 
 TEST_F(MainBoxes, AMissingTemplateGivesNoBox) {
     anchor();
-    engine.templates().add("Prefab/UI/MessageBox", [](Node&) { throw std::runtime_error("broken"); });
+    engine.templates().add("Prefab/UI/MessageBox",
+                           [](Node&) { throw std::runtime_error("broken"); });
     Main::ShowMessageBox(u"m");
     EXPECT_EQ(box(), "none");
 }
@@ -139,8 +140,8 @@ TEST_F(MainBoxes, TipsShowAtMostOncePerSecondOfGameTime) {
     engine.clock().setTimeScale(1.0);
     engine.runFrames(8, 0.125);
     Main::ShowTips(u"f");
-    EXPECT_EQ(tips(), (Lines{"Tip MainCenterRoot a", "TopTip MainCenterRoot d",
-                             "Tip MainCenterRoot f"}));
+    EXPECT_EQ(tips(),
+              (Lines{"Tip MainCenterRoot a", "TopTip MainCenterRoot d", "Tip MainCenterRoot f"}));
 }
 
 // ---- The waiting mask ---------------------------------------------------------------------------

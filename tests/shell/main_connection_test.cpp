@@ -61,10 +61,10 @@ struct LossCase {
     const char* name;
     bool anchor;
     bool inBattle;
-    int forceBack;      // what the battle check stores
-    bool battleFails;   // the check fails (after "ForceBack2Login" was stored as 1)
-    bool backToLogin;   // the player chose back to login
-    bool loggedOut;     // the server logged the player out
+    int forceBack;     // what the battle check stores
+    bool battleFails;  // the check fails (after "ForceBack2Login" was stored as 1)
+    bool backToLogin;  // the player chose back to login
+    bool loggedOut;    // the server logged the player out
     std::string box;
     double timeScale;
     int closes;
@@ -79,8 +79,8 @@ TEST_F(MainConnection, ALossShowsTheBoxOfItsCase) {
         {"no anchor between scenes", false, false, 0, false, false, false, off, 0, 1, 0},
         {"battle, no forced return", true, true, 0, false, false, false, off + " in MainCenterRoot",
          0, 1, 0},
-        {"battle, forced return", true, true, 1, false, false, false,
-         forced + " in MainCenterRoot", 0, 1, 0},
+        {"battle, forced return", true, true, 1, false, false, false, forced + " in MainCenterRoot",
+         0, 1, 0},
         {"battle check fails", true, true, 0, true, false, false, forced + " in MainCenterRoot", 0,
          1, 1},
         {"back to login chosen", true, false, 0, false, true, false, "none", 1, 0, 0},
@@ -246,7 +246,8 @@ TEST_F(MainConnection, InBattleTheBattleScriptSpeedsUpAndTheHeartbeatIsArmed) {
     client().keyArrives();
     LoadingState::waittingDataSynFromServer = false;
     engine.runFrames(3, 0.1);
-    EXPECT_EQ(b->calls, (Lines{"CheckForceBack2Login()", "SetSpeedUp()", "CheckReSendPVP_Request()"}));
+    EXPECT_EQ(b->calls,
+              (Lines{"CheckForceBack2Login()", "SetSpeedUp()", "CheckReSendPVP_Request()"}));
     EXPECT_FALSE(Main::isReconnecting);
     EXPECT_EQ(Main::heartbeatInterval, 10.0f);
     EXPECT_EQ(Main::heartbeatTimeout, 5.0f);
@@ -272,7 +273,8 @@ TEST_F(MainConnection, FailingScriptsOnTheWayNeitherStopTimeNorStickTheWatch) {
     // CheckForceBack2Login, SetSpeedUp, loadCsv, CheckReSendPVP_Request.
     const auto lines = errors();
     ASSERT_EQ(lines.size(), 4u);
-    for (const char* name : {"CheckForceBack2Login", "SetSpeedUp", "loadCsv", "CheckReSendPVP_Request"})
+    for (const char* name :
+         {"CheckForceBack2Login", "SetSpeedUp", "loadCsv", "CheckReSendPVP_Request"})
         EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [name](const auto& e) {
             return e.text.find(std::string("Main: the script call failed, going on: ") + name +
                                ": ") == 0;
@@ -434,10 +436,20 @@ TEST_F(MainEscape, WhatTheKeyDoesFirst) {
     const Case cases[] = {
         {"the channel's exit dialog", true, true, true, true, {"QuitGame"}, "none"},
         {"in game", false, false, false, false, {"QuitGame", "DoEscapeFunc()"}, "none"},
-        {"server list open", false, true, true, true, {"QuitGame", "OnClick ServerListClose"},
+        {"server list open",
+         false,
+         true,
+         true,
+         true,
+         {"QuitGame", "OnClick ServerListClose"},
          "none"},
         {"notice open", false, true, false, true, {"QuitGame", "OnClick NoticeClose"}, "none"},
-        {"login screen", false, true, false, false, {"QuitGame"},
+        {"login screen",
+         false,
+         true,
+         false,
+         false,
+         {"QuitGame"},
          "MessageBox2(|MSG_WARNING_LEAVE_GAME||) in MainCenterRoot"},
     };
     Ref<Node> root = anchor();

@@ -32,7 +32,7 @@
 #include "shell/csv_table.h"
 #include "shell/json_ex.h"
 #include "shell/main.h"
-#include "tests/shell/main_in_frame.h"
+#include "tests/shell/client_fakes.h"
 #include "tests/shell/shell_words.h"
 #include "tests/support/test_environment.h"
 
@@ -116,7 +116,7 @@ void registerShellTypes(ZLS_Environment& env) {
 }
 
 class ShellScript : public test::ShellWords,
-                    public test::MainInFrame,
+                    public test::ClientInFrame,
                     public testing::WithParamInterface<std::string> {};
 
 TEST_P(ShellScript, RunsAsItsCommentsSay) {
