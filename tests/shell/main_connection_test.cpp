@@ -303,13 +303,13 @@ TEST_F(MainConnection, BackToLoginDropsTheConnectionAndLoadsTheLoginScene) {
     Main::isConnectionLost = true;
     engine.runFrames(1, 0.1);
     ASSERT_EQ(timeScale(), 0.0);
-    FakeTcpClient& old = client();
+    const Ref<FakeTcpClient> old(&client());
     takeEvents();
     current<FakeMessageBox2>().clickCancel();
     EXPECT_EQ(takeEvents(), (Lines{"ClearSendQueue", "Close"}));
     EXPECT_TRUE(Main::isClickBackToLogin);
     EXPECT_EQ(timeScale(), 1.0);
-    EXPECT_EQ(old.closes, 2);
+    EXPECT_EQ(old->closes, 2);
     ASSERT_EQ(FakeTcpClient::made.size(), 1u);
     EXPECT_EQ(&client(), FakeTcpClient::made[0].get());
     EXPECT_EQ(client().connects, 0);
