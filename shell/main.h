@@ -2,9 +2,13 @@
 // Main: the central behaviour of the client. One Main lives on a scene
 // object of the login scene; when a new one wakes (a return to login) it
 // queues the older one for destruction and takes over `Main::instance()`.
-// Late in every frame the live Main advances the unscaled clocks, serves the
+// Every frame the live Main turns a lost connection into the offline box,
+// sends the heartbeat and handles the back key (main_frame.cpp); late in
+// every frame it pumps the network, advances the unscaled clocks, serves the
 // delayed script calls and asks the engine to destroy what was queued with
-// `DestoryDelay` (main_behaviour.cpp).
+// `DestoryDelay` (main_behaviour.cpp). It also owns the ways out of a broken
+// connection (main_connection.cpp), the one message box, the waiting mask
+// and the tips (main_boxes.cpp), and the sound pools (main_sound.cpp).
 //
 // Most of its state is static and process-wide, so that every subsystem
 // reaches the one store, the connection flags and the queues; it carries

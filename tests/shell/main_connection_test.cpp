@@ -225,6 +225,15 @@ TEST_F(MainConnection, TheSyncWaitShowsTheBoxEveryThreeHundredWaitsAndGoesOn) {
     EXPECT_NE(std::find(seen.begin(), seen.end(), "ReSendOldQueue"), seen.end());
 }
 
+// Between scenes there is no anchor: the box still shows, since game time
+// has stopped and only the box can start it again.
+TEST_F(MainConnection, TheReconnectBoxShowsWithoutTheAnchor) {
+    Main::Reconnect();
+    EXPECT_EQ(framesUntil([] { return !Main::isReconnecting; }, 200), 100);
+    EXPECT_EQ(box(), kOfflineBox);
+    EXPECT_EQ(timeScale(), 0.0);
+}
+
 TEST_F(MainConnection, ASecondReconnectRestartsTheWatchWithANewClient) {
     anchor();
     loseAndReconnect();
