@@ -65,6 +65,23 @@ inline constexpr std::string_view kWebFailed = "request failed: ";
 inline constexpr std::string_view kWebAborted = "request aborted";
 inline constexpr std::string_view kWebNotPackaged = "address names no file of the package: ";
 
+// Pictures, textures, screen reads and animation clips.
+inline constexpr std::string_view kImageUnknownFormat = "not a PNG or JPEG picture";
+inline constexpr std::string_view kImageTooLarge = "picture larger than 8192 pixels a side: ";
+inline constexpr std::string_view kImagePngFailed = "PNG picture cannot be read: ";
+inline constexpr std::string_view kImageJpegFailed = "JPEG picture cannot be read: ";
+inline constexpr std::string_view kImageTooManyScans = "too many progressive scans";
+inline constexpr std::string_view kImageNotLoaded = "picture not loaded into texture ";
+inline constexpr std::u16string_view kTextureBadSize =
+    u"a texture side must be 1 to 8192 pixels";
+inline constexpr std::u16string_view kTextureDestroyed = u"the texture has been destroyed";
+inline constexpr std::u16string_view kTexturePixelCount =
+    u"the pixels do not fill the texture's area";
+inline constexpr std::u16string_view kTextureAreaOutside = u"the area lies outside the texture";
+inline constexpr std::string_view kScreenReadOutside = "screen read clipped to the screen: ";
+inline constexpr std::string_view kClipUnknown = "no animation clip named ";
+inline constexpr std::string_view kClipEventNoReceiver = "animation event has no receiver: ";
+
 // The device.
 inline constexpr std::string_view kHostHasNoName = "this host has no name";
 

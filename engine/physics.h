@@ -1,0 +1,100 @@
+#pragma once
+// Physics as data: 2D and 3D colliders and bodies hold their flags and
+// shapes, nothing moves and no solver runs. 2D contacts are reported on
+// request (`Physics2::touch`), as a solver would report two nodes meeting,
+// to the behaviours of both nodes (Behaviour::onContact2D, onTrigger2D).
+
+#include <cstdint>
+
+#include "engine/attachment.h"
+#include "engine/vectors.h"
+
+namespace zoka::engine {
+
+class Node;
+
+class Collider2 : public Attachment {
+    ZOKA_HOST_CLASS(Collider2)
+
+public:
+    bool isTrigger = false;
+    Vector2 offset{0, 0};
+
+protected:
+    Collider2() = default;
+    Collider2(const Collider2&) = default;
+};
+
+class BoxCollider2 final : public Collider2 {
+    ZOKA_HOST_CLASS(BoxCollider2)
+
+public:
+    BoxCollider2() = default;
+    Ref<Attachment> clone() const override { return make<BoxCollider2>(*this); }
+    Vector2 size{1, 1};
+};
+
+class CircleCollider2 final : public Collider2 {
+    ZOKA_HOST_CLASS(CircleCollider2)
+
+public:
+    CircleCollider2() = default;
+    Ref<Attachment> clone() const override { return make<CircleCollider2>(*this); }
+    float radius = 0.5f;
+};
+
+class Body2 final : public Attachment {
+    ZOKA_HOST_CLASS(Body2)
+
+public:
+    Body2() = default;
+    Ref<Attachment> clone() const override { return make<Body2>(*this); }
+    bool isKinematic = false;
+    // A body that is not simulated takes part in no contact.
+    bool simulated = true;
+    float gravityScale = 1;
+};
+
+class Collider3 : public Attachment {
+    ZOKA_HOST_CLASS(Collider3)
+
+public:
+    bool isTrigger = false;
+
+protected:
+    Collider3() = default;
+    Collider3(const Collider3&) = default;
+};
+
+class BoxCollider3 final : public Collider3 {
+    ZOKA_HOST_CLASS(BoxCollider3)
+
+public:
+    BoxCollider3() = default;
+    Ref<Attachment> clone() const override { return make<BoxCollider3>(*this); }
+    Vector3 center{0, 0, 0};
+    Vector3 size{1, 1, 1};
+};
+
+class Body3 final : public Attachment {
+    ZOKA_HOST_CLASS(Body3)
+
+public:
+    Body3() = default;
+    Ref<Attachment> clone() const override { return make<Body3>(*this); }
+    bool isKinematic = false;
+    bool useGravity = true;
+};
+
+enum class ContactKind { None, Collision, Trigger };
+
+struct Physics2 {
+    // Two nodes meet. Each needs an enabled collider and to be active in the
+    // hierarchy, and at least one of them a simulated body (on its node or an
+    // ancestor); otherwise nothing is reported. When either collider is a
+    // trigger both nodes get a trigger enter, else both a collision enter,
+    // `a` first.
+    static ContactKind touch(Node& a, Node& b);
+};
+
+}  // namespace zoka::engine
