@@ -18,6 +18,10 @@ double validTime(double t) {
     return t > 0 ? t : 0;
 }
 
+// Clip times are floats and the clock adds doubles: a time counts as
+// reached within a microsecond of it.
+constexpr double kReached = 1e-6;
+
 }  // namespace
 
 // ---- AnimClip ----------------------------------------------------------------------
@@ -158,9 +162,10 @@ void ClipPlayer::onFrame() {
 
 bool ClipPlayer::fire(AnimClipState& s, double to) {
     const std::uint32_t generation = s.generation_;
+    const double after = s.cursorOpen_ ? s.cursor_ - kReached : s.cursor_ + kReached;
     std::vector<ClipEvent> due;
     for (const ClipEvent& e : s.clip_->events())
-        if ((e.time > s.cursor_ || (s.cursorOpen_ && e.time == s.cursor_)) && e.time <= to)
+        if (e.time > after && e.time <= to + kReached)
             due.push_back(e);
     s.cursor_ = to;
     s.cursorOpen_ = false;
@@ -198,7 +203,7 @@ void ClipPlayer::evaluate(AnimClipState& s) {
         return;
     case ClipWrap::Default:
     case ClipWrap::Once:
-        if (t < length) {
+        if (t + kReached < length) {
             fire(s, t);
             return;
         }

@@ -13,9 +13,12 @@
 #include <string>
 #include <vector>
 
+#include <png.h>
+
 #include "core/exception.h"
 #include "core/memory_stream.h"
 #include "engine/bundle.h"
+#include "engine/image_codec.h"
 #include "net/codec/cipher.h"
 #include "script/compiler/token_stream.h"
 #include "script/environment/project_stream.h"
@@ -183,6 +186,37 @@ void ciphers(Corpus& corpus) {
     corpus.add("cipher", "short_key", input(0x0000000F, 256, Bytes{5, 1, 2}, "0123456789abcdef"));
 }
 
+// A small picture with a gradient and some clear pixels, as a PNG with and
+// without alpha and as a JPEG.
+Bytes png(const Bytes& pixels, int side, png_uint_32 format) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = image.height = static_cast<png_uint_32>(side);
+    image.format = format;
+    png_alloc_size_t size = 0;
+    png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
+    Bytes out(size);
+    if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr))
+        throw std::runtime_error("cannot write a PNG seed");
+    out.resize(size);
+    return out;
+}
+
+void images(Corpus& corpus) {
+    constexpr int kSide = 8;
+    Bytes rgba, rgb;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const std::uint8_t px[] = {std::uint8_t(x * 32), std::uint8_t(y * 32), 128};
+            rgb.insert(rgb.end(), std::begin(px), std::end(px));
+            rgba.insert(rgba.end(), std::begin(px), std::end(px));
+            rgba.push_back(x == y ? 0 : 255);
+        }
+    corpus.add("image", "gradient_alpha.png", png(rgba, kSide, PNG_FORMAT_RGBA));
+    corpus.add("image", "gradient.png", png(rgb, kSide, PNG_FORMAT_RGB));
+    corpus.add("image", "gradient.jpg", engine::encodeJpeg(rgba, kSide, kSide, 75));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -198,6 +232,7 @@ int main(int argc, char** argv) {
         renameAssets(corpus);
         bundles(corpus);
         ciphers(corpus);
+        images(corpus);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fuzz_make_seeds: %s\n", e.what());
         return 1;
