@@ -64,24 +64,19 @@ const std::map<HostTypeGroup, std::set<std::u16string_view>> kExpectedMissing = 
       u"Token", u"TokenType", u"List<Token>", u"Dictionary<string,List<Token>>",
       u"KeyValuePair<string,List<Token>>"
     }},
-    {Engine, {  // 77 keywords
+    {Engine, {  // 53 keywords
       // The engine stand-in's types, but for scene objects, scenes, time, sound sources
-      // and clips, built-in resources, bundles, text assets and load operations.
-      u"EngineObject", u"Drawable",
-      u"SpriteDrawable", u"MeshDrawable", u"MeshSource", u"LineDrawable", u"ViewCamera",
-      u"SoundListener", u"ClipPlayer", u"AnimClip", u"AnimClipState",
-      u"ParticleEmitter", u"ParticleDrawable", u"Vec2", u"Vec3", u"Vec4", u"Vec2Int", u"Vec3Int",
-      u"Quat", u"Mat4", u"Rect2", u"RectInt", u"Colour", u"Colour32", u"Ray3", u"Ray2", u"MathF",
-      u"Sprite", u"Shader", u"Material", u"TextureBase", u"Texture2", u"TextureFormat",
-      u"TextureWrap", u"TextureFilter", u"RenderTarget", u"Mesh", u"MeshTopology",
-      u"PrimitiveShape", u"Collider3", u"BoxCollider3", u"SphereCollider3", u"CapsuleCollider3",
-      u"MeshCollider3", u"Collider2", u"BoxCollider2", u"CircleCollider2", u"PolygonCollider2",
-      u"Body3", u"Body2", u"Contact3", u"Contact2", u"RayHit3", u"RayHit2", u"Physics2",
-      u"InputState", u"TouchPoint", u"TouchPhase", u"Key", u"PointerEvent", u"PointerButton",
-      u"App", u"PlatformKind", u"Language", u"Reachability", u"DeviceInfo", u"ScreenInfo",
-      u"Orientation", u"MovieControlMode", u"MovieScalingMode", u"MoviePlayer", u"StoredSettings",
-      u"ContentCache", u"EngineLog", u"WebRequest",
-      u"WebForm", u"WaitSeconds"
+      // and clips, built-in resources, bundles, text assets, load operations and the
+      // render, animation and physics data.
+      u"EngineObject", u"MeshSource", u"LineDrawable", u"SoundListener", u"Vec2", u"Vec3", u"Vec4",
+      u"Vec2Int", u"Vec3Int", u"Quat", u"Mat4", u"Rect2", u"RectInt", u"Colour", u"Colour32",
+      u"Ray3", u"Ray2", u"MathF", u"TextureFilter", u"Mesh", u"MeshTopology", u"PrimitiveShape",
+      u"SphereCollider3", u"CapsuleCollider3", u"MeshCollider3", u"PolygonCollider2", u"Contact3",
+      u"Contact2", u"RayHit3", u"RayHit2", u"Physics2", u"InputState", u"TouchPoint",
+      u"TouchPhase", u"Key", u"PointerEvent", u"PointerButton", u"App", u"PlatformKind",
+      u"Language", u"Reachability", u"DeviceInfo", u"ScreenInfo", u"Orientation",
+      u"MovieControlMode", u"MovieScalingMode", u"MoviePlayer", u"StoredSettings", u"ContentCache",
+      u"EngineLog", u"WebRequest", u"WebForm", u"WaitSeconds"
     }},
     {Toolkit, {  // 102 keywords
       // The widget toolkit stand-in.
@@ -108,12 +103,12 @@ const std::map<HostTypeGroup, std::set<std::u16string_view>> kExpectedMissing = 
       u"EventListener.NodeDelegate", u"ToolkitCamera", u"ToolkitCamera.Touch", u"ToolkitTools",
       u"ToolkitMath", u"DragDropRoot"
     }},
-    {Skeletal, {  // 21 keywords
-      // The skeletal animation stand-in.
+    {Skeletal, {  // 20 keywords
+      // The skeletal animation stand-in, but for its animation component.
       u"Skeleton", u"Bone", u"Slot", u"Skin", u"PoseAnimation", u"PoseState", u"PoseStateData",
       u"PoseTrack", u"PoseEvent", u"PoseEventData", u"ImageAttachment", u"MeshAttachment",
       u"HitBoxAttachment", u"AttachmentKind", u"AtlasFormat", u"AtlasFilter", u"SkeletonData",
-      u"SkeletonSource", u"SkeletonView", u"SkeletonPlayer", u"BoneAnchor"
+      u"SkeletonSource", u"SkeletonView", u"BoneAnchor"
     }},
     {Language, {  // 7 keywords
       // Threads and file streams, and lists of engine and toolkit types.
@@ -162,10 +157,10 @@ TEST(HostTypeTable, RowsResolveExceptTheExpectedMissingOnes) {
     // Entries (not keywords) still missing, by group.
     const std::map<HostTypeGroup, std::size_t> counts = {
         {Own, 60},    {OwnArrays, 3}, {ScriptEngine, 5},
-        {Engine, 77}, {Toolkit, 103}, {Skeletal, 22},      {Language, 8}};
+        {Engine, 53}, {Toolkit, 103}, {Skeletal, 21},      {Language, 8}};
     EXPECT_EQ(missing, counts);
-    EXPECT_EQ(r.registration.missing.size(), 278u);
-    EXPECT_EQ(r.registration.registered, 391u - 278u);
+    EXPECT_EQ(r.registration.missing.size(), 253u);
+    EXPECT_EQ(r.registration.registered, 391u - 253u);
 }
 
 TEST(HostTypeTable, EveryEnvironmentResolvesEveryResolvableKeywordToItsType) {
