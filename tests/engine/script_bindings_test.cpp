@@ -11,6 +11,7 @@
 #include "engine/input.h"
 #include "engine/quaternion.h"
 #include "engine/random_source.h"
+#include "engine/render.h"
 #include "engine/rect.h"
 #include "engine/screen.h"
 #include "engine/sound_source.h"
@@ -55,7 +56,13 @@ protected:
                                   &hostEnumType(Key{}),
                                   &hostEnumType(TouchPhase{}),
                                   &hostEnumType(ScreenOrientation{}),
-                                  &hostEnumType(NetworkReachability{})})
+                                  &hostEnumType(NetworkReachability{}),
+                                  &Texture2::staticType(),
+                                  &TextureBase::staticType(),
+                                  &hostEnumType(TextureWrap{}),
+                                  &hostEnumType(TextureFormat{}),
+                                  &Shader::staticType(),
+                                  &Material::staticType()})
             env_->RegType(RegHelper_Type::MakeType(*t, t->name()));
     }
 
@@ -245,6 +252,33 @@ TEST_F(ScriptBindings, ContentLoadsByTypeAndSourcesPlayClips) {
     const Node* speaker = engine.world().find("Speaker");
     ASSERT_NE(speaker, nullptr);
     EXPECT_FALSE(speaker->attachment<SoundSource>()->isPlaying());
+}
+
+TEST_F(ScriptBindings, TexturesPixelsPicturesAndMaterials) {
+    Shader::define("Test/Script");
+    EXPECT_EQ(run(R"(class Program { static void Main() {
+        Texture2 t = new Texture2(2, 2);
+        t.SetPixel(1, 0, new Color(1, 0, 0, 1));
+        trace(t.GetPixel(1, 0).ToString());
+        trace(t.GetPixel(2, 0).r);
+        t.wrapMode = TextureWrap.Clamp;
+        trace(t.GetPixel(2, 0).r);
+        trace(t.GetPixels().Length);
+        Texture2 u = new Texture2(1, 1);
+        trace(u.LoadImage(t.EncodeToJPG(90)));
+        trace(u.width + "x" + u.height + " " + u.format);
+        Material m = new Material(Shader.Find("Test/Script"));
+        m.SetFloat("_Progress", 0.5f);
+        Material own = new Material(m);
+        own.SetFloat("_Progress", 1);
+        trace(m.GetFloat("_Progress"));
+        m.mainTexture = t;
+        trace(m.mainTexture.width);
+        trace(Shader.Find("Nowhere") == null);
+    } })"),
+              "RGBA(1, 0, 0, 1)\n0\n1\n4\nTrue\n2x2 RGB24\n0.5\n2\nTrue\n");
+    EXPECT_EQ(run(R"(class Program { static void Main() { Texture2 t = new Texture2(0, 4); } })"),
+              "<error> a texture side must be 1 to 8192 pixels\nParameter name: width\nActual value was 0.");
 }
 
 }  // namespace
