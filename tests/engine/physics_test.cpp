@@ -47,8 +47,8 @@ TEST_F(Contacts, BothNodesGetTheContactThatTheirCollidersMake) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        Journal j;  // before the engine, whose end still writes to it
         Engine e;
-        Journal j;
         Node& x = e.world().create("X");
         Node& y = e.world().create("Y");
         x.add<Recorder>(j, "A");
