@@ -27,9 +27,8 @@ constexpr double kReached = 1e-6;
 // ---- AnimClip ----------------------------------------------------------------------
 
 void AnimClip::addEvent(ClipEvent event) {
-    const auto at = std::upper_bound(
-        events_.begin(), events_.end(), event.time,
-        [](float t, const ClipEvent& e) { return t < e.time; });
+    const auto at = std::upper_bound(events_.begin(), events_.end(), event.time,
+                                     [](float t, const ClipEvent& e) { return t < e.time; });
     events_.insert(at, std::move(event));
 }
 
@@ -74,7 +73,8 @@ void AnimClipState::stop() {
 // ---- ClipPlayer --------------------------------------------------------------------
 
 ClipPlayer::ClipPlayer(const ClipPlayer& other)
-    : Behaviour(other), playAutomatically(other.playAutomatically),
+    : Behaviour(other),
+      playAutomatically(other.playAutomatically),
       defaultName_(other.defaultName_) {
     for (const Ref<AnimClipState>& s : other.states_) {
         AnimClipState& copy = *states_.emplace_back(make<AnimClipState>(s->name(), s->clip()));
@@ -165,8 +165,7 @@ bool ClipPlayer::fire(AnimClipState& s, double to) {
     const double after = s.cursorOpen_ ? s.cursor_ - kReached : s.cursor_ + kReached;
     std::vector<ClipEvent> due;
     for (const ClipEvent& e : s.clip_->events())
-        if (e.time > after && e.time <= to + kReached)
-            due.push_back(e);
+        if (e.time > after && e.time <= to + kReached) due.push_back(e);
     s.cursor_ = to;
     s.cursorOpen_ = false;
     for (const ClipEvent& e : due) {
@@ -186,30 +185,30 @@ void ClipPlayer::evaluate(AnimClipState& s) {
     const double length = s.length();
     double t = s.time_;
     switch (s.wrap_) {
-    case ClipWrap::Loop:
-        if (length > 0 && t > length) {
-            s.time_ = length;
-            if (!fire(s, length)) return;
-            t = std::fmod(t, length);
-            s.cursor_ = 0;
-            s.cursorOpen_ = true;
-        }
-        s.time_ = std::min(t, length);
-        fire(s, s.time_);
-        return;
-    case ClipWrap::ClampForever:
-        s.time_ = std::min(t, length);
-        fire(s, s.time_);
-        return;
-    case ClipWrap::Default:
-    case ClipWrap::Once:
-        if (t + kReached < length) {
-            fire(s, t);
+        case ClipWrap::Loop:
+            if (length > 0 && t > length) {
+                s.time_ = length;
+                if (!fire(s, length)) return;
+                t = std::fmod(t, length);
+                s.cursor_ = 0;
+                s.cursorOpen_ = true;
+            }
+            s.time_ = std::min(t, length);
+            fire(s, s.time_);
             return;
-        }
-        s.time_ = length;
-        if (fire(s, length)) s.stop();
-        return;
+        case ClipWrap::ClampForever:
+            s.time_ = std::min(t, length);
+            fire(s, s.time_);
+            return;
+        case ClipWrap::Default:
+        case ClipWrap::Once:
+            if (t + kReached < length) {
+                fire(s, t);
+                return;
+            }
+            s.time_ = length;
+            if (fire(s, length)) s.stop();
+            return;
     }
 }
 

@@ -169,22 +169,24 @@ void bindMaterial(TypeBuilder<Material>& b) {
         .property(u"shader", &Material::shader, &Material::setShader)
         .property(u"mainTexture", &Material::mainTexture, &Material::setMainTexture)
         .property(
-            u"mainTextureOffset", [](const Material& m) { return make<Vector2>(m.mainTextureOffset()); },
+            u"mainTextureOffset",
+            [](const Material& m) { return make<Vector2>(m.mainTextureOffset()); },
             &Material::setMainTextureOffset)
         .property(
-            u"mainTextureScale", [](const Material& m) { return make<Vector2>(m.mainTextureScale()); },
+            u"mainTextureScale",
+            [](const Material& m) { return make<Vector2>(m.mainTextureScale()); },
             &Material::setMainTextureScale)
-        .method(u"GetFloat", [](const Material& m, std::u16string n) { return m.getFloat(utf8(n)); })
+        .method(u"GetFloat",
+                [](const Material& m, std::u16string n) { return m.getFloat(utf8(n)); })
         .arg(u"name")
-        .method(u"SetFloat",
-                [](Material& m, std::u16string n, float v) { m.setFloat(utf8(n), v); })
+        .method(u"SetFloat", [](Material& m, std::u16string n, float v) { m.setFloat(utf8(n), v); })
         .arg(u"name")
         .arg(u"value")
-        .method(u"GetVector",
-                [](const Material& m, std::u16string n) { return make<Vector4>(m.getVector(utf8(n))); })
+        .method(u"GetVector", [](const Material& m,
+                                 std::u16string n) { return make<Vector4>(m.getVector(utf8(n))); })
         .arg(u"name")
-        .method(u"SetVector", [](Material& m, std::u16string n,
-                                 const Vector4& v) { m.setVector(utf8(n), v); })
+        .method(u"SetVector",
+                [](Material& m, std::u16string n, const Vector4& v) { m.setVector(utf8(n), v); })
         .arg(u"name")
         .arg(u"value")
         .method(u"GetTexture",
@@ -202,7 +204,8 @@ void bindDrawable(TypeBuilder<Drawable>& b) {
         .property(u"sharedMaterial", &Drawable::sharedMaterial, &Drawable::setSharedMaterial)
         .property(u"material", &Drawable::material, &Drawable::setSharedMaterial)
         .property(
-            u"sharedMaterials", [](const Drawable& d) { return materialArray(d.sharedMaterials()); },
+            u"sharedMaterials",
+            [](const Drawable& d) { return materialArray(d.sharedMaterials()); },
             [](Drawable& d, const Array* a) { d.setSharedMaterials(materialsOf(a)); })
         .params({&HostType::arrayOf(Material::staticType())})
         .property(
@@ -247,8 +250,8 @@ const HostType& Drawable::staticType() {
 }
 
 const HostType& SpriteDrawable::staticType() {
-    static const HostType type = describe<SpriteDrawable>(
-        u"Engine", u"SpriteDrawable", [](TypeBuilder<SpriteDrawable>& b) {
+    static const HostType type =
+        describe<SpriteDrawable>(u"Engine", u"SpriteDrawable", [](TypeBuilder<SpriteDrawable>& b) {
             b.base<Drawable>().property(u"sprite", &SpriteDrawable::sprite,
                                         &SpriteDrawable::setSprite);
         });

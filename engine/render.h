@@ -130,7 +130,9 @@ public:
 protected:
     Drawable() = default;
     Drawable(const Drawable& other)
-        : Attachment(other), sortingOrder_(other.sortingOrder_), materials_(other.materials_),
+        : Attachment(other),
+          sortingOrder_(other.sortingOrder_),
+          materials_(other.materials_),
           own_(other.materials_.size(), false) {}
 
 private:

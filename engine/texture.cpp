@@ -129,8 +129,8 @@ bool Texture2::loadImage(std::span<const std::uint8_t> bytes) {
     checkAlive();
     ImageResult r = decodeImage(bytes);
     if (!r.image) {
-        writeLog(LogSeverity::Warning, std::string(msg::kImageNotLoaded) + "\"" + name() +
-                                           "\": " + r.error);
+        writeLog(LogSeverity::Warning,
+                 std::string(msg::kImageNotLoaded) + "\"" + name() + "\": " + r.error);
         return false;
     }
     const DecodedImage& image = *r.image;
@@ -155,8 +155,8 @@ void Texture2::readScreen(const Rect& area, std::int32_t destX, std::int32_t des
     const auto w = static_cast<std::int32_t>(area.width);
     const auto h = static_cast<std::int32_t>(area.height);
     if (x0 < 0 || y0 < 0 || x0 + w > sw || y0 + h > sh)
-        writeLog(LogSeverity::Warning, std::string(msg::kScreenReadOutside) +
-                                           utf16ToUtf8(textOf(area.toString())));
+        writeLog(LogSeverity::Warning,
+                 std::string(msg::kScreenReadOutside) + utf16ToUtf8(textOf(area.toString())));
     for (std::int32_t j = 0; j < h; ++j) {
         const std::int32_t sy = y0 + j, ty = destY + j;
         if (sy < 0 || sy >= sh || ty < 0 || ty >= height_) continue;
@@ -247,10 +247,8 @@ void bindTexture2(TypeBuilder<Texture2>& b) {
         .arg(u"format")
         .arg(u"mipmap")
         .property(u"format", &Texture2::format)
-        .method(u"GetPixel",
-                [](const Texture2& t, std::int32_t x, std::int32_t y) {
-                    return make<Color>(t.pixel(x, y));
-                })
+        .method(u"GetPixel", [](const Texture2& t, std::int32_t x,
+                                std::int32_t y) { return make<Color>(t.pixel(x, y)); })
         .arg(u"x")
         .arg(u"y")
         .method(u"SetPixel", &Texture2::setPixel)

@@ -65,8 +65,7 @@ class Texture2 final : public TextureBase {
 
 public:
     // Every pixel is clear black (alpha 1 in RGB24).
-    Texture2(std::int32_t width, std::int32_t height,
-             TextureFormat format = TextureFormat::ARGB32);
+    Texture2(std::int32_t width, std::int32_t height, TextureFormat format = TextureFormat::ARGB32);
 
     TextureFormat format() const noexcept { return format_; }
 

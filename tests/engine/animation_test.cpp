@@ -70,8 +70,9 @@ TEST_F(ClipPlayerTest, EventsReachTheBehavioursAtTheirTimesAndAOnceClipStopsAtIt
 TEST_F(ClipPlayerTest, ALoopWrapsAndCallsItsEventsAgain) {
     player.addClip(clipWithEvents("Spin", 0.2f, ClipWrap::Loop, {{0.0f, "zero"}, {0.15f, "late"}}));
     player.play("Spin");
-    EXPECT_EQ(frames(5), (Lines{"frame 1", "R:echo zero", "frame 2", "R:echo late", "frame 3",
-                                "R:echo zero", "frame 4", "R:echo late", "frame 5", "R:echo zero"}));
+    EXPECT_EQ(frames(5),
+              (Lines{"frame 1", "R:echo zero", "frame 2", "R:echo late", "frame 3", "R:echo zero",
+                     "frame 4", "R:echo late", "frame 5", "R:echo zero"}));
     EXPECT_TRUE(player.isPlaying("Spin"));
 }
 
@@ -112,8 +113,8 @@ TEST_F(ClipPlayerTest, ScaledTimeDrivesTheClips) {
 }
 
 TEST_F(ClipPlayerTest, SettingTheTimeAndSamplingCallsTheEventsPassed) {
-    player.addClip(clipWithEvents("Real", 1.0f, ClipWrap::Loop,
-                                  {{0.0f, "a"}, {0.5f, "b"}, {0.9f, "c"}}));
+    player.addClip(
+        clipWithEvents("Real", 1.0f, ClipWrap::Loop, {{0.0f, "a"}, {0.5f, "b"}, {0.9f, "c"}}));
     player.play("Real");
     engine.clock().setTimeScale(0.0);  // the clock moves nothing
     AnimClipState& s = *player.state("Real");
@@ -163,7 +164,8 @@ TEST_F(ClipPlayerTest, AnUnknownClipOrAnEventWithoutReceiverWarns) {
     const auto entries = log.entries();
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].text, std::string(msg::kClipUnknown) + "Nope of \"Actor\"");
-    EXPECT_EQ(entries[1].text, std::string(msg::kClipEventNoReceiver) + "NobodyHasThis of \"Actor\"");
+    EXPECT_EQ(entries[1].text,
+              std::string(msg::kClipEventNoReceiver) + "NobodyHasThis of \"Actor\"");
     EXPECT_EQ(entries[1].severity, LogSeverity::Warning);
 }
 

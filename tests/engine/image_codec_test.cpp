@@ -40,8 +40,8 @@ Bytes makePng(std::int32_t width, std::int32_t height, const Bytes& rgba, bool a
 }
 
 // 3 x 2: red, green, blue over half-clear white, black, clear grey.
-const Bytes kSmall = {255, 0, 0, 255,   0, 255, 0, 255,  0, 0, 255, 255,
-                      255, 255, 255, 128, 0, 0, 0, 255,   90, 90, 90, 0};
+const Bytes kSmall = {255, 0,   0,   255, 0, 255, 0, 255, 0,  0,  255, 255,
+                      255, 255, 255, 128, 0, 0,   0, 255, 90, 90, 90,  0};
 
 Bytes solid(std::int32_t width, std::int32_t height, std::uint8_t r, std::uint8_t g,
             std::uint8_t b) {
@@ -91,8 +91,8 @@ TEST(ImageCodec, ALowerQualityGivesASmallerJpeg) {
     std::uint32_t x = 12345;
     for (int i = 0; i < 64 * 64; ++i) {
         x = x * 1103515245u + 12345u;
-        noisy.insert(noisy.end(), {std::uint8_t(x >> 24), std::uint8_t(x >> 16),
-                                   std::uint8_t(x >> 8), 255});
+        noisy.insert(noisy.end(),
+                     {std::uint8_t(x >> 24), std::uint8_t(x >> 16), std::uint8_t(x >> 8), 255});
     }
     EXPECT_LT(encodeJpeg(noisy, 64, 64, 10).size(), encodeJpeg(noisy, 64, 64, 95).size());
     // Out-of-range qualities are clamped, not refused.
@@ -189,8 +189,8 @@ TEST(TextureImages, ACorruptFileLeavesTheTextureAndWarns) {
     const auto entries = log.entries();
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].severity, LogSeverity::Warning);
-    EXPECT_TRUE(entries[0].text.starts_with(std::string(msg::kImageNotLoaded) + "\"__bg\": " +
-                                            std::string(msg::kImagePngFailed)))
+    EXPECT_TRUE(entries[0].text.starts_with(std::string(msg::kImageNotLoaded) +
+                                            "\"__bg\": " + std::string(msg::kImagePngFailed)))
         << entries[0].text;
 }
 

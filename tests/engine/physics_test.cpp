@@ -35,6 +35,7 @@ TEST_F(Contacts, BothNodesGetTheContactThatTheirCollidersMake) {
         ContactKind kind;
         Lines lines;
     };
+    // clang-format off
     const Case cases[] = {
         {"bodies and solid colliders", true, true, true, true, false, false, ContactKind::Collision,
          {"A:contact", "B:contact"}},
@@ -45,6 +46,7 @@ TEST_F(Contacts, BothNodesGetTheContactThatTheirCollidersMake) {
         {"no body", true, true, false, false, false, false, ContactKind::None, {}},
         {"a side without collider", true, false, true, true, false, false, ContactKind::None, {}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Journal j;  // before the engine, whose end still writes to it

@@ -18,7 +18,7 @@ TEST(Texture, ASideOfZeroOrBeyond8192IsAClearFailure) {
     const struct {
         std::int32_t width, height;
         std::u16string_view param;
-    } bad[] = {{0, 1, u"width"},     {1, 0, u"height"},   {-4, 4, u"width"},
+    } bad[] = {{0, 1, u"width"},    {1, 0, u"height"},    {-4, 4, u"width"},
                {8193, 1, u"width"}, {1, 8193, u"height"}, {1 << 30, 1 << 30, u"width"}};
     for (const auto& c : bad) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
@@ -53,8 +53,8 @@ TEST(Texture, ReadsOutsideFollowTheWrapModeAndWritesOutsideAreDropped) {
     Texture2 t(3, 1);
     t.setPixel(0, 0, Color(1, 0, 0));
     t.setPixel(2, 0, Color(0, 0, 1));
-    t.setPixel(3, 0, Color(0, 1, 0));   // outside: nothing
-    t.setPixel(-1, 0, Color(0, 1, 0));  // outside: nothing
+    t.setPixel(3, 0, Color(0, 1, 0));           // outside: nothing
+    t.setPixel(-1, 0, Color(0, 1, 0));          // outside: nothing
     EXPECT_EQ(t.pixel(3, 0), Color(1, 0, 0));   // repeats
     EXPECT_EQ(t.pixel(-1, 5), Color(0, 0, 1));  // repeats
     t.setWrap(TextureWrap::Clamp);
