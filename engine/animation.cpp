@@ -238,6 +238,7 @@ void bindState(TypeBuilder<AnimClipState>& b) {
 
 void bindPlayer(TypeBuilder<ClipPlayer>& b) {
     b.base<Behaviour>()
+        .ctor<>()
         .property(u"clip", [](const ClipPlayer& p) { return Ref<AnimClip>(p.defaultClip()); })
         .property(u"isPlaying", [](const ClipPlayer& p) { return p.isPlaying(); })
         .field(u"playAutomatically", &ClipPlayer::playAutomatically)

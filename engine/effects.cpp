@@ -29,7 +29,7 @@ Drawable* UvScroll::renderer() const {
 const HostType& skeletal::SkeletonPlayer::staticType() {
     static const HostType type = describe<SkeletonPlayer>(
         u"Engine.Skeletal", u"SkeletonPlayer", [](TypeBuilder<SkeletonPlayer>& b) {
-            b.base<Attachment>().property(u"renderer", [](const SkeletonPlayer& p) {
+            b.base<Attachment>().ctor<>().property(u"renderer", [](const SkeletonPlayer& p) {
                 return Ref<MeshDrawable>(p.renderer());
             });
         });
@@ -39,7 +39,7 @@ const HostType& skeletal::SkeletonPlayer::staticType() {
 const HostType& ParticleEmitter::staticType() {
     static const HostType type = describe<ParticleEmitter>(
         u"Engine", u"ParticleEmitter", [](TypeBuilder<ParticleEmitter>& b) {
-            b.base<Attachment>().property(u"renderer", [](const ParticleEmitter& p) {
+            b.base<Attachment>().ctor<>().property(u"renderer", [](const ParticleEmitter& p) {
                 return Ref<ParticleDrawable>(p.renderer());
             });
         });
@@ -49,7 +49,7 @@ const HostType& ParticleEmitter::staticType() {
 const HostType& UvScroll::staticType() {
     static const HostType type =
         describe<UvScroll>(u"Engine", u"UvScroll", [](TypeBuilder<UvScroll>& b) {
-            b.base<Attachment>().property(
+            b.base<Attachment>().ctor<>().property(
                 u"renderer", [](const UvScroll& u) { return Ref<Drawable>(u.renderer()); });
         });
     return type;

@@ -56,7 +56,7 @@ const HostType& Collider2::staticType() {
 const HostType& BoxCollider2::staticType() {
     static const HostType type =
         describe<BoxCollider2>(u"Engine", u"BoxCollider2", [](TypeBuilder<BoxCollider2>& b) {
-            b.base<Collider2>().property(
+            b.base<Collider2>().ctor<>().property(
                 u"size", [](const BoxCollider2& c) { return make<Vector2>(c.size); },
                 [](BoxCollider2& c, const Vector2& v) { c.size = v; });
         });
@@ -66,7 +66,7 @@ const HostType& BoxCollider2::staticType() {
 const HostType& CircleCollider2::staticType() {
     static const HostType type = describe<CircleCollider2>(
         u"Engine", u"CircleCollider2", [](TypeBuilder<CircleCollider2>& b) {
-            b.base<Collider2>().field(u"radius", &CircleCollider2::radius);
+            b.base<Collider2>().ctor<>().field(u"radius", &CircleCollider2::radius);
         });
     return type;
 }
@@ -74,6 +74,7 @@ const HostType& CircleCollider2::staticType() {
 const HostType& Body2::staticType() {
     static const HostType type = describe<Body2>(u"Engine", u"Body2", [](TypeBuilder<Body2>& b) {
         b.base<Attachment>()
+            .ctor<>()
             .field(u"isKinematic", &Body2::isKinematic)
             .field(u"simulated", &Body2::simulated)
             .field(u"gravityScale", &Body2::gravityScale);
@@ -95,6 +96,7 @@ const HostType& BoxCollider3::staticType() {
     static const HostType type =
         describe<BoxCollider3>(u"Engine", u"BoxCollider3", [](TypeBuilder<BoxCollider3>& b) {
             b.base<Collider3>()
+                .ctor<>()
                 .property(
                     u"center", [](const BoxCollider3& c) { return make<Vector3>(c.center); },
                     [](BoxCollider3& c, const Vector3& v) { c.center = v; })
@@ -108,6 +110,7 @@ const HostType& BoxCollider3::staticType() {
 const HostType& Body3::staticType() {
     static const HostType type = describe<Body3>(u"Engine", u"Body3", [](TypeBuilder<Body3>& b) {
         b.base<Attachment>()
+            .ctor<>()
             .field(u"isKinematic", &Body3::isKinematic)
             .field(u"useGravity", &Body3::useGravity);
     });

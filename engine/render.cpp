@@ -252,22 +252,23 @@ const HostType& Drawable::staticType() {
 const HostType& SpriteDrawable::staticType() {
     static const HostType type =
         describe<SpriteDrawable>(u"Engine", u"SpriteDrawable", [](TypeBuilder<SpriteDrawable>& b) {
-            b.base<Drawable>().property(u"sprite", &SpriteDrawable::sprite,
-                                        &SpriteDrawable::setSprite);
+            b.base<Drawable>().ctor<>().property(u"sprite", &SpriteDrawable::sprite,
+                                                 &SpriteDrawable::setSprite);
         });
     return type;
 }
 
 const HostType& MeshDrawable::staticType() {
-    static const HostType type = describe<MeshDrawable>(
-        u"Engine", u"MeshDrawable", [](TypeBuilder<MeshDrawable>& b) { b.base<Drawable>(); });
+    static const HostType type =
+        describe<MeshDrawable>(u"Engine", u"MeshDrawable",
+                               [](TypeBuilder<MeshDrawable>& b) { b.base<Drawable>().ctor<>(); });
     return type;
 }
 
 const HostType& ParticleDrawable::staticType() {
-    static const HostType type =
-        describe<ParticleDrawable>(u"Engine", u"ParticleDrawable",
-                                   [](TypeBuilder<ParticleDrawable>& b) { b.base<Drawable>(); });
+    static const HostType type = describe<ParticleDrawable>(
+        u"Engine", u"ParticleDrawable",
+        [](TypeBuilder<ParticleDrawable>& b) { b.base<Drawable>().ctor<>(); });
     return type;
 }
 

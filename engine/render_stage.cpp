@@ -17,6 +17,7 @@ const HostType& ViewCamera::staticType() {
     static const HostType type =
         describe<ViewCamera>(u"Engine", u"ViewCamera", [](TypeBuilder<ViewCamera>& b) {
             b.base<Attachment>()
+                .ctor<>()
                 .field(u"targetTexture", &ViewCamera::target)
                 .field(u"orthographic", &ViewCamera::orthographic)
                 .field(u"orthographicSize", &ViewCamera::orthographicSize)
