@@ -221,7 +221,8 @@ std::string utf8(std::u16string_view s) {
 }
 
 void bindState(TypeBuilder<AnimClipState>& b) {
-    b.property(u"name", [](const AnimClipState& s) { return utf8ToUtf16(s.name()); })
+    b.guard(&requireMainThread)
+        .property(u"name", [](const AnimClipState& s) { return utf8ToUtf16(s.name()); })
         .property(u"clip", &AnimClipState::clip)
         .property(u"length", &AnimClipState::length)
         .property(u"enabled", &AnimClipState::playing)
@@ -237,7 +238,8 @@ void bindState(TypeBuilder<AnimClipState>& b) {
 }
 
 void bindPlayer(TypeBuilder<ClipPlayer>& b) {
-    b.base<Behaviour>()
+    b.guard(&requireMainThread)
+        .base<Behaviour>()
         .ctor<>()
         .property(u"clip", [](const ClipPlayer& p) { return Ref<AnimClip>(p.defaultClip()); })
         .property(u"isPlaying", [](const ClipPlayer& p) { return p.isPlaying(); })
@@ -285,7 +287,8 @@ const HostType& hostEnumType(ClipWrap) {
 const HostType& AnimClip::staticType() {
     static const HostType type =
         describe<AnimClip>(u"Engine", u"AnimClip", [](TypeBuilder<AnimClip>& b) {
-            b.property(u"name", [](const AnimClip& c) { return utf8ToUtf16(c.name()); })
+            b.guard(&requireMainThread)
+                .property(u"name", [](const AnimClip& c) { return utf8ToUtf16(c.name()); })
                 .property(u"length", &AnimClip::length)
                 .property(u"wrapMode", &AnimClip::wrap, &AnimClip::setWrap);
         });

@@ -1,6 +1,7 @@
 #include "engine/effects.h"
 
 #include "core/binder.h"
+#include "engine/engine.h"
 #include "engine/node.h"
 
 namespace zoka::engine {
@@ -29,9 +30,11 @@ Drawable* UvScroll::renderer() const {
 const HostType& skeletal::SkeletonPlayer::staticType() {
     static const HostType type = describe<SkeletonPlayer>(
         u"Engine.Skeletal", u"SkeletonPlayer", [](TypeBuilder<SkeletonPlayer>& b) {
-            b.base<Attachment>().ctor<>().property(u"renderer", [](const SkeletonPlayer& p) {
-                return Ref<MeshDrawable>(p.renderer());
-            });
+            b.guard(&requireMainThread)
+                .base<Attachment>()
+                .ctor<>()
+                .property(u"renderer",
+                          [](const SkeletonPlayer& p) { return Ref<MeshDrawable>(p.renderer()); });
         });
     return type;
 }
@@ -39,9 +42,12 @@ const HostType& skeletal::SkeletonPlayer::staticType() {
 const HostType& ParticleEmitter::staticType() {
     static const HostType type = describe<ParticleEmitter>(
         u"Engine", u"ParticleEmitter", [](TypeBuilder<ParticleEmitter>& b) {
-            b.base<Attachment>().ctor<>().property(u"renderer", [](const ParticleEmitter& p) {
-                return Ref<ParticleDrawable>(p.renderer());
-            });
+            b.guard(&requireMainThread)
+                .base<Attachment>()
+                .ctor<>()
+                .property(u"renderer", [](const ParticleEmitter& p) {
+                    return Ref<ParticleDrawable>(p.renderer());
+                });
         });
     return type;
 }
@@ -49,8 +55,11 @@ const HostType& ParticleEmitter::staticType() {
 const HostType& UvScroll::staticType() {
     static const HostType type =
         describe<UvScroll>(u"Engine", u"UvScroll", [](TypeBuilder<UvScroll>& b) {
-            b.base<Attachment>().ctor<>().property(
-                u"renderer", [](const UvScroll& u) { return Ref<Drawable>(u.renderer()); });
+            b.guard(&requireMainThread)
+                .base<Attachment>()
+                .ctor<>()
+                .property(u"renderer",
+                          [](const UvScroll& u) { return Ref<Drawable>(u.renderer()); });
         });
     return type;
 }

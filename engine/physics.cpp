@@ -1,6 +1,7 @@
 #include "engine/physics.h"
 
 #include "core/binder.h"
+#include "engine/engine.h"
 #include "engine/node.h"
 #include "engine/world.h"
 
@@ -43,7 +44,8 @@ const HostType& Collider2::staticType() {
     static const HostType type = describe<Collider2>(
         u"Engine", u"Collider2",
         [](TypeBuilder<Collider2>& b) {
-            b.base<Attachment>()
+            b.guard(&requireMainThread)
+                .base<Attachment>()
                 .field(u"isTrigger", &Collider2::isTrigger)
                 .property(
                     u"offset", [](const Collider2& c) { return make<Vector2>(c.offset); },
@@ -56,9 +58,12 @@ const HostType& Collider2::staticType() {
 const HostType& BoxCollider2::staticType() {
     static const HostType type =
         describe<BoxCollider2>(u"Engine", u"BoxCollider2", [](TypeBuilder<BoxCollider2>& b) {
-            b.base<Collider2>().ctor<>().property(
-                u"size", [](const BoxCollider2& c) { return make<Vector2>(c.size); },
-                [](BoxCollider2& c, const Vector2& v) { c.size = v; });
+            b.guard(&requireMainThread)
+                .base<Collider2>()
+                .ctor<>()
+                .property(
+                    u"size", [](const BoxCollider2& c) { return make<Vector2>(c.size); },
+                    [](BoxCollider2& c, const Vector2& v) { c.size = v; });
         });
     return type;
 }
@@ -66,14 +71,18 @@ const HostType& BoxCollider2::staticType() {
 const HostType& CircleCollider2::staticType() {
     static const HostType type = describe<CircleCollider2>(
         u"Engine", u"CircleCollider2", [](TypeBuilder<CircleCollider2>& b) {
-            b.base<Collider2>().ctor<>().field(u"radius", &CircleCollider2::radius);
+            b.guard(&requireMainThread)
+                .base<Collider2>()
+                .ctor<>()
+                .field(u"radius", &CircleCollider2::radius);
         });
     return type;
 }
 
 const HostType& Body2::staticType() {
     static const HostType type = describe<Body2>(u"Engine", u"Body2", [](TypeBuilder<Body2>& b) {
-        b.base<Attachment>()
+        b.guard(&requireMainThread)
+            .base<Attachment>()
             .ctor<>()
             .field(u"isKinematic", &Body2::isKinematic)
             .field(u"simulated", &Body2::simulated)
@@ -86,7 +95,9 @@ const HostType& Collider3::staticType() {
     static const HostType type = describe<Collider3>(
         u"Engine", u"Collider3",
         [](TypeBuilder<Collider3>& b) {
-            b.base<Attachment>().field(u"isTrigger", &Collider3::isTrigger);
+            b.guard(&requireMainThread)
+                .base<Attachment>()
+                .field(u"isTrigger", &Collider3::isTrigger);
         },
         TypeFlags::Abstract);
     return type;
@@ -95,7 +106,8 @@ const HostType& Collider3::staticType() {
 const HostType& BoxCollider3::staticType() {
     static const HostType type =
         describe<BoxCollider3>(u"Engine", u"BoxCollider3", [](TypeBuilder<BoxCollider3>& b) {
-            b.base<Collider3>()
+            b.guard(&requireMainThread)
+                .base<Collider3>()
                 .ctor<>()
                 .property(
                     u"center", [](const BoxCollider3& c) { return make<Vector3>(c.center); },
@@ -109,7 +121,8 @@ const HostType& BoxCollider3::staticType() {
 
 const HostType& Body3::staticType() {
     static const HostType type = describe<Body3>(u"Engine", u"Body3", [](TypeBuilder<Body3>& b) {
-        b.base<Attachment>()
+        b.guard(&requireMainThread)
+            .base<Attachment>()
             .ctor<>()
             .field(u"isKinematic", &Body3::isKinematic)
             .field(u"useGravity", &Body3::useGravity);

@@ -6,6 +6,7 @@
 #include "core/binder.h"
 #include "core/exception.h"
 #include "core/utf.h"
+#include "engine/engine.h"
 #include "engine/messages.h"
 
 namespace zoka::engine {
@@ -159,7 +160,8 @@ std::string utf8(std::u16string_view s) {
 }
 
 void bindMaterial(TypeBuilder<Material>& b) {
-    b.ctor([](Ref<Shader> shader) { return make<Material>(std::move(shader)); })
+    b.guard(&requireMainThread)
+        .ctor([](Ref<Shader> shader) { return make<Material>(std::move(shader)); })
         .arg(u"shader")
         .ctor([](const Material& source) { return make<Material>(source); })
         .arg(u"source")
@@ -199,7 +201,8 @@ void bindMaterial(TypeBuilder<Material>& b) {
 }
 
 void bindDrawable(TypeBuilder<Drawable>& b) {
-    b.base<Attachment>()
+    b.guard(&requireMainThread)
+        .base<Attachment>()
         .property(u"sortingOrder", &Drawable::sortingOrder, &Drawable::setSortingOrder)
         .property(u"sharedMaterial", &Drawable::sharedMaterial, &Drawable::setSharedMaterial)
         .property(u"material", &Drawable::material, &Drawable::setSharedMaterial)
@@ -218,7 +221,8 @@ void bindDrawable(TypeBuilder<Drawable>& b) {
 
 const HostType& Shader::staticType() {
     static const HostType type = describe<Shader>(u"Engine", u"Shader", [](TypeBuilder<Shader>& b) {
-        b.property(u"name", [](const Shader& s) { return utf8ToUtf16(s.name()); })
+        b.guard(&requireMainThread)
+            .property(u"name", [](const Shader& s) { return utf8ToUtf16(s.name()); })
             .staticMethod(u"Find", [](std::u16string name) { return Shader::find(utf8(name)); })
             .arg(u"name");
     });
@@ -232,7 +236,8 @@ const HostType& Material::staticType() {
 
 const HostType& Sprite::staticType() {
     static const HostType type = describe<Sprite>(u"Engine", u"Sprite", [](TypeBuilder<Sprite>& b) {
-        b.property(u"texture", &Sprite::texture)
+        b.guard(&requireMainThread)
+            .property(u"texture", &Sprite::texture)
             .property(u"rect", [](const Sprite& s) { return make<Rect>(s.rect()); })
             .property(u"pivot", [](const Sprite& s) { return make<Vector2>(s.pivot()); })
             .staticMethod(u"Create", &Sprite::create)
@@ -252,23 +257,27 @@ const HostType& Drawable::staticType() {
 const HostType& SpriteDrawable::staticType() {
     static const HostType type =
         describe<SpriteDrawable>(u"Engine", u"SpriteDrawable", [](TypeBuilder<SpriteDrawable>& b) {
-            b.base<Drawable>().ctor<>().property(u"sprite", &SpriteDrawable::sprite,
-                                                 &SpriteDrawable::setSprite);
+            b.guard(&requireMainThread)
+                .base<Drawable>()
+                .ctor<>()
+                .property(u"sprite", &SpriteDrawable::sprite, &SpriteDrawable::setSprite);
         });
     return type;
 }
 
 const HostType& MeshDrawable::staticType() {
     static const HostType type =
-        describe<MeshDrawable>(u"Engine", u"MeshDrawable",
-                               [](TypeBuilder<MeshDrawable>& b) { b.base<Drawable>().ctor<>(); });
+        describe<MeshDrawable>(u"Engine", u"MeshDrawable", [](TypeBuilder<MeshDrawable>& b) {
+            b.guard(&requireMainThread).base<Drawable>().ctor<>();
+        });
     return type;
 }
 
 const HostType& ParticleDrawable::staticType() {
     static const HostType type = describe<ParticleDrawable>(
-        u"Engine", u"ParticleDrawable",
-        [](TypeBuilder<ParticleDrawable>& b) { b.base<Drawable>().ctor<>(); });
+        u"Engine", u"ParticleDrawable", [](TypeBuilder<ParticleDrawable>& b) {
+            b.guard(&requireMainThread).base<Drawable>().ctor<>();
+        });
     return type;
 }
 

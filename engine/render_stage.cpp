@@ -1,6 +1,7 @@
 #include "engine/render_stage.h"
 
 #include "core/binder.h"
+#include "engine/engine.h"
 #include "engine/node.h"
 #include "engine/world.h"
 
@@ -16,7 +17,8 @@ Node& buildRenderStage(Node& root, std::int32_t width, std::int32_t height) {
 const HostType& ViewCamera::staticType() {
     static const HostType type =
         describe<ViewCamera>(u"Engine", u"ViewCamera", [](TypeBuilder<ViewCamera>& b) {
-            b.base<Attachment>()
+            b.guard(&requireMainThread)
+                .base<Attachment>()
                 .ctor<>()
                 .field(u"targetTexture", &ViewCamera::target)
                 .field(u"orthographic", &ViewCamera::orthographic)

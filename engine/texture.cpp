@@ -7,6 +7,7 @@
 #include "core/binder.h"
 #include "core/exception.h"
 #include "core/utf.h"
+#include "engine/engine.h"
 #include "engine/host_bytes.h"
 #include "engine/image_codec.h"
 #include "engine/log.h"
@@ -204,7 +205,8 @@ const HostType& TextureBase::staticType() {
     static const HostType type = describe<TextureBase>(
         u"Engine", u"TextureBase",
         [](TypeBuilder<TextureBase>& b) {
-            b.property(u"width", &TextureBase::width)
+            b.guard(&requireMainThread)
+                .property(u"width", &TextureBase::width)
                 .property(u"height", &TextureBase::height)
                 .property(
                     u"name", [](const TextureBase& t) { return utf8ToUtf16(t.name()); },
@@ -235,7 +237,8 @@ std::vector<Color> colorsOf(const Array* array) {
 }
 
 void bindTexture2(TypeBuilder<Texture2>& b) {
-    b.base<TextureBase>()
+    b.guard(&requireMainThread)
+        .base<TextureBase>()
         .ctor([](std::int32_t w, std::int32_t h) { return make<Texture2>(w, h); })
         .arg(u"width")
         .arg(u"height")
@@ -287,7 +290,8 @@ const HostType& Texture2::staticType() {
 const HostType& RenderTarget::staticType() {
     static const HostType type =
         describe<RenderTarget>(u"Engine", u"RenderTarget", [](TypeBuilder<RenderTarget>& b) {
-            b.base<TextureBase>()
+            b.guard(&requireMainThread)
+                .base<TextureBase>()
                 .ctor([](std::int32_t w, std::int32_t h, std::int32_t depth) {
                     return make<RenderTarget>(w, h, depth);
                 })
