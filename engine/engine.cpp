@@ -20,7 +20,7 @@ std::atomic<Engine*>& currentEngine() {
     return engine;
 }
 
-constexpr std::string_view kPhaseNames[] = {"begin", "after late frame", "end"};
+constexpr std::string_view kPhaseNames[] = {"begin", "after frame", "after late frame", "end"};
 static_assert(std::size(kPhaseNames) == static_cast<std::size_t>(FramePhase::End) + 1);
 
 }  // namespace
@@ -79,6 +79,7 @@ void Engine::step(double unscaledSeconds) {
     world_.runPendingWakes();
     world_.runPendingStarts();
     world_.runFrameHooks();
+    runPhase(FramePhase::AfterFrame);
     routines_.resumeDue();
     world_.runLateFrameHooks();
     runPhase(FramePhase::AfterLateFrame);

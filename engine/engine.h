@@ -7,7 +7,8 @@
 //      and touches; phase work of FramePhase::Begin
 //   2. the main-thread inbox (work finished on other threads)
 //   3. pending wakes (of scenes built last frame), then pending starts
-//   4. frame hooks, in the order the behaviours were added
+//   4. frame hooks, in the order the behaviours were added; phase work of
+//      FramePhase::AfterFrame (the widget toolkit's tweens)
 //   5. routine resumption, in the order the routines were started
 //   6. late-frame hooks; phase work of FramePhase::AfterLateFrame
 //   7. end-of-frame waits
@@ -40,7 +41,7 @@
 
 namespace zoka::engine {
 
-enum class FramePhase { Begin, AfterLateFrame, End };
+enum class FramePhase { Begin, AfterFrame, AfterLateFrame, End };
 
 class Engine {
 public:

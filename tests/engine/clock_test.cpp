@@ -101,6 +101,7 @@ TEST(FrameOrder, EveryStepRunsInItsPlace) {
     engine.addPhaseWork(FramePhase::Begin, [&] { journal.add("phase begin"); });
     engine.addPhaseWork(FramePhase::AfterLateFrame, [&] { journal.add("phase after late"); });
     engine.addPhaseWork(FramePhase::End, [&] { journal.add("phase end"); });
+    engine.addPhaseWork(FramePhase::AfterFrame, [&] { journal.add("phase after frame"); });
     mainInbox().post([&] { journal.add("inbox"); });
     const auto r = [&]() -> Routine {
         co_await wait::frame();
@@ -118,7 +119,7 @@ TEST(FrameOrder, EveryStepRunsInItsPlace) {
     journal.take();
     engine.runFrames(1, 0.1);
     EXPECT_EQ(journal.take(),
-              (Lines{"phase begin", "inbox", "A:start", "A:frame", "routine", "A:late",
+              (Lines{"phase begin", "inbox", "A:start", "A:frame", "phase after frame", "routine", "A:late",
                      "phase after late", "end of frame", "destruction", "scene", "phase end"}));
 }
 
