@@ -24,7 +24,7 @@ void WidgetGrid::reposition() {
         const std::size_t across = perLine ? i / perLine : 0;
         const bool rows = arrangement == Arrangement::Horizontal;
         const float x = cellWidth * static_cast<float>(rows ? along : across);
-        const float y = -cellHeight * static_cast<float>(rows ? across : along);
+        const float y = 0.0f - cellHeight * static_cast<float>(rows ? across : along);
         cells[i]->setLocalPosition({x, y, cells[i]->localPosition().z});
     }
 }
