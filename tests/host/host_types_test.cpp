@@ -78,29 +78,22 @@ const std::map<HostTypeGroup, std::set<std::u16string_view>> kExpectedMissing = 
       u"MovieControlMode", u"MovieScalingMode", u"MoviePlayer", u"StoredSettings", u"ContentCache",
       u"EngineLog", u"WebRequest", u"WebForm", u"WaitSeconds"
     }},
-    {Toolkit, {  // 102 keywords
-      // The widget toolkit stand-in.
-      u"WidgetRect", u"Widget", u"Label", u"BasicSprite", u"SpriteWidget", u"TextureWidget",
-      u"WidgetRoot", u"WidgetAnchor", u"WidgetStretch", u"WidgetGrid", u"WidgetTable",
-      u"WidgetContainer", u"Panel", u"ScrollView", u"ScrollBar", u"ProgressBar", u"Slider",
-      u"WrapContent", u"Atlas", u"AtlasSprite", u"Font", u"BitmapFont", u"Button", u"ButtonColour",
-      u"ButtonScale", u"ButtonOffset", u"ButtonRotation", u"ButtonActivate", u"ButtonMessage",
-      u"ButtonKeys", u"ButtonSoundEffect", u"Toggle", u"ToggledObjects", u"InputField",
-      u"PopupList", u"DragObject", u"DragScrollView", u"DragDropItem", u"DragDropContainer",
-      u"CenterOnChild", u"CenterOnClick", u"EventTrigger", u"PlayTween", u"PlayAnimation", u"Tween",
-      u"PositionTween", u"ScaleTween", u"RotationTween", u"AlphaTween", u"ColourTween",
-      u"WidthTween", u"HeightTween", u"TransformTween", u"VolumeTween", u"FovTween",
-      u"OrthoSizeTween", u"PositionSpring", u"PanelSpring", u"Tween[]", u"PositionTween[]",
-      u"ScaleTween[]", u"AlphaTween[]", u"ColourTween[]", u"Widget[]", u"Label[]",
-      u"SpriteWidget[]", u"Button[]", u"Toggle[]", u"Tween.Method", u"Tween.Style", u"PlayTrigger",
-      u"PlayDirection", u"Widget.Pivot", u"Label.Pivot", u"Label.Overflow", u"Label.Effect",
-      u"Label.Modifier", u"BasicSprite.Type", u"BasicSprite.FillDirection", u"BasicSprite.Flip",
-      u"Panel.Clipping", u"ScrollView.Movement", u"ScrollView.DragEffect",
-      u"ScrollView.ShowCondition", u"InputField.InputType", u"InputField.Validation",
-      u"InputField.KeyboardType", u"PopupList.Position", u"ProgressBar.FillDirection",
-      u"WidgetGrid.Arrangement", u"WidgetGrid.Sorting", u"WidgetTable.Direction",
-      u"WidgetStretch.Style", u"WidgetAnchor.Side", u"ButtonColour.State", u"EventListener",
-      u"EventListener.NodeDelegate", u"ToolkitCamera", u"ToolkitCamera.Touch", u"ToolkitTools",
+    {Toolkit, {  // 66 keywords
+      // The widget toolkit stand-in's types not built yet.
+      u"WidgetRect", u"WidgetRoot", u"WidgetAnchor", u"WidgetStretch", u"WidgetTable",
+      u"WidgetContainer", u"ScrollBar", u"ProgressBar", u"Slider", u"WrapContent", u"AtlasSprite",
+      u"Font", u"BitmapFont", u"ButtonColour", u"ButtonScale", u"ButtonOffset", u"ButtonRotation",
+      u"ButtonActivate", u"ButtonKeys", u"ButtonSoundEffect", u"ToggledObjects", u"PopupList",
+      u"DragObject", u"DragScrollView", u"DragDropItem", u"DragDropContainer", u"CenterOnChild",
+      u"CenterOnClick", u"EventTrigger", u"PlayTween", u"PlayAnimation", u"RotationTween",
+      u"ColourTween", u"WidthTween", u"HeightTween", u"TransformTween", u"VolumeTween", u"FovTween",
+      u"OrthoSizeTween", u"PanelSpring", u"ColourTween[]", u"PlayTrigger", u"PlayDirection",
+      u"Widget.Pivot", u"Label.Pivot", u"Label.Overflow", u"Label.Effect", u"Label.Modifier",
+      u"BasicSprite.Type", u"BasicSprite.FillDirection", u"BasicSprite.Flip",
+      u"ScrollView.Movement", u"ScrollView.DragEffect", u"ScrollView.ShowCondition",
+      u"InputField.InputType", u"InputField.Validation", u"InputField.KeyboardType",
+      u"PopupList.Position", u"ProgressBar.FillDirection", u"WidgetTable.Direction",
+      u"WidgetStretch.Style", u"WidgetAnchor.Side", u"ButtonColour.State", u"ToolkitCamera.Touch",
       u"ToolkitMath", u"DragDropRoot"
     }},
     {Skeletal, {  // 20 keywords
@@ -110,10 +103,9 @@ const std::map<HostTypeGroup, std::set<std::u16string_view>> kExpectedMissing = 
       u"HitBoxAttachment", u"AttachmentKind", u"AtlasFormat", u"AtlasFilter", u"SkeletonData",
       u"SkeletonSource", u"SkeletonView", u"BoneAnchor"
     }},
-    {Language, {  // 7 keywords
-      // Threads and file streams, and lists of engine and toolkit types.
-      u"Thread", u"FileStream", u"FileMode", u"FileAccess", u"List<Vec3>", u"List<Vec2>",
-      u"List<SpriteWidget>"
+    {Language, {  // 6 keywords
+      // Threads and file streams, and lists of engine types.
+      u"Thread", u"FileStream", u"FileMode", u"FileAccess", u"List<Vec3>", u"List<Vec2>"
     }},
 };
 // clang-format on
@@ -157,10 +149,10 @@ TEST(HostTypeTable, RowsResolveExceptTheExpectedMissingOnes) {
     // Entries (not keywords) still missing, by group.
     const std::map<HostTypeGroup, std::size_t> counts = {
         {Own, 60},    {OwnArrays, 3}, {ScriptEngine, 5},
-        {Engine, 53}, {Toolkit, 103}, {Skeletal, 21},      {Language, 8}};
+        {Engine, 53}, {Toolkit, 67},  {Skeletal, 21},      {Language, 7}};
     EXPECT_EQ(missing, counts);
-    EXPECT_EQ(r.registration.missing.size(), 253u);
-    EXPECT_EQ(r.registration.registered, 391u - 253u);
+    EXPECT_EQ(r.registration.missing.size(), 216u);
+    EXPECT_EQ(r.registration.registered, 391u - 216u);
 }
 
 TEST(HostTypeTable, EveryEnvironmentResolvesEveryResolvableKeywordToItsType) {
@@ -191,7 +183,8 @@ TEST(HostTypeTable, ResolvedTypesHaveTheBindingKindOfTheirRow) {
         EXPECT_EQ(dynamic_cast<RegHelper_DeleAction*>(binding) != nullptr, isDelegate);
         delegates += isDelegate ? 1 : 0;
     }
-    EXPECT_EQ(delegates, kScriptEventCount);  // the dialogs' and the toolkit's come later
+    // The script events and the event listener's; the dialogs' come later.
+    EXPECT_EQ(delegates, kScriptEventCount + 1);
 }
 
 TEST(HostTypeTable, TwoSpellingsNameOneType) {
