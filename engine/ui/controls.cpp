@@ -92,11 +92,9 @@ EventListener& EventListener::get(Node& node) {
 
 const HostType& EventListener::nodeDelegateType() {
     // Never destroyed: descriptors outlive every object at exit.
-    static const HostType& type =
-        *new HostType(u"Engine.UI", u"EventListener+NodeDelegate", TypeFlags::Delegate,
-                      [](HostType& self) {
-                          bindDelegateInvoke(self, types::voidType(), {&Node::staticType()});
-                      });
+    static const HostType& type = *new HostType(
+        u"Engine.UI", u"EventListener+NodeDelegate", TypeFlags::Delegate,
+        [](HostType& self) { bindDelegateInvoke(self, types::voidType(), {&Node::staticType()}); });
     return type;
 }
 
@@ -112,10 +110,9 @@ const HostType& hostEnumType(ButtonMessage::Trigger) {
 }
 
 const HostType& Button::staticType() {
-    static const HostType type =
-        describe<Button>(u"Engine.UI", u"Button", [](TypeBuilder<Button>& b) {
-            b.base<Attachment>().method(u"click", &Button::click);
-        });
+    static const HostType type = describe<Button>(
+        u"Engine.UI", u"Button",
+        [](TypeBuilder<Button>& b) { b.base<Attachment>().method(u"click", &Button::click); });
     return type;
 }
 
@@ -172,8 +169,9 @@ const HostType& EventListener::staticType() {
             b.base<Attachment>()
                 .field(u"onClick", &EventListener::onClick)
                 .fieldType(EventListener::nodeDelegateType())
-                .staticMethod(u"Get",
-                              [](Node& node) { return Ref<EventListener>(&EventListener::get(node)); })
+                .staticMethod(
+                    u"Get",
+                    [](Node& node) { return Ref<EventListener>(&EventListener::get(node)); })
                 .arg(u"node");
         });
     return type;

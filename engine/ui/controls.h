@@ -32,8 +32,6 @@
 
 namespace zoka::engine::ui {
 
-
-
 class Button : public Attachment {
     ZOKA_HOST_CLASS(Button)
 

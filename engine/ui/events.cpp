@@ -30,7 +30,8 @@ std::vector<Ref<Attachment>> attachmentsOf(const Node& node) {
 
 void sendTriggered(const Node& node, ButtonMessage::Trigger trigger) {
     for (const Ref<Attachment>& a : attachmentsOf(node))
-        if (auto* m = dynamic_cast<ButtonMessage*>(a.get()); m && m->enabled() && m->trigger == trigger)
+        if (auto* m = dynamic_cast<ButtonMessage*>(a.get());
+            m && m->enabled() && m->trigger == trigger)
             m->send();
 }
 
@@ -57,7 +58,8 @@ void ToolkitCamera::press(Node& node, bool pressed) {
     if (Node* generic = genericReceiver(); generic && generic != &node)
         generic->send("OnPress", Var(pressed));
     node.send("OnPress", Var(pressed));
-    sendTriggered(node, pressed ? ButtonMessage::Trigger::OnPress : ButtonMessage::Trigger::OnRelease);
+    sendTriggered(node,
+                  pressed ? ButtonMessage::Trigger::OnPress : ButtonMessage::Trigger::OnRelease);
 }
 
 void ToolkitCamera::drag(Node& node, const Vector2& delta) {

@@ -76,8 +76,8 @@ void PositionSpring::onFrame() {
 
 const HostType& hostEnumType(WidgetGrid::Arrangement) {
     using A = WidgetGrid::Arrangement;
-    static const HostType type = describe<A>(
-        u"Engine.UI", u"WidgetGrid+Arrangement", [](TypeBuilder<A>& b) {
+    static const HostType type =
+        describe<A>(u"Engine.UI", u"WidgetGrid+Arrangement", [](TypeBuilder<A>& b) {
             b.value(u"Horizontal", A::Horizontal).value(u"Vertical", A::Vertical);
         });
     return type;
@@ -85,10 +85,9 @@ const HostType& hostEnumType(WidgetGrid::Arrangement) {
 
 const HostType& hostEnumType(WidgetGrid::Sorting) {
     using S = WidgetGrid::Sorting;
-    static const HostType type =
-        describe<S>(u"Engine.UI", u"WidgetGrid+Sorting", [](TypeBuilder<S>& b) {
-            b.value(u"None", S::None).value(u"Alphabetic", S::Alphabetic);
-        });
+    static const HostType type = describe<S>(
+        u"Engine.UI", u"WidgetGrid+Sorting",
+        [](TypeBuilder<S>& b) { b.value(u"None", S::None).value(u"Alphabetic", S::Alphabetic); });
     return type;
 }
 
@@ -157,7 +156,9 @@ const HostType& PositionSpring::staticType() {
                     [](const PositionSpring& s) {
                         return make<Vector3>(s.target.x, s.target.y, s.target.z);
                     },
-                    [](PositionSpring& s, const Vector3& v) { s.target = {v.x, v.y, v.z}; })
+                    [](PositionSpring& s, const Vector3& v) {
+                        s.target = {v.x, v.y, v.z};
+                    })
                 .field(u"strength", &PositionSpring::strength)
                 .staticMethod(u"Begin",
                               [](Node& node, const Vector3& target, float strength) {

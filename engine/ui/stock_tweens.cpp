@@ -98,11 +98,11 @@ const HostType& ScaleTween::staticType() {
     static const HostType type =
         describe<ScaleTween>(u"Engine.UI", u"ScaleTween", [](TypeBuilder<ScaleTween>& b) {
             bindEnds(b);
-            b.staticMethod(u"Begin",
-                           [](Node& node, float duration, const Vector3& scale) {
-                               return Ref<ScaleTween>(
-                                   &ScaleTween::begin(node, duration, unboxed(scale)));
-                           })
+            b.staticMethod(
+                 u"Begin",
+                 [](Node& node, float duration, const Vector3& scale) {
+                     return Ref<ScaleTween>(&ScaleTween::begin(node, duration, unboxed(scale)));
+                 })
                 .arg(u"node")
                 .arg(u"duration")
                 .arg(u"scale");

@@ -21,7 +21,8 @@ public:
         if (!ticking) {
             tickers().push_back({&engine, 0, {}});
             ticking = &tickers().back();
-            ticking->work = engine.addPhaseWork(FramePhase::AfterFrame, [&engine] { tick(engine); });
+            ticking->work =
+                engine.addPhaseWork(FramePhase::AfterFrame, [&engine] { tick(engine); });
         }
         ticking->tweens.emplace_back(&t);
     }
@@ -89,12 +90,18 @@ float Tween::ease(Method method, float factor) noexcept {
         return k * (x - 2.625 / 2.75) * (x - 2.625 / 2.75) + 0.984375;
     };
     switch (method) {
-        case Method::Linear: return factor;
-        case Method::EaseIn: return static_cast<float>(1 - std::cos(f * half));
-        case Method::EaseOut: return static_cast<float>(std::sin(f * half));
-        case Method::EaseInOut: return static_cast<float>((1 - std::cos(f * 2 * half)) / 2);
-        case Method::BounceIn: return static_cast<float>(1 - bounceOut(1 - f));
-        case Method::BounceOut: return static_cast<float>(bounceOut(f));
+        case Method::Linear:
+            return factor;
+        case Method::EaseIn:
+            return static_cast<float>(1 - std::cos(f * half));
+        case Method::EaseOut:
+            return static_cast<float>(std::sin(f * half));
+        case Method::EaseInOut:
+            return static_cast<float>((1 - std::cos(f * 2 * half)) / 2);
+        case Method::BounceIn:
+            return static_cast<float>(1 - bounceOut(1 - f));
+        case Method::BounceOut:
+            return static_cast<float>(bounceOut(f));
     }
     return factor;
 }
@@ -195,8 +202,8 @@ void Tween::onDisable() {
 namespace zoka::engine::ui {
 
 const HostType& hostEnumType(Tween::Method) {
-    static const HostType type = describe<Tween::Method>(
-        u"Engine.UI", u"Tween+Method", [](TypeBuilder<Tween::Method>& b) {
+    static const HostType type =
+        describe<Tween::Method>(u"Engine.UI", u"Tween+Method", [](TypeBuilder<Tween::Method>& b) {
             b.value(u"Linear", Tween::Method::Linear)
                 .value(u"EaseIn", Tween::Method::EaseIn)
                 .value(u"EaseOut", Tween::Method::EaseOut)

@@ -101,9 +101,8 @@ void TextureWidget::setUvRect(const Rect& r) {
 // ---- What scripts see. ----
 
 const HostType& HitBox::staticType() {
-    static const HostType type = describe<HitBox>(u"Engine.UI", u"HitBox", [](TypeBuilder<HitBox>& b) {
-        b.base<Attachment>();
-    });
+    static const HostType type = describe<HitBox>(
+        u"Engine.UI", u"HitBox", [](TypeBuilder<HitBox>& b) { b.base<Attachment>(); });
     return type;
 }
 
@@ -154,7 +153,8 @@ const HostType& BasicSprite::staticType() {
 }
 
 const HostType& Atlas::staticType() {
-    static const HostType type = describe<Atlas>(u"Engine.UI", u"Atlas", [](TypeBuilder<Atlas>&) {});
+    static const HostType type =
+        describe<Atlas>(u"Engine.UI", u"Atlas", [](TypeBuilder<Atlas>&) {});
     return type;
 }
 
@@ -162,12 +162,12 @@ const HostType& SpriteWidget::staticType() {
     static const HostType type =
         describe<SpriteWidget>(u"Engine.UI", u"SpriteWidget", [](TypeBuilder<SpriteWidget>& b) {
             b.base<BasicSprite>()
-                .property(u"spriteName", &SpriteWidget::spriteName,
-                          [](SpriteWidget& s, std::u16string name) {
-                              s.setSpriteName(std::move(name));
-                          })
-                .property(u"atlas", [](const SpriteWidget& s) { return s.atlas(); },
-                          [](SpriteWidget& s, Atlas* a) { s.setAtlas(Ref<Atlas>(a)); })
+                .property(
+                    u"spriteName", &SpriteWidget::spriteName,
+                    [](SpriteWidget& s, std::u16string name) { s.setSpriteName(std::move(name)); })
+                .property(
+                    u"atlas", [](const SpriteWidget& s) { return s.atlas(); },
+                    [](SpriteWidget& s, Atlas* a) { s.setAtlas(Ref<Atlas>(a)); })
                 .method(u"makePixelPerfect", &SpriteWidget::makePixelPerfect);
         });
     return type;
@@ -177,10 +177,12 @@ const HostType& TextureWidget::staticType() {
     static const HostType type =
         describe<TextureWidget>(u"Engine.UI", u"TextureWidget", [](TypeBuilder<TextureWidget>& b) {
             b.base<BasicSprite>()
-                .property(u"mainTexture", [](const TextureWidget& t) { return Var(t.mainTexture()); },
-                          [](TextureWidget& t, Var v) { t.setMainTexture(v.ref()); })
-                .property(u"material", [](const TextureWidget& t) { return Var(t.material()); },
-                          [](TextureWidget& t, Var v) { t.setMaterial(v.ref()); })
+                .property(
+                    u"mainTexture", [](const TextureWidget& t) { return Var(t.mainTexture()); },
+                    [](TextureWidget& t, Var v) { t.setMainTexture(v.ref()); })
+                .property(
+                    u"material", [](const TextureWidget& t) { return Var(t.material()); },
+                    [](TextureWidget& t, Var v) { t.setMaterial(v.ref()); })
                 .property(
                     u"uvRect", [](const TextureWidget& t) { return make<Rect>(t.uvRect()); },
                     [](TextureWidget& t, const Rect& r) { t.setUvRect(r); });

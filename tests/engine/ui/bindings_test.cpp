@@ -9,12 +9,12 @@
 #include "core/reflection.h"
 #include "core/string.h"
 #include "engine/engine.h"
+#include "engine/screen.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/events.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/stock_tweens.h"
 #include "engine/ui/widget.h"
-#include "engine/screen.h"
 
 namespace zoka::engine::ui {
 namespace {

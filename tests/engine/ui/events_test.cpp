@@ -109,7 +109,8 @@ TEST_F(EventsTest, ButtonMessagesSendOnTheirTrigger) {
 
     onRelease.includeChildren = true;
     ToolkitCamera::press(button, false);
-    EXPECT_EQ(journal.take(), (Lines{"button:press false", "panel:done Button", "button:done Button"}));
+    EXPECT_EQ(journal.take(),
+              (Lines{"button:press false", "panel:done Button", "button:done Button"}));
     onClick.functionName.clear();
     ToolkitCamera::click(button);
     EXPECT_EQ(journal.take(), (Lines{"button:click"}));
@@ -126,8 +127,8 @@ TEST_F(EventsTest, TogglesFlipAndTellTheirChange) {
     ToolkitCamera::click(button);
     ToolkitCamera::click(button);
     t.setValue(false);  // unchanged: no call
-    EXPECT_EQ(journal.take(), (Lines{"button:click", "panel:changed true", "button:click",
-                                     "panel:changed false"}));
+    EXPECT_EQ(journal.take(),
+              (Lines{"button:click", "panel:changed true", "button:click", "panel:changed false"}));
 }
 
 TEST_F(EventsTest, ToggleGroupsUnderOneRootAreARadioSet) {

@@ -64,8 +64,7 @@ TEST_F(LayoutTest, GridSortsByNameAndSkipsInactiveChildren) {
     grid.sorting = WidgetGrid::Sorting::None;
     grid.hideInactive = false;
     grid.reposition();
-    EXPECT_EQ(childPositions(),
-              (std::vector<Float3>{{0, 0}, {100, 0}, {200, 0, 5}, {300, 0, 9}}));
+    EXPECT_EQ(childPositions(), (std::vector<Float3>{{0, 0}, {100, 0}, {200, 0, 5}, {300, 0, 9}}));
 }
 
 TEST_F(LayoutTest, PanelFinalClipRegionFollowsTheOffset) {

@@ -166,7 +166,8 @@ TEST_F(TweenTest, FinishedCallsRunInOrderWithTheTweenDisabled) {
         journal.add(std::string("first ") + (t.enabled() ? "enabled" : "disabled"));
     });
     p.addOnFinished(BehaviourCall{Ref<Behaviour>(&catcher), "Done"});
-    p.addOnFinished([&](Tween& t) { journal.add(&t == &p ? "third, same tween" : "third, other"); });
+    p.addOnFinished(
+        [&](Tween& t) { journal.add(&t == &p ? "third, same tween" : "third, other"); });
     engine.runFrames(1, 0.25);
     EXPECT_TRUE(journal.take().empty());
     engine.runFrames(3, 0.25);

@@ -26,11 +26,11 @@ TEST_F(WidgetTest, PrintedHeightFollowsTheLineRule) {
     };
     const Case cases[] = {
         {u"", 100, 20, 1},
-        {u"short", 100, 20, 1},           // 5 characters of 20 fit in 100
-        {u"sixsix", 100, 20, 2},          // 6 do not: one wraps
-        {u"a\nb\n\nc", 100, 20, 4},       // an empty line counts
+        {u"short", 100, 20, 1},             // 5 characters of 20 fit in 100
+        {u"sixsix", 100, 20, 2},            // 6 do not: one wraps
+        {u"a\nb\n\nc", 100, 20, 4},         // an empty line counts
         {u"[ff0000]abcde[-]", 100, 20, 1},  // markup takes no room
-        {u"abcdefghijk", 30, 20, 11},     // narrower than one character: one a line
+        {u"abcdefghijk", 30, 20, 11},       // narrower than one character: one a line
         {u"abcdefghijklmnopqrstuvwxyz", 200, 20, 3},
         {u"ab\n", 100, 20, 2},
     };
