@@ -3,6 +3,7 @@
 #include "core/binder.h"
 #include "core/utf.h"
 #include "engine/clone_map.h"
+#include "engine/engine.h"
 #include "engine/failure.h"
 #include "engine/ui/messages.h"
 #include "engine/ui/widget.h"
@@ -110,16 +111,18 @@ const HostType& hostEnumType(ButtonMessage::Trigger) {
 }
 
 const HostType& Button::staticType() {
-    static const HostType type = describe<Button>(
-        u"Engine.UI", u"Button",
-        [](TypeBuilder<Button>& b) { b.base<Attachment>().method(u"click", &Button::click); });
+    static const HostType type =
+        describe<Button>(u"Engine.UI", u"Button", [](TypeBuilder<Button>& b) {
+            b.guard(&requireMainThread).base<Attachment>().method(u"click", &Button::click);
+        });
     return type;
 }
 
 const HostType& ButtonMessage::staticType() {
     static const HostType type =
         describe<ButtonMessage>(u"Engine.UI", u"ButtonMessage", [](TypeBuilder<ButtonMessage>& b) {
-            b.base<Attachment>()
+            b.guard(&requireMainThread)
+                .base<Attachment>()
                 .property(
                     u"target", [](ButtonMessage& m) { return Ref<Node>(m.targetNode()); },
                     [](ButtonMessage& m, Node* n) { m.target = Ref<Node>(n); })
@@ -139,7 +142,8 @@ const HostType& ButtonMessage::staticType() {
 const HostType& Toggle::staticType() {
     static const HostType type =
         describe<Toggle>(u"Engine.UI", u"Toggle", [](TypeBuilder<Toggle>& b) {
-            b.base<Attachment>()
+            b.guard(&requireMainThread)
+                .base<Attachment>()
                 .field(u"group", &Toggle::group)
                 .property(u"value", &Toggle::value, &Toggle::setValue);
         });
@@ -149,7 +153,8 @@ const HostType& Toggle::staticType() {
 const HostType& InputField::staticType() {
     static const HostType type =
         describe<InputField>(u"Engine.UI", u"InputField", [](TypeBuilder<InputField>& b) {
-            b.base<Attachment>()
+            b.guard(&requireMainThread)
+                .base<Attachment>()
                 .property(u"value", &InputField::value,
                           [](InputField& f, std::u16string v) { f.setValue(std::move(v)); })
                 .property(u"defaultText", &InputField::defaultText,
@@ -166,7 +171,8 @@ const HostType& InputField::staticType() {
 const HostType& EventListener::staticType() {
     static const HostType type =
         describe<EventListener>(u"Engine.UI", u"EventListener", [](TypeBuilder<EventListener>& b) {
-            b.base<Attachment>()
+            b.guard(&requireMainThread)
+                .base<Attachment>()
                 .field(u"onClick", &EventListener::onClick)
                 .fieldType(EventListener::nodeDelegateType())
                 .staticMethod(

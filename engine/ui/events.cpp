@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/binder.h"
+#include "engine/engine.h"
 #include "engine/failure.h"
 #include "engine/screen.h"
 #include "engine/ui/controls.h"
@@ -88,9 +89,10 @@ Vector3 ToolkitCamera::screenToWorldPoint(const Vector3& p) {
 const HostType& ToolkitCamera::staticType() {
     static const HostType type =
         describe<ToolkitCamera>(u"Engine.UI", u"ToolkitCamera", [](TypeBuilder<ToolkitCamera>& b) {
-            b.staticProperty(
-                 u"genericEventHandler", [] { return Ref<Node>(genericReceiver()); },
-                 [](Node* n) { setGenericReceiver(n); })
+            b.guard(&requireMainThread)
+                .staticProperty(
+                    u"genericEventHandler", [] { return Ref<Node>(genericReceiver()); },
+                    [](Node* n) { setGenericReceiver(n); })
                 .staticMethod(u"ScreenToWorldPoint",
                               [](const Vector3& p) { return make<Vector3>(screenToWorldPoint(p)); })
                 .arg(u"position");
@@ -101,7 +103,10 @@ const HostType& ToolkitCamera::staticType() {
 const HostType& ToolkitTools::staticType() {
     static const HostType type =
         describe<ToolkitTools>(u"Engine.UI", u"ToolkitTools", [](TypeBuilder<ToolkitTools>& b) {
-            b.staticMethod(u"SetActive", &ToolkitTools::setActive).arg(u"node").arg(u"state");
+            b.guard(&requireMainThread)
+                .staticMethod(u"SetActive", &ToolkitTools::setActive)
+                .arg(u"node")
+                .arg(u"state");
         });
     return type;
 }

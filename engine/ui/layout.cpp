@@ -106,7 +106,8 @@ const HostType& hostEnumType(Panel::Clipping) {
 const HostType& WidgetGrid::staticType() {
     static const HostType type =
         describe<WidgetGrid>(u"Engine.UI", u"WidgetGrid", [](TypeBuilder<WidgetGrid>& b) {
-            b.base<Attachment>()
+            b.guard(&requireMainThread)
+                .base<Attachment>()
                 .field(u"arrangement", &WidgetGrid::arrangement)
                 .field(u"sorting", &WidgetGrid::sorting)
                 .field(u"maxPerLine", &WidgetGrid::maxPerLine)
@@ -120,7 +121,8 @@ const HostType& WidgetGrid::staticType() {
 
 const HostType& Panel::staticType() {
     static const HostType type = describe<Panel>(u"Engine.UI", u"Panel", [](TypeBuilder<Panel>& b) {
-        b.base<Attachment>()
+        b.guard(&requireMainThread)
+            .base<Attachment>()
             .field(u"sortingOrder", &Panel::sortingOrder)
             .field(u"depth", &Panel::depth)
             .field(u"clipping", &Panel::clipping)
@@ -142,7 +144,9 @@ const HostType& Panel::staticType() {
 const HostType& ScrollView::staticType() {
     static const HostType type =
         describe<ScrollView>(u"Engine.UI", u"ScrollView", [](TypeBuilder<ScrollView>& b) {
-            b.base<Attachment>().method(u"resetPosition", &ScrollView::resetPosition);
+            b.guard(&requireMainThread)
+                .base<Attachment>()
+                .method(u"resetPosition", &ScrollView::resetPosition);
         });
     return type;
 }
@@ -150,7 +154,8 @@ const HostType& ScrollView::staticType() {
 const HostType& PositionSpring::staticType() {
     static const HostType type = describe<PositionSpring>(
         u"Engine.UI", u"PositionSpring", [](TypeBuilder<PositionSpring>& b) {
-            b.base<Behaviour>()
+            b.guard(&requireMainThread)
+                .base<Behaviour>()
                 .property(
                     u"target",
                     [](const PositionSpring& s) {

@@ -1,6 +1,7 @@
 #include "engine/ui/stock_tweens.h"
 
 #include "core/binder.h"
+#include "engine/engine.h"
 #include "engine/ui/widget.h"
 #include "engine/vectors.h"
 
@@ -28,7 +29,8 @@ Float3 unboxed(const Vector3& v) {
 // The from and to members of a tween over three floats, as vectors.
 template <class T>
 void bindEnds(TypeBuilder<T>& b) {
-    b.template base<Tween>()
+    b.guard(&requireMainThread)
+        .template base<Tween>()
         .property(
             u"from", [](const T& t) { return boxed(t.from); },
             [](T& t, const Vector3& v) { t.from = unboxed(v); })
@@ -129,7 +131,8 @@ const HostType& PositionTween::staticType() {
 const HostType& AlphaTween::staticType() {
     static const HostType type =
         describe<AlphaTween>(u"Engine.UI", u"AlphaTween", [](TypeBuilder<AlphaTween>& b) {
-            b.base<Tween>()
+            b.guard(&requireMainThread)
+                .base<Tween>()
                 .field(u"from", &AlphaTween::from)
                 .field(u"to", &AlphaTween::to)
                 .property(u"value", &AlphaTween::value)

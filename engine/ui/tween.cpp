@@ -228,7 +228,8 @@ const HostType& Tween::staticType() {
     static const HostType type = describe<Tween>(
         u"Engine.UI", u"Tween",
         [](TypeBuilder<Tween>& b) {
-            b.base<Behaviour>()
+            b.guard(&requireMainThread)
+                .base<Behaviour>()
                 .field(u"method", &Tween::method)
                 .field(u"style", &Tween::style)
                 .field(u"duration", &Tween::duration)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/binder.h"
+#include "engine/engine.h"
 #include "engine/node.h"
 #include "engine/ui/markup.h"
 
@@ -110,7 +111,8 @@ const HostType& Widget::staticType() {
     static const HostType type = describe<Widget>(
         u"Engine.UI", u"Widget",
         [](TypeBuilder<Widget>& b) {
-            b.base<Attachment>()
+            b.guard(&requireMainThread)
+                .base<Attachment>()
                 .property(
                     u"color", [](const Widget& w) { return make<Color>(w.color()); },
                     [](Widget& w, const Color& c) { w.setColor(c); })
@@ -129,7 +131,8 @@ const HostType& Widget::staticType() {
 
 const HostType& Label::staticType() {
     static const HostType type = describe<Label>(u"Engine.UI", u"Label", [](TypeBuilder<Label>& b) {
-        b.base<Widget>()
+        b.guard(&requireMainThread)
+            .base<Widget>()
             .property(u"text", &Label::text,
                       [](Label& l, std::u16string text) { l.setText(std::move(text)); })
             .property(
@@ -145,8 +148,9 @@ const HostType& BasicSprite::staticType() {
     static const HostType type = describe<BasicSprite>(
         u"Engine.UI", u"BasicSprite",
         [](TypeBuilder<BasicSprite>& b) {
-            b.base<Widget>().property(u"fillAmount", &BasicSprite::fillAmount,
-                                      &BasicSprite::setFillAmount);
+            b.guard(&requireMainThread)
+                .base<Widget>()
+                .property(u"fillAmount", &BasicSprite::fillAmount, &BasicSprite::setFillAmount);
         },
         TypeFlags::Abstract);
     return type;
@@ -161,7 +165,8 @@ const HostType& Atlas::staticType() {
 const HostType& SpriteWidget::staticType() {
     static const HostType type =
         describe<SpriteWidget>(u"Engine.UI", u"SpriteWidget", [](TypeBuilder<SpriteWidget>& b) {
-            b.base<BasicSprite>()
+            b.guard(&requireMainThread)
+                .base<BasicSprite>()
                 .property(
                     u"spriteName", &SpriteWidget::spriteName,
                     [](SpriteWidget& s, std::u16string name) { s.setSpriteName(std::move(name)); })
@@ -176,7 +181,8 @@ const HostType& SpriteWidget::staticType() {
 const HostType& TextureWidget::staticType() {
     static const HostType type =
         describe<TextureWidget>(u"Engine.UI", u"TextureWidget", [](TypeBuilder<TextureWidget>& b) {
-            b.base<BasicSprite>()
+            b.guard(&requireMainThread)
+                .base<BasicSprite>()
                 .property(
                     u"mainTexture", [](const TextureWidget& t) { return Var(t.mainTexture()); },
                     [](TextureWidget& t, Var v) { t.setMainTexture(v.ref()); })
