@@ -109,23 +109,23 @@ class TestBgMap {
     scriptTemplate("TestBgMap", u"TestBgMap");
     DynScirptBehaviour* loader = DynScirptBehaviour::ShowHotUpdatePanel(u"TestBgMap", nullptr);
     ASSERT_NE(loader, nullptr);
-    std::thread compiler;
+    // The first sleep lasts until a thread has compiled the class: it would
+    // never end if the sleeping lookup kept the script lock.
     sleeper = [&] {
-        if (sleeps == 1)
-            compiler = std::thread([] {
-                const ScriptLock lock;
-                const Ref<ZLS_Environment> env = ForTestScript::GetFreeEnv();
-                ProjectMap project;
-                project.set(u"Late", env->ParserToken(u"class Late { public object gameObject; public DynScirptBehaviour dsb; void ScriptAwake() { dsb.SetInt(\"woke\", 1); } }"));
-                env->Project_Compile(project, false);
-                ForTestScript::AddLoadedScript(u"Late", env, true);
-            });
-        if (sleeps == 3) compiler.join();
+        if (sleeps != 1) return;
+        std::thread([] {
+            const ScriptLock lock;
+            const Ref<ZLS_Environment> env = ForTestScript::GetFreeEnv();
+            ProjectMap project;
+            project.set(u"Late", env->ParserToken(u"class Late { public object gameObject; public DynScirptBehaviour dsb; void ScriptAwake() { dsb.SetInt(\"woke\", 1); } }"));
+            env->Project_Compile(project, false);
+            ForTestScript::AddLoadedScript(u"Late", env, true);
+        }).join();
     };
     scriptTemplate("Late", u"Late");
     Ref<DynScirptBehaviour> late = copy("Late");
     EXPECT_EQ(utf16ToUtf8(loader->GetString(u"asked", u"")), "Late;");
-    EXPECT_EQ(sleeps, 3);
+    EXPECT_EQ(sleeps, 1);
     EXPECT_EQ(late->GetInt(u"woke", 0), 1);
     EXPECT_EQ(&late->instanceHelper->content->environment(), ForTestScript::envs()[4].get());
 }
