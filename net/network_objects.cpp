@@ -31,6 +31,7 @@ void installNetworkObjects() {
         .player = [] { return Ref<PlayerLink>(make<NetPlayer>()); },
         .loginService = [] { return Ref<LoginServiceLink>(make<LoginService>()); },
     });
+    registerNetClasses();
     setCodecLogSink(&toLogger);
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "core/object.h"
+#include "net/codec/net_object.h"
 
 namespace zoka {
 
@@ -30,7 +31,8 @@ public:
     virtual void SendToService() {}
 };
 
-class PlayerLink : public Object {
+// The player is a networked object: the server's player sync makes it.
+class PlayerLink : public NetObject {
     ZOKA_HOST_CLASS(PlayerLink)
 
 public:

@@ -1,0 +1,201 @@
+#include "net/rpc_manager.h"
+
+#include <chrono>
+
+#include "core/exception.h"
+#include "engine/engine.h"
+#include "net/codec/cipher.h"
+#include "net/codec/codec_log.h"
+#include "net/codec/net_object.h"
+#include "net/login_service.h"
+#include "shell/logger.h"
+#include "shell/main.h"
+
+namespace zoka {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::uint32_t maskOf(std::uint16_t rpcId) {
+    return Main::globalData()->GetRpcMask(rpcId);
+}
+
+std::u16string describe(const std::exception& e) {
+    if (const auto* host = dynamic_cast<const HostError*>(&e)) return std::u16string(host->message());
+    const std::string_view what = e.what();
+    return std::u16string(what.begin(), what.end());
+}
+
+}  // namespace
+
+RPCManager& RPCManager::GetInstance() {
+    // Never destroyed: the decode thread may still run while the process ends.
+    static RPCManager* const manager = [] {
+        auto* m = new RPCManager();
+        m->Start();
+        return m;
+    }();
+    return *manager;
+}
+
+RPCManager::RPCManager() = default;
+
+void RPCManager::Start() {
+    isRunning = true;
+    std::lock_guard guard(threadLock_);
+    if (loopRunning_) return;
+    if (decodeThread_.joinable()) decodeThread_.join();
+    loopRunning_ = true;
+    decodeThread_ = std::thread([this] { DecodeLoop(); });
+}
+
+void RPCManager::SetCurrent(std::shared_ptr<NetConnection> connection) {
+    std::lock_guard guard(currentLock_);
+    current_ = std::move(connection);
+}
+
+bool RPCManager::ReleaseCurrent(const NetConnection* connection) {
+    std::lock_guard guard(currentLock_);
+    if (!connection || current_.get() != connection) return false;
+    current_.reset();
+    return true;
+}
+
+bool RPCManager::IsCurrent(const NetConnection* connection) const {
+    std::lock_guard guard(currentLock_);
+    return connection && current_.get() == connection;
+}
+
+bool RPCManager::AddNetworkPacketBuff(Ref<PacketBuff> packetBuff,
+                                      const std::shared_ptr<NetConnection>& connection) {
+    for (;;) {
+        if (!IsCurrent(connection.get())) {
+            PacketBuff::ReleaseInstance(packetBuff);
+            return false;
+        }
+        {
+            std::lock_guard guard(networkLock_);
+            if (m_PacketBuffQueue.size() <= kMaxQueuedFrames) {
+                ++count1;
+                DownloadTraffic += packetBuff->GetSize();
+                m_PacketBuffQueue.push_back({std::move(packetBuff), connection});
+                return true;
+            }
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+}
+
+void RPCManager::release(std::deque<Frame>& frames) {
+    for (Frame& f : frames) PacketBuff::ReleaseInstance(f.buff);
+    frames.clear();
+}
+
+void RPCManager::DecodeLoop() {
+    while (isRunning) {
+        bool work;
+        {
+            std::lock_guard guard(networkLock_);
+            work = !m_PacketBuffQueue.empty();
+            if (work) {
+                Decoding = true;
+                m_PacketBuffQueue.swap(m_ProcessQueue);
+            }
+        }
+        if (work) {
+            for (Frame& f : m_ProcessQueue) {
+                if (!IsCurrent(f.connection.get()) || !OnProcess(*f.buff, *f.connection)) {
+                    PacketBuff::ReleaseInstance(f.buff);
+                    continue;
+                }
+                std::lock_guard guard(decodedLock_);
+                m_DecodedQueue.push_back(std::move(f));
+            }
+            m_ProcessQueue.clear();
+            Decoding = false;
+        }
+        std::this_thread::sleep_for(16ms);
+    }
+    loopRunning_ = false;
+}
+
+bool RPCManager::OnProcess(PacketBuff& packetBuff, NetConnection& connection) {
+    ++count2;
+    try {
+        packetBuff.Read(packetBuff.header);
+        const std::uint16_t rpcId = packetBuff.header.RPCID;
+        if (rpcId == MiddleFilter::kKeyPacketRpcId) {
+            MiddleFilter::ReadKeyPacket(packetBuff, keyData);
+            NetCipher::KeyExpansion(keyData, static_cast<std::uint16_t>(keyData.size()));
+            Main::gPlayerConnected = true;
+            connection.aesReady = true;
+            return false;  // applied here, never executed
+        }
+        if (!MiddleFilter::DecodeFrame(packetBuff, connection.coders->decompressHuffman, maskOf(rpcId))) {
+            Logger::LogInfo(u"Valid CRC failed");
+            return false;
+        }
+        return true;
+    } catch (const std::exception& e) {
+        Logger::LogError(describe(e));
+    }
+    return false;
+}
+
+void RPCManager::ExecutePackets() {
+    engine::Engine* engine = engine::Engine::current();
+    ExecutePackets(engine ? engine->clock().deltaTime() : 0.0);
+}
+
+void RPCManager::ExecutePackets(double dt) {
+    if (!Decoding) {
+        std::lock_guard guard(decodedLock_);
+        while (!m_DecodedQueue.empty()) {
+            m_ExecuteQueue.push_back(std::move(m_DecodedQueue.front()));
+            m_DecodedQueue.pop_front();
+        }
+    }
+    if (pacer_.tick(dt) && !m_ExecuteQueue.empty()) {
+        pacer_.executed();
+        const auto start = std::chrono::steady_clock::now();
+        do {
+            Frame f = std::move(m_ExecuteQueue.front());
+            m_ExecuteQueue.pop_front();
+            try {
+                DoProcess(f.buff->header.RPCID, *f.buff);
+            } catch (const std::exception& e) {
+                Logger::LogError(describe(e));
+            }
+            PacketBuff::ReleaseInstance(f.buff);
+        } while (!m_ExecuteQueue.empty() &&
+                 std::chrono::steady_clock::now() - start <= std::chrono::microseconds(kExecuteBudgetMicros));
+    }
+    pacer_.done();
+}
+
+bool RPCManager::DoProcess(std::uint16_t rpcId, PacketBuff& packetBuff) {
+    if (rpcId >= 2001 && rpcId <= 2998) {
+        if (auto service = refCast<LoginService_Client>(Main::globalData()->loginService))
+            service->Process(rpcId, packetBuff);
+        return true;
+    }
+    if (rpcId >= 35000 && rpcId <= 39999) {
+        ObjectProcess(rpcId, packetBuff);
+        return false;
+    }
+    Logger::LogInfo(u"DoProcess Error");
+    return false;
+}
+
+void RPCManager::ObjectProcess(std::uint16_t rpcId, PacketBuff& packetBuff) {
+    RPCNetID netId;
+    packetBuff.Read(netId);
+    const Ref<NetObject> object = NetIdMap::instance().FindNetObject(netId);
+    if (!object) {
+        Logger::LogWarning(withNumber(u"Warning:not find obj in the m_netIdMap,rpcID=", rpcId));
+        return;
+    }
+    object->Process(rpcId, packetBuff);
+}
+
+}  // namespace zoka
