@@ -40,7 +40,7 @@ public:
 
     // A received RPC; the cursor stands on its first argument. Other ids do
     // nothing.
-    void Process(std::uint16_t rpcID, PacketBuff& packetBuff);
+    virtual void Process(std::uint16_t rpcID, PacketBuff& packetBuff);
 
     virtual void CB_LoginResult(std::uint16_t loginResult) = 0;
     virtual void CB_SynPlayer(Ref<NetObject> player, std::uint32_t iServerTime) = 0;

@@ -1,0 +1,193 @@
+// The RPC pipeline between the receive thread and the main thread: the
+// decode thread, the key packet, routing by RPC id, the execution budget,
+// and frames of a replaced connection.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/log.h"
+#include "net/codec/ahuffman.h"
+#include "net/login_service.h"
+#include "net/rpc_manager.h"
+#include "tests/net/support/loopback_server.h"
+#include "tests/net/support/net_capture.h"
+
+namespace zoka {
+namespace {
+
+using namespace std::chrono_literals;
+using test::NetCapture;
+
+class RecordingLogin final : public LoginService_Client {
+public:
+    void Process(std::uint16_t rpcId, PacketBuff&) override { ids.push_back(rpcId); }
+    void CB_LoginResult(std::uint16_t) override {}
+    void CB_SynPlayer(Ref<NetObject>, std::uint32_t) override {}
+    void CB_ReciveMessage(const std::vector<std::u16string>&, const std::vector<std::uint16_t>&) override {}
+    void CB_Logout(bool) override {}
+    void CB_GetServiceTime(std::uint32_t) override {}
+    void CB_SendChatMessage(Ref<NetGroup>) override {}
+    std::vector<std::uint16_t> ids;
+};
+
+class RecordingObject final : public NetObject {
+public:
+    void Process(std::uint16_t rpcId, PacketBuff& b) override {
+        std::uint32_t tag;
+        b.Read(tag);
+        seen.push_back(tag);
+        ids.push_back(rpcId);
+        if (slow) std::this_thread::sleep_for(31ms);
+    }
+    bool slow = false;
+    std::vector<std::uint32_t> seen;
+    std::vector<std::uint16_t> ids;
+};
+
+class RpcPipeline : public ::testing::Test {
+protected:
+    void SetUp() override {
+        NetCapture::install();
+        Main::globalData()->loginService = login;
+        object->m_netId = kObjectId;
+        NetIdMap::instance().AddNetObject(object, kObjectId);
+        rpc.SetCurrent(connection);
+        rpc.Start();
+    }
+    void TearDown() override {
+        rpc.ReleaseCurrent(connection.get());
+        drain();
+        NetIdMap::instance().Clear();
+        Main::globalData()->loginService = make<LoginService>();
+        NetCapture::uninstall();
+    }
+
+    // A frame as the server sends it, coded by the server's coder of this
+    // connection, handed in as the receive thread hands it.
+    void arrive(std::uint16_t rpcId, std::uint32_t tag, bool breakCheck = false) {
+        Ref<PacketBuff> b = PacketBuff::CreateInstance();
+        b->WritePackHeader(rpcId, RPCContext());
+        if (rpcId >= 35000 && rpcId <= 39999) b->Write(kObjectId);
+        b->Write(tag);
+        b->WritePackSize();
+        MiddleFilter::EncodeFrame(*b, serverCoder, 0);
+        if (breakCheck) b->GetData()[3] ^= 0x40;
+        handIn(*b);
+        PacketBuff::ReleaseInstance(b);
+    }
+    void handIn(const PacketBuff& wire) {
+        Ref<PacketBuff> in = PacketBuff::CreateInstance();
+        in->SetData(wire.GetData(), wire.GetSize(), wire.GetCapacity());
+        in->ReadPackSize();
+        ASSERT_TRUE(rpc.AddNetworkPacketBuff(in, connection));
+    }
+    // Waits until `n` more frames have been decoded, and the round is over.
+    void decoded(std::int32_t before, std::int32_t n) {
+        for (int i = 0; i < 2000 && rpc.count2 < before + n; ++i) std::this_thread::sleep_for(1ms);
+        ASSERT_GE(rpc.count2, before + n);
+        std::this_thread::sleep_for(40ms);
+    }
+    void drain() {
+        for (int i = 0; i < 50 && rpc.executeQueueSize() > 0; ++i) rpc.ExecutePackets(2.0);
+    }
+
+    const RPCNetID kObjectId{9, 4242};
+    RPCManager& rpc = RPCManager::GetInstance();
+    std::shared_ptr<NetConnection> connection = std::make_shared<NetConnection>();
+    AHuffman serverCoder;
+    Ref<RecordingLogin> login = make<RecordingLogin>();
+    Ref<RecordingObject> object = make<RecordingObject>();
+};
+
+TEST_F(RpcPipeline, FramesAreRoutedByTheirRpcId) {
+    engine::CaptureLogSink capture;
+    engine::ScopedLogSink guard(capture);
+    const std::uint16_t ids[] = {2000, 2001, 2998, 2999, 35000, 39999, 40953};
+    const std::int32_t before = rpc.count2;
+    std::uint32_t tag = 0;
+    for (std::uint16_t id : ids) arrive(id, ++tag);
+    decoded(before, 7);
+    rpc.ExecutePackets(2.0);
+    EXPECT_EQ(login->ids, (std::vector<std::uint16_t>{2001, 2998}));
+    EXPECT_EQ(object->ids, (std::vector<std::uint16_t>{35000, 39999}));
+    EXPECT_EQ(object->seen, (std::vector<std::uint32_t>{5, 6}));
+    std::size_t errors = 0;
+    for (const auto& e : capture.entries()) errors += e.text == "DoProcess Error";
+    EXPECT_EQ(errors, 3u);
+}
+
+TEST_F(RpcPipeline, AnObjectTheMapDoesNotHoldIsWarnedAndSkipped) {
+    engine::CaptureLogSink capture;
+    engine::ScopedLogSink guard(capture);
+    NetIdMap::instance().Clear();
+    const std::int32_t before = rpc.count2;
+    arrive(36001, 1);
+    decoded(before, 1);
+    rpc.ExecutePackets(2.0);
+    EXPECT_TRUE(object->ids.empty());
+    bool warned = false;
+    for (const auto& e : capture.entries())
+        warned |= e.text.starts_with("Warning:not find obj in the m_netIdMap,rpcID=36001 at ");
+    EXPECT_TRUE(warned);
+}
+
+TEST_F(RpcPipeline, ALateFrameStopsAfterTheFrameThatPassesThirtyMilliseconds) {
+    object->slow = true;
+    const std::int32_t before = rpc.count2;
+    for (std::uint32_t tag = 1; tag <= 3; ++tag) arrive(36000, tag);
+    decoded(before, 3);
+    rpc.ExecutePackets(2.0);
+    EXPECT_EQ(object->seen, std::vector<std::uint32_t>{1});
+    EXPECT_EQ(rpc.executeQueueSize(), 2u);
+    rpc.ExecutePackets(2.0);
+    rpc.ExecutePackets(2.0);
+    EXPECT_EQ(object->seen, (std::vector<std::uint32_t>{1, 2, 3}));
+}
+
+TEST_F(RpcPipeline, AFrameFailingItsCheckNeverReachesItsHandler) {
+    engine::CaptureLogSink capture;
+    engine::ScopedLogSink guard(capture);
+    const std::int32_t before = rpc.count2;
+    arrive(36000, 1, true);
+    decoded(before, 1);
+    rpc.ExecutePackets(2.0);
+    EXPECT_TRUE(object->seen.empty());
+    EXPECT_EQ(rpc.executeQueueSize(), 0u);
+    bool logged = false;
+    for (const auto& e : capture.entries()) logged |= e.text == "Valid CRC failed";
+    EXPECT_TRUE(logged);
+}
+
+TEST_F(RpcPipeline, TheKeyPacketReadiesTheConnectionAndIsNeverExecuted) {
+    Main::gPlayerConnected = false;
+    const auto key = test::LoopbackServer::keyPacket();
+    Ref<PacketBuff> wire = PacketBuff::CreateInstance();
+    wire->SetData(key, static_cast<std::uint16_t>(key.size()), PacketBuff::BufferDefaultSize);
+    const std::int32_t before = rpc.count2;
+    handIn(*wire);
+    PacketBuff::ReleaseInstance(wire);
+    decoded(before, 1);
+    EXPECT_TRUE(connection->aesReady);
+    EXPECT_TRUE(Main::gPlayerConnected);
+    EXPECT_EQ(rpc.keyData[1], static_cast<std::uint8_t>(37 + 11));
+    rpc.ExecutePackets(2.0);
+    EXPECT_EQ(rpc.executeQueueSize(), 0u);
+    EXPECT_TRUE(login->ids.empty());
+}
+
+TEST_F(RpcPipeline, FramesOfAReplacedConnectionAreDropped) {
+    auto replaced = std::make_shared<NetConnection>();
+    Ref<PacketBuff> b = PacketBuff::CreateInstance();
+    b->WritePackHeader(36000, RPCContext());
+    b->WritePackSize();
+    b->ReadPackSize();
+    EXPECT_FALSE(rpc.AddNetworkPacketBuff(b, replaced));
+    EXPECT_FALSE(rpc.IsCurrent(replaced.get()));
+    EXPECT_FALSE(rpc.ReleaseCurrent(replaced.get()));
+    EXPECT_TRUE(rpc.IsCurrent(connection.get()));
+}
+
+}  // namespace
+}  // namespace zoka
