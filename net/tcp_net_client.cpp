@@ -141,11 +141,9 @@ void TcpNetClient::Connect() {
             helloWritten_ = true;
             Logger::LogInfo(u"ReceiveLoop:Finish setupSocket");
         } catch (const IOFailure& f) {
-            Logger::LogError("ReceiveLoop:Socket error:" + f.text);
-            lose(conn.get(), false);
+            setUpFailed("ReceiveLoop:Socket error:" + f.text, conn.get());
         } catch (const std::exception& e) {
-            Logger::LogError("ReceiveLoop:Socket error:" + failureText(e));
-            lose(conn.get(), false);
+            setUpFailed("ReceiveLoop:Socket error:" + failureText(e), conn.get());
         }
         if (socketReady) readLoop(conn);
         threadRunning_ = false;
@@ -171,6 +169,7 @@ void TcpNetClient::readLoop(const std::shared_ptr<NetConnection>& conn) {
         },
         &hand);
     std::vector<std::uint8_t> scratch(kReadSize);
+    std::string failure = "ReceiveLoop:Error:unknown";
     try {
         while (socketReady) {
             const ssize_t n = ::recv(fd_, scratch.data(), scratch.size(), 0);
@@ -183,12 +182,20 @@ void TcpNetClient::readLoop(const std::shared_ptr<NetConnection>& conn) {
             splitter.Feed(std::span<const std::uint8_t>(scratch.data(), static_cast<std::size_t>(n)));
         }
     } catch (const IOFailure& f) {
-        if (!closed_) Logger::LogError("ReceiveLoop:Error:IOException:" + f.text);
-        lose(conn.get(), true);
+        failure = "ReceiveLoop:Error:IOException:" + f.text;
     } catch (const std::exception& e) {
-        if (!closed_) Logger::LogError("ReceiveLoop:Error:" + failureText(e));
-        lose(conn.get(), true);
+        failure = "ReceiveLoop:Error:" + failureText(e);
     }
+    // A client closed on purpose ends its loop quietly.
+    if (closed_) return;
+    Logger::LogError(failure);
+    lose(conn.get(), true);
+}
+
+void TcpNetClient::setUpFailed(const std::string& text, const NetConnection* conn) {
+    if (closed_) return;
+    Logger::LogError(text);
+    lose(conn, false);
 }
 
 void TcpNetClient::lose(const NetConnection* conn, bool cacheQueue) {

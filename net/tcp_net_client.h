@@ -24,6 +24,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "engine/application.h"
@@ -88,6 +89,7 @@ private:
     // current one raise the lost flag (and move the send queue to the
     // resend queue when asked).
     void lose(const NetConnection* conn, bool cacheQueue);
+    void setUpFailed(const std::string& text, const NetConnection* conn);
     bool writeAll(const std::uint8_t* data, std::size_t size);
 
     std::shared_ptr<NetConnection> connection_ = std::make_shared<NetConnection>();
