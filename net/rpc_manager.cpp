@@ -26,6 +26,17 @@ std::u16string describe(const std::exception& e) {
     return std::u16string(what.begin(), what.end());
 }
 
+// The current connection; never destroyed, as the decode thread is not.
+struct Current {
+    std::mutex lock;
+    std::shared_ptr<NetConnection> connection;
+};
+
+Current& current() {
+    static Current* const c = new Current();
+    return *c;
+}
+
 }  // namespace
 
 RPCManager& RPCManager::GetInstance() {
@@ -50,20 +61,23 @@ void RPCManager::Start() {
 }
 
 void RPCManager::SetCurrent(std::shared_ptr<NetConnection> connection) {
-    std::lock_guard guard(currentLock_);
-    current_ = std::move(connection);
+    Current& c = current();
+    std::lock_guard guard(c.lock);
+    c.connection = std::move(connection);
 }
 
 bool RPCManager::ReleaseCurrent(const NetConnection* connection) {
-    std::lock_guard guard(currentLock_);
-    if (!connection || current_.get() != connection) return false;
-    current_.reset();
+    Current& c = current();
+    std::lock_guard guard(c.lock);
+    if (!connection || c.connection.get() != connection) return false;
+    c.connection.reset();
     return true;
 }
 
-bool RPCManager::IsCurrent(const NetConnection* connection) const {
-    std::lock_guard guard(currentLock_);
-    return connection && current_.get() == connection;
+bool RPCManager::IsCurrent(const NetConnection* connection) {
+    Current& c = current();
+    std::lock_guard guard(c.lock);
+    return connection && c.connection.get() == connection;
 }
 
 bool RPCManager::AddNetworkPacketBuff(Ref<PacketBuff> packetBuff,

@@ -62,11 +62,12 @@ public:
     bool AddNetworkPacketBuff(Ref<PacketBuff> packetBuff,
                               const std::shared_ptr<NetConnection>& connection);
 
-    // ---- The current connection, set when a client connects.
-    void SetCurrent(std::shared_ptr<NetConnection> connection);
+    // ---- The current connection, set when a client connects (without
+    // making the manager).
+    static void SetCurrent(std::shared_ptr<NetConnection> connection);
     // Clears the current connection when it is this one; answers whether it was.
-    bool ReleaseCurrent(const NetConnection* connection);
-    bool IsCurrent(const NetConnection* connection) const;
+    static bool ReleaseCurrent(const NetConnection* connection);
+    static bool IsCurrent(const NetConnection* connection);
 
     // ---- Main thread.
     // The pump with the engine's scaled frame time of this frame.
@@ -103,8 +104,6 @@ private:
     void ObjectProcess(std::uint16_t rpcId, PacketBuff& packetBuff);
     void release(std::deque<Frame>& frames);
 
-    mutable std::mutex currentLock_;
-    std::shared_ptr<NetConnection> current_;
 
     std::mutex networkLock_;
     std::deque<Frame> m_PacketBuffQueue;

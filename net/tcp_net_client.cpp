@@ -107,7 +107,7 @@ TcpNetClient::~TcpNetClient() {
     if (const int fd = fd_.load(); fd >= 0) ::shutdown(fd, SHUT_RDWR);
     if (acceptMsgThread.joinable()) acceptMsgThread.join();
     if (const int fd = fd_.exchange(-1); fd >= 0) ::close(fd);
-    RPCManager::GetInstance().ReleaseCurrent(connection_.get());
+    RPCManager::ReleaseCurrent(connection_.get());
 }
 
 // ---- Connecting -------------------------------------------------------------------------------
@@ -119,7 +119,7 @@ void TcpNetClient::Connect() {
     connection_ = std::make_shared<NetConnection>();
     closed_ = false;
     helloWritten_ = false;
-    RPCManager::GetInstance().SetCurrent(connection_);
+    RPCManager::SetCurrent(connection_);
     const Ref<GlobalData>& store = Main::globalData();
     std::string host = utf16ToUtf8(store->serverHost);
     const std::int32_t port = store->serverPort;
@@ -199,7 +199,7 @@ void TcpNetClient::setUpFailed(const std::string& text, const NetConnection* con
 }
 
 void TcpNetClient::lose(const NetConnection* conn, bool cacheQueue) {
-    const bool current = RPCManager::GetInstance().IsCurrent(conn);
+    const bool current = RPCManager::IsCurrent(conn);
     Close();
     if (!current) return;
     Main::isConnectionLost = true;
@@ -207,7 +207,7 @@ void TcpNetClient::lose(const NetConnection* conn, bool cacheQueue) {
 }
 
 void TcpNetClient::Close() {
-    if (RPCManager::GetInstance().ReleaseCurrent(connection_.get())) Main::gPlayerConnected = false;
+    if (RPCManager::ReleaseCurrent(connection_.get())) Main::gPlayerConnected = false;
     connection_->aesReady = false;
     internetReachability = engine::NetworkReachability::NotReachable;
     Logger::LogInfo(u"Close......");
