@@ -9,6 +9,7 @@
 #include <functional>
 #include <thread>
 
+#include "engine/application.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "net/login_service.h"
@@ -191,6 +192,32 @@ TEST_F(Loopback, AnOldSessionEmptiesTheQueuesAndConnectsAgain) {
     EXPECT_TRUE(NetCapture::boxes.empty());
     EXPECT_TRUE(NetCapture::hides.empty());
     EXPECT_FALSE(Main::isConnectionLost);
+}
+
+TEST_F(Loopback, ANetworkGoneOrChangedEndsTheConnectionAndKeepsTheQueue) {
+    using engine::NetworkReachability;
+    for (const NetworkReachability now : {NetworkReachability::NotReachable, NetworkReachability::ViaCarrierData}) {
+        engine::CaptureLogSink capture;
+        engine::ScopedLogSink guard(capture);
+        engine::application().setInternetReachability(NetworkReachability::ViaLocalNetwork);
+        Main::isConnectionLost = false;
+        TcpNetClient::ClearSendQueue();
+        start();
+        ASSERT_TRUE(frames([] { return ready(); }));
+        engine.runFrames(1, 1.0 / 60);  // the pump notes the network
+        engine::application().setInternetReachability(now);
+        LoginService_Client::GetServiceTime();
+        engine.runFrames(1, 1.0 / 60);
+        EXPECT_TRUE(Main::isConnectionLost);
+        EXPECT_FALSE(connected());
+        EXPECT_EQ(TcpNetClient::OldSendQueueSize(), 1u);
+        bool logged = false;
+        for (const auto& e : capture.entries())
+            logged |= e.severity == engine::LogSeverity::Error && e.text.starts_with("SendToService:");
+        EXPECT_TRUE(logged);
+        engine::application().setInternetReachability(NetworkReachability::ViaLocalNetwork);
+        server.reset();
+    }
 }
 
 TEST_F(Loopback, AServerThatNeverSendsTheKeyLeavesTheCipherUnready) {
