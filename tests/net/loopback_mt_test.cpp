@@ -168,6 +168,29 @@ TEST_F(Loopback, AfterTheServerClosesAReconnectResendsTheKeptRequestEncodedAnew)
     EXPECT_FALSE(Main::isConnectionLost);
 }
 
+TEST_F(Loopback, AFailedWriteKeepsThatRequestAndTheRestInOrderForAResend) {
+    start();
+    ASSERT_TRUE(frames([] { return ready(); }));
+    auto request = [](std::uint16_t rpcId, bool broken) {
+        Ref<PacketBuff> b = PacketBuff::CreateInstance();
+        b->WritePackHeader(rpcId, RPCContext());
+        b->Write(std::uint32_t{rpcId});
+        b->WritePackSize();
+        if (broken) b->SetSize(b->GetSize() + 1);  // its length field no longer says its size
+        return b;
+    };
+    TcpNetClient::Send(request(2802, false), true, false);
+    TcpNetClient::Send(request(2328, true), true, false);
+    TcpNetClient::Send(request(2802, false), true, false);
+    engine.runFrames(1, 1.0 / 60);
+    EXPECT_TRUE(Main::isConnectionLost);
+    EXPECT_FALSE(connected());
+    EXPECT_EQ(TcpNetClient::SendQueueSize(), 0u);
+    EXPECT_EQ(TcpNetClient::OldSendQueueSize(), 2u);
+    ASSERT_TRUE(frames([&] { return server->requests().size() == 1; }));
+    EXPECT_EQ(server->requests()[0].rpcId, 2802);
+}
+
 TEST_F(Loopback, AReplacedClientNeverMarksItsSuccessorLost) {
     start();
     ASSERT_TRUE(frames([] { return ready(); }));
