@@ -1,8 +1,10 @@
 #include "net/tcp_net_client.h"
 
+#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -73,8 +75,10 @@ const char* reachabilityName(engine::NetworkReachability r) {
     return "NotReachable";
 }
 
-// Connects by host name and port, trying each address the look-up gives.
-int connectTo(const std::string& host, std::int32_t port) {
+// Connects by host name and port, trying each address the look-up gives,
+// for at most kConnectTimeoutMillis each; gives up as soon as `closed` is
+// raised, so a client closed while it connects never holds up its owner.
+int connectTo(const std::string& host, std::int32_t port, const std::atomic<bool>& closed) {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
@@ -84,13 +88,27 @@ int connectTo(const std::string& host, std::int32_t port) {
         throw IOFailure{"host look-up failed: " + std::string(gai_strerror(rc))};
     std::string last = "no address";
     int fd = -1;
-    for (addrinfo* a = found; a; a = a->ai_next) {
-        fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
+    for (addrinfo* a = found; a && fd < 0 && !closed; a = a->ai_next) {
+        fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol);
         if (fd < 0) {
             last = errnoText("socket");
             continue;
         }
-        if (::connect(fd, a->ai_addr, a->ai_addrlen) == 0) break;
+        int error = ::connect(fd, a->ai_addr, a->ai_addrlen) == 0 ? 0 : errno;
+        for (int waited = 0; error == EINPROGRESS; waited += 100) {
+            pollfd p{fd, POLLOUT, 0};
+            if (closed || waited >= TcpNetClient::kConnectTimeoutMillis) {
+                error = ETIMEDOUT;
+            } else if (::poll(&p, 1, 100) > 0) {
+                socklen_t len = sizeof error;
+                ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len);
+            }
+        }
+        if (error == 0) {
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            break;
+        }
+        errno = error;
         last = errnoText("connect");
         ::close(fd);
         fd = -1;
@@ -127,7 +145,7 @@ void TcpNetClient::Connect() {
     acceptMsgThread = std::thread([this, host = std::move(host), port, conn = connection_] {
         Logger::LogInfo(u"Start setupSocket");
         try {
-            const int fd = connectTo(host, port);
+            const int fd = connectTo(host, port, closed_);
             fd_ = fd;
             if (closed_) throw IOFailure{"closed while connecting"};
             timeval timeout{kSendTimeoutMillis / 1000, 0};

@@ -2,7 +2,7 @@
 // TcpNetClient: the client's one connection to the game server.
 //
 // Connect starts the receive thread, which connects to the store's server
-// host and port (send time-out 10 s), writes the 10-byte hello and then cuts
+// host and port (connect and send time-outs 10 s), writes the 10-byte hello and then cuts
 // the incoming stream into frames for the RPC pipeline. The main thread
 // queues requests through the send gate (Send) and writes them once a late
 // frame (SendToService), each encoded with this connection's coder at the
@@ -41,6 +41,7 @@ public:
     // The hello: 0x0A and nine zero bytes.
     static constexpr std::size_t kHelloSize = 10;
     static constexpr int kSendTimeoutMillis = 10'000;
+    static constexpr int kConnectTimeoutMillis = 10'000;
     static constexpr std::size_t kReadSize = PacketBuff::BufferDefaultSize;
 
     TcpNetClient() = default;

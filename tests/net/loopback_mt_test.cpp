@@ -243,6 +243,27 @@ TEST_F(Loopback, ANetworkGoneOrChangedEndsTheConnectionAndKeepsTheQueue) {
     }
 }
 
+TEST_F(Loopback, ARefusedConnectionIsLostWithASetUpError) {
+    engine::CaptureLogSink capture;
+    engine::ScopedLogSink guard(capture);
+    std::int32_t port;
+    {
+        LoopbackServer gone({});
+        port = gone.port();
+    }
+    Ref<GlobalData> store = Main::globalData();
+    store->serverHost = u"127.0.0.1";
+    store->serverPort = port;
+    store->tcpClient = make<TcpNetClient>();
+    client()->Connect();
+    ASSERT_TRUE(frames([] { return Main::isConnectionLost.load(); }));
+    EXPECT_FALSE(connected());
+    bool logged = false;
+    for (const auto& e : capture.entries())
+        logged |= e.severity == engine::LogSeverity::Error && e.text.starts_with("ReceiveLoop:Socket error:");
+    EXPECT_TRUE(logged);
+}
+
 TEST_F(Loopback, AServerThatNeverSendsTheKeyLeavesTheCipherUnready) {
     LoopbackServer::Options options;
     options.sendKeyPacket = false;
