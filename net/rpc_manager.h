@@ -20,7 +20,6 @@
 // The singleton and its decode thread live for the process.
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <memory>

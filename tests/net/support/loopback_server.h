@@ -8,7 +8,6 @@
 // connection, to play a broken or hostile server.
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
