@@ -34,9 +34,9 @@ public:
     // mask is up, else any kept command is forgotten. Answers whether the
     // send gate queued it.
     bool SendCommand(std::u16string_view strJson);
-    bool SendHeartbeat();
+    bool SendHeartbeat() override;
     // Sends the kept command again, when one is held.
-    void ResendLastCommand();
+    void ResendLastCommand() override;
     static void Clear() { mLastJson.reset(); }
     static const std::optional<std::u16string>& lastJson() noexcept { return mLastJson; }
 

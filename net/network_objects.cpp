@@ -3,8 +3,12 @@
 #include "net/codec/codec_log.h"
 #include "net/login_service.h"
 #include "net/net_player.h"
+#include "net/rpc_manager.h"
+#include "net/shell_hooks.h"
 #include "net/tcp_net_client.h"
 #include "shell/logger.h"
+#include "shell/login_links.h"
+#include "shell/main.h"
 
 namespace zoka::net {
 namespace {
@@ -23,6 +27,27 @@ void toLogger(CodecLogLevel level, std::u16string_view line) {
     }
 }
 
+// The shell's side of the handlers; the login screen and the channel SDK
+// bridge add theirs (the login panel's steps, the logout, the chat hand-off).
+NetShellHooks shellSide() {
+    return {
+        .waitingDataSync = [] { return LoadingState::waittingDataSynFromServer; },
+        .showMessageBox = [](std::u16string_view text,
+                             void (*onConfirm)()) { Main::ShowMessageBox(text, BoxAction(onConfirm)); },
+        .showTips = [](std::u16string_view text) { Main::ShowTips(text); },
+        .hideWaiting = [](bool clearPlayer) { Main::HideWaiting(clearPlayer); },
+        .backToLogin = [] { Main::BackToLogin(); },
+        .quitGame =
+            [] {
+                if (Main* main = Main::instance()) main->QuitGame();
+            },
+        .stopHeartbeatTimeout =
+            [] {
+                if (Main* main = Main::instance()) main->stopRoutines(Main::kCorHeartbeatTimeout);
+            },
+    };
+}
+
 }  // namespace
 
 void installNetworkObjects() {
@@ -31,6 +56,13 @@ void installNetworkObjects() {
         .player = [] { return Ref<PlayerLink>(make<NetPlayer>()); },
         .loginService = [] { return Ref<LoginServiceLink>(make<LoginService>()); },
     });
+    installNetworkServices({
+        .executePackets = [] { RPCManager::GetInstance().ExecutePackets(); },
+        .clearSendQueue = &TcpNetClient::ClearSendQueue,
+        .reSendOldQueue = &TcpNetClient::ReSendOldQueue,
+        .clearPlayer = &NetPlayer_Client::Clear,
+    });
+    installNetShellHooks(shellSide());
     registerNetClasses();
     setCodecLogSink(&toLogger);
 }

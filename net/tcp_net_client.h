@@ -51,20 +51,20 @@ public:
 
     // Set up and not yet closed.
     bool isConnected() const noexcept override { return socketReady; }
-    bool aesReady() const noexcept { return connection_->aesReady; }
+    bool aesReady() const noexcept override { return connection_->aesReady; }
 
     // Starts the receive thread, unless one is running. The client becomes
     // the current connection.
-    void Connect();
+    void Connect() override;
     // Ends the connection: flags cleared, socket shut down (the receive
     // thread wakes and ends). The send queues stay.
-    void Close();
+    void Close() override;
 
     // The send gate: queues `packetBuff` when forced or when no data sync is
     // awaited; otherwise drops it. Answers whether it was queued.
     static bool Send(Ref<PacketBuff> packetBuff, bool isSecret, bool bForce);
     // Writes the queued requests (main thread, late in each frame).
-    void SendToService();
+    void SendToService() override;
 
     // Moves the send queue to the end of the resend queue (during the data
     // sync it empties it instead).
