@@ -13,108 +13,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include <map>
-
-#include "core/exception.h"
-#include "script/runtime/constants.h"
-#include "script/runtime/nodes_block.h"
-#include "script/runtime/nodes_flow.h"
-#include "script/runtime/nodes_operator.h"
 #include "script/runtime/numeric_paths.h"
 #include "script/runtime/numeric_types.h"
+#include "tests/support/test_environment.h"
+#include "tests/support/tree_builders.h"
 
 namespace zoka {
 namespace {
 
 constexpr std::int32_t kLoopLength = 10000;
 
-class QuietLogger final : public IZLS_Logger {
-public:
-    const HostType& hostType() const override { return IZLS_Logger::staticType(); }
-    void Log(std::u16string_view) override {}
-    void Log_Warn(std::u16string_view) override {}
-    void Log_Error(std::u16string_view) override {}
-};
-
-// The numeric types alone, with or without their fast paths.
-class NumericEnvironment final : public IZLS_Environment {
-public:
-    explicit NumericEnvironment(bool fastPaths) {
-        for (const TypeRef& t : makeNumericTypes(fastPaths)) RegType(t);
-    }
-    const HostType& hostType() const override {
-        static const HostType type(u"Bench", u"NumericEnvironment", TypeFlags::None, nullptr);
-        return type;
-    }
-    std::u16string version() const override { return u"bench"; }
-    void RegType(const TypeRef& type) override { types_[type->type()] = type; }
-    IZLS_Type* GetType(const ZLType* type) override {
-        auto it = types_.find(type);
-        if (it == types_.end()) throwError(ErrorKind::NotSupported);
-        return it->second.get();
-    }
-    IZLS_Type* GetTypeByKeyword(std::u16string_view) override { return nullptr; }
-    IZLS_Type* GetTypeByKeywordQuiet(std::u16string_view) override { return nullptr; }
-    void RegFunction(const Ref<IZLS_Function>&) override {}
-    IZLS_Function* GetFunction(std::u16string_view) override {
-        throwError(ErrorKind::NotSupported);
-    }
-    IZLS_Logger& logger() override { return logger_; }
-    IZLS_TokenParser& tokenParser() override { throwError(ErrorKind::NotSupported); }
-
-private:
-    std::map<const ZLType*, TypeRef> types_;
-    QuietLogger logger_;
-};
-
-// ---- Trees ---------------------------------------------------------------------------
-
-template <class N>
-Ref<N> node(std::initializer_list<ExprRef> children = {}) {
-    auto n = make<N>(0, 0, 0, 0);
-    for (const ExprRef& c : children) n->children().push_back(c);
-    return n;
-}
-
-ExprRef get(std::u16string_view name) {
-    auto g = node<ZLS_Expression_GetValue>();
-    g->value_name = Ident::of(name);
-    return g;
-}
-
-template <class T>
-ExprRef lit(T v) {
-    return ZLS_Value_Value::of(v);
-}
-
-ExprRef less(ExprRef l, ExprRef r) {
-    auto n = node<ZLS_Expression_Math2ValueLogic>({std::move(l), std::move(r)});
-    n->mathop = logictoken::less;
-    return n;
-}
-
-ExprRef math(char16_t op, ExprRef l, ExprRef r) {
-    auto n = node<ZLS_Expression_Math2Value>({std::move(l), std::move(r)});
-    n->mathop = op;
-    return n;
-}
-
-ExprRef addTo(std::u16string_view name, ExprRef value) {
-    auto n = node<ZLS_Expression_SelfOpWithValue>({get(name), std::move(value)});
-    n->mathop = u'+';
-    return n;
-}
-
-ExprRef increment(std::u16string_view name) {
-    auto n = node<ZLS_Expression_SelfOp>();
-    n->value_name = Ident::of(name);
-    n->mathop = u'+';
-    return n;
-}
-
-const ZLType* handleOf(Kind k) {
-    return ZLType::From(*types::scalar(k));
-}
+using namespace test;
 
 // A counting loop: the counter `i` of kind `counterKind` from 0 while below
 // n, `step` after each body, the body adding `term` to `sum` of kind
@@ -122,10 +31,10 @@ const ZLType* handleOf(Kind k) {
 class Loop {
 public:
     Loop(bool fastPaths, Kind counterKind, ExprRef limit, ExprRef step, Kind sumKind, ExprRef term)
-        : content_(make<ZLS_Content>(make<NumericEnvironment>(fastPaths))),
+        : content_(make<ZLS_Content>(test::runtimeEnvironment(fastPaths, true))),
           loop_(node<ZLS_Expression_LoopFor>(
-              {nullptr, less(get(u"i"), std::move(limit)), std::move(step),
-               node<ZLS_Expression_Block>({addTo(u"sum", std::move(term))})})) {
+              {nullptr, logic(logictoken::less, get(u"i"), std::move(limit)), std::move(step),
+               node<ZLS_Expression_Block>({compound(u'+', get(u"sum"), std::move(term))})})) {
         counter_ = define(u"i", counterKind);
         sum_ = define(u"sum", sumKind);
     }
@@ -152,12 +61,12 @@ private:
 };
 
 Loop intLoop(bool fastPaths) {
-    return Loop(fastPaths, Kind::Int32, lit(kLoopLength), increment(u"i"), Kind::Int32, get(u"i"));
+    return Loop(fastPaths, Kind::Int32, lit(kLoopLength), step(u"i"), Kind::Int32, get(u"i"));
 }
 
 Loop doubleLoop(bool fastPaths, ExprRef term) {
     return Loop(fastPaths, Kind::Double, lit(static_cast<double>(kLoopLength)),
-                addTo(u"i", lit(1.0)), Kind::Double, std::move(term));
+                compound(u'+', get(u"i"), lit(1.0)), Kind::Double, std::move(term));
 }
 
 bool sameNumber(const Var& a, const Var& b) {
@@ -206,7 +115,7 @@ BENCHMARK(BM_DoubleLoopFractions)->Arg(1)->Arg(0);
 // One int addition asked of the int type, without the nodes around it.
 void BM_IntAddition(benchmark::State& state) {
     state.SetLabel(pathLabel(state));
-    auto content = make<ZLS_Content>(make<NumericEnvironment>(state.range(0) != 0));
+    auto content = make<ZLS_Content>(test::runtimeEnvironment(state.range(0) != 0, true));
     IZLS_Type& type = *content->environment().GetType(handleOf(Kind::Int32));
     ValueRef right = Value::make(handleOf(Kind::Int32), Var(std::int32_t{3}));
     const ZLType* returntype = nullptr;

@@ -6,7 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <map>
 #include <vector>
 
 #include "core/binder.h"
@@ -21,11 +20,12 @@
 #include "script/runtime/reg_helper_type.h"
 #include "script/runtime/script_callables.h"
 #include "script/runtime/stype.h"
+#include "tests/support/test_environment.h"
 
 namespace zoka {
 namespace {
 
-// ---- A host class and an environment ------------------------------------------------------
+// ---- A host class ------------------------------------------------------
 
 class Counter final : public Object {
     ZOKA_HOST_CLASS(Counter)
@@ -55,46 +55,8 @@ const HostType& intFnType() {  // int IntFn(int)
     return type;
 }
 
-class QuietLogger final : public IZLS_Logger {
-public:
-    void Log(std::u16string_view) override {}
-    void Log_Warn(std::u16string_view) override {}
-    void Log_Error(std::u16string_view) override {}
-};
-
-// The numeric types, and every other host type bound when first met.
-class BenchEnvironment final : public IZLS_Environment {
-public:
-    BenchEnvironment() {
-        for (const TypeRef& t : makeNumericTypes()) types_[t->type()] = t;
-    }
-    const HostType& hostType() const override {
-        static const HostType type(u"Bench", u"HostCallsEnvironment", TypeFlags::None, nullptr);
-        return type;
-    }
-    std::u16string version() const override { return u"bench"; }
-    void RegType(const TypeRef& type) override { types_[type->type()] = type; }
-    IZLS_Type* GetType(const ZLType* type) override {
-        TypeRef& t = types_[type];
-        if (!t) t = RegHelper_Type::MakeType(*type->type(), std::nullopt);
-        return t.get();
-    }
-    IZLS_Type* GetTypeByKeyword(std::u16string_view) override { return nullptr; }
-    IZLS_Type* GetTypeByKeywordQuiet(std::u16string_view) override { return nullptr; }
-    void RegFunction(const Ref<IZLS_Function>&) override {}
-    IZLS_Function* GetFunction(std::u16string_view) override {
-        throwError(ErrorKind::NotSupported);
-    }
-    IZLS_Logger& logger() override { return logger_; }
-    IZLS_TokenParser& tokenParser() override { throwError(ErrorKind::NotSupported); }
-
-private:
-    std::map<const ZLType*, TypeRef> types_;
-    QuietLogger logger_;
-};
-
 struct Setup {
-    Ref<BenchEnvironment> env = make<BenchEnvironment>();
+    Ref<test::TestEnvironment> env = test::runtimeEnvironment(true, true);
     Ref<ZLS_Content> content = make<ZLS_Content>(Ref<IZLS_Environment>(env));
     Ref<Counter> counter = make<Counter>();
     Var self{counter};

@@ -1,6 +1,6 @@
-// The tree walker on programs built as trees (there is no compiler yet): a
-// recursive script function, fib(25), member reads and writes on a script
-// instance, a call of an instance function, and `new` of a script class. Each benchmark checks its
+// The tree walker on programs built as trees: a recursive script function,
+// fib(25), member reads and writes on a script instance, a call of an
+// instance function, and `new` of a script class. Each benchmark checks its
 // result first, then times, and reports the value records made per
 // evaluation; fib is compared with the same program in Lua 5.4 when lua5.4
 // is installed.
@@ -9,125 +9,17 @@
 
 #include <chrono>
 #include <cstdio>
-#include <map>
-#include <optional>
 #include <string>
 
-#include "core/exception.h"
-#include "script/runtime/builtin_types.h"
 #include "script/runtime/class_type.h"
-#include "script/runtime/constants.h"
-#include "script/runtime/nodes_block.h"
-#include "script/runtime/nodes_call.h"
-#include "script/runtime/nodes_flow.h"
-#include "script/runtime/nodes_member.h"
-#include "script/runtime/nodes_operator.h"
-#include "script/runtime/numeric_types.h"
 #include "script/runtime/record_count.h"
-#include "script/runtime/reg_helper_type.h"
+#include "tests/support/test_environment.h"
+#include "tests/support/tree_builders.h"
 
 namespace zoka {
 namespace {
 
-// ---- A minimal environment --------------------------------------------------------------
-
-class QuietLogger final : public IZLS_Logger {
-public:
-    const HostType& hostType() const override { return IZLS_Logger::staticType(); }
-    void Log(std::u16string_view) override {}
-    void Log_Warn(std::u16string_view) override {}
-    void Log_Error(std::u16string_view) override {}
-};
-
-// The numeric and built-in types, and host types bound on first use.
-class BenchEnvironment final : public IZLS_Environment {
-public:
-    BenchEnvironment() {
-        for (const TypeRef& t : makeNumericTypes()) RegType(t);
-        for (const TypeRef& t : makeBuiltinTypes())
-            if (t->type()) RegType(t);
-    }
-    const HostType& hostType() const override {
-        static const HostType type(u"Bench", u"BenchEnvironment", TypeFlags::None, nullptr);
-        return type;
-    }
-    std::u16string version() const override { return u"bench"; }
-    void RegType(const TypeRef& type) override { types_[type->type()] = type; }
-    IZLS_Type* GetType(const ZLType* type) override {
-        if (!type) return null_.get();
-        TypeRef& t = types_[type];
-        if (!t) t = RegHelper_Type::MakeType(*type->type(), std::nullopt);
-        return t.get();
-    }
-    IZLS_Type* GetTypeByKeyword(std::u16string_view) override { return nullptr; }
-    IZLS_Type* GetTypeByKeywordQuiet(std::u16string_view) override { return nullptr; }
-    void RegFunction(const Ref<IZLS_Function>&) override {}
-    IZLS_Function* GetFunction(std::u16string_view) override {
-        throwError(ErrorKind::NotSupported);
-    }
-    IZLS_Logger& logger() override { return logger_; }
-    IZLS_TokenParser& tokenParser() override { throwError(ErrorKind::NotSupported); }
-
-private:
-    std::map<const ZLType*, TypeRef> types_;
-    Ref<ZLS_Type_NULL> null_ = make<ZLS_Type_NULL>();
-    QuietLogger logger_;
-};
-
-// ---- Tree builders ------------------------------------------------------------------------
-
-template <class N>
-Ref<N> node(std::initializer_list<ExprRef> children = {}) {
-    auto n = make<N>(0, 0, 0, 0);
-    for (const ExprRef& c : children) n->children().push_back(c);
-    return n;
-}
-ExprRef lit(std::int32_t v) {
-    return ZLS_Value_Value::of(v);
-}
-ExprRef get(std::u16string_view name) {
-    auto n = node<ZLS_Expression_GetValue>();
-    n->value_name = Ident::of(name);
-    return n;
-}
-ExprRef math(char16_t op, ExprRef a, ExprRef b) {
-    auto n = node<ZLS_Expression_Math2Value>({std::move(a), std::move(b)});
-    n->mathop = op;
-    return n;
-}
-ExprRef less(ExprRef a, ExprRef b) {
-    auto n = node<ZLS_Expression_Math2ValueLogic>({std::move(a), std::move(b)});
-    n->mathop = logictoken::less;
-    return n;
-}
-ExprRef call(std::u16string_view name, ExprRef arg) {
-    auto n = node<ZLS_Expression_Function>({std::move(arg)});
-    n->funcname = Ident::of(name);
-    return n;
-}
-ExprRef ret(ExprRef value) {
-    return node<ZLS_Expression_LoopReturn>({std::move(value)});
-}
-ExprRef member(ExprRef object, std::u16string_view name) {
-    auto n = node<ZLS_Expression_MemberFind>({std::move(object)});
-    n->membername = Ident::of(name);
-    return n;
-}
-ExprRef memberSet(ExprRef object, std::u16string_view name, ExprRef value) {
-    auto n = node<ZLS_Expression_MemberSetValue>({std::move(object), std::move(value)});
-    n->membername = Ident::of(name);
-    return n;
-}
-
-ExprRef memberCall(ExprRef object, std::u16string_view name, ExprRef arg) {
-    auto n = node<ZLS_Expression_MemberFunction>({std::move(object), std::move(arg)});
-    n->functionName = Ident::of(name);
-    return n;
-}
-
-const ZLType* intHandle() {
-    return ZLType::From(*types::scalar(Kind::Int32));
-}
+using namespace test;
 
 // ---- The programs -------------------------------------------------------------------------
 
@@ -142,22 +34,22 @@ struct Program {
         SType::Function fib;
         fib.bStatic = true;
         fib._paramnames = {u"n"};
-        fib._paramtypes = {TypeRef(env->GetType(intHandle()))};
+        fib._paramtypes = {TypeRef(env->GetType(intType()))};
         fib._returntype = fib._paramtypes[0];
         fib.expr_runtime = node<ZLS_Expression_Block>(
-            {node<ZLS_Expression_LoopIf>({less(get(u"n"), lit(2)), ret(get(u"n"))}),
-             ret(math(u'+', call(u"fib", math(u'-', get(u"n"), lit(1))),
-                      call(u"fib", math(u'-', get(u"n"), lit(2)))))});
+            {node<ZLS_Expression_LoopIf>({logic(logictoken::less, get(u"n"), lit(2)), ret(get(u"n"))}),
+             ret(math(u'+', call(u"fib", {math(u'-', get(u"n"), lit(1))}),
+                      call(u"fib", {math(u'-', get(u"n"), lit(2))})))});
         s.functions.set(u"fib", std::move(fib));
         SType::Function plus;
         plus._paramnames = {u"k"};
-        plus._paramtypes = {TypeRef(env->GetType(intHandle()))};
+        plus._paramtypes = {TypeRef(env->GetType(intType()))};
         plus._returntype = plus._paramtypes[0];
         plus.expr_runtime = node<ZLS_Expression_Block>({ret(math(u'+', get(u"x"), get(u"k")))});
         s.functions.set(u"plus", std::move(plus));
         for (const char16_t* name : {u"x", u"y"}) {
             SType::Member m;
-            m.type = TypeRef(env->GetType(intHandle()));
+            m.type = TypeRef(env->GetType(intType()));
             m.expr_defvalue = lit(name[0] == u'x' ? 1 : 3);
             s.members.set(name, std::move(m));
         }
@@ -178,7 +70,7 @@ struct Program {
             ->value.asInt32();
     }
 
-    Ref<BenchEnvironment> env = make<BenchEnvironment>();
+    Ref<TestEnvironment> env = runtimeEnvironment(true, true);
     Ref<ZLS_Type_Class> type = make<ZLS_Type_Class>(u"Program", false, u"");
     Ref<ZLS_Content> content = make<ZLS_Content>(env, true);
 };
@@ -211,7 +103,7 @@ std::optional<double> luaFib25() {
 
 void BM_Fib25(benchmark::State& state) {
     Program program;
-    const ExprRef tree = call(u"fib", lit(25));
+    const ExprRef tree = call(u"fib", {lit(25)});
     ValueRef r = tree->ComputeValue(*program.content);
     if (!r || r->value.kind() != Kind::Int32 || r->value.asInt32() != 75025) {
         state.SkipWithError("fib(25) is not 75025");
@@ -255,7 +147,7 @@ BENCHMARK(BM_MemberReadWrite);
 // p.plus(2), an instance function called on a script instance.
 void BM_MemberCall(benchmark::State& state) {
     Program program;
-    const ExprRef tree = memberCall(get(u"p"), u"plus", lit(2));
+    const ExprRef tree = memberCall(get(u"p"), u"plus", {lit(2)});
     ValueRef r = tree->ComputeValue(*program.content);
     if (!r || r->value.kind() != Kind::Int32 || r->value.asInt32() != 3) {
         state.SkipWithError("p.plus(2) is not 3");
@@ -274,7 +166,7 @@ public:
         SType& s = type->stype();
         for (const char16_t* name : {u"x", u"y"}) {
             SType::Member m;
-            m.type = TypeRef(program.env->GetType(intHandle()));
+            m.type = TypeRef(program.env->GetType(intType()));
             m.expr_defvalue = lit(name[0] == u'x' ? 1 : 3);
             s.members.set(name, std::move(m));
         }
@@ -282,7 +174,7 @@ public:
         setX->value_name = Ident::of(u"x");
         SType::Function ctor;
         ctor._paramnames = {u"k"};
-        ctor._paramtypes = {TypeRef(program.env->GetType(intHandle()))};
+        ctor._paramtypes = {TypeRef(program.env->GetType(intType()))};
         ctor.expr_runtime = node<ZLS_Expression_Block>({setX});
         s.functions.set(u"Point", std::move(ctor));
         program.env->RegType(type);

@@ -1,8 +1,8 @@
 #pragma once
-// Builders for the call, member and lambda trees the call tests evaluate,
-// script classes filled directly (there is no compiler yet), host delegate
-// types, and stand-ins for the numeric types and for a host type's callable
-// surface that record what they are asked.
+// What the call, member and lambda tests share beyond the tree builders:
+// script classes filled directly, host delegate types, and stand-ins for
+// the numeric types and for a host type's callable surface that record what
+// they are asked.
 
 #include <map>
 #include <string>
@@ -20,10 +20,6 @@
 #include "tests/runtime/statement_trees.h"
 
 namespace zoka::test {
-
-inline const ZLType* byteType() {
-    return handleOf(Kind::Byte);
-}
 
 // ---- A stand-in for the numeric types ---------------------------------------------------
 
@@ -454,92 +450,9 @@ protected:
     // A constant holding `value` under the handle of its run-time type.
     static ExprRef held(const Var& value) { return object(value); }
 
-    Ref<OperatorEnvironment> env = make<OperatorEnvironment>(true);
+    Ref<TestEnvironment> env = runtimeEnvironment();
     Ref<ZLS_Content> content = make<ZLS_Content>(env, true);
 };
-
-// ---- Tree builders ----------------------------------------------------------------------
-
-inline ExprRef call(std::u16string_view name, std::initializer_list<ExprRef> args = {}) {
-    auto n = node<ZLS_Expression_Function>(args);
-    n->funcname = Ident::of(name);
-    return n;
-}
-inline ExprRef newObject(TypeRef type, std::initializer_list<ExprRef> args = {}) {
-    auto n = node<ZLS_Expression_FunctionNew>(args);
-    n->type = std::move(type);
-    return n;
-}
-inline ExprRef newArray(TypeRef type, ExprRef length,
-                        std::initializer_list<ExprRef> elements = {}) {
-    auto n = node<ZLS_Expression_FunctionNewArray>({std::move(length)});
-    for (const ExprRef& e : elements) n->children().push_back(e);
-    n->type = std::move(type);
-    return n;
-}
-inline ExprRef index(ExprRef object, ExprRef key) {
-    return node<ZLS_Expression_IndexFind>({std::move(object), std::move(key)});
-}
-inline ExprRef indexSet(ExprRef object, ExprRef key, ExprRef value) {
-    return node<ZLS_Expression_IndexSetValue>(
-        {std::move(object), std::move(key), std::move(value)});
-}
-inline ExprRef lambda(std::initializer_list<ExprRef> params, ExprRef body) {
-    return node<ZLS_Expression_Lambda>({block(params), std::move(body)});
-}
-inline Ref<ZLS_Expression_MemberFind> member(ExprRef object, std::u16string_view name) {
-    auto n = node<ZLS_Expression_MemberFind>({std::move(object)});
-    n->membername = Ident::of(name);
-    return n;
-}
-inline Ref<ZLS_Expression_MemberFunction> memberCall(ExprRef object, std::u16string_view name,
-                                                     std::initializer_list<ExprRef> args = {}) {
-    auto n = node<ZLS_Expression_MemberFunction>({std::move(object)});
-    for (const ExprRef& a : args) n->children().push_back(a);
-    n->functionName = Ident::of(name);
-    return n;
-}
-inline ExprRef memberStep(ExprRef object, std::u16string_view name, char16_t op = u'+',
-                          ExprRef right = {}) {
-    auto n = node<ZLS_Expression_MemberMath>({std::move(object)});
-    if (right) n->children().push_back(std::move(right));
-    n->membername = Ident::of(name);
-    n->mathop = op;
-    return n;
-}
-inline ExprRef memberSet(ExprRef object, std::u16string_view name, ExprRef value) {
-    auto n = node<ZLS_Expression_MemberSetValue>({std::move(object), std::move(value)});
-    n->membername = Ident::of(name);
-    return n;
-}
-inline Ref<ZLS_Expression_StaticFind> staticFind(TypeRef type, std::u16string_view name) {
-    auto n = node<ZLS_Expression_StaticFind>();
-    n->type = std::move(type);
-    n->staticmembername = Ident::of(name);
-    return n;
-}
-inline Ref<ZLS_Expression_StaticFunction> staticCall(TypeRef type, std::u16string_view name,
-                                                     std::initializer_list<ExprRef> args = {}) {
-    auto n = node<ZLS_Expression_StaticFunction>(args);
-    n->type = std::move(type);
-    n->functionName = Ident::of(name);
-    return n;
-}
-inline ExprRef staticStep(TypeRef type, std::u16string_view name, char16_t op = u'+',
-                          ExprRef right = {}) {
-    auto n = node<ZLS_Expression_StaticMath>();
-    if (right) n->children().push_back(std::move(right));
-    n->type = std::move(type);
-    n->staticmembername = Ident::of(name);
-    n->mathop = op;
-    return n;
-}
-inline ExprRef staticSet(TypeRef type, std::u16string_view name, ExprRef value) {
-    auto n = node<ZLS_Expression_StaticSetValue>({std::move(value)});
-    n->type = std::move(type);
-    n->staticmembername = Ident::of(name);
-    return n;
-}
 
 // A probe that counts its evaluations and yields `value` each time.
 inline ExprRef counted(int& count, ValueRef value) {

@@ -295,14 +295,7 @@ inline const HostType& Gizmo::staticType() {
 class HostEnv {
 public:
     HostEnv() : env(make<test::TestEnvironment>()) {
-        env->makeHostType = [](const ZLType* t) -> TypeRef {
-            return RegHelper_Type::MakeType(*t->type(), t->ToString());
-        };
-        for (const TypeRef& t : makeNumericTypes()) env->RegType(t);
-        // The null type has no handle to register; values without handle
-        // never ask for it here.
-        for (const TypeRef& t : makeBuiltinTypes())
-            if (t->type()) env->RegType(t);
+        test::useRuntimeTypes(*env, true, true);
         content = make<ZLS_Content>(Ref<IZLS_Environment>(env));
     }
 

@@ -515,10 +515,10 @@ TEST_F(NodesOperatorTest, IsAndAsOnHostValues) {
 
 class ScriptClassAsTest : public NodesOperatorTest {
 protected:
-    ScriptClass base{env->registry(), u"Base"};
-    ScriptClass derived{env->registry(), u"Derived"};
-    ScriptClass other{env->registry(), u"Other"};
-    ScriptClass iface{env->registry(), u"IThing", true};
+    ScriptClass base{*env, u"Base"};
+    ScriptClass derived{*env, u"Derived"};
+    ScriptClass other{*env, u"Other"};
+    ScriptClass iface{*env, u"IThing", true};
 
     ScriptClassAsTest() { derived.type->SetBaseType({base.type, iface.type}); }
     // An instance of `cls` held under the handle `declared`.

@@ -1,8 +1,6 @@
 #pragma once
-// The environment and builders of the numeric, built-in type and operator
-// tests: the real numeric and built-in types, the real host binding for
-// every other host type met, and builders of operator trees (there is no
-// compiler yet).
+// The values and fixture of the numeric, built-in type and operator tests,
+// over an environment with the runtime's real types.
 
 #include <cstring>
 #include <string>
@@ -16,46 +14,6 @@
 #include "tests/runtime/statement_trees.h"
 
 namespace zoka::test {
-
-// The test registry keys types by handle and the "null" type has none, so
-// this environment answers records without a type itself and hands
-// everything else to the registry.
-class OperatorEnvironment final : public IZLS_Environment {
-public:
-    explicit OperatorEnvironment(bool fastPaths) : registry_(make<TestEnvironment>()) {
-        for (const TypeRef& t : makeNumericTypes(fastPaths)) registry_->RegType(t);
-        for (const TypeRef& t : makeBuiltinTypes())
-            if (t->type()) registry_->RegType(t);
-        registry_->makeHostType = [](const ZLType* t) {
-            return TypeRef(RegHelper_Type::MakeType(*t->type(), std::nullopt));
-        };
-    }
-    const HostType& hostType() const override { return registry_->hostType(); }
-
-    std::u16string version() const override { return registry_->version(); }
-    void RegType(const TypeRef& type) override { registry_->RegType(type); }
-    IZLS_Type* GetType(const ZLType* type) override {
-        return type ? registry_->GetType(type) : null_.get();
-    }
-    IZLS_Type* GetTypeByKeyword(std::u16string_view k) override {
-        return registry_->GetTypeByKeyword(k);
-    }
-    IZLS_Type* GetTypeByKeywordQuiet(std::u16string_view k) override {
-        return registry_->GetTypeByKeywordQuiet(k);
-    }
-    void RegFunction(const Ref<IZLS_Function>& f) override { registry_->RegFunction(f); }
-    IZLS_Function* GetFunction(std::u16string_view name) override {
-        return registry_->GetFunction(name);
-    }
-    IZLS_Logger& logger() override { return registry_->logger(); }
-    IZLS_TokenParser& tokenParser() override { return registry_->tokenParser(); }
-
-    TestEnvironment& registry() { return *registry_; }
-
-private:
-    Ref<TestEnvironment> registry_;
-    Ref<ZLS_Type_NULL> null_ = make<ZLS_Type_NULL>();
-};
 
 // ---- Handles and values ----------------------------------------------------------
 
@@ -141,66 +99,14 @@ inline ExprRef num(const Var& v) {
     return typed(ZLType::From(*v.runtimeType()), v);
 }
 
-// ---- Operator trees ----------------------------------------------------------------
-
-inline ExprRef math(char16_t op, ExprRef l, ExprRef r) {
-    auto n = node<ZLS_Expression_Math2Value>({std::move(l), std::move(r)});
-    n->mathop = op;
-    return n;
-}
-inline ExprRef logic(logictoken op, ExprRef l, ExprRef r) {
-    auto n = node<ZLS_Expression_Math2ValueLogic>({std::move(l), std::move(r)});
-    n->mathop = op;
-    return n;
-}
-inline ExprRef andOr(char16_t op, ExprRef l, ExprRef r) {
-    auto n = node<ZLS_Expression_Math2ValueAndOr>({std::move(l), std::move(r)});
-    n->mathop = op;
-    return n;
-}
-inline ExprRef conditional(ExprRef c, ExprRef yes, ExprRef no) {
-    return node<ZLS_Expression_Math3Value>({std::move(c), std::move(yes), std::move(no)});
-}
-inline ExprRef notOf(ExprRef v) {
-    return node<ZLS_Expression_NegativeLogic>({std::move(v)});
-}
-inline ExprRef minus(ExprRef v) {
-    return node<ZLS_Expression_NegativeValue>({std::move(v)});
-}
-inline ExprRef step(std::u16string_view name, char16_t op = u'+') {
-    auto n = node<ZLS_Expression_SelfOp>();
-    n->value_name = Ident::of(name);
-    n->mathop = op;
-    return n;
-}
-inline ExprRef compound(char16_t op, ExprRef target, ExprRef value) {
-    auto n = node<ZLS_Expression_SelfOpWithValue>({std::move(target), std::move(value)});
-    n->mathop = op;
-    return n;
-}
-inline ExprRef isOf(ExprRef v, const ZLType* t) {
-    auto n = node<ZLS_Expression_TypeCheck>({std::move(v)});
-    n->targettype = t;
-    return n;
-}
-inline ExprRef castTo(const ZLType* t, ExprRef v, bool isAs = false) {
-    auto n = node<ZLS_Expression_TypeConvert>({std::move(v)});
-    n->targettype = t;
-    n->isAs = isAs;
-    return n;
-}
-inline ExprRef asOf(ExprRef v, const ZLType* t) {
-    return castTo(t, std::move(v), true);
-}
-
 // ---- The fixture -------------------------------------------------------------------
 
-// A content with debugging on over an OperatorEnvironment; `run` evaluates a
+// A content with debugging on over the runtime's real types; `run` evaluates a
 // tree and checks that every node popped itself.
 class OperatorTest : public ::testing::Test {
 protected:
     explicit OperatorTest(bool fastPaths = true)
-        : env(make<OperatorEnvironment>(fastPaths)), content(make<ZLS_Content>(env, true)) {}
+        : env(runtimeEnvironment(fastPaths)), content(make<ZLS_Content>(env, true)) {}
 
     ValueRef run(const ExprRef& tree) {
         ValueRef r = tree->ComputeValue(*content);
@@ -223,7 +129,7 @@ protected:
     }
     Value& variable(std::u16string_view name) { return *content->FindVariable(Ident::of(name)); }
 
-    Ref<OperatorEnvironment> env;
+    Ref<TestEnvironment> env;
     Ref<ZLS_Content> content;
 
 private:

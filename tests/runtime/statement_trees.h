@@ -1,7 +1,7 @@
 #pragma once
-// Builders for the statement trees the block, flow and trace tests evaluate
-// (there is no compiler yet), a probe node that runs test code in the middle
-// of a tree, and a small stand-in for the numeric types' conversions.
+// What the block, flow and trace tests share beyond the tree builders: a
+// probe node that runs test code in the middle of a tree, and a small
+// stand-in for the numeric types' conversions.
 
 #include <gtest/gtest.h>
 
@@ -19,41 +19,9 @@
 #include "script/runtime/nodes_flow.h"
 #include "script/runtime/stype.h"
 #include "tests/support/test_environment.h"
+#include "tests/support/tree_builders.h"
 
 namespace zoka::test {
-
-// ---- Handles -------------------------------------------------------------------
-
-inline const ZLType* handleOf(Kind k) {
-    return ZLType::From(*types::scalar(k));
-}
-inline const ZLType* intType() {
-    return handleOf(Kind::Int32);
-}
-inline const ZLType* longType() {
-    return handleOf(Kind::Int64);
-}
-inline const ZLType* floatType() {
-    return handleOf(Kind::Single);
-}
-inline const ZLType* doubleType() {
-    return handleOf(Kind::Double);
-}
-inline const ZLType* boolType() {
-    return handleOf(Kind::Bool);
-}
-inline const ZLType* charType() {
-    return handleOf(Kind::Char);
-}
-inline const ZLType* stringType() {
-    return ZLType::From(types::string());
-}
-inline const ZLType* varType() {
-    return ZLType::From(ZLS_Type_Var::varMarker());
-}
-inline const ZLType* errorType(ErrorKind k) {
-    return ZLType::From(Exception::typeOf(k));
-}
 
 inline std::string utf8(std::u16string_view s) {
     return utf16ToUtf8(s);
@@ -154,90 +122,6 @@ inline ExprRef countdown(std::vector<std::string>& log, int n) {
         log.push_back("c");
         return boolRecord((*left)-- > 0);
     });
-}
-
-// ---- Tree builders ---------------------------------------------------------------
-
-template <class N>
-Ref<N> node(std::initializer_list<ExprRef> children = {}) {
-    auto n = make<N>(0, 0, 0, 0);
-    for (const ExprRef& c : children) n->children().push_back(c);
-    return n;
-}
-
-inline ExprRef lit(std::int32_t v) {
-    return ZLS_Value_Value::of(v);
-}
-inline ExprRef lit(double v) {
-    return ZLS_Value_Value::of(v);
-}
-inline ExprRef lit(bool v) {
-    return ZLS_Value_Value::of(v);
-}
-inline ExprRef text(std::u16string s) {
-    return ZLS_Value_Value::ofString(String::make(std::move(s)));
-}
-inline ExprRef null() {
-    return make<ZLS_Value_Null>();
-}
-// A constant holding `value` as an object of its run-time type.
-inline ExprRef object(const Var& value) {
-    auto leaf = make<ZLS_Value_Object>(*value.runtimeType());
-    leaf->value_value = value;
-    return leaf;
-}
-inline ExprRef error(ErrorKind kind, std::u16string_view message = u"boom") {
-    return object(Var(Exception::make(kind, message)));
-}
-
-inline Ref<ZLS_Expression_Define> define(const ZLType* type, std::u16string_view name,
-                                         ExprRef init = {}) {
-    auto d = node<ZLS_Expression_Define>();
-    d->value_name = Ident::of(name);
-    d->value_type = type;
-    if (init) d->children().push_back(std::move(init));
-    return d;
-}
-inline ExprRef get(std::u16string_view name) {
-    auto g = node<ZLS_Expression_GetValue>();
-    g->value_name = Ident::of(name);
-    return g;
-}
-inline ExprRef set(std::u16string_view name, ExprRef value) {
-    auto s = node<ZLS_Expression_SetValue>({std::move(value)});
-    s->value_name = Ident::of(name);
-    return s;
-}
-inline ExprRef block(std::initializer_list<ExprRef> statements = {}) {
-    return node<ZLS_Expression_Block>(statements);
-}
-inline ExprRef ret(ExprRef value = {}) {
-    return value ? node<ZLS_Expression_LoopReturn>({std::move(value)})
-                 : node<ZLS_Expression_LoopReturn>();
-}
-inline ExprRef brk() {
-    return node<ZLS_Expression_LoopBreak>();
-}
-inline ExprRef cont() {
-    return node<ZLS_Expression_LoopContinue>();
-}
-inline ExprRef throwing(ExprRef value) {
-    return node<ZLS_Expression_Throw>({std::move(value)});
-}
-
-// One catch clause: the caught type, the variable's name, the body.
-struct Clause {
-    ErrorKind kind;
-    std::u16string name;
-    ExprRef body;
-};
-inline ExprRef tryCatch(ExprRef body, std::initializer_list<Clause> clauses) {
-    auto t = node<ZLS_Expression_LoopTry>({std::move(body)});
-    for (const Clause& c : clauses) {
-        t->children().push_back(define(errorType(c.kind), c.name));
-        t->children().push_back(c.body);
-    }
-    return t;
 }
 
 // ---- The fixture -----------------------------------------------------------------

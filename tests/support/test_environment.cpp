@@ -2,6 +2,9 @@
 
 #include "core/exception.h"
 #include "core/utf.h"
+#include "script/runtime/builtin_types.h"
+#include "script/runtime/numeric_types.h"
+#include "script/runtime/reg_helper_type.h"
 
 namespace zoka::test {
 
@@ -12,7 +15,13 @@ std::vector<std::string> CaptureLogger::texts(Level level) const {
     return out;
 }
 
-TestEnvironment::TestEnvironment() : logger_(make<CaptureLogger>()) {}
+TestEnvironment::TestEnvironment(bool quiet)
+    : logger_(make<CaptureLogger>()), quiet_(quiet ? make<QuietLogger>() : nullptr) {}
+
+IZLS_Logger& TestEnvironment::logger() {
+    if (quiet_) return *quiet_;
+    return *logger_;
+}
 
 const HostType& TestEnvironment::hostType() const {
     static const HostType type(u"ZOKA.Test", u"TestEnvironment", TypeFlags::None, nullptr);
@@ -26,7 +35,7 @@ void TestEnvironment::RegType(const TypeRef& type) {
 }
 
 IZLS_Type* TestEnvironment::GetType(const ZLType* type) {
-    if (!type) return GetTypeByKeywordQuiet(u"null");
+    if (!type) return nullType ? nullType.get() : GetTypeByKeywordQuiet(u"null");
     if (auto it = types_.find(type); it != types_.end()) return it->second.get();
     if (!makeHostType || !type->type())
         throwError(ErrorKind::InvalidOperation, u"unregistered type " + type->ToString());
@@ -56,6 +65,25 @@ IZLS_Function* TestEnvironment::GetFunction(std::u16string_view name) {
 
 IZLS_TokenParser& TestEnvironment::tokenParser() {
     throwError(ErrorKind::NotSupported, u"the test environment has no tokenizer");
+}
+
+void useRuntimeTypes(TestEnvironment& env, bool fastPaths, bool named) {
+    for (const TypeRef& t : makeNumericTypes(fastPaths)) env.RegType(t);
+    // The null type has no handle to register it under.
+    for (const TypeRef& t : makeBuiltinTypes())
+        if (t->type()) env.RegType(t);
+    env.nullType = make<ZLS_Type_NULL>();
+    env.makeHostType = [named](const ZLType* t) -> TypeRef {
+        if (!named) return RegHelper_Type::MakeType(*t->type(), std::nullopt);
+        const std::u16string name = t->ToString();
+        return RegHelper_Type::MakeType(*t->type(), name);
+    };
+}
+
+Ref<TestEnvironment> runtimeEnvironment(bool fastPaths, bool quiet) {
+    auto env = make<TestEnvironment>(quiet);
+    useRuntimeTypes(*env, fastPaths);
+    return env;
 }
 
 }  // namespace zoka::test
