@@ -29,6 +29,7 @@
 #include "engine/log.h"
 #include "script/environment/language_library.h"
 #include "script/environment/zls_environment.h"
+#include "script/runtime/class_type.h"
 
 namespace zoka::zls {
 namespace {

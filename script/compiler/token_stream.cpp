@@ -7,7 +7,7 @@
 
 #include "core/exception.h"
 #include "core/utf.h"
-#include "script/compiler/messages.h"
+#include "script/compiler/detail/messages.h"
 
 namespace zoka {
 namespace {

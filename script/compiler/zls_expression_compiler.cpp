@@ -1,9 +1,10 @@
 #include "script/compiler/zls_expression_compiler.h"
 
 #include "core/exception.h"
-#include "script/compiler/constant_folding.h"
-#include "script/compiler/constructor_check.h"
-#include "script/compiler/messages.h"
+#include "script/compiler/detail/compilation.h"
+#include "script/compiler/detail/constant_folding.h"
+#include "script/compiler/detail/constructor_check.h"
+#include "script/compiler/detail/messages.h"
 
 namespace zoka {
 

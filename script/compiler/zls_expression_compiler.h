@@ -2,7 +2,7 @@
 // ZLS_Expression_Compiler: token lists to expression trees, and files to
 // script classes.
 //
-// Every compile error is logged at error level in one form (compile_error.h)
+// Every compile error is logged at error level in one form (detail/compile_error.h)
 // and the construct that failed gives no node; a statement block or single
 // expression that fails answers none, and a file in which anything failed
 // raises kFileDidNotCompile after all its errors are logged. The compiler
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "script/compiler/compilation.h"
+#include "script/compiler/info_log.h"
 #include "script/runtime/interfaces.h"
 
 namespace zoka {
@@ -29,7 +29,7 @@ public:
 
     ExprRef Compile(const TokenList& tlist, IZLS_Environment& content) override;
     ExprRef Compile_NoBlock(const TokenList& tlist, IZLS_Environment& content) override;
-    // Folds the constant parts of a tree (constant_folding.h).
+    // Folds the constant parts of a tree (detail/constant_folding.h).
     ExprRef Optimize(const ExprRef& value, IZLS_Environment& content) override;
     std::vector<TypeRef> FileCompile(IZLS_Environment& env, std::u16string_view filename,
                                      const TokenList& tlist, bool embDebugToken) override;

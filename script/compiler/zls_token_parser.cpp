@@ -9,8 +9,8 @@
 
 #include "core/exception.h"
 #include "core/number_text.h"
-#include "script/compiler/char_class.h"
-#include "script/compiler/messages.h"
+#include "script/compiler/detail/char_class.h"
+#include "script/compiler/detail/messages.h"
 #include "script/compiler/token_stream.h"
 
 namespace zoka {

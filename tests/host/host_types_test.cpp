@@ -19,6 +19,7 @@
 #include "host/dyn_object.h"
 #include "host/script_events.h"
 #include "script/environment/zls_environment.h"
+#include "script/runtime/class_type.h"
 #include "script/runtime/delegate_types.h"
 #include "script/runtime/reg_helper_type.h"
 #include "shell/global_data.h"

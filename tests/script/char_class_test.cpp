@@ -3,7 +3,7 @@
 #include <cctype>
 #include <string_view>
 
-#include "script/compiler/char_class.h"
+#include "script/compiler/detail/char_class.h"
 
 namespace zoka {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "core/reflection.h"
 #include "core/utf.h"
-#include "script/compiler/element_fit.h"
+#include "script/compiler/detail/element_fit.h"
 #include "script/environment/language_library.h"
 #include "tests/script/compiler_test_util.h"
 

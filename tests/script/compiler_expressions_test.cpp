@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/utf.h"
-#include "script/compiler/messages.h"
+#include "script/compiler/detail/messages.h"
 #include "tests/script/compiler_test_util.h"
 #include "tests/script/token_test_util.h"
 

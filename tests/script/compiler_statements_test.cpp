@@ -6,7 +6,7 @@
 
 #include "core/exception.h"
 #include "core/utf.h"
-#include "script/compiler/messages.h"
+#include "script/compiler/detail/messages.h"
 #include "script/compiler/zls_token_parser.h"
 #include "script/runtime/reg_helper_type.h"
 #include "tests/script/compiler_test_util.h"

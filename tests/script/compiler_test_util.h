@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "script/environment/zls_environment.h"
+#include "script/runtime/class_type.h"
 #include "tests/support/test_environment.h"
 
 namespace zoka::test {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/utf.h"
-#include "script/compiler/code_units.h"
+#include "script/compiler/detail/code_units.h"
 #include "script/compiler/zls_token_parser.h"
 #include "tests/script/token_test_util.h"
 

@@ -11,7 +11,7 @@
 
 #include "core/exception.h"
 #include "core/utf.h"
-#include "script/compiler/messages.h"
+#include "script/compiler/detail/messages.h"
 #include "script/compiler/zls_token_parser.h"
 #include "tests/script/token_test_util.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/exception.h"
-#include "script/compiler/messages.h"
+#include "script/compiler/detail/messages.h"
 #include "script/compiler/zls_token_parser.h"
 #include "tests/script/token_test_util.h"
 

@@ -8,8 +8,8 @@
 
 #include "core/exception.h"
 #include "core/number_text.h"
-#include "script/compiler/compilation.h"
-#include "script/compiler/messages.h"
+#include "script/compiler/detail/compilation.h"
+#include "script/compiler/detail/messages.h"
 #include "script/runtime/nodes_block.h"
 #include "script/runtime/nodes_flow.h"
 

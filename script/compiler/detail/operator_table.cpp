@@ -1,4 +1,4 @@
-#include "script/compiler/operator_table.h"
+#include "script/compiler/detail/operator_table.h"
 
 namespace zoka {
 namespace {

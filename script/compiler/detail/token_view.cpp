@@ -1,4 +1,4 @@
-#include "script/compiler/token_view.h"
+#include "script/compiler/detail/token_view.h"
 
 #include <string_view>
 

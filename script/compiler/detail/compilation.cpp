@@ -1,10 +1,10 @@
-#include "script/compiler/compilation.h"
+#include "script/compiler/detail/compilation.h"
 
 #include <algorithm>
 
 #include "core/exception.h"
-#include "script/compiler/compile_error.h"
-#include "script/compiler/messages.h"
+#include "script/compiler/detail/compile_error.h"
+#include "script/compiler/detail/messages.h"
 
 namespace zoka::detail {
 

@@ -1,4 +1,4 @@
-#include "script/compiler/compile_error.h"
+#include "script/compiler/detail/compile_error.h"
 
 #include <algorithm>
 

@@ -18,17 +18,15 @@
 #include <string_view>
 #include <vector>
 
-#include "script/compiler/code_units.h"
-#include "script/compiler/operator_table.h"
-#include "script/compiler/token_view.h"
+#include "script/compiler/detail/code_units.h"
+#include "script/compiler/info_log.h"
+#include "script/compiler/detail/operator_table.h"
+#include "script/compiler/detail/token_view.h"
 #include "script/runtime/class_type.h"
 #include "script/runtime/expression.h"
 #include "script/runtime/nodes_block.h"
 
 namespace zoka {
-
-// Where information lines go (the game shell's logger in the client).
-using InfoLog = std::function<void(std::u16string_view)>;
 
 namespace detail {
 

@@ -11,8 +11,8 @@
 #include <array>
 
 #include "core/exception.h"
-#include "script/compiler/compilation.h"
-#include "script/compiler/messages.h"
+#include "script/compiler/detail/compilation.h"
+#include "script/compiler/detail/messages.h"
 
 namespace zoka::detail {
 namespace {

@@ -1,4 +1,4 @@
-#include "script/compiler/code_units.h"
+#include "script/compiler/detail/code_units.h"
 
 #include <array>
 

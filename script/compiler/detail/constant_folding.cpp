@@ -1,4 +1,4 @@
-#include "script/compiler/constant_folding.h"
+#include "script/compiler/detail/constant_folding.h"
 
 #include <vector>
 

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "script/compiler/compilation.h"
-#include "script/compiler/constructor_check.h"
-#include "script/compiler/element_fit.h"
-#include "script/compiler/literals.h"
-#include "script/compiler/messages.h"
+#include "script/compiler/detail/compilation.h"
+#include "script/compiler/detail/constructor_check.h"
+#include "script/compiler/detail/element_fit.h"
+#include "script/compiler/detail/literals.h"
+#include "script/compiler/detail/messages.h"
 #include "script/runtime/nodes_block.h"
 #include "script/runtime/nodes_call.h"
 #include "script/runtime/nodes_member.h"

@@ -1,4 +1,4 @@
-#include "script/compiler/char_class.h"
+#include "script/compiler/detail/char_class.h"
 
 #include <algorithm>
 #include <array>

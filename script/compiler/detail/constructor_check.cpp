@@ -1,9 +1,9 @@
-#include "script/compiler/constructor_check.h"
+#include "script/compiler/detail/constructor_check.h"
 
 #include <algorithm>
 
-#include "script/compiler/compile_error.h"
-#include "script/compiler/messages.h"
+#include "script/compiler/detail/compile_error.h"
+#include "script/compiler/detail/messages.h"
 #include "script/runtime/nodes_call.h"
 
 namespace zoka {

@@ -1,4 +1,4 @@
-#include "script/compiler/literals.h"
+#include "script/compiler/detail/literals.h"
 
 #include <cmath>
 #include <cstdint>
@@ -7,7 +7,7 @@
 
 #include "core/number_text.h"
 #include "core/string.h"
-#include "script/compiler/messages.h"
+#include "script/compiler/detail/messages.h"
 
 namespace zoka {
 namespace {

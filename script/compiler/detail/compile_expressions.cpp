@@ -10,9 +10,9 @@
 // operator, elsewhere a sign (so c ? -1 : x, (int)-x and a - -b read as C#
 // reads them).
 
-#include "script/compiler/compilation.h"
-#include "script/compiler/literals.h"
-#include "script/compiler/messages.h"
+#include "script/compiler/detail/compilation.h"
+#include "script/compiler/detail/literals.h"
+#include "script/compiler/detail/messages.h"
 #include "script/runtime/nodes_assign_value.h"
 #include "script/runtime/nodes_block.h"
 #include "script/runtime/nodes_call.h"

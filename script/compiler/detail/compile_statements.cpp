@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "script/compiler/compilation.h"
-#include "script/compiler/messages.h"
+#include "script/compiler/detail/compilation.h"
+#include "script/compiler/detail/messages.h"
 #include "script/runtime/nodes_block.h"
 #include "script/runtime/nodes_call.h"
 

@@ -1,4 +1,4 @@
-#include "script/compiler/element_fit.h"
+#include "script/compiler/detail/element_fit.h"
 
 #include <optional>
 #include <utility>
