@@ -13,6 +13,7 @@
 #include "script/compiler/detail/compilation.h"
 #include "script/compiler/detail/literals.h"
 #include "script/compiler/detail/messages.h"
+#include "script/compiler/detail/node_kinds.h"
 #include "script/runtime/nodes_assign_value.h"
 #include "script/runtime/nodes_block.h"
 #include "script/runtime/nodes_call.h"
@@ -186,11 +187,16 @@ ExprRef Compilation::compileConditional(const Items& items, std::size_t from, st
 namespace {
 
 // The reads an assignment can write through.
-bool isAssignable(IZLS_Expression* target) {
-    return dynamic_cast<ZLS_Expression_GetValue*>(target) ||
-           dynamic_cast<ZLS_Expression_MemberFind*>(target) ||
-           dynamic_cast<ZLS_Expression_StaticFind*>(target) ||
-           dynamic_cast<ZLS_Expression_IndexFind*>(target);
+bool isAssignable(const IZLS_Expression& target) {
+    switch (nodeKind(target)) {
+        case NodeKind::GetValue:
+        case NodeKind::MemberFind:
+        case NodeKind::StaticFind:
+        case NodeKind::IndexFind:
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace
@@ -200,7 +206,7 @@ ExprRef Compilation::compileAssignment(const Items& items, std::size_t from, std
     const OperatorInfo& op = *items[at].op;
     ExprRef target = operand(items, from, at, static_cast<int>(OperatorLevel::LogicalOr));
     if (!target) return nullptr;
-    if (!isAssignable(target.get()))
+    if (!isAssignable(*target))
         raise(std::u16string(msg::kBadAssignTarget) + target->ToString());
     ExprRef value = operand(items, at + 1, to, static_cast<int>(OperatorLevel::Assignment));
     if (!value) return nullptr;
@@ -223,26 +229,26 @@ ExprRef Compilation::compileAssignment(const Items& items, std::size_t from, std
 
 // The write that matches a read: x = v, a.x = v, T.x = v, a[k] = v.
 ExprRef Compilation::assignmentNode(IZLS_Expression& target, ExprRef value, I first, I last) {
-    if (auto* v = dynamic_cast<ZLS_Expression_GetValue*>(&target)) {
+    if (auto* v = nodeAs<ZLS_Expression_GetValue>(&target)) {
         auto n = node<ZLS_Expression_SetValue>(first, last);
         n->value_name = v->value_name;
         n->children() = {std::move(value)};
         return n;
     }
-    if (auto* m = dynamic_cast<ZLS_Expression_MemberFind*>(&target)) {
+    if (auto* m = nodeAs<ZLS_Expression_MemberFind>(&target)) {
         auto n = node<ZLS_Expression_MemberSetValue>(first, last);
         n->membername = m->membername;
         n->children() = {m->children()[0], std::move(value)};
         return n;
     }
-    if (auto* s = dynamic_cast<ZLS_Expression_StaticFind*>(&target)) {
+    if (auto* s = nodeAs<ZLS_Expression_StaticFind>(&target)) {
         auto n = node<ZLS_Expression_StaticSetValue>(first, last);
         n->type = s->type;
         n->staticmembername = s->staticmembername;
         n->children() = {std::move(value)};
         return n;
     }
-    auto& index = dynamic_cast<ZLS_Expression_IndexFind&>(target);
+    auto& index = static_cast<ZLS_Expression_IndexFind&>(target);  // the last assignable kind
     auto n = node<ZLS_Expression_IndexSetValue>(first, last);
     n->children() = {index.children()[0], index.children()[1], std::move(value)};
     return n;
@@ -429,7 +435,7 @@ ExprRef Compilation::compileUnary(const Items& items, std::size_t from, std::siz
 // ++x and --x as a value: x += 1 (or -= 1), yielding what it stored, as C#
 // gives the stepped value.
 ExprRef Compilation::prefixStepValue(ExprRef target, I first, I last, char16_t mathop) {
-    if (!isAssignable(target.get())) {
+    if (!isAssignable(*target)) {
         LogError(msg::kUnrecognised, first, last);
         return nullptr;
     }

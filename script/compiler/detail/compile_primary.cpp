@@ -9,6 +9,7 @@
 #include "script/compiler/detail/element_fit.h"
 #include "script/compiler/detail/literals.h"
 #include "script/compiler/detail/messages.h"
+#include "script/compiler/detail/node_kinds.h"
 #include "script/runtime/nodes_block.h"
 #include "script/runtime/nodes_call.h"
 #include "script/runtime/nodes_member.h"
@@ -157,27 +158,27 @@ ExprRef Compilation::memberAccess(ExprRef object, I first, const Items& items, s
 // yield the value before the step. An indexer has no step node: as a
 // statement it becomes a compound assignment by one.
 ExprRef Compilation::step(ExprRef target, I first, I last, char16_t mathop, bool statement) {
-    if (auto* v = dynamic_cast<ZLS_Expression_GetValue*>(target.get())) {
+    if (auto* v = nodeAs<ZLS_Expression_GetValue>(target.get())) {
         auto n = node<ZLS_Expression_SelfOp>(first, last);
         n->value_name = v->value_name;
         n->mathop = mathop;
         return n;
     }
-    if (auto* m = dynamic_cast<ZLS_Expression_MemberFind*>(target.get())) {
+    if (auto* m = nodeAs<ZLS_Expression_MemberFind>(target.get())) {
         auto n = node<ZLS_Expression_MemberMath>(first, last);
         n->membername = m->membername;
         n->mathop = mathop;
         n->children() = {m->children()[0]};
         return n;
     }
-    if (auto* s = dynamic_cast<ZLS_Expression_StaticFind*>(target.get())) {
+    if (auto* s = nodeAs<ZLS_Expression_StaticFind>(target.get())) {
         auto n = node<ZLS_Expression_StaticMath>(first, last);
         n->type = s->type;
         n->staticmembername = s->staticmembername;
         n->mathop = mathop;
         return n;
     }
-    if (dynamic_cast<ZLS_Expression_IndexFind*>(target.get()) && statement) {
+    if (nodeAs<ZLS_Expression_IndexFind>(target.get()) && statement) {
         auto n = node<ZLS_Expression_SelfOpWithValue>(first, last);
         n->mathop = mathop;
         n->children() = {std::move(target), ZLS_Value_Value::of<std::int32_t>(1)};

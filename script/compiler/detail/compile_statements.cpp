@@ -6,6 +6,7 @@
 
 #include "script/compiler/detail/compilation.h"
 #include "script/compiler/detail/messages.h"
+#include "script/compiler/detail/node_kinds.h"
 #include "script/runtime/nodes_block.h"
 #include "script/runtime/nodes_call.h"
 
@@ -102,7 +103,7 @@ bool Compilation::compileUnit(I pos, I end, int style, ExprList& nodes, I& last,
     if (!Compiler_Expression_Block(pos + 1, end - 1, inner)) return false;
     // A braced statement has a scope of its own, also around a lone
     // definition, so that its name ends with it.
-    if (dynamic_cast<ZLS_Expression_Define*>(inner.get())) {
+    if (nodeAs<ZLS_Expression_Define>(inner.get())) {
         auto block = node<ZLS_Expression_Block>(pos, end);
         block->children().push_back(std::move(inner));
         inner = std::move(block);

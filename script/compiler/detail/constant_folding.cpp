@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "script/compiler/detail/node_kinds.h"
 #include "script/runtime/constants.h"
 #include "script/runtime/content.h"
 #include "script/runtime/expression.h"
@@ -16,9 +17,14 @@ const ZLType* boolHandle() {
 }
 
 bool isTwoOperandNode(const IZLS_Expression& e) {
-    return dynamic_cast<const ZLS_Expression_Math2Value*>(&e) ||
-           dynamic_cast<const ZLS_Expression_Math2ValueAndOr*>(&e) ||
-           dynamic_cast<const ZLS_Expression_Math2ValueLogic*>(&e);
+    switch (detail::nodeKind(e)) {
+        case detail::NodeKind::Math2Value:
+        case detail::NodeKind::Math2ValueAndOr:
+        case detail::NodeKind::Math2ValueLogic:
+            return true;
+        default:
+            return false;
+    }
 }
 
 ExprRef OptimizeSingle(const ExprRef& expr, ZLS_Content& content) {
@@ -38,7 +44,7 @@ ExprRef OptimizeSingle(const ExprRef& expr, ZLS_Content& content) {
         leaf->setLineEnd(right.lineEnd());
         return leaf;
     }
-    if (dynamic_cast<const ZLS_Expression_Math3Value*>(node) && left &&
+    if (detail::nodeKind(*node) == detail::NodeKind::Math3Value && left &&
         left->type() == boolHandle() && node->children().size() == 3)
         return node->children()[left->value().asBool() ? 1 : 2];
     return expr;

@@ -4,6 +4,7 @@
 
 #include "script/compiler/detail/compile_error.h"
 #include "script/compiler/detail/messages.h"
+#include "script/compiler/detail/node_kinds.h"
 #include "script/runtime/nodes_call.h"
 
 namespace zoka {
@@ -18,7 +19,7 @@ void forEachScriptCreation(const ExprRef& root, F&& f) {
     while (!pending.empty()) {
         const IZLS_Expression* e = pending.back();
         pending.pop_back();
-        if (auto* n = dynamic_cast<const ZLS_Expression_FunctionNew*>(e))
+        if (auto* n = detail::nodeAs<ZLS_Expression_FunctionNew>(e))
             if (auto* cls = dynamic_cast<const ZLS_Type_Class*>(n->type.get())) f(*n, *cls);
         if (const ExprList* children = e->listParam())
             for (const ExprRef& c : *children)
