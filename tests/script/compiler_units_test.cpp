@@ -19,28 +19,27 @@ std::string unitOf(std::string_view source, Finder finder, std::int32_t start = 
     ZLS_TokenParser parser;
     const std::vector<Token> tokens = parser.Parse(u16(source));
     CodeUnits units(tokens);
-    int style = -1;
-    std::int32_t pos = start;
-    std::int32_t end = -1;
+    Unit unit{};
     switch (finder) {
         case Finder::Any:
-            end = units.FindCodeAny(pos, style);
+            unit = units.FindCodeAny(start);
             break;
         case Finder::InBlock:
-            end = units.FindCodeInBlock(pos, style);
+            unit = units.FindCodeInBlock(start);
             break;
         case Finder::InFunc:
-            end = units.FindCodeAnyInFunc(pos, style);
+            unit = units.FindCodeAnyInFunc(start);
             break;
         case Finder::WithoutKeyword:
-            end = units.FindCodeAnyWithoutKeyword(pos, style);
+            unit = units.FindCodeAnyWithoutKeyword(start);
             break;
     }
-    if (end == kUnitNotClosed) return "<not closed>";
-    if (end == kUnitTooDeep) return "<too deep>";
-    if (end < pos) return "<empty>";
-    std::string text = std::to_string(style) + ":";
-    for (std::int32_t i = pos; i <= end; ++i) text += " " + utf16ToUtf8(tokens[i].text);
+    if (unit.end == kUnitNotClosed) return "<not closed>";
+    if (unit.end == kUnitTooDeep) return "<too deep>";
+    if (unit.end < unit.start) return "<empty>";
+    std::string text = std::to_string(static_cast<int>(unit.style)) + ":";
+    for (std::int32_t i = unit.start; i <= unit.end; ++i)
+        text += " " + utf16ToUtf8(tokens[i].text);
     return text;
 }
 

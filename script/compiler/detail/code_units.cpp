@@ -72,53 +72,61 @@ std::int32_t CodeUnits::FindCodeBlock(std::int32_t pos) const {
     return count != 0 ? kUnitNotClosed : size() - 1;
 }
 
-std::int32_t CodeUnits::FindCodeAny(std::int32_t& pos, int& depstyle) {
-    return find(kAny, pos, depstyle);
+Unit CodeUnits::FindCodeAny(std::int32_t pos) {
+    return find(kAny, pos);
 }
-std::int32_t CodeUnits::FindCodeInBlock(std::int32_t& pos, int& depstyle) {
-    return find(kInBlock, pos, depstyle);
+Unit CodeUnits::FindCodeInBlock(std::int32_t pos) {
+    return find(kInBlock, pos);
 }
-std::int32_t CodeUnits::FindCodeAnyInFunc(std::int32_t& pos, int& depstyle) {
-    return find(kInBlock, pos, depstyle);
+Unit CodeUnits::FindCodeAnyInFunc(std::int32_t pos) {
+    return find(kInBlock, pos);
 }
-std::int32_t CodeUnits::FindCodeAnyWithoutKeyword(std::int32_t& pos, int& depstyle) {
-    return find(kWithoutKeyword, pos, depstyle);
+Unit CodeUnits::FindCodeAnyWithoutKeyword(std::int32_t pos) {
+    return find(kWithoutKeyword, pos);
 }
 
-std::int32_t CodeUnits::find(const Profile& profile, std::int32_t& pos, int& depstyle) {
-    depstyle = kUnitOrdinary;
-    pos = skipComments(pos);
-    if (pos >= size()) return size() - 1;
-    const Token& first = tokens_[pos];
+Unit CodeUnits::find(const Profile& profile, std::int32_t pos) {
+    Unit unit{skipComments(pos), size() - 1, UnitStyle::Ordinary};
+    if (unit.start >= size()) return unit;
+    const Token& first = tokens_[unit.start];
     if (first.type == TokenType::KEYWORD) {
         const bool whole = (profile.statementKeywords && isStatementKeyword(first)) ||
                            (profile.newKeyword && first.text == u"new");
-        if (whole) return keywordUnit(profile, pos);
+        if (whole) {
+            unit.end = keywordUnit(profile, unit.start);
+            return unit;
+        }
     }
-    const bool firstParen = isText(pos, u"(");
-    const bool firstBracket = isText(pos, u"[");
-    if (isText(pos, u"{")) depstyle = kUnitBraced;
+    const bool firstParen = isText(unit.start, u"(");
+    const bool firstBracket = isText(unit.start, u"[");
+    if (isText(unit.start, u"{")) unit.style = UnitStyle::Braced;
     if ((firstParen && profile.parenGroupEnds) || (firstBracket && profile.bracketsCounted))
-        depstyle = kUnitGroup;
+        unit.style = UnitStyle::Group;
+    unit.end = unitEnd(profile, unit);
+    return unit;
+}
+
+std::int32_t CodeUnits::unitEnd(const Profile& profile, const Unit& unit) {
+    const bool firstParen = isText(unit.start, u"(");
     int count = 0;
-    for (std::int32_t d = pos; d < size(); ++d) {
+    for (std::int32_t d = unit.start; d < size(); ++d) {
         const Token& t = tokens_[d];
         if (t.type != TokenType::PUNCTUATION) continue;
         const bool bracket = profile.bracketsCounted || (t.text != u"[" && t.text != u"]");
         if (t.text == u"{" || ((t.text == u"(" || t.text == u"[") && bracket)) {
             ++count;
         } else if (t.text == u"}") {
-            if (count == 1 && depstyle == kUnitBraced) return d;
+            if (count == 1 && unit.style == UnitStyle::Braced) return d;
             if (--count < 0) return d - 1;
         } else if ((t.text == u")" || t.text == u"]") && bracket) {
-            if (count == 1 && depstyle == kUnitGroup) {
+            if (count == 1 && unit.style == UnitStyle::Group) {
                 if (firstParen == (t.text == u")")) return d;
                 count = 0;
             } else if (--count < 0) {
                 return d - 1;
             }
         }
-        if (depstyle == kUnitOrdinary && count == 0 && (t.text == u"," || t.text == u";"))
+        if (unit.style == UnitStyle::Ordinary && count == 0 && (t.text == u"," || t.text == u";"))
             return d - 1;
     }
     return count != 0 ? kUnitNotClosed : size() - 1;
@@ -136,15 +144,6 @@ std::int32_t CodeUnits::keywordUnit(const Profile& profile, std::int32_t pos) {
     return FindCodeKeyWord_Try(pos);
 }
 
-std::int32_t CodeUnits::statementPart(std::int32_t pos, int& style) {
-    return FindCodeInBlock(pos, style);
-}
-
-std::int32_t CodeUnits::groupAt(std::int32_t pos) {
-    int style;
-    return FindCodeAny(pos, style);
-}
-
 std::int32_t CodeUnits::FindCodeKeyWord_New(std::int32_t pos) {
     const std::int32_t e = groupAt(pos + 2);
     if (e < 0) return e;
@@ -156,18 +155,17 @@ std::int32_t CodeUnits::FindCodeKeyWord_New(std::int32_t pos) {
 std::int32_t CodeUnits::FindCodeKeyWord_For(std::int32_t pos) {
     const std::int32_t h = groupAt(pos + 1);
     if (h < 0) return h;
-    int style;
-    return statementPart(h + 1, style);
+    return statementPart(h + 1).end;
 }
 
 // do: the body, an optional ";" after a plain one, then "while" and its
 // parenthesised condition; the ";" after that is a unit of its own.
 std::int32_t CodeUnits::FindCodeKeyWord_Dowhile(std::int32_t pos) {
-    int style;
-    const std::int32_t b = statementPart(pos + 1, style);
+    const Unit body = statementPart(pos + 1);
+    const std::int32_t b = body.end;
     if (b < 0) return b;
     std::int32_t next = skipComments(b + 1);
-    if (style != kUnitBraced && isText(next, u";")) next = skipComments(next + 1);
+    if (body.style != UnitStyle::Braced && isText(next, u";")) next = skipComments(next + 1);
     if (!isKeyword(next, u"while")) return b;
     return groupAt(next + 1);
 }
@@ -177,19 +175,18 @@ std::int32_t CodeUnits::FindCodeKeyWord_Dowhile(std::int32_t pos) {
 std::int32_t CodeUnits::FindCodeKeyWord_If(std::int32_t pos) {
     const std::int32_t h = groupAt(pos + 1);
     if (h < 0) return h;
-    int style;
-    const std::int32_t t = statementPart(h + 1, style);
+    const Unit then = statementPart(h + 1);
+    const std::int32_t t = then.end;
     if (t < 0) return t;
     std::int32_t next = skipComments(t + 1);
-    if (style != kUnitBraced && isText(next, u";")) next = skipComments(next + 1);
+    if (then.style != UnitStyle::Braced && isText(next, u";")) next = skipComments(next + 1);
     if (!isKeyword(next, u"else")) return t;
-    return statementPart(next + 1, style);
+    return statementPart(next + 1).end;
 }
 
 std::int32_t CodeUnits::FindCodeKeyWord_Return(std::int32_t pos) {
     if (isText(pos + 1, u";")) return pos;
-    int style;
-    return FindCodeAnyWithoutKeyword(pos, style);
+    return FindCodeAnyWithoutKeyword(pos).end;
 }
 
 // try: the braced block, then each catch clause: an optional parenthesised

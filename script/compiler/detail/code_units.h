@@ -4,11 +4,11 @@
 // by scanning for each unit's end, and then compiles the unit by its first
 // tokens.
 //
-// A finder answers the unit's last index (inclusive), kUnitNotClosed when
-// its brackets do not close, or kUnitTooDeep when keyword units nest deeper
-// than a compile allows. It moves `pos` past leading comments and reports the
-// unit's style: 0 ordinary, 1 a group that begins with "(" or "[", 2 a unit
-// that begins with "{". All three bracket kinds share one counter, only
+// A finder answers a Unit: where it starts once leading comments are
+// skipped, its last index (inclusive), kUnitNotClosed when its brackets do
+// not close, or kUnitTooDeep when keyword units nest deeper than a compile
+// allows, and its style: ordinary, a group that begins with "(" or "[", or
+// a unit that begins with "{". All three bracket kinds share one counter, only
 // PUNCTUATION tokens count, and comments are skipped everywhere. A unit that
 // begins with "," ";" or a closing bracket is empty: it ends before it
 // starts (at -1 when it starts at 0, which callers tell from an unclosed
@@ -35,10 +35,13 @@ namespace zoka {
 inline constexpr std::int32_t kUnitNotClosed = -1;
 inline constexpr std::int32_t kUnitTooDeep = -2;
 
-// Unit styles.
-inline constexpr int kUnitOrdinary = 0;
-inline constexpr int kUnitGroup = 1;
-inline constexpr int kUnitBraced = 2;
+enum class UnitStyle : std::uint8_t { Ordinary, Group, Braced };
+
+struct Unit {
+    std::int32_t start;
+    std::int32_t end;
+    UnitStyle style;
+};
 
 class CodeUnits {
 public:
@@ -49,10 +52,10 @@ public:
     // braces balance, kUnitNotClosed when some stay open.
     std::int32_t FindCodeBlock(std::int32_t pos) const;
 
-    std::int32_t FindCodeAny(std::int32_t& pos, int& depstyle);
-    std::int32_t FindCodeInBlock(std::int32_t& pos, int& depstyle);
-    std::int32_t FindCodeAnyInFunc(std::int32_t& pos, int& depstyle);
-    std::int32_t FindCodeAnyWithoutKeyword(std::int32_t& pos, int& depstyle);
+    Unit FindCodeAny(std::int32_t pos);
+    Unit FindCodeInBlock(std::int32_t pos);
+    Unit FindCodeAnyInFunc(std::int32_t pos);
+    Unit FindCodeAnyWithoutKeyword(std::int32_t pos);
 
     // The ends of units that begin with a keyword; `pos` is the keyword.
     std::int32_t FindCodeKeyWord_New(std::int32_t pos);
@@ -77,12 +80,14 @@ private:
     static const Profile kInBlock;
     static const Profile kWithoutKeyword;
 
-    std::int32_t find(const Profile& profile, std::int32_t& pos, int& depstyle);
+    Unit find(const Profile& profile, std::int32_t pos);
+    // The end of `unit`, whose style is already known, from its first token.
+    std::int32_t unitEnd(const Profile& profile, const Unit& unit);
     std::int32_t keywordUnit(const Profile& profile, std::int32_t pos);
-    // The end of the statement part that starts at `pos` (a body, a then- or
-    // else-part), found as a block unit; its style goes to `style`.
-    std::int32_t statementPart(std::int32_t pos, int& style);
-    std::int32_t groupAt(std::int32_t pos);
+    // The statement part that starts at `pos` (a body, a then- or
+    // else-part), found as a block unit.
+    Unit statementPart(std::int32_t pos) { return FindCodeInBlock(pos); }
+    std::int32_t groupAt(std::int32_t pos) { return FindCodeAny(pos).end; }
     std::int32_t size() const noexcept { return static_cast<std::int32_t>(tokens_.size()); }
     bool isText(std::int32_t i, std::u16string_view text) const;
     bool isKeyword(std::int32_t i, std::u16string_view text) const;

@@ -25,23 +25,23 @@ ExprRef Compilation::compileBlockList() {
         LogError(msg::kCodeBlockEnd, 0, posend);
         return nullptr;
     }
-    ExprRef value;
-    if (!Compiler_Expression_Block(0, posend, value)) {
+    std::optional<ExprRef> value = Compiler_Expression_Block(0, posend);
+    if (!value) {
         LogError(msg::kCompileFailed, 0, posend);
         return nullptr;
     }
-    if (!value) logger_.Log_Warn(msg::kCompiledToNull);
-    return value;
+    if (!*value) logger_.Log_Warn(msg::kCompiledToNull);
+    return *value;
 }
 
 ExprRef Compilation::compileSingle() {
-    ExprRef value;
-    if (!Compiler_Expression(0, size() - 1, value)) {
+    std::optional<ExprRef> value = Compiler_Expression(0, size() - 1);
+    if (!value) {
         LogError(msg::kCompileFailed, 0, size() - 1);
         return nullptr;
     }
-    if (!value) logger_.Log_Warn(msg::kCompiledToNull);
-    return value;
+    if (!*value) logger_.Log_Warn(msg::kCompiledToNull);
+    return *value;
 }
 
 // ---- Tokens and errors ------------------------------------------------------------
@@ -98,21 +98,21 @@ const ZLType* Compilation::handleNamed(std::u16string_view keyword, I a, I b) {
     return type ? type->type() : nullptr;
 }
 
-I Compilation::blockUnitEnd(I& pos, int& style, I posend) {
-    const I start = pos;
-    const I e = units_.FindCodeInBlock(pos, style);
-    if (e == kUnitTooDeep) raiseAt(msg::kNestedTooDeeply, start);
-    if (isStray(pos) || (e < pos && e != kUnitNotClosed)) {
+Unit Compilation::blockUnit(I pos, I posend) {
+    Unit unit = units_.FindCodeInBlock(pos);
+    if (unit.end == kUnitTooDeep) raiseAt(msg::kNestedTooDeeply, pos);
+    if (isStray(unit.start) || (unit.end < unit.start && unit.end != kUnitNotClosed)) {
         // A unit that begins with "," or a closing bracket: nothing may be
         // skipped silently.
-        logStray(pos);
-        return -1;
+        logStray(unit.start);
+        unit.end = -1;
+    } else if (unit.end == kUnitNotClosed) {
+        LogError(msg::kUnmatchedBracket, unit.start, posend);
+        unit.end = -1;
+    } else {
+        unit.end = std::min(unit.end, posend);
     }
-    if (e == kUnitNotClosed) {
-        LogError(msg::kUnmatchedBracket, pos, posend);
-        return -1;
-    }
-    return std::min(e, posend);
+    return unit;
 }
 
 bool Compilation::isStray(I at) const {

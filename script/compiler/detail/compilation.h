@@ -13,7 +13,7 @@
 // stack allows.
 
 #include <cstdint>
-#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -113,9 +113,9 @@ private:
     // this compile have logged (over a..b).
     IZLS_Type* typeNamed(std::u16string_view keyword, I a, I b);
     const ZLType* handleNamed(std::u16string_view keyword, I a, I b);
-    // The end of the unit that starts at `pos`, found as a block statement;
-    // -1 after logging when it has none.
-    I blockUnitEnd(I& pos, int& style, I posend);
+    // The unit that starts at `pos`, found as a block statement, its end cut
+    // at `posend`; its end is -1 after logging when it has none.
+    Unit blockUnit(I pos, I posend);
     // Whether a unit at `at` is empty (it begins with "," ";" or a closing
     // bracket), and the log of such a token where a statement must begin.
     bool isStray(I at) const;
@@ -125,15 +125,22 @@ private:
     I expressionEnd(I pos, I limit) const;
 
     // ---- Statements (compile_statements.cpp). ----
-    // A sequence of units; success may give no node (an empty block).
-    bool Compiler_Expression_Block(I pos, I posend, ExprRef& value);
+    // A sequence of units; none after logging, and a null node for an empty
+    // block.
+    std::optional<ExprRef> Compiler_Expression_Block(I pos, I posend);
     // One unit as a statement; several units fail.
-    bool Compiler_Expression(I pos, I posend, ExprRef& value);
-    // A unit found by the block finder; `last` is where it really ends (a
-    // definition may go on after commas, up to `limit`).
-    bool compileUnit(I pos, I end, int style, ExprList& nodes, I& last, I limit);
-    bool compileStatement(I pos, I end, ExprList& nodes, I& last, I limit);
-    bool compileDefinition(I pos, I end, I typeTokens, ExprList& nodes, I& last, I limit);
+    std::optional<ExprRef> Compiler_Expression(I pos, I posend);
+    // Whether a unit compiled, and where it really ends (a definition may go
+    // on after commas); on failure, as far as it got.
+    struct Compiled {
+        bool ok;
+        I last;
+    };
+    // A unit found by the block finder, whose definitions may go on up to
+    // `limit`; its nodes go to `nodes`.
+    Compiled compileUnit(const Unit& unit, ExprList& nodes, I limit);
+    Compiled compileStatement(I pos, I end, ExprList& nodes, I limit);
+    Compiled compileDefinition(I pos, I end, I typeTokens, ExprList& nodes, I limit);
     ExprRef defineNode(I pos, I nameAt, I end, const ZLType* type);
     ExprRef Compiler_Expression_FunctionTrace(I pos, I posend);
 
@@ -149,9 +156,15 @@ private:
     ExprRef Compiler_Expression_FunctionThrow(I pos, I posend);
     ExprRef Compiler_Expression_Loop_Break(I pos, I posend);
     ExprRef Compiler_Expression_Loop_Continue(I pos, I posend);
-    // The statement part that starts at `pos`: its end and its node (none for
-    // an empty statement); false after logging.
-    bool statementPart(I pos, I posend, I& end, int& style, ExprRef& value);
+    // A statement part: its end, its style and its node (none for an empty
+    // statement).
+    struct Part {
+        I end;
+        UnitStyle style;
+        ExprRef value;
+    };
+    // The statement part that starts at `pos`; none after logging.
+    std::optional<Part> statementPart(I pos, I posend);
     // Whether a statement ends where its unit did (logs the rest otherwise).
     bool endsAt(I end, I posend);
     // `loop` with the statement at `pos` as its last child, when that

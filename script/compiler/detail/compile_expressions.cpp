@@ -280,7 +280,9 @@ ExprRef Compilation::Compiler_Expression_Lambda(const Items& items, std::size_t 
     ExprRef body;
     const Item& start = items[at + 1];
     if (at + 2 == to && start.role == Role::Group && isPunct(start.at, u"{")) {
-        if (!Compiler_Expression_Block(start.at, start.end, body)) return nullptr;
+        std::optional<ExprRef> block = Compiler_Expression_Block(start.at, start.end);
+        if (!block) return nullptr;
+        body = std::move(*block);
     } else if (!(body = compileItems(items, at + 1, to, false))) {
         return nullptr;
     }

@@ -327,8 +327,8 @@ I Compilation::function(ZLS_Type_Class& cls, std::u16string_view name, I paren, 
         }
         // A body that fails is logged and fails the file; the other members
         // are still compiled, so that their errors are logged too.
-        ExprRef body;
-        if (Compiler_Expression_Block(next + 1, end - 1, body)) f.expr_runtime = std::move(body);
+        if (std::optional<ExprRef> body = Compiler_Expression_Block(next + 1, end - 1))
+            f.expr_runtime = std::move(*body);
         next = end + 1;
     } else if (isPunct(next, u";")) {
         ++next;

@@ -44,25 +44,24 @@ ExprRef Compilation::compileKeyword(I pos, I posend) {
     return nullptr;
 }
 
-bool Compilation::statementPart(I pos, I posend, I& end, int& style, ExprRef& value) {
-    value = nullptr;
-    I start = pos;
-    const I e = units_.FindCodeInBlock(start, style);
-    if (e == kUnitTooDeep) raiseAt(msg::kNestedTooDeeply, pos);
-    if (e == kUnitNotClosed && !isStray(start)) {
+std::optional<Compilation::Part> Compilation::statementPart(I pos, I posend) {
+    const Unit unit = units_.FindCodeInBlock(pos);
+    if (unit.end == kUnitTooDeep) raiseAt(msg::kNestedTooDeeply, pos);
+    if (unit.end == kUnitNotClosed && !isStray(unit.start)) {
         LogError(msg::kUnmatchedBracket, pos, posend);
-        return false;
+        return std::nullopt;
     }
-    if (e < start) {
+    if (unit.end < unit.start) {
         // Nothing before a ";" is an empty statement; nothing at all, or a
         // closing bracket, is a missing one.
-        end = e;
-        if (isPunct(start, u";")) return true;
+        if (isPunct(unit.start, u";")) return Part{unit.end, unit.style, nullptr};
         LogError(msg::kMissingOperand, pos - 1, pos - 1);
-        return false;
+        return std::nullopt;
     }
-    end = std::min(e, posend);
-    return Compiler_Expression_Block(start, end, value);
+    const I end = std::min(unit.end, posend);
+    std::optional<ExprRef> value = Compiler_Expression_Block(unit.start, end);
+    if (!value) return std::nullopt;
+    return Part{end, unit.style, std::move(*value)};
 }
 
 bool Compilation::endsAt(I end, I posend) {
@@ -72,12 +71,10 @@ bool Compilation::endsAt(I end, I posend) {
 }
 
 ExprRef Compilation::withBody(Ref<ZLS_Expression> loop, I pos, I posend) {
-    I end;
-    int style;
-    ExprRef body;
-    if (!statementPart(pos, posend, end, style, body)) return nullptr;
-    loop->children().push_back(std::move(body));
-    return endsAt(end, posend) ? loop : nullptr;
+    std::optional<Part> body = statementPart(pos, posend);
+    if (!body) return nullptr;
+    loop->children().push_back(std::move(body->value));
+    return endsAt(body->end, posend) ? loop : nullptr;
 }
 
 ExprRef Compilation::Compiler_Expression_Loop_If(I pos, I posend) {
@@ -87,18 +84,17 @@ ExprRef Compilation::Compiler_Expression_Loop_If(I pos, I posend) {
     ExprRef condition = Compiler_Expression_Math(pos + 2, h - 1, false);
     if (!condition) return nullptr;
     n->children().push_back(std::move(condition));
-    I t;
-    int style;
-    ExprRef then;
-    if (!statementPart(h + 1, posend, t, style, then)) return nullptr;
-    n->children().push_back(std::move(then));
-    I next = t + 1;
-    if (style != kUnitBraced && isPunct(next, u";")) ++next;
-    I end = t;
+    std::optional<Part> then = statementPart(h + 1, posend);
+    if (!then) return nullptr;
+    n->children().push_back(std::move(then->value));
+    I next = then->end + 1;
+    if (then->style != UnitStyle::Braced && isPunct(next, u";")) ++next;
+    I end = then->end;
     if (next <= posend && isKeyword(next, u"else")) {
-        ExprRef other;
-        if (!statementPart(next + 1, posend, end, style, other)) return nullptr;
-        n->children().push_back(std::move(other));
+        std::optional<Part> other = statementPart(next + 1, posend);
+        if (!other) return nullptr;
+        n->children().push_back(std::move(other->value));
+        end = other->end;
     }
     return endsAt(end, posend) ? n : nullptr;
 }
@@ -164,12 +160,10 @@ ExprRef Compilation::Compiler_Expression_Loop_While(I pos, I posend) {
 }
 
 ExprRef Compilation::Compiler_Expression_Loop_Dowhile(I pos, I posend) {
-    I b;
-    int style;
-    ExprRef body;
-    if (!statementPart(pos + 1, posend, b, style, body)) return nullptr;
-    I next = b + 1;
-    if (style != kUnitBraced && isPunct(next, u";")) ++next;
+    std::optional<Part> body = statementPart(pos + 1, posend);
+    if (!body) return nullptr;
+    I next = body->end + 1;
+    if (body->style != UnitStyle::Braced && isPunct(next, u";")) ++next;
     const I w =
         isKeyword(next, u"while") && isPunct(next + 1, u"(") ? groupEnd(next + 1, posend) : -1;
     if (w < 0) {
@@ -177,7 +171,7 @@ ExprRef Compilation::Compiler_Expression_Loop_Dowhile(I pos, I posend) {
         return nullptr;
     }
     auto n = node<ZLS_Expression_LoopDowhile>(pos, posend);
-    n->children().push_back(std::move(body));
+    n->children().push_back(std::move(body->value));
     ExprRef condition = Compiler_Expression_Math(next + 2, w - 1, false);
     if (!condition) return nullptr;
     n->children().push_back(std::move(condition));
@@ -210,9 +204,9 @@ ExprRef Compilation::Compiler_Expression_Loop_Try(I pos, I posend) {
         return nullptr;
     }
     auto n = node<ZLS_Expression_LoopTry>(pos, posend);
-    ExprRef body;
-    if (!Compiler_Expression_Block(pos + 1, b, body)) return nullptr;
-    n->children().push_back(std::move(body));
+    std::optional<ExprRef> body = Compiler_Expression_Block(pos + 1, b);
+    if (!body) return nullptr;
+    n->children().push_back(std::move(*body));
     while (isKeyword(b + 1, u"catch") && b + 1 < posend) {
         const I catchAt = b + 1;
         // A bare catch has no head; its variable stands at the keyword.
@@ -225,14 +219,14 @@ ExprRef Compilation::Compiler_Expression_Loop_Try(I pos, I posend) {
         if (!variable) return nullptr;
         const I next = headEnd + 1;
         const I blockEnd = isPunct(next, u"{") ? groupEnd(next, posend) : -1;
-        ExprRef handler;
         if (blockEnd < 0) {
             LogError(msg::kUnexpectedToken, next, next);
             return nullptr;
         }
-        if (!Compiler_Expression_Block(next, blockEnd, handler)) return nullptr;
+        std::optional<ExprRef> handler = Compiler_Expression_Block(next, blockEnd);
+        if (!handler) return nullptr;
         n->children().push_back(std::move(variable));
-        n->children().push_back(std::move(handler));
+        n->children().push_back(std::move(*handler));
         b = blockEnd;
     }
     if (n->children().size() < 3) {

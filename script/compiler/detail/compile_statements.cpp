@@ -31,9 +31,8 @@ const ZLType* boolHandle() {
 
 }  // namespace
 
-bool Compilation::Compiler_Expression_Block(I pos, I posend, ExprRef& value) {
-    value = nullptr;
-    if (pos > posend) return true;
+std::optional<ExprRef> Compilation::Compiler_Expression_Block(I pos, I posend) {
+    if (pos > posend) return ExprRef();
     Nesting nesting(*this, pos);
     ExprList nodes;
     const I start = pos;
@@ -43,83 +42,76 @@ bool Compilation::Compiler_Expression_Block(I pos, I posend, ExprRef& value) {
             ++pos;
             continue;
         }
-        int style;
-        const I end = blockUnitEnd(pos, style, posend);
-        if (end < 0) return false;
-        I unitLast = end;
-        if (!compileUnit(pos, end, style, nodes, unitLast, posend)) {
-            LogError(msg::kStatementFailed, pos, unitLast);
-            return false;
+        const Unit unit = blockUnit(pos, posend);
+        if (unit.end < 0) return std::nullopt;
+        const Compiled compiled = compileUnit(unit, nodes, posend);
+        if (!compiled.ok) {
+            LogError(msg::kStatementFailed, unit.start, compiled.last);
+            return std::nullopt;
         }
-        last = unitLast;
-        pos = unitLast + 1;
+        last = compiled.last;
+        pos = compiled.last + 1;
     }
-    if (nodes.size() == 1) {
-        value = std::move(nodes.front());
-    } else if (!nodes.empty()) {
-        auto block = node<ZLS_Expression_Block>(start, last);
-        block->children() = std::move(nodes);
-        value = std::move(block);
-    }
-    return true;
+    if (nodes.size() == 1) return std::move(nodes.front());
+    if (nodes.empty()) return ExprRef();
+    auto block = node<ZLS_Expression_Block>(start, last);
+    block->children() = std::move(nodes);
+    return ExprRef(std::move(block));
 }
 
-bool Compilation::Compiler_Expression(I pos, I posend, ExprRef& value) {
-    value = nullptr;
+std::optional<ExprRef> Compilation::Compiler_Expression(I pos, I posend) {
     while (pos <= posend && isPunct(pos, u";")) ++pos;
     while (posend >= pos && isPunct(posend, u";")) --posend;
-    if (pos > posend) return false;
-    int style;
-    I start = pos;
-    const I end = blockUnitEnd(start, style, posend);
-    if (end < 0) return false;
-    if (end < posend) {
+    if (pos > posend) return std::nullopt;
+    const Unit unit = blockUnit(pos, posend);
+    if (unit.end < 0) return std::nullopt;
+    if (unit.end < posend) {
         // Another statement after this one, or a token no unit takes.
-        if (isPunct(end + 1, u";"))
+        if (isPunct(unit.end + 1, u";"))
             LogError(msg::kSeveralExpressions, pos, posend);
         else
-            logStray(end + 1);
-        return false;
+            logStray(unit.end + 1);
+        return std::nullopt;
     }
     ExprList nodes;
-    I last = end;
-    if (!compileUnit(start, end, style, nodes, last, posend)) return false;
+    if (!compileUnit(unit, nodes, posend).ok) return std::nullopt;
     if (nodes.size() > 1) {
         LogError(msg::kSeveralExpressions, pos, posend);
-        return false;
+        return std::nullopt;
     }
-    if (!nodes.empty()) value = std::move(nodes.front());
-    return true;
+    if (nodes.empty()) return ExprRef();
+    return std::move(nodes.front());
 }
 
-bool Compilation::compileUnit(I pos, I end, int style, ExprList& nodes, I& last, I limit) {
-    last = end;
-    if (style != kUnitBraced) return compileStatement(pos, end, nodes, last, limit);
+Compilation::Compiled Compilation::compileUnit(const Unit& unit, ExprList& nodes, I limit) {
+    const I pos = unit.start;
+    const I end = unit.end;
+    if (unit.style != UnitStyle::Braced) return compileStatement(pos, end, nodes, limit);
     if (!isPunct(end, u"}")) {
         LogError(msg::kUnmatchedBracket, pos, end);
-        return false;
+        return {false, end};
     }
-    ExprRef inner;
-    if (!Compiler_Expression_Block(pos + 1, end - 1, inner)) return false;
+    std::optional<ExprRef> inner = Compiler_Expression_Block(pos + 1, end - 1);
+    if (!inner) return {false, end};
     // A braced statement has a scope of its own, also around a lone
     // definition, so that its name ends with it.
-    if (nodeAs<ZLS_Expression_Define>(inner.get())) {
+    if (nodeAs<ZLS_Expression_Define>(inner->get())) {
         auto block = node<ZLS_Expression_Block>(pos, end);
-        block->children().push_back(std::move(inner));
-        inner = std::move(block);
+        block->children().push_back(std::move(*inner));
+        *inner = std::move(block);
     }
-    if (inner) nodes.push_back(std::move(inner));
-    return true;
+    if (*inner) nodes.push_back(std::move(*inner));
+    return {true, end};
 }
 
-bool Compilation::compileStatement(I pos, I end, ExprList& nodes, I& last, I limit) {
+Compilation::Compiled Compilation::compileStatement(I pos, I end, ExprList& nodes, I limit) {
     const Token& first = tok(pos);
     if (first.type == TokenType::TYPE) {
         if (isKind(pos + 1, TokenType::IDENTIFIER))
-            return compileDefinition(pos, end, 1, nodes, last, limit);
+            return compileDefinition(pos, end, 1, nodes, limit);
         if (isPunct(pos + 1, u"[") && isPunct(pos + 2, u"]") &&
             isKind(pos + 3, TokenType::IDENTIFIER))
-            return compileDefinition(pos, end, 3, nodes, last, limit);
+            return compileDefinition(pos, end, 3, nodes, limit);
     }
     ExprRef n;
     if (first.type == TokenType::KEYWORD && isStatementKeyword(first))
@@ -128,14 +120,15 @@ bool Compilation::compileStatement(I pos, I end, ExprList& nodes, I& last, I lim
         n = Compiler_Expression_FunctionTrace(pos, end);
     else
         n = Compiler_Expression_Math(pos, end, true);
-    if (!n) return false;
+    if (!n) return {false, end};
     nodes.push_back(std::move(n));
-    return true;
+    return {true, end};
 }
 
 // T name, T name = value, T[] name = value; then, as C# allows, more names
 // of the same type after commas (int a = 1, b;).
-bool Compilation::compileDefinition(I pos, I end, I typeTokens, ExprList& nodes, I& last, I limit) {
+Compilation::Compiled Compilation::compileDefinition(I pos, I end, I typeTokens, ExprList& nodes,
+                                                     I limit) {
     const Token& typeToken = tok(pos);
     const I nameAt = pos + typeTokens;
     const ZLType* type =
@@ -143,26 +136,25 @@ bool Compilation::compileDefinition(I pos, I end, I typeTokens, ExprList& nodes,
             ? boolHandle()
             : handleNamed(typeTokens == 1 ? typeToken.text : typeToken.text + u"[]", pos,
                           nameAt - 1);
-    if (!type) return false;
+    if (!type) return {false, end};
     ExprRef first = defineNode(pos, nameAt, end, type);
-    if (!first) return false;
+    if (!first) return {false, end};
     nodes.push_back(std::move(first));
-    last = end;
+    I last = end;
     while (isPunct(last + 1, u",") && last + 1 < limit) {
-        I at = last + 2;
+        const I at = last + 2;
         if (!isKind(at, TokenType::IDENTIFIER)) {
             LogError(msg::kUnexpectedToken, last + 1, last + 1);
-            return false;
+            return {false, last};
         }
-        int style;
-        const I declaratorEnd = blockUnitEnd(at, style, limit);
-        if (declaratorEnd < 0) return false;
-        ExprRef more = defineNode(at, at, declaratorEnd, type);
-        if (!more) return false;
+        const Unit declarator = blockUnit(at, limit);
+        if (declarator.end < 0) return {false, last};
+        ExprRef more = defineNode(at, at, declarator.end, type);
+        if (!more) return {false, last};
         nodes.push_back(std::move(more));
-        last = declaratorEnd;
+        last = declarator.end;
     }
-    return true;
+    return {true, last};
 }
 
 ExprRef Compilation::defineNode(I pos, I nameAt, I end, const ZLType* type) {
