@@ -37,7 +37,8 @@ struct Program {
         fib._paramtypes = {TypeRef(env->GetType(intType()))};
         fib._returntype = fib._paramtypes[0];
         fib.expr_runtime = node<ZLS_Expression_Block>(
-            {node<ZLS_Expression_LoopIf>({logic(logictoken::less, get(u"n"), lit(2)), ret(get(u"n"))}),
+            {node<ZLS_Expression_LoopIf>(
+                 {logic(logictoken::less, get(u"n"), lit(2)), ret(get(u"n"))}),
              ret(math(u'+', call(u"fib", {math(u'-', get(u"n"), lit(1))}),
                       call(u"fib", {math(u'-', get(u"n"), lit(2))})))});
         s.functions.set(u"fib", std::move(fib));

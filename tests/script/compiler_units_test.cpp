@@ -38,8 +38,7 @@ std::string unitOf(std::string_view source, Finder finder, std::int32_t start = 
     if (unit.end == kUnitTooDeep) return "<too deep>";
     if (unit.end < unit.start) return "<empty>";
     std::string text = std::to_string(static_cast<int>(unit.style)) + ":";
-    for (std::int32_t i = unit.start; i <= unit.end; ++i)
-        text += " " + utf16ToUtf8(tokens[i].text);
+    for (std::int32_t i = unit.start; i <= unit.end; ++i) text += " " + utf16ToUtf8(tokens[i].text);
     return text;
 }
 

@@ -55,7 +55,9 @@ IZLS_Type* TestEnvironment::GetTypeByKeywordQuiet(std::u16string_view keyword) {
     return t ? t->get() : nullptr;
 }
 
-void TestEnvironment::RegFunction(const Ref<IZLS_Function>& func) { calls_.set(func->keyword(), func); }
+void TestEnvironment::RegFunction(const Ref<IZLS_Function>& func) {
+    calls_.set(func->keyword(), func);
+}
 
 IZLS_Function* TestEnvironment::GetFunction(std::u16string_view name) {
     const Ref<IZLS_Function>* f = calls_.find(name);

@@ -30,7 +30,9 @@ public:
     };
 
     void Log(std::u16string_view s) override { lines.push_back({Level::Plain, std::u16string(s)}); }
-    void Log_Warn(std::u16string_view s) override { lines.push_back({Level::Warn, std::u16string(s)}); }
+    void Log_Warn(std::u16string_view s) override {
+        lines.push_back({Level::Warn, std::u16string(s)});
+    }
     void Log_Error(std::u16string_view s) override {
         lines.push_back({Level::Error, std::u16string(s)});
     }

@@ -11,8 +11,10 @@
 #include <array>
 
 #include "core/exception.h"
-#include "script/compiler/detail/compilation.h"
+#include "script/compiler/detail/expression_compiler.h"
+#include "script/compiler/detail/file_compiler.h"
 #include "script/compiler/detail/messages.h"
+#include "script/compiler/detail/statement_compiler.h"
 
 namespace zoka::detail {
 namespace {
@@ -66,16 +68,16 @@ const ModifierInfo* modifierOf(const std::array<ModifierInfo, N>& table, const T
 
 }  // namespace
 
-I Compilation::FindBlock(I start) {
-    if (!has(start)) return -1;
-    const std::u16string& opener = tok(start).text;
+I FileCompiler::FindBlock(I start) {
+    if (!c_.has(start)) return -1;
+    const std::u16string& opener = c_.tok(start).text;
     const std::u16string_view closer = opener == u"[" ? u"]" : opener == u"(" ? u")" : u"}";
     int count = 0;
-    for (I d = start; d < size(); ++d) {
-        if (tok(d).type != TokenType::PUNCTUATION) continue;
-        if (tok(d).text == opener) {
+    for (I d = start; d < c_.size(); ++d) {
+        if (c_.tok(d).type != TokenType::PUNCTUATION) continue;
+        if (c_.tok(d).text == opener) {
             ++count;
-        } else if (tok(d).text == closer) {
+        } else if (c_.tok(d).text == closer) {
             if (count == 1) return d;
             --count;
         }
@@ -83,54 +85,56 @@ I Compilation::FindBlock(I start) {
     return -1;
 }
 
-std::vector<TypeRef> Compilation::_FileCompiler(std::u16string_view filename, bool embDebugToken,
-                                                bool onlyGotType) {
+std::vector<TypeRef> FileCompiler::_FileCompiler(std::u16string_view filename, bool embDebugToken,
+                                                 bool onlyGotType) {
     std::vector<TypeRef> result;
     std::vector<I> namespaceEnds;
     bool skip = false;
-    for (I a = 0; a >= 0 && a < size();) {
-        const Token& t = tok(a);
-        if (isPunct(a, u";")) {
+    for (I a = 0; a >= 0 && a < c_.size();) {
+        const Token& t = c_.tok(a);
+        if (c_.isPunct(a, u";")) {
             ++a;
         } else if (!namespaceEnds.empty() && a == namespaceEnds.back()) {
             namespaceEnds.pop_back();
             ++a;
-        } else if (isKeyword(a, u"using")) {
+        } else if (c_.isKeyword(a, u"using")) {
             a = usingLine(a);
         } else if (t.type == TokenType::IDENTIFIER && t.text == u"namespace") {
             const I open = namespaceHeader(a);
-            if (open >= 0) namespaceEnds.push_back(view_.partner(open));
+            if (open >= 0) namespaceEnds.push_back(c_.view.partner(open));
             a = open < 0 ? -1 : open + 1;
-        } else if (isPunct(a, u"[")) {
+        } else if (c_.isPunct(a, u"[")) {
             // An attribute; [NotScipt] and [ZOKA.NotScipt] mark every class
             // after them in the file as host-only.
-            const I close = groupEnd(a, size() - 1);
-            if (close < 0) LogError(msg::kUnmatchedBracket, a, a);
-            if (has(a + 1) &&
-                (tok(a + 1).text == u"NotScipt" ||
-                 (tok(a + 1).text == u"ZOKA" && has(a + 3) && tok(a + 3).text == u"NotScipt")))
+            const I close = c_.groupEnd(a, c_.size() - 1);
+            if (close < 0) c_.LogError(msg::kUnmatchedBracket, a, a);
+            if (c_.has(a + 1) && (c_.tok(a + 1).text == u"NotScipt" ||
+                                  (c_.tok(a + 1).text == u"ZOKA" && c_.has(a + 3) &&
+                                   c_.tok(a + 3).text == u"NotScipt")))
                 skip = true;
             a = close < 0 ? -1 : close + 1;
         } else if (modifierOf(kClassModifiers, t)) {
             ++a;
-        } else if (isKeyword(a, u"class") || isKeyword(a, u"interface")) {
+        } else if (c_.isKeyword(a, u"class") || c_.isKeyword(a, u"interface")) {
             const I end = classAt(a, filename, embDebugToken, onlyGotType, skip, result);
             a = end < 0 ? -1 : end + 1;
         } else {
-            LogError(msg::kUnexpectedToken, a, a);
+            c_.LogError(msg::kUnexpectedToken, a, a);
             a = -1;
         }
     }
-    if (failed_) raise(std::u16string(msg::kFileDidNotCompile) + std::u16string(filename));
+    if (c_.failed) c_.raise(std::u16string(msg::kFileDidNotCompile) + std::u16string(filename));
     return result;
 }
 
 // using A.B.C; the names are read and carry no meaning.
-I Compilation::usingLine(I a) {
+I FileCompiler::usingLine(I a) {
     I d = a + 1;
-    while (isKind(d, TokenType::IDENTIFIER) || isKind(d, TokenType::TYPE) || isPunct(d, u".")) ++d;
-    if (d == a + 1 || !isPunct(d, u";")) {
-        LogError(msg::kUnexpectedToken, std::min(d, size() - 1), std::min(d, size() - 1));
+    while (c_.isKind(d, TokenType::IDENTIFIER) || c_.isKind(d, TokenType::TYPE) ||
+           c_.isPunct(d, u"."))
+        ++d;
+    if (d == a + 1 || !c_.isPunct(d, u";")) {
+        c_.LogError(msg::kUnexpectedToken, std::min(d, c_.size() - 1), std::min(d, c_.size() - 1));
         return -1;
     }
     return d + 1;
@@ -138,38 +142,41 @@ I Compilation::usingLine(I a) {
 
 // namespace A.B { ... }: the index of its "{"; classes inside it are
 // compiled as at file level.
-I Compilation::namespaceHeader(I a) {
+I FileCompiler::namespaceHeader(I a) {
     I d = a + 1;
-    while (isKind(d, TokenType::IDENTIFIER) || isKind(d, TokenType::TYPE) || isPunct(d, u".")) ++d;
-    if (d == a + 1 || !isPunct(d, u"{") || view_.partner(d) < 0) {
-        LogError(msg::kUnexpectedToken, a, std::min(d, size() - 1));
+    while (c_.isKind(d, TokenType::IDENTIFIER) || c_.isKind(d, TokenType::TYPE) ||
+           c_.isPunct(d, u"."))
+        ++d;
+    if (d == a + 1 || !c_.isPunct(d, u"{") || c_.view.partner(d) < 0) {
+        c_.LogError(msg::kUnexpectedToken, a, std::min(d, c_.size() - 1));
         return -1;
     }
     return d;
 }
 
-I Compilation::classAt(I a, std::u16string_view filename, bool embDebugToken, bool onlyGotType,
-                       bool skip, std::vector<TypeRef>& result) {
+I FileCompiler::classAt(I a, std::u16string_view filename, bool embDebugToken, bool onlyGotType,
+                        bool skip, std::vector<TypeRef>& result) {
     const I nameAt = a + 1;
-    const bool named = (isKind(nameAt, TokenType::IDENTIFIER) || isKind(nameAt, TokenType::TYPE)) &&
-                       tok(nameAt).text.find(u'<') == std::u16string::npos;
+    const bool named =
+        (c_.isKind(nameAt, TokenType::IDENTIFIER) || c_.isKind(nameAt, TokenType::TYPE)) &&
+        c_.tok(nameAt).text.find(u'<') == std::u16string::npos;
     if (!named) {
-        LogError(msg::kUnexpectedToken, a, std::min(nameAt, size() - 1));
+        c_.LogError(msg::kUnexpectedToken, a, std::min(nameAt, c_.size() - 1));
         return -1;
     }
     I lbrace = nameAt + 1;
-    while (has(lbrace) && !isPunct(lbrace, u"{")) ++lbrace;
+    while (c_.has(lbrace) && !c_.isPunct(lbrace, u"{")) ++lbrace;
     const I iend = FindBlock(lbrace);
     if (iend < 0) {
-        failed_ = true;
-        env_.logger().Log_Error(std::u16string(filename) + std::u16string(msg::kFileEndNotFound));
+        c_.failed = true;
+        c_.env.logger().Log_Error(std::u16string(filename) + std::u16string(msg::kFileEndNotFound));
         return -1;
     }
     if (skip) return iend;
     std::vector<TypeRef> bases;
-    if (!onlyGotType && !baseTypes(tok(nameAt).text, nameAt + 1, lbrace, bases)) return iend;
-    result.push_back(Compiler_Class(tok(nameAt).text, isKeyword(a, u"interface"), bases, filename,
-                                    lbrace, iend, embDebugToken, onlyGotType));
+    if (!onlyGotType && !baseTypes(c_.tok(nameAt).text, nameAt + 1, lbrace, bases)) return iend;
+    result.push_back(Compiler_Class(c_.tok(nameAt).text, c_.isKeyword(a, u"interface"), bases,
+                                    filename, lbrace, iend, embDebugToken, onlyGotType));
     return iend;
 }
 
@@ -197,40 +204,40 @@ bool reaches(const IZLS_Type& type, std::u16string_view name) {
 // ": A, B" between the class name and its "{"; every base must be a type,
 // and none may lead back to the class itself (C# refuses a circular base,
 // and the class records would hold each other for ever).
-bool Compilation::baseTypes(std::u16string_view classname, I from, I lbrace,
-                            std::vector<TypeRef>& bases) {
+bool FileCompiler::baseTypes(std::u16string_view classname, I from, I lbrace,
+                             std::vector<TypeRef>& bases) {
     if (from == lbrace) return true;
-    if (!isPunct(from, u":") || (lbrace - from) % 2 != 0) {
-        LogError(msg::kUnexpectedToken, from, lbrace - 1);
+    if (!c_.isPunct(from, u":") || (lbrace - from) % 2 != 0) {
+        c_.LogError(msg::kUnexpectedToken, from, lbrace - 1);
         return false;
     }
     for (I d = from + 1; d < lbrace; d += 2) {
-        if (!isKind(d, TokenType::TYPE) && !isKind(d, TokenType::IDENTIFIER)) {
-            LogError(msg::kUnexpectedToken, d, d);
+        if (!c_.isKind(d, TokenType::TYPE) && !c_.isKind(d, TokenType::IDENTIFIER)) {
+            c_.LogError(msg::kUnexpectedToken, d, d);
             return false;
         }
-        IZLS_Type* type = typeNamed(tok(d).text, d, d);
+        IZLS_Type* type = c_.typeNamed(c_.tok(d).text, d, d);
         if (!type) return false;
         if (reaches(*type, classname)) {
-            LogError(msg::kCircularBase, d, d);
+            c_.LogError(msg::kCircularBase, d, d);
             return false;
         }
         bases.push_back(TypeRef(type));
-        if (d + 1 < lbrace && !isPunct(d + 1, u",")) {
-            LogError(msg::kUnexpectedToken, d + 1, d + 1);
+        if (d + 1 < lbrace && !c_.isPunct(d + 1, u",")) {
+            c_.LogError(msg::kUnexpectedToken, d + 1, d + 1);
             return false;
         }
     }
     return true;
 }
 
-TypeRef Compilation::Compiler_Class(std::u16string_view classname, bool bInterface,
-                                    const std::vector<TypeRef>& basetype,
-                                    std::u16string_view filename, I ibegin, I iend,
-                                    bool EmbDebugToken, bool onlyGotType) {
+TypeRef FileCompiler::Compiler_Class(std::u16string_view classname, bool bInterface,
+                                     const std::vector<TypeRef>& basetype,
+                                     std::u16string_view filename, I ibegin, I iend,
+                                     bool EmbDebugToken, bool onlyGotType) {
     // A class registered under the name is reused: a recompiled class keeps
     // its identity and handle.
-    Ref<ZLS_Type_Class> cls(dynamic_cast<ZLS_Type_Class*>(env_.GetTypeByKeywordQuiet(classname)));
+    Ref<ZLS_Type_Class> cls(dynamic_cast<ZLS_Type_Class*>(c_.env.GetTypeByKeywordQuiet(classname)));
     if (!cls)
         cls = make<ZLS_Type_Class>(std::u16string(classname), bInterface, std::u16string(filename));
     if (onlyGotType) return cls;
@@ -238,26 +245,26 @@ TypeRef Compilation::Compiler_Class(std::u16string_view classname, bool bInterfa
     cls->compiled = false;
     cls->stype().functions.clear();
     cls->stype().members.clear();
-    if (EmbDebugToken) cls->EmbDebugToken(view_.source());
-    const bool failedBefore = failed_;
-    failed_ = false;
+    if (EmbDebugToken) cls->EmbDebugToken(c_.view.source());
+    const bool failedBefore = c_.failed;
+    c_.failed = false;
     classBody(*cls, ibegin, iend);
-    cls->compiled = !failed_;
-    failed_ = failed_ || failedBefore;
+    cls->compiled = !c_.failed;
+    c_.failed = c_.failed || failedBefore;
     return cls;
 }
 
-void Compilation::classBody(ZLS_Type_Class& cls, I ibegin, I iend) {
+void FileCompiler::classBody(ZLS_Type_Class& cls, I ibegin, I iend) {
     bool bPublic = false;
     bool bStatic = false;
     for (I i = ibegin + 1; i >= 0 && i < iend;) {
-        const Token& t = tok(i);
-        if (isPunct(i, u";")) {
+        const Token& t = c_.tok(i);
+        if (c_.isPunct(i, u";")) {
             ++i;
-        } else if (isPunct(i, u"[")) {
+        } else if (c_.isPunct(i, u"[")) {
             // An attribute of a member.
-            const I close = groupEnd(i, iend - 1);
-            if (close < 0) LogError(msg::kUnmatchedBracket, i, i);
+            const I close = c_.groupEnd(i, iend - 1);
+            if (close < 0) c_.LogError(msg::kUnmatchedBracket, i, i);
             i = close < 0 ? -1 : close + 1;
         } else if (const ModifierInfo* m = modifierOf(kMemberModifiers, t)) {
             if (m->effect == Modifier::Public) bPublic = true;
@@ -269,7 +276,7 @@ void Compilation::classBody(ZLS_Type_Class& cls, I ibegin, I iend) {
             i = member(cls, i, iend, bPublic, bStatic);
             bPublic = bStatic = false;
         } else {
-            LogError(msg::kUnexpectedToken, i, i);
+            c_.LogError(msg::kUnexpectedToken, i, i);
             i = -1;
         }
     }
@@ -277,41 +284,43 @@ void Compilation::classBody(ZLS_Type_Class& cls, I ibegin, I iend) {
 
 // A member from its type token (or the class name of a constructor); the
 // index after it, or -1 when the rest of the class cannot be read.
-I Compilation::member(ZLS_Type_Class& cls, I i, I iend, bool bPublic, bool bStatic) {
-    const Token& t = tok(i);
+I FileCompiler::member(ZLS_Type_Class& cls, I i, I iend, bool bPublic, bool bStatic) {
+    const Token& t = c_.tok(i);
     const std::u16string& classname = cls.keyword();
-    if (t.text == classname && isPunct(i + 1, u"("))
+    if (t.text == classname && c_.isPunct(i + 1, u"("))
         return function(cls, classname, i + 1, iend, bPublic, bStatic);
-    TypeRef type(env_.GetTypeByKeyword(u"null"));
+    TypeRef type(c_.env.GetTypeByKeyword(u"null"));
     I nameAt = i + 1;
-    if (t.type == TokenType::TYPE && isPunct(i + 1, u"[") && isPunct(i + 2, u"]")) {
-        type = TypeRef(typeNamed(t.text + u"[]", i, i + 2));
+    if (t.type == TokenType::TYPE && c_.isPunct(i + 1, u"[") && c_.isPunct(i + 2, u"]")) {
+        type = TypeRef(c_.typeNamed(t.text + u"[]", i, i + 2));
         nameAt = i + 3;
     } else if (t.type == TokenType::TYPE && t.text != u"void") {
-        type = TypeRef(typeNamed(t.text, i, i));
+        type = TypeRef(c_.typeNamed(t.text, i, i));
     }
     if (!type) return -1;
-    if (!isKind(nameAt, TokenType::IDENTIFIER)) {
+    if (!c_.isKind(nameAt, TokenType::IDENTIFIER)) {
         const std::u16string text =
             classname + std::u16string(msg::kBadMemberName) + t.ToString() + t.SourcePos();
-        if (info_) info_(text);
-        raise(text);
+        if (c_.info) c_.info(text);
+        c_.raise(text);
     }
-    const std::u16string& name = tok(nameAt).text;
-    if (isPunct(nameAt + 1, u"(")) return function(cls, name, nameAt + 1, iend, bPublic, bStatic);
-    if (isPunct(nameAt + 1, u"{"))
+    const std::u16string& name = c_.tok(nameAt).text;
+    if (c_.isPunct(nameAt + 1, u"("))
+        return function(cls, name, nameAt + 1, iend, bPublic, bStatic);
+    if (c_.isPunct(nameAt + 1, u"{"))
         return property(cls, name, type, nameAt + 1, iend, bPublic, bStatic);
-    if (isPunct(nameAt + 1, u"=") || isPunct(nameAt + 1, u";") || isPunct(nameAt + 1, u","))
+    if (c_.isPunct(nameAt + 1, u"=") || c_.isPunct(nameAt + 1, u";") ||
+        c_.isPunct(nameAt + 1, u","))
         return fields(cls, nameAt, iend, type, bPublic, bStatic);
-    LogError(msg::kUnexpectedToken, nameAt + 1, nameAt + 1);
+    c_.LogError(msg::kUnexpectedToken, nameAt + 1, nameAt + 1);
     return -1;
 }
 
-I Compilation::function(ZLS_Type_Class& cls, std::u16string_view name, I paren, I iend,
-                        bool bPublic, bool bStatic) {
+I FileCompiler::function(ZLS_Type_Class& cls, std::u16string_view name, I paren, I iend,
+                         bool bPublic, bool bStatic) {
     const I close = FindBlock(paren);
     if (close < 0 || close >= iend) {
-        LogError(msg::kUnmatchedBracket, paren, paren);
+        c_.LogError(msg::kUnmatchedBracket, paren, paren);
         return -1;
     }
     SType::Function f;
@@ -319,21 +328,21 @@ I Compilation::function(ZLS_Type_Class& cls, std::u16string_view name, I paren, 
     f.bStatic = bStatic;
     parameters(cls, paren, close, f);
     I next = close + 1;
-    if (isPunct(next, u"{")) {
+    if (c_.isPunct(next, u"{")) {
         const I end = FindBlock(next);
         if (end < 0 || end >= iend) {
-            LogError(msg::kUnmatchedBracket, next, next);
+            c_.LogError(msg::kUnmatchedBracket, next, next);
             return -1;
         }
         // A body that fails is logged and fails the file; the other members
         // are still compiled, so that their errors are logged too.
-        if (std::optional<ExprRef> body = Compiler_Expression_Block(next + 1, end - 1))
+        if (std::optional<ExprRef> body = statements_.Compiler_Expression_Block(next + 1, end - 1))
             f.expr_runtime = std::move(*body);
         next = end + 1;
-    } else if (isPunct(next, u";")) {
+    } else if (c_.isPunct(next, u";")) {
         ++next;
     } else {
-        raiseAt(cls.stype().filename + std::u16string(msg::kBadFunction), next);
+        c_.raiseAt(cls.stype().filename + std::u16string(msg::kBadFunction), next);
     }
     if (cls.stype().functions.contains(name))
         throwError(ErrorKind::Argument, std::u16string(msg::kDuplicateKey) + std::u16string(name));
@@ -342,18 +351,18 @@ I Compilation::function(ZLS_Type_Class& cls, std::u16string_view name, I paren, 
 }
 
 // Each parameter is its type's tokens and its name: "List<int> l", "int [ ] a".
-void Compilation::parameters(ZLS_Type_Class& cls, I open, I close, SType::Function& f) {
+void FileCompiler::parameters(ZLS_Type_Class& cls, I open, I close, SType::Function& f) {
     for (I p = open + 1; p < close;) {
         I end = p;
-        while (end < close && !isPunct(end, u",")) ++end;
+        while (end < close && !c_.isPunct(end, u",")) ++end;
         std::u16string keyword;
-        for (I k = p; k < end - 1; ++k) keyword += tok(k).text;
-        IZLS_Type* type = end - p >= 2 && isKind(end - 1, TokenType::IDENTIFIER)
-                              ? env_.GetTypeByKeyword(keyword)
+        for (I k = p; k < end - 1; ++k) keyword += c_.tok(k).text;
+        IZLS_Type* type = end - p >= 2 && c_.isKind(end - 1, TokenType::IDENTIFIER)
+                              ? c_.env.GetTypeByKeyword(keyword)
                               : nullptr;
         if (!type || (end < close && end + 1 == close))
-            raiseAt(cls.keyword() + std::u16string(msg::kBadParameter), open);
-        f._paramnames.push_back(tok(end - 1).text);
+            c_.raiseAt(cls.keyword() + std::u16string(msg::kBadParameter), open);
+        f._paramnames.push_back(c_.tok(end - 1).text);
         f._paramtypes.push_back(TypeRef(type));
         p = end + 1;
     }
@@ -362,36 +371,36 @@ void Compilation::parameters(ZLS_Type_Class& cls, I open, I close, SType::Functi
 // T Name { get; set; }, with an optional initialiser after it. r is on at
 // the start, turned on by get and off by private; the property is writable
 // only when r and set are both on at the end.
-I Compilation::property(ZLS_Type_Class& cls, std::u16string_view name, const TypeRef& type, I open,
-                        I iend, bool bPublic, bool bStatic) {
+I FileCompiler::property(ZLS_Type_Class& cls, std::u16string_view name, const TypeRef& type, I open,
+                         I iend, bool bPublic, bool bStatic) {
     const I close = FindBlock(open);
     if (close < 0 || close >= iend) {
-        LogError(msg::kUnmatchedBracket, open, open);
+        c_.LogError(msg::kUnmatchedBracket, open, open);
         return -1;
     }
     bool r = true;
     bool s = false;
     for (I j = open + 1; j < close; ++j) {
-        const Token& a = tok(j);
+        const Token& a = c_.tok(j);
         const bool accessor =
             a.type == TokenType::IDENTIFIER && (a.text == u"get" || a.text == u"set");
         const bool modifier =
-            isKeyword(j, u"private") || isKeyword(j, u"public") ||
+            c_.isKeyword(j, u"private") || c_.isKeyword(j, u"public") ||
             (a.type == TokenType::IDENTIFIER && (a.text == u"protected" || a.text == u"internal"));
-        if (!accessor && !modifier && !isPunct(j, u";")) {
-            LogError(msg::kAccessorBody, j, close);
+        if (!accessor && !modifier && !c_.isPunct(j, u";")) {
+            c_.LogError(msg::kAccessorBody, j, close);
             return close + 1;
         }
         if (accessor && a.text == u"get") r = true;
         if (accessor && a.text == u"set") s = true;
-        if (isKeyword(j, u"private")) r = false;
+        if (c_.isKeyword(j, u"private")) r = false;
     }
     SType::Member m{type, bPublic, bStatic, !(r && s), nullptr};
     I next = close + 1;
-    if (isPunct(next, u"=")) {
+    if (c_.isPunct(next, u"=")) {
         next = initialiser(cls, next, iend, m);
-        if (next < 0 || !isPunct(next, u";")) {
-            LogError(msg::kUnexpectedToken, std::max(next, open), std::max(next, open));
+        if (next < 0 || !c_.isPunct(next, u";")) {
+            c_.LogError(msg::kUnexpectedToken, std::max(next, open), std::max(next, open));
             return -1;
         }
         ++next;
@@ -401,16 +410,16 @@ I Compilation::property(ZLS_Type_Class& cls, std::u16string_view name, const Typ
 }
 
 // T a; T a = 1; T a = 1, b, c = 2;
-I Compilation::fields(ZLS_Type_Class& cls, I nameAt, I iend, const TypeRef& type, bool bPublic,
-                      bool bStatic) {
+I FileCompiler::fields(ZLS_Type_Class& cls, I nameAt, I iend, const TypeRef& type, bool bPublic,
+                       bool bStatic) {
     for (;;) {
         SType::Member m{type, bPublic, bStatic, false, nullptr};
         I next = nameAt + 1;
-        if (isPunct(next, u"=") && (next = initialiser(cls, next, iend, m)) < 0) return -1;
-        addMember(cls, tok(nameAt).text, std::move(m));
-        if (isPunct(next, u";")) return next + 1;
-        if (!isPunct(next, u",") || !isKind(next + 1, TokenType::IDENTIFIER)) {
-            LogError(msg::kUnexpectedToken, next, next);
+        if (c_.isPunct(next, u"=") && (next = initialiser(cls, next, iend, m)) < 0) return -1;
+        addMember(cls, c_.tok(nameAt).text, std::move(m));
+        if (c_.isPunct(next, u";")) return next + 1;
+        if (!c_.isPunct(next, u",") || !c_.isKind(next + 1, TokenType::IDENTIFIER)) {
+            c_.LogError(msg::kUnexpectedToken, next, next);
             return -1;
         }
         nameAt = next + 1;
@@ -419,23 +428,23 @@ I Compilation::fields(ZLS_Type_Class& cls, I nameAt, I iend, const TypeRef& type
 
 // The initialiser after "=" runs to the next "," or ";" outside brackets;
 // answers the index after it.
-I Compilation::initialiser(ZLS_Type_Class& cls, I equals, I iend, SType::Member& m) {
-    const I end = expressionEnd(equals + 1, iend - 1);
+I FileCompiler::initialiser(ZLS_Type_Class& cls, I equals, I iend, SType::Member& m) {
+    const I end = c_.expressionEnd(equals + 1, iend - 1);
     if (end < equals + 1) {
-        LogError(msg::kMissingOperand, equals, equals);
+        c_.LogError(msg::kMissingOperand, equals, equals);
         return -1;
     }
-    ExprRef value = Compiler_Expression_Math(equals + 1, end, false);
+    ExprRef value = expressions_.Compiler_Expression_Math(equals + 1, end, false);
     if (value) {
         m.expr_defvalue = std::move(value);
     } else {
-        failed_ = true;
-        logger_.Log_Error(cls.keyword() + std::u16string(msg::kMemberDefinitionError));
+        c_.failed = true;
+        c_.logger.Log_Error(cls.keyword() + std::u16string(msg::kMemberDefinitionError));
     }
     return end + 1;
 }
 
-void Compilation::addMember(ZLS_Type_Class& cls, std::u16string_view name, SType::Member m) {
+void FileCompiler::addMember(ZLS_Type_Class& cls, std::u16string_view name, SType::Member m) {
     if (cls.stype().members.contains(name))
         throwError(ErrorKind::Argument, std::u16string(msg::kDuplicateKey) + std::u16string(name));
     cls.stype().members.set(name, std::move(m));

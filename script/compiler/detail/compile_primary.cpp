@@ -4,12 +4,13 @@
 
 #include <algorithm>
 
-#include "script/compiler/detail/compilation.h"
 #include "script/compiler/detail/constructor_check.h"
 #include "script/compiler/detail/element_fit.h"
+#include "script/compiler/detail/expression_compiler.h"
 #include "script/compiler/detail/literals.h"
 #include "script/compiler/detail/messages.h"
 #include "script/compiler/detail/node_kinds.h"
+#include "script/compiler/detail/statement_compiler.h"
 #include "script/runtime/nodes_block.h"
 #include "script/runtime/nodes_call.h"
 #include "script/runtime/nodes_member.h"
@@ -18,19 +19,20 @@
 namespace zoka::detail {
 namespace {
 
-using Role = Compilation::Item::Role;
+using Role = ExpressionCompiler::Item::Role;
 
-bool isGroup(const Compilation::Items& items, std::size_t i, std::size_t to, const TokenView& v,
-             std::u16string_view open) {
+bool isGroup(const ExpressionCompiler::Items& items, std::size_t i, std::size_t to,
+             const TokenView& v, std::u16string_view open) {
     return i < to && items[i].role == Role::Group && v[items[i].at].text == open;
 }
 
-bool isDot(const Compilation::Items& items, std::size_t i, std::size_t to, const TokenView& v) {
+bool isDot(const ExpressionCompiler::Items& items, std::size_t i, std::size_t to,
+           const TokenView& v) {
     return i < to && items[i].role == Role::Other &&
            v[items[i].at].type == TokenType::PUNCTUATION && v[items[i].at].text == u".";
 }
 
-bool isNameItem(const Compilation::Items& items, std::size_t i, std::size_t to,
+bool isNameItem(const ExpressionCompiler::Items& items, std::size_t i, std::size_t to,
                 const TokenView& v) {
     return i < to && items[i].role == Role::Operand && v[items[i].at].type == TokenType::IDENTIFIER;
 }
@@ -43,52 +45,52 @@ std::u16string_view lastSegment(std::u16string_view text) {
 
 }  // namespace
 
-ExprRef Compilation::compilePrimary(const Items& items, std::size_t from, std::size_t to,
-                                    bool statement) {
+ExprRef ExpressionCompiler::compilePrimary(const Items& items, std::size_t from, std::size_t to,
+                                           bool statement) {
     const I first = firstToken(items, from);
     // Each access nests the tree one deeper: a.b.c is MemberFind(MemberFind(a)).
-    Nesting nesting(*this, first, static_cast<int>(to - from), false);
+    Nesting nesting(c_, first, static_cast<int>(to - from), false);
     std::size_t i = from;
     ExprRef current = atom(items, i, to);
     while (current && i < to) {
         const Item& it = items[i];
-        if (isDot(items, i, to, view_)) {
+        if (isDot(items, i, to, c_.view)) {
             current = memberAccess(std::move(current), first, items, i, to);
-        } else if (isGroup(items, i, to, view_, u"[")) {
+        } else if (isGroup(items, i, to, c_.view, u"[")) {
             ExprRef key = Compiler_Expression_Math(it.at + 1, it.end - 1, false);
             if (!key) return nullptr;
-            auto n = node<ZLS_Expression_IndexFind>(first, it.end);
+            auto n = c_.node<ZLS_Expression_IndexFind>(first, it.end);
             n->children() = {std::move(current), std::move(key)};
             current = std::move(n);
             ++i;
         } else if (it.role == Role::Postfix && i + 1 == to) {
-            return step(std::move(current), first, it.at, tok(it.at).text[0], statement);
+            return step(std::move(current), first, it.at, c_.tok(it.at).text[0], statement);
         } else {
-            LogError(msg::kUnexpectedToken, it.at, it.end);
+            c_.LogError(msg::kUnexpectedToken, it.at, it.end);
             return nullptr;
         }
     }
     return current;
 }
 
-ExprRef Compilation::atom(const Items& items, std::size_t& i, std::size_t to) {
+ExprRef ExpressionCompiler::atom(const Items& items, std::size_t& i, std::size_t to) {
     const Item& it = items[i];
-    const Token& t = tok(it.at);
-    if (isGroup(items, i, to, view_, u"(")) {
+    const Token& t = c_.tok(it.at);
+    if (isGroup(items, i, to, c_.view, u"(")) {
         ++i;
         return Compiler_Expression_Math(it.at + 1, it.end - 1, false);
     }
     if (it.role == Role::Operand) {
-        if (t.type == TokenType::TYPE && isDot(items, i + 1, to, view_))
+        if (t.type == TokenType::TYPE && isDot(items, i + 1, to, c_.view))
             return staticAccess(items, i, to);
         if ((t.type == TokenType::IDENTIFIER || t.type == TokenType::TYPE) &&
-            isGroup(items, i + 1, to, view_, u"(")) {
+            isGroup(items, i + 1, to, c_.view, u"(")) {
             i += 2;
             return Compiler_Expression_Function(t.text, it.at, items[i - 1]);
         }
         ++i;
         if (t.type == TokenType::IDENTIFIER || t.type == TokenType::TYPE) {
-            auto n = node<ZLS_Expression_GetValue>(it.at, it.at);
+            auto n = c_.node<ZLS_Expression_GetValue>(it.at, it.at);
             n->value_name = Ident::of(t.type == TokenType::TYPE ? lastSegment(t.text) : t.text);
             return n;
         }
@@ -97,32 +99,32 @@ ExprRef Compilation::atom(const Items& items, std::size_t& i, std::size_t to) {
     if (t.type == TokenType::KEYWORD && t.text == u"new")
         return Compiler_Expression_FunctionNew(items, i, to);
     if (t.type == TokenType::KEYWORD && t.text == u"trace" &&
-        isGroup(items, i + 1, to, view_, u"(")) {
+        isGroup(items, i + 1, to, c_.view, u"(")) {
         i += 2;
         return Compiler_Expression_Function(t.text, it.at, items[i - 1]);
     }
-    LogError(msg::kUnexpectedToken, it.at, it.end);
+    c_.LogError(msg::kUnexpectedToken, it.at, it.end);
     return nullptr;
 }
 
 // T.name and T.name(...); a further dot goes on as member access.
-ExprRef Compilation::staticAccess(const Items& items, std::size_t& i, std::size_t to) {
+ExprRef ExpressionCompiler::staticAccess(const Items& items, std::size_t& i, std::size_t to) {
     const I typeAt = items[i].at;
-    if (!isNameItem(items, i + 2, to, view_)) raiseAt(msg::kBadStaticAccess, items[i + 1].at);
-    IZLS_Type* type = typeNamed(tok(typeAt).text, typeAt, typeAt);
+    if (!isNameItem(items, i + 2, to, c_.view)) c_.raiseAt(msg::kBadStaticAccess, items[i + 1].at);
+    IZLS_Type* type = c_.typeNamed(c_.tok(typeAt).text, typeAt, typeAt);
     if (!type) return nullptr;
     const I nameAt = items[i + 2].at;
-    const Ident name = Ident::of(tok(nameAt).text);
-    if (isGroup(items, i + 3, to, view_, u"(")) {
+    const Ident name = Ident::of(c_.tok(nameAt).text);
+    if (isGroup(items, i + 3, to, c_.view, u"(")) {
         const Item& group = items[i + 3];
-        auto n = node<ZLS_Expression_StaticFunction>(typeAt, group.end);
+        auto n = c_.node<ZLS_Expression_StaticFunction>(typeAt, group.end);
         n->type = TypeRef(type);
         n->functionName = name;
         if (!groupList(group.at, group.end, false, n->children())) return nullptr;
         i += 4;
         return n;
     }
-    auto n = node<ZLS_Expression_StaticFind>(typeAt, nameAt);
+    auto n = c_.node<ZLS_Expression_StaticFind>(typeAt, nameAt);
     n->type = TypeRef(type);
     n->staticmembername = name;
     i += 3;
@@ -130,24 +132,25 @@ ExprRef Compilation::staticAccess(const Items& items, std::size_t& i, std::size_
 }
 
 // object.name and object.name(...).
-ExprRef Compilation::memberAccess(ExprRef object, I first, const Items& items, std::size_t& i,
-                                  std::size_t to) {
-    if (!isNameItem(items, i + 1, to, view_)) {
+ExprRef ExpressionCompiler::memberAccess(ExprRef object, I first, const Items& items,
+                                         std::size_t& i, std::size_t to) {
+    if (!isNameItem(items, i + 1, to, c_.view)) {
         const I right = i + 1 < to ? items[i + 1].at : items[i].at;
-        raise(std::u16string(msg::kBadMemberAccess) + object->ToString() + u"." + tok(right).text);
+        c_.raise(std::u16string(msg::kBadMemberAccess) + object->ToString() + u"." +
+                 c_.tok(right).text);
     }
     const I nameAt = items[i + 1].at;
-    const Ident name = Ident::of(tok(nameAt).text);
-    if (isGroup(items, i + 2, to, view_, u"(")) {
+    const Ident name = Ident::of(c_.tok(nameAt).text);
+    if (isGroup(items, i + 2, to, c_.view, u"(")) {
         const Item& group = items[i + 2];
-        auto n = node<ZLS_Expression_MemberFunction>(first, group.end);
+        auto n = c_.node<ZLS_Expression_MemberFunction>(first, group.end);
         n->functionName = name;
         n->children().push_back(std::move(object));
         if (!groupList(group.at, group.end, false, n->children())) return nullptr;
         i += 3;
         return n;
     }
-    auto n = node<ZLS_Expression_MemberFind>(first, nameAt);
+    auto n = c_.node<ZLS_Expression_MemberFind>(first, nameAt);
     n->membername = name;
     n->children().push_back(std::move(object));
     i += 2;
@@ -157,81 +160,81 @@ ExprRef Compilation::memberAccess(ExprRef object, I first, const Items& items, s
 // name++ and name--, and the same on a member or static member, which
 // yield the value before the step. An indexer has no step node: as a
 // statement it becomes a compound assignment by one.
-ExprRef Compilation::step(ExprRef target, I first, I last, char16_t mathop, bool statement) {
+ExprRef ExpressionCompiler::step(ExprRef target, I first, I last, char16_t mathop, bool statement) {
     if (auto* v = nodeAs<ZLS_Expression_GetValue>(target.get())) {
-        auto n = node<ZLS_Expression_SelfOp>(first, last);
+        auto n = c_.node<ZLS_Expression_SelfOp>(first, last);
         n->value_name = v->value_name;
         n->mathop = mathop;
         return n;
     }
     if (auto* m = nodeAs<ZLS_Expression_MemberFind>(target.get())) {
-        auto n = node<ZLS_Expression_MemberMath>(first, last);
+        auto n = c_.node<ZLS_Expression_MemberMath>(first, last);
         n->membername = m->membername;
         n->mathop = mathop;
         n->children() = {m->children()[0]};
         return n;
     }
     if (auto* s = nodeAs<ZLS_Expression_StaticFind>(target.get())) {
-        auto n = node<ZLS_Expression_StaticMath>(first, last);
+        auto n = c_.node<ZLS_Expression_StaticMath>(first, last);
         n->type = s->type;
         n->staticmembername = s->staticmembername;
         n->mathop = mathop;
         return n;
     }
     if (nodeAs<ZLS_Expression_IndexFind>(target.get()) && statement) {
-        auto n = node<ZLS_Expression_SelfOpWithValue>(first, last);
+        auto n = c_.node<ZLS_Expression_SelfOpWithValue>(first, last);
         n->mathop = mathop;
         n->children() = {std::move(target), ZLS_Value_Value::of<std::int32_t>(1)};
         return n;
     }
-    LogError(statement ? msg::kUnrecognised : msg::kStepAsValue, first, last);
+    c_.LogError(statement ? msg::kUnrecognised : msg::kStepAsValue, first, last);
     return nullptr;
 }
 
-ExprRef Compilation::Compiler_Expression_Value(I pos) {
-    const Token& t = tok(pos);
+ExprRef ExpressionCompiler::Compiler_Expression_Value(I pos) {
+    const Token& t = c_.tok(pos);
     if (t.type == TokenType::KEYWORD && t.text == u"null") return make<ZLS_Value_Null>();
     if (t.type == TokenType::KEYWORD) return ZLS_Value_Value::of<bool>(t.text == u"true");
     const Literal literal = literalOf(t);
     if (literal.value) return literal.value;
     if (literal.refusal == msg::kBadSimpleExpression) {
-        failed_ = true;
-        logger_.Log_Error(std::u16string(msg::kBadSimpleExpression) + tok(pos).ToString());
+        c_.failed = true;
+        c_.logger.Log_Error(std::u16string(msg::kBadSimpleExpression) + c_.tok(pos).ToString());
     } else {
-        LogError(literal.refusal, pos, pos);
+        c_.LogError(literal.refusal, pos, pos);
     }
     return nullptr;
 }
 
-ExprRef Compilation::Compiler_Expression_SubValue(I minus, I pos) {
-    const Literal literal = negativeLiteralOf(tok(pos));
+ExprRef ExpressionCompiler::Compiler_Expression_SubValue(I minus, I pos) {
+    const Literal literal = negativeLiteralOf(c_.tok(pos));
     if (literal.value) return literal.value;
-    LogError(literal.refusal, minus, pos);
+    c_.LogError(literal.refusal, minus, pos);
     return nullptr;
 }
 
-ExprRef Compilation::Compiler_Expression_Function(std::u16string_view name, I pos,
-                                                  const Item& group) {
-    auto n = node<ZLS_Expression_Function>(pos, group.end);
+ExprRef ExpressionCompiler::Compiler_Expression_Function(std::u16string_view name, I pos,
+                                                         const Item& group) {
+    auto n = c_.node<ZLS_Expression_Function>(pos, group.end);
     n->funcname = Ident::of(name);
     if (!groupList(group.at, group.end, false, n->children())) return nullptr;
     return n;
 }
 
-bool Compilation::groupList(I open, I close, bool trailingComma, ExprList& out,
-                            std::vector<Span>* spans) {
+bool ExpressionCompiler::groupList(I open, I close, bool trailingComma, ExprList& out,
+                                   std::vector<Span>* spans) {
     for (I d = open + 1; d < close;) {
-        const I end = expressionEnd(d, close - 1);
+        const I end = c_.expressionEnd(d, close - 1);
         ExprRef value = end < d ? nullptr : Compiler_Expression_Math(d, end, false);
-        if (end < d) LogError(msg::kMissingOperand, d, d);
+        if (end < d) c_.LogError(msg::kMissingOperand, d, d);
         if (!value) return false;
         out.push_back(std::move(value));
         if (spans) spans->push_back({d, end});
         const I comma = end + 1;
         if (comma == close) return true;
-        if (!isPunct(comma, u",") || (comma + 1 == close && !trailingComma)) {
-            LogError(isPunct(comma, u",") ? msg::kMissingOperand : msg::kUnexpectedToken, comma,
-                     comma);
+        if (!c_.isPunct(comma, u",") || (comma + 1 == close && !trailingComma)) {
+            c_.LogError(c_.isPunct(comma, u",") ? msg::kMissingOperand : msg::kUnexpectedToken,
+                        comma, comma);
             return false;
         }
         d = comma + 1;
@@ -239,70 +242,71 @@ bool Compilation::groupList(I open, I close, bool trailingComma, ExprList& out,
     return true;
 }
 
-bool Compilation::constructorTakes(IZLS_Type& type, std::size_t count) const {
+bool ExpressionCompiler::constructorTakes(IZLS_Type& type, std::size_t count) const {
     if (auto* cls = dynamic_cast<ZLS_Type_Class*>(&type))
-        return inFile_ || scriptConstructorTakes(*cls, count);
+        return c_.inFile || scriptConstructorTakes(*cls, count);
     return hostConstructorTakes(type, count);
 }
 
-ExprRef Compilation::Compiler_Expression_FunctionNew(const Items& items, std::size_t& i,
-                                                     std::size_t to) {
+ExprRef ExpressionCompiler::Compiler_Expression_FunctionNew(const Items& items, std::size_t& i,
+                                                            std::size_t to) {
     const I newAt = items[i].at;
     const bool named = i + 1 < to && items[i + 1].role == Role::Operand &&
-                       (tok(items[i + 1].at).type == TokenType::TYPE ||
-                        tok(items[i + 1].at).type == TokenType::IDENTIFIER);
+                       (c_.tok(items[i + 1].at).type == TokenType::TYPE ||
+                        c_.tok(items[i + 1].at).type == TokenType::IDENTIFIER);
     if (!named || i + 2 >= to || items[i + 2].role != Role::Group) {
-        LogError(msg::kUnexpectedToken, newAt, items[std::min(i + 2, to - 1)].end);
+        c_.LogError(msg::kUnexpectedToken, newAt, items[std::min(i + 2, to - 1)].end);
         return nullptr;
     }
     const I typeAt = items[i + 1].at;
     const Item& group = items[i + 2];
-    if (isGroup(items, i + 2, to, view_, u"[")) {
-        IZLS_Type* type = typeNamed(tok(typeAt).text + u"[]", typeAt, group.end);
+    if (isGroup(items, i + 2, to, c_.view, u"[")) {
+        IZLS_Type* type = c_.typeNamed(c_.tok(typeAt).text + u"[]", typeAt, group.end);
         return type ? newArray(items, i, to, *type) : nullptr;
     }
-    IZLS_Type* type = typeNamed(tok(typeAt).text, typeAt, typeAt);
-    if (!type || !isGroup(items, i + 2, to, view_, u"(")) {
-        if (type) LogError(msg::kUnexpectedToken, group.at, group.end);
+    IZLS_Type* type = c_.typeNamed(c_.tok(typeAt).text, typeAt, typeAt);
+    if (!type || !isGroup(items, i + 2, to, c_.view, u"(")) {
+        if (type) c_.LogError(msg::kUnexpectedToken, group.at, group.end);
         return nullptr;
     }
-    auto n = node<ZLS_Expression_FunctionNew>(newAt, group.end);
+    auto n = c_.node<ZLS_Expression_FunctionNew>(newAt, group.end);
     n->type = TypeRef(type);
     if (!groupList(group.at, group.end, false, n->children())) return nullptr;
     if (!constructorTakes(*type, n->children().size())) {
-        LogError(msg::kNoConstructor, newAt, group.end);
+        c_.LogError(msg::kNoConstructor, newAt, group.end);
         return nullptr;
     }
     i += 3;
     // Object and collection initialisers are not supported.
-    if (isGroup(items, i, to, view_, u"{")) {
-        LogError(msg::kUnexpectedToken, items[i].at, items[i].end);
+    if (isGroup(items, i, to, c_.view, u"{")) {
+        c_.LogError(msg::kUnexpectedToken, items[i].at, items[i].end);
         return nullptr;
     }
     return n;
 }
 
 // new T[n], new T[] { ... } and new T[n] { ... }.
-ExprRef Compilation::newArray(const Items& items, std::size_t& i, std::size_t to, IZLS_Type& type) {
+ExprRef ExpressionCompiler::newArray(const Items& items, std::size_t& i, std::size_t to,
+                                     IZLS_Type& type) {
     const I newAt = items[i].at;
     const Item& bracket = items[i + 2];
     ExprRef length;
     if (bracket.end > bracket.at + 1 &&
         !(length = Compiler_Expression_Math(bracket.at + 1, bracket.end - 1, false)))
-        raiseAt(msg::kArrayLength, newAt);
+        c_.raiseAt(msg::kArrayLength, newAt);
     i += 3;
-    auto n = node<ZLS_Expression_FunctionNewArray>(newAt, bracket.end);
+    auto n = c_.node<ZLS_Expression_FunctionNewArray>(newAt, bracket.end);
     n->type = TypeRef(&type);
     n->children().push_back(std::move(length));
-    if (isGroup(items, i, to, view_, u"{")) {
+    if (isGroup(items, i, to, c_.view, u"{")) {
         std::vector<Span> spans;
         if (!groupList(items[i].at, items[i].end, true, n->children(), &spans) ||
             !fitElements(type, n->children(), spans))
             return nullptr;
-        extendTo(*n, items[i].end);
+        c_.extendTo(*n, items[i].end);
         ++i;
     } else if (!n->children().front()) {
-        LogError(msg::kMissingOperand, bracket.at, bracket.end);
+        c_.LogError(msg::kMissingOperand, bracket.at, bracket.end);
         return nullptr;
     }
     return n;
@@ -310,8 +314,8 @@ ExprRef Compilation::newArray(const Items& items, std::size_t& i, std::size_t to
 
 // new byte[] { 1, 255 }: each constant element becomes a constant of the
 // element type, as C# converts it; new int[] { "s" } does not compile.
-bool Compilation::fitElements(IZLS_Type& arrayType, ExprList& elements,
-                              const std::vector<Span>& spans) {
+bool ExpressionCompiler::fitElements(IZLS_Type& arrayType, ExprList& elements,
+                                     const std::vector<Span>& spans) {
     const HostType* array = hostTypeOf(arrayType.type());
     const HostType* element = array ? array->elementType() : nullptr;
     if (!element) return true;
@@ -322,7 +326,7 @@ bool Compilation::fitElements(IZLS_Type& arrayType, ExprList& elements,
         if (!constant) continue;
         ElementFit fit = fitElement(*element, constant->value());
         if (fit.verdict == ElementFit::Verdict::Refuse) {
-            LogError(msg::kElementDoesNotConvert, spans[k].first, spans[k].last);
+            c_.LogError(msg::kElementDoesNotConvert, spans[k].first, spans[k].last);
             fits = false;
         } else if (fit.verdict == ElementFit::Verdict::Convert) {
             e = make<ZLS_Value_Value>(*element, std::move(fit.value));

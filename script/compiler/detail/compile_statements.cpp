@@ -4,9 +4,10 @@
 
 #include <array>
 
-#include "script/compiler/detail/compilation.h"
+#include "script/compiler/detail/expression_compiler.h"
 #include "script/compiler/detail/messages.h"
 #include "script/compiler/detail/node_kinds.h"
+#include "script/compiler/detail/statement_compiler.h"
 #include "script/runtime/nodes_block.h"
 #include "script/runtime/nodes_call.h"
 
@@ -31,14 +32,31 @@ const ZLType* boolHandle() {
 
 }  // namespace
 
-std::optional<ExprRef> Compilation::Compiler_Expression_Block(I pos, I posend) {
+Unit StatementCompiler::blockUnit(I pos, I posend) {
+    Unit unit = c_.units.FindCodeInBlock(pos);
+    if (unit.end == kUnitTooDeep) c_.raiseAt(msg::kNestedTooDeeply, pos);
+    if (c_.isStray(unit.start) || (unit.end < unit.start && unit.end != kUnitNotClosed)) {
+        // A unit that begins with "," or a closing bracket: nothing may be
+        // skipped silently.
+        c_.logStray(unit.start);
+        unit.end = -1;
+    } else if (unit.end == kUnitNotClosed) {
+        c_.LogError(msg::kUnmatchedBracket, unit.start, posend);
+        unit.end = -1;
+    } else {
+        unit.end = std::min(unit.end, posend);
+    }
+    return unit;
+}
+
+std::optional<ExprRef> StatementCompiler::Compiler_Expression_Block(I pos, I posend) {
     if (pos > posend) return ExprRef();
-    Nesting nesting(*this, pos);
+    Nesting nesting(c_, pos);
     ExprList nodes;
     const I start = pos;
     I last = pos;
     while (pos <= posend) {
-        if (isPunct(pos, u";")) {
+        if (c_.isPunct(pos, u";")) {
             ++pos;
             continue;
         }
@@ -46,7 +64,7 @@ std::optional<ExprRef> Compilation::Compiler_Expression_Block(I pos, I posend) {
         if (unit.end < 0) return std::nullopt;
         const Compiled compiled = compileUnit(unit, nodes, posend);
         if (!compiled.ok) {
-            LogError(msg::kStatementFailed, unit.start, compiled.last);
+            c_.LogError(msg::kStatementFailed, unit.start, compiled.last);
             return std::nullopt;
         }
         last = compiled.last;
@@ -54,41 +72,42 @@ std::optional<ExprRef> Compilation::Compiler_Expression_Block(I pos, I posend) {
     }
     if (nodes.size() == 1) return std::move(nodes.front());
     if (nodes.empty()) return ExprRef();
-    auto block = node<ZLS_Expression_Block>(start, last);
+    auto block = c_.node<ZLS_Expression_Block>(start, last);
     block->children() = std::move(nodes);
     return ExprRef(std::move(block));
 }
 
-std::optional<ExprRef> Compilation::Compiler_Expression(I pos, I posend) {
-    while (pos <= posend && isPunct(pos, u";")) ++pos;
-    while (posend >= pos && isPunct(posend, u";")) --posend;
+std::optional<ExprRef> StatementCompiler::Compiler_Expression(I pos, I posend) {
+    while (pos <= posend && c_.isPunct(pos, u";")) ++pos;
+    while (posend >= pos && c_.isPunct(posend, u";")) --posend;
     if (pos > posend) return std::nullopt;
     const Unit unit = blockUnit(pos, posend);
     if (unit.end < 0) return std::nullopt;
     if (unit.end < posend) {
         // Another statement after this one, or a token no unit takes.
-        if (isPunct(unit.end + 1, u";"))
-            LogError(msg::kSeveralExpressions, pos, posend);
+        if (c_.isPunct(unit.end + 1, u";"))
+            c_.LogError(msg::kSeveralExpressions, pos, posend);
         else
-            logStray(unit.end + 1);
+            c_.logStray(unit.end + 1);
         return std::nullopt;
     }
     ExprList nodes;
     if (!compileUnit(unit, nodes, posend).ok) return std::nullopt;
     if (nodes.size() > 1) {
-        LogError(msg::kSeveralExpressions, pos, posend);
+        c_.LogError(msg::kSeveralExpressions, pos, posend);
         return std::nullopt;
     }
     if (nodes.empty()) return ExprRef();
     return std::move(nodes.front());
 }
 
-Compilation::Compiled Compilation::compileUnit(const Unit& unit, ExprList& nodes, I limit) {
+StatementCompiler::Compiled StatementCompiler::compileUnit(const Unit& unit, ExprList& nodes,
+                                                           I limit) {
     const I pos = unit.start;
     const I end = unit.end;
     if (unit.style != UnitStyle::Braced) return compileStatement(pos, end, nodes, limit);
-    if (!isPunct(end, u"}")) {
-        LogError(msg::kUnmatchedBracket, pos, end);
+    if (!c_.isPunct(end, u"}")) {
+        c_.LogError(msg::kUnmatchedBracket, pos, end);
         return {false, end};
     }
     std::optional<ExprRef> inner = Compiler_Expression_Block(pos + 1, end - 1);
@@ -96,7 +115,7 @@ Compilation::Compiled Compilation::compileUnit(const Unit& unit, ExprList& nodes
     // A braced statement has a scope of its own, also around a lone
     // definition, so that its name ends with it.
     if (nodeAs<ZLS_Expression_Define>(inner->get())) {
-        auto block = node<ZLS_Expression_Block>(pos, end);
+        auto block = c_.node<ZLS_Expression_Block>(pos, end);
         block->children().push_back(std::move(*inner));
         *inner = std::move(block);
     }
@@ -104,22 +123,24 @@ Compilation::Compiled Compilation::compileUnit(const Unit& unit, ExprList& nodes
     return {true, end};
 }
 
-Compilation::Compiled Compilation::compileStatement(I pos, I end, ExprList& nodes, I limit) {
-    const Token& first = tok(pos);
+StatementCompiler::Compiled StatementCompiler::compileStatement(I pos, I end, ExprList& nodes,
+                                                                I limit) {
+    const Token& first = c_.tok(pos);
     if (first.type == TokenType::TYPE) {
-        if (isKind(pos + 1, TokenType::IDENTIFIER))
+        if (c_.isKind(pos + 1, TokenType::IDENTIFIER))
             return compileDefinition(pos, end, 1, nodes, limit);
-        if (isPunct(pos + 1, u"[") && isPunct(pos + 2, u"]") &&
-            isKind(pos + 3, TokenType::IDENTIFIER))
+        if (c_.isPunct(pos + 1, u"[") && c_.isPunct(pos + 2, u"]") &&
+            c_.isKind(pos + 3, TokenType::IDENTIFIER))
             return compileDefinition(pos, end, 3, nodes, limit);
     }
     ExprRef n;
     if (first.type == TokenType::KEYWORD && isStatementKeyword(first))
         n = compileKeyword(pos, end);
-    else if (first.type == TokenType::KEYWORD && first.text == u"trace" && !isPunct(pos + 1, u"("))
+    else if (first.type == TokenType::KEYWORD && first.text == u"trace" &&
+             !c_.isPunct(pos + 1, u"("))
         n = Compiler_Expression_FunctionTrace(pos, end);
     else
-        n = Compiler_Expression_Math(pos, end, true);
+        n = expressions_.Compiler_Expression_Math(pos, end, true);
     if (!n) return {false, end};
     nodes.push_back(std::move(n));
     return {true, end};
@@ -127,24 +148,24 @@ Compilation::Compiled Compilation::compileStatement(I pos, I end, ExprList& node
 
 // T name, T name = value, T[] name = value; then, as C# allows, more names
 // of the same type after commas (int a = 1, b;).
-Compilation::Compiled Compilation::compileDefinition(I pos, I end, I typeTokens, ExprList& nodes,
-                                                     I limit) {
-    const Token& typeToken = tok(pos);
+StatementCompiler::Compiled StatementCompiler::compileDefinition(I pos, I end, I typeTokens,
+                                                                 ExprList& nodes, I limit) {
+    const Token& typeToken = c_.tok(pos);
     const I nameAt = pos + typeTokens;
     const ZLType* type =
         typeTokens == 1 && typeToken.text == u"bool"
             ? boolHandle()
-            : handleNamed(typeTokens == 1 ? typeToken.text : typeToken.text + u"[]", pos,
-                          nameAt - 1);
+            : c_.handleNamed(typeTokens == 1 ? typeToken.text : typeToken.text + u"[]", pos,
+                             nameAt - 1);
     if (!type) return {false, end};
     ExprRef first = defineNode(pos, nameAt, end, type);
     if (!first) return {false, end};
     nodes.push_back(std::move(first));
     I last = end;
-    while (isPunct(last + 1, u",") && last + 1 < limit) {
+    while (c_.isPunct(last + 1, u",") && last + 1 < limit) {
         const I at = last + 2;
-        if (!isKind(at, TokenType::IDENTIFIER)) {
-            LogError(msg::kUnexpectedToken, last + 1, last + 1);
+        if (!c_.isKind(at, TokenType::IDENTIFIER)) {
+            c_.LogError(msg::kUnexpectedToken, last + 1, last + 1);
             return {false, last};
         }
         const Unit declarator = blockUnit(at, limit);
@@ -157,18 +178,18 @@ Compilation::Compiled Compilation::compileDefinition(I pos, I end, I typeTokens,
     return {true, last};
 }
 
-ExprRef Compilation::defineNode(I pos, I nameAt, I end, const ZLType* type) {
-    auto define = node<ZLS_Expression_Define>(pos, end);
-    define->value_name = Ident::of(tok(nameAt).text);
+ExprRef StatementCompiler::defineNode(I pos, I nameAt, I end, const ZLType* type) {
+    auto define = c_.node<ZLS_Expression_Define>(pos, end);
+    define->value_name = Ident::of(c_.tok(nameAt).text);
     define->value_type = type;
     if (end == nameAt) return define;
-    if (!isPunct(nameAt + 1, u"=")) {
-        LogError(msg::kUnrecognised, pos, end);
+    if (!c_.isPunct(nameAt + 1, u"=")) {
+        c_.LogError(msg::kUnrecognised, pos, end);
         return nullptr;
     }
-    ExprRef value = Compiler_Expression_Math(nameAt + 2, end, false);
+    ExprRef value = expressions_.Compiler_Expression_Math(nameAt + 2, end, false);
     if (!value) {
-        LogError(msg::kBadDefinition, pos, end);
+        c_.LogError(msg::kBadDefinition, pos, end);
         return nullptr;
     }
     define->children().push_back(std::move(value));
@@ -176,10 +197,10 @@ ExprRef Compilation::defineNode(I pos, I nameAt, I end, const ZLType* type) {
 }
 
 // trace x: a call of the global "trace" with one argument.
-ExprRef Compilation::Compiler_Expression_FunctionTrace(I pos, I posend) {
-    auto call = node<ZLS_Expression_Function>(pos, posend);
+ExprRef StatementCompiler::Compiler_Expression_FunctionTrace(I pos, I posend) {
+    auto call = c_.node<ZLS_Expression_Function>(pos, posend);
     call->funcname = Ident::of(u"trace");
-    ExprRef argument = Compiler_Expression_Math(pos + 1, posend, false);
+    ExprRef argument = expressions_.Compiler_Expression_Math(pos + 1, posend, false);
     if (!argument) return nullptr;
     call->children().push_back(std::move(argument));
     return call;
