@@ -3,6 +3,7 @@
 #include "core/exception.h"
 #include "core/reflection.h"
 #include "core/utf.h"
+#include "script/compiler/detail/node_kinds.h"
 #include "script/runtime/nodes_assign_value.h"
 #include "script/runtime/nodes_call.h"
 #include "script/runtime/nodes_flow.h"
@@ -43,30 +44,30 @@ std::string leafText(const IZLS_Value& v) {
 }
 
 std::string operatorText(const ZLS_Expression& e) {
-    if (auto* n = dynamic_cast<const ZLS_Expression_Math2Value*>(&e))
+    if (auto* n = detail::nodeAs<ZLS_Expression_Math2Value>(&e))
         return "(" + child(*n, 0) + " " + u8(std::u16string(1, n->mathop)) + " " + child(*n, 1) +
                ")";
-    if (auto* n = dynamic_cast<const ZLS_Expression_Math2ValueAndOr*>(&e))
+    if (auto* n = detail::nodeAs<ZLS_Expression_Math2ValueAndOr>(&e))
         return "(" + child(*n, 0) + (n->mathop == u'&' ? " && " : " || ") + child(*n, 1) + ")";
-    if (auto* n = dynamic_cast<const ZLS_Expression_Math2ValueLogic*>(&e)) {
+    if (auto* n = detail::nodeAs<ZLS_Expression_Math2ValueLogic>(&e)) {
         static constexpr const char* kOps[] = {"<", "<=", ">", ">=", "==", "!="};
         return "(" + child(*n, 0) + " " + kOps[static_cast<int>(n->mathop)] + " " + child(*n, 1) +
                ")";
     }
-    if (auto* n = dynamic_cast<const ZLS_Expression_Math3Value*>(&e))
+    if (auto* n = detail::nodeAs<ZLS_Expression_Math3Value>(&e))
         return "(" + child(*n, 0) + " ? " + child(*n, 1) + " : " + child(*n, 2) + ")";
-    if (auto* n = dynamic_cast<const ZLS_Expression_NegativeValue*>(&e))
+    if (auto* n = detail::nodeAs<ZLS_Expression_NegativeValue>(&e))
         return "-(" + child(*n, 0) + ")";
-    if (auto* n = dynamic_cast<const ZLS_Expression_NegativeLogic*>(&e))
+    if (auto* n = detail::nodeAs<ZLS_Expression_NegativeLogic>(&e))
         return "!(" + child(*n, 0) + ")";
-    if (auto* n = dynamic_cast<const ZLS_Expression_SelfOp*>(&e))
+    if (auto* n = detail::nodeAs<ZLS_Expression_SelfOp>(&e))
         return u8(n->value_name.view()) + u8(std::u16string(2, n->mathop));
-    if (auto* n = dynamic_cast<const ZLS_Expression_SelfOpWithValue*>(&e))
+    if (auto* n = detail::nodeAs<ZLS_Expression_SelfOpWithValue>(&e))
         return "(" + child(*n, 0) + " " + u8(std::u16string(1, n->mathop)) + "= " + child(*n, 1) +
                ")";
-    if (auto* n = dynamic_cast<const ZLS_Expression_TypeCheck*>(&e))
+    if (auto* n = detail::nodeAs<ZLS_Expression_TypeCheck>(&e))
         return "(" + child(*n, 0) + " is " + typeName(n->targettype) + ")";
-    if (auto* n = dynamic_cast<const ZLS_Expression_TypeConvert*>(&e))
+    if (auto* n = detail::nodeAs<ZLS_Expression_TypeConvert>(&e))
         return n->isAs ? "(" + child(*n, 0) + " as " + typeName(n->targettype) + ")"
                        : "(" + typeName(n->targettype) + ")" + child(*n, 0);
     return {};
@@ -75,88 +76,67 @@ std::string operatorText(const ZLS_Expression& e) {
 std::string accessText(const ZLS_Expression& e) {
     // An assignment used as a value shows as "value(...)", its parts as the
     // expressions they stand for.
-    if (auto* n = dynamic_cast<const ZLS_Expression_AssignValue*>(&e))
-        return "value" + child(*n, 2);
-    if (auto* n = dynamic_cast<const ZLS_Expression_AssignPart*>(&e))
-        return treeText(&n->original());
-    if (auto* n = dynamic_cast<const ZLS_Expression_GetValue*>(&e)) return u8(n->value_name.view());
-    if (auto* n = dynamic_cast<const ZLS_Expression_SetValue*>(&e))
+    if (auto* n = detail::nodeAs<ZLS_Expression_AssignValue>(&e)) return "value" + child(*n, 2);
+    if (auto* n = detail::nodeAs<ZLS_Expression_AssignPart>(&e)) return treeText(&n->original());
+    if (auto* n = detail::nodeAs<ZLS_Expression_GetValue>(&e)) return u8(n->value_name.view());
+    if (auto* n = detail::nodeAs<ZLS_Expression_SetValue>(&e))
         return "(" + u8(n->value_name.view()) + " = " + child(*n, 0) + ")";
-    if (auto* n = dynamic_cast<const ZLS_Expression_MemberFind*>(&e))
+    if (auto* n = detail::nodeAs<ZLS_Expression_MemberFind>(&e))
         return child(*n, 0) + "." + u8(n->membername.view());
-    if (auto* n = dynamic_cast<const ZLS_Expression_MemberFunction*>(&e))
+    if (auto* n = detail::nodeAs<ZLS_Expression_MemberFunction>(&e))
         return child(*n, 0) + "." + u8(n->functionName.view()) + "(" + children(*n, 1) + ")";
-    if (auto* n = dynamic_cast<const ZLS_Expression_MemberMath*>(&e))
+    if (auto* n = detail::nodeAs<ZLS_Expression_MemberMath>(&e))
         return child(*n, 0) + "." + u8(n->membername.view()) + u8(std::u16string(2, n->mathop));
-    if (auto* n = dynamic_cast<const ZLS_Expression_MemberSetValue*>(&e))
+    if (auto* n = detail::nodeAs<ZLS_Expression_MemberSetValue>(&e))
         return "(" + child(*n, 0) + "." + u8(n->membername.view()) + " = " + child(*n, 1) + ")";
-    if (auto* n = dynamic_cast<const ZLS_Expression_StaticFind*>(&e))
+    if (auto* n = detail::nodeAs<ZLS_Expression_StaticFind>(&e))
         return keywordText(n->type) + "." + u8(n->staticmembername.view());
-    if (auto* n = dynamic_cast<const ZLS_Expression_StaticFunction*>(&e))
+    if (auto* n = detail::nodeAs<ZLS_Expression_StaticFunction>(&e))
         return keywordText(n->type) + "." + u8(n->functionName.view()) + "(" + children(*n, 0) +
                ")";
-    if (auto* n = dynamic_cast<const ZLS_Expression_StaticMath*>(&e))
+    if (auto* n = detail::nodeAs<ZLS_Expression_StaticMath>(&e))
         return keywordText(n->type) + "." + u8(n->staticmembername.view()) +
                u8(std::u16string(2, n->mathop));
-    if (auto* n = dynamic_cast<const ZLS_Expression_StaticSetValue*>(&e))
+    if (auto* n = detail::nodeAs<ZLS_Expression_StaticSetValue>(&e))
         return "(" + keywordText(n->type) + "." + u8(n->staticmembername.view()) + " = " +
                child(*n, 0) + ")";
-    if (auto* n = dynamic_cast<const ZLS_Expression_IndexFind*>(&e))
+    if (auto* n = detail::nodeAs<ZLS_Expression_IndexFind>(&e))
         return child(*n, 0) + "[" + child(*n, 1) + "]";
-    if (auto* n = dynamic_cast<const ZLS_Expression_IndexSetValue*>(&e))
+    if (auto* n = detail::nodeAs<ZLS_Expression_IndexSetValue>(&e))
         return "(" + child(*n, 0) + "[" + child(*n, 1) + "] = " + child(*n, 2) + ")";
-    if (auto* n = dynamic_cast<const ZLS_Expression_Function*>(&e))
+    if (auto* n = detail::nodeAs<ZLS_Expression_Function>(&e))
         return u8(n->funcname.view()) + "(" + children(*n, 0) + ")";
-    if (auto* n = dynamic_cast<const ZLS_Expression_FunctionNew*>(&e))
+    if (auto* n = detail::nodeAs<ZLS_Expression_FunctionNew>(&e))
         return "new " + keywordText(n->type) + "(" + children(*n, 0) + ")";
-    if (auto* n = dynamic_cast<const ZLS_Expression_FunctionNewArray*>(&e))
+    if (auto* n = detail::nodeAs<ZLS_Expression_FunctionNewArray>(&e))
         return "new " + keywordText(n->type) + "(" + child(*n, 0) + "){" + children(*n, 1) + "}";
-    if (auto* n = dynamic_cast<const ZLS_Expression_Lambda*>(&e))
+    if (auto* n = detail::nodeAs<ZLS_Expression_Lambda>(&e))
         return "((" + children(dynamic_cast<const ZLS_Expression&>(*n->child(0)), 0) + ") => " +
                child(*n, 1) + ")";
     return {};
 }
 
 std::string statementText(const ZLS_Expression& e) {
-    if (auto* n = dynamic_cast<const ZLS_Expression_Block*>(&e))
+    if (auto* n = detail::nodeAs<ZLS_Expression_Block>(&e))
         return "{" + children(*n, 0, "; ") + "}";
-    if (auto* n = dynamic_cast<const ZLS_Expression_Define*>(&e))
+    if (auto* n = detail::nodeAs<ZLS_Expression_Define>(&e))
         return typeName(n->value_type) + " " + u8(n->value_name.view()) +
                (n->child(0) ? " = " + child(*n, 0) : "");
     struct Flow {
         const char* name;
-        bool (*is)(const ZLS_Expression&);
+        detail::NodeKind kind;
     };
-    static const Flow kFlows[] = {
-        {"if",
-         [](const ZLS_Expression& x) { return !!dynamic_cast<const ZLS_Expression_LoopIf*>(&x); }},
-        {"for",
-         [](const ZLS_Expression& x) { return !!dynamic_cast<const ZLS_Expression_LoopFor*>(&x); }},
-        {"foreach",
-         [](const ZLS_Expression& x) {
-             return !!dynamic_cast<const ZLS_Expression_LoopForEach*>(&x);
-         }},
-        {"while",
-         [](const ZLS_Expression& x) {
-             return !!dynamic_cast<const ZLS_Expression_LoopWhile*>(&x);
-         }},
-        {"do",
-         [](const ZLS_Expression& x) {
-             return !!dynamic_cast<const ZLS_Expression_LoopDowhile*>(&x);
-         }},
-        {"try",
-         [](const ZLS_Expression& x) { return !!dynamic_cast<const ZLS_Expression_LoopTry*>(&x); }},
-        {"return",
-         [](const ZLS_Expression& x) {
-             return !!dynamic_cast<const ZLS_Expression_LoopReturn*>(&x);
-         }},
-        {"throw",
-         [](const ZLS_Expression& x) { return !!dynamic_cast<const ZLS_Expression_Throw*>(&x); }},
+    static constexpr Flow kFlows[] = {
+        {"if", detail::NodeKind::LoopIf},           {"for", detail::NodeKind::LoopFor},
+        {"foreach", detail::NodeKind::LoopForEach}, {"while", detail::NodeKind::LoopWhile},
+        {"do", detail::NodeKind::LoopDowhile},      {"try", detail::NodeKind::LoopTry},
+        {"return", detail::NodeKind::LoopReturn},   {"throw", detail::NodeKind::Throw},
     };
+    const detail::NodeKind kind = detail::nodeKind(e);
     for (const Flow& f : kFlows)
-        if (f.is(e)) return std::string(f.name) + "(" + children(e, 0) + ")";
-    if (dynamic_cast<const ZLS_Expression_LoopBreak*>(&e)) return "break";
-    if (dynamic_cast<const ZLS_Expression_LoopContinue*>(&e)) return "continue";
+        if (kind == f.kind) return std::string(f.name) + "(" + children(e, 0) + ")";
+    if (kind == detail::NodeKind::LoopBreak) return "break";
+    if (kind == detail::NodeKind::LoopContinue) return "continue";
     return {};
 }
 
