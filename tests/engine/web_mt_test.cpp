@@ -23,6 +23,7 @@
 #include "engine/messages.h"
 #include "engine/web_request.h"
 #include "tests/engine/client_folders.h"
+#include "tests/support/local_server.h"
 
 namespace zoka::engine {
 namespace {
@@ -66,31 +67,7 @@ private:
     bool open_ = false;
 };
 
-// A cpp-httplib server on a free port of 127.0.0.1, serving from its own thread.
-class LocalServer {
-public:
-    LocalServer() {
-        // One request per connection, so that stopping waits for no idle connection.
-        http.set_keep_alive_max_count(1);
-        port_ = http.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { http.listen_after_bind(); });
-        // A stop before the loop runs would be lost and leave it accepting forever.
-        while (!http.is_running()) std::this_thread::sleep_for(1ms);
-    }
-    ~LocalServer() {
-        http.stop();
-        thread_.join();
-    }
-    std::string url(std::string_view path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + std::string(path);
-    }
-
-    httplib::Server http;
-
-private:
-    int port_ = 0;
-    std::thread thread_;
-};
+using test::LocalServer;
 
 // A socket that listens and never accepts: connections complete, nothing
 // is ever read or answered.
