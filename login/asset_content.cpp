@@ -240,7 +240,7 @@ std::int64_t missingBytes(const PatchLists& lists) {
 
 const HostType& AssetContent::staticType() {
     static const HostType type =
-        describe<AssetContent>(u"PanelVQLogin", u"AssetContent", [](TypeBuilder<AssetContent>& b) {
+        describe<AssetContent>(u"", u"PanelVQLogin+AssetContent", [](TypeBuilder<AssetContent>& b) {
             b.field(u"url", &AssetContent::url)
                 .field(u"fileName", &AssetContent::fileName)
                 .field(u"size", &AssetContent::size)

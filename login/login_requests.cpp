@@ -103,7 +103,6 @@ void LoginRequests::OnGatewayReply(std::span<const std::uint8_t> body) {
     try {
         reply = readGatewayReply(text);
     } catch (const ReplyError& e) {
-        Logger::LogError(line(msg::kGatewayUnreadable, utf8ToUtf16(e.what())));
         OnGatewayFailure(utf8ToUtf16(e.what()));
         return;
     }

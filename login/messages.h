@@ -28,7 +28,6 @@ inline constexpr std::u16string_view kCacheDeleteFailed = u"ABCache delete faile
 inline constexpr std::u16string_view kGatewayAddress = u"CorGetServerList:";
 inline constexpr std::u16string_view kGatewayBody = u"CorGetServerList:cb";
 inline constexpr std::u16string_view kGatewayError = u"CorGetServerList error=";
-inline constexpr std::u16string_view kGatewayUnreadable = u"CorGetServerList reply unreadable: ";
 inline constexpr std::u16string_view kNoticeCount = u"Open NewNotice Panel,DataCount:";
 inline constexpr std::u16string_view kHorseLight = u"HorseLight=";
 inline constexpr std::u16string_view kBadInt = u"gateway value is no integer, default kept: ";

@@ -24,6 +24,7 @@
 #include "script/environment/project_stream.h"
 #include "shell/client_settings.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/login/gateway_fixtures.h"
 
 using namespace zoka;
 namespace fs = std::filesystem;
@@ -217,6 +218,20 @@ void images(Corpus& corpus) {
     corpus.add("image", "gradient.jpg", engine::encodeJpeg(rgba, kSide, kSide, 75));
 }
 
+void loginReplies(Corpus& corpus) {
+    corpus.add("gateway_reply", "fixture.xml", bytesOf(test::kGatewayReply));
+    corpus.add("gateway_reply", "maintenance.xml", bytesOf(test::kMaintenanceReply));
+    corpus.add("state_reply", "patches.xml", bytesOf(test::kStatePatches));
+    corpus.add("state_reply", "refusal", bytesOf("failed:Server is full"));
+    corpus.add("state_reply", "notice", bytesOf("faild_open"));
+    int n = 0;
+    for (const char* t :
+         {"a/b/x.ab|1,234,567",
+          "https://h/x.ab|5|5994471abb01112afcc18159f6cc74b4f511b99806da59b3caf5a9c173cacfc5",
+          "StreamingAssetsPath/ui.ab|5", "/d/a.ab,738890|/d/b,c.ab,738891||x"})
+        corpus.add("patch_entry", "case" + std::to_string(n++), bytesOf(t));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -233,6 +248,7 @@ int main(int argc, char** argv) {
         bundles(corpus);
         ciphers(corpus);
         images(corpus);
+        loginReplies(corpus);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fuzz_make_seeds: %s\n", e.what());
         return 1;

@@ -2,6 +2,8 @@
 
 #include "login/login_hash.h"
 
+#include "core/reflection.h"
+
 #include "tests/login/login_fixtures.h"
 
 namespace zoka::login {
@@ -45,6 +47,22 @@ TEST_F(LoginHashTest, TheSaltIsASetting) {
 TEST_F(LoginHashTest, NothingIsLogged) {
     (void)LoginHash::PasswordDigest(u"A_3_x9", u"tok123");
     EXPECT_TRUE(log.entries().empty());
+}
+
+}  // namespace
+}  // namespace zoka::login
+
+namespace zoka::login {
+namespace {
+
+TEST_F(LoginHashTest, ScriptsReachTheDigestByName) {
+    const HostType* type = HostType::findByName(u"LoginHash");
+    ASSERT_EQ(type, &loginHashType());
+    const MethodInfo* digest = reflect::findMethod(*type, u"PasswordDigest");
+    ASSERT_TRUE(digest);
+    const Var args[] = {Var(String::make(u"A_3_x9")), Var(String::make(u"tok123"))};
+    EXPECT_EQ(reflect::textOf(reflect::invoke(*digest, Var(), args))->text(),
+              u"BqZl9zvL4tnYrhM7mvlz9Pbbg50=");
 }
 
 }  // namespace
