@@ -29,6 +29,7 @@ public:
     virtual void getServerInfo() = 0;
     virtual void setVersionText(std::u16string text) = 0;
     virtual Ref<ServerList> selectedServer() const = 0;
+    // The screen's labels, then applySelectedServer (login/server_list.h).
     virtual void selectServer(Ref<ServerList> server) = 0;
     // Whether a notice is new to this player (and remember it).
     virtual bool checkIsNewNotice() = 0;

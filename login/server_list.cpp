@@ -6,6 +6,9 @@
 #include "core/binder.h"
 #include "core/text_compare.h"
 #include "core/utf.h"
+#include "engine/random_source.h"
+#include "engine/stored_settings.h"
+#include "shell/main.h"
 
 namespace zoka::login {
 namespace {
@@ -85,6 +88,30 @@ Ref<ServerList> ServerTables::pick(std::int32_t lastId) const {
 ServerTables& serverTables() {
     static ServerTables tables;
     return tables;
+}
+
+void applySelectedServer(const ServerList* server) {
+    GlobalData& store = *Main::globalData();
+    if (!server) {
+        store.serverHost = u"127.0.0.1";
+        store.serverPort = 9000;
+        return;
+    }
+    Main::ServerName = server->HostName;
+    Main::ServerId = server->Id;
+    engine::StoredSettings& settings = engine::storedSettings();
+    settings.setString(u"vqLastLoginServer", Main::ServerName);
+    settings.setInt(u"vqLastLoginServerId", Main::ServerId);
+    store.SetInt(u"ServerID", server->Id);
+    settings.setInt(u"vqLoginServerId", server->Id);
+    settings.save();
+    store.serverHost = server->Host;
+    store.serverID = server->Id;
+    if (!server->Port.empty()) {
+        const auto count = static_cast<std::int32_t>(server->Port.size());
+        store.serverPort =
+            server->Port[static_cast<std::size_t>(engine::randomSource().range(0, count))];
+    }
 }
 
 const HostType& ServerList::staticType() {

@@ -69,4 +69,12 @@ private:
 // The process-wide tables (gServerList and gServers).
 ServerTables& serverTables();
 
+// What selecting a server changes outside the login screen's labels: the
+// last server in Main and in the stored settings ("vqLastLoginServer",
+// "vqLastLoginServerId", "vqLoginServerId", saved), the store's int
+// "ServerID", and the game-server target (host, id, and one of its ports
+// drawn by the engine's random source; a server without ports keeps the
+// port). No server aims the target at 127.0.0.1:9000 and stores nothing.
+void applySelectedServer(const ServerList* server);
+
 }  // namespace zoka::login

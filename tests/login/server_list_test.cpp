@@ -3,6 +3,8 @@
 
 #include "login/server_list.h"
 
+#include <set>
+
 #include "tests/login/login_fixtures.h"
 
 namespace zoka::login {
@@ -28,13 +30,15 @@ std::vector<std::int32_t> ids(const ServerTables& t) {
     return out;
 }
 
+class ServerListTest : public test::LoginTest {};
+
 struct Key {
     std::int32_t id, state, count;
     const char* key;
     std::int32_t countAfter;
 };
 
-TEST(ServerListTest, SortKeys) {
+TEST_F(ServerListTest, SortKeys) {
     const Key cases[] = {
         {9001, 1, 7, "99999909001", 7},
         {12, 1, 345, "00003458988", 345},
@@ -54,14 +58,14 @@ TEST(ServerListTest, SortKeys) {
     }
 }
 
-TEST(ServerListTest, DumpNamesTheServer) {
+TEST_F(ServerListTest, DumpNamesTheServer) {
     Ref<ServerList> s = server(12, 1);
     s->HostName = u"Dawn1组";
     s->Host = u"10.0.0.5";
     EXPECT_EQ(u8(s->Dump()), "Dawn1组id=12state=1IP=10.0.0.5");
 }
 
-TEST(ServerListTest, TablesFollowTheSortKeys) {
+TEST_F(ServerListTest, TablesFollowTheSortKeys) {
     ServerTables t;
     t.replace({server(12, 1, 5), server(9500), server(7, 2), server(40, 1, 5), server(3, 0, 0, 2)});
     EXPECT_EQ(ids(t), (std::vector<std::int32_t>{40, 12, 7, 3, 9500}));
@@ -73,7 +77,7 @@ TEST(ServerListTest, TablesFollowTheSortKeys) {
     EXPECT_FALSE(t.find(99));
 }
 
-TEST(ServerListTest, HostNamesCountEveryServerOfTheGroupByRisingId) {
+TEST_F(ServerListTest, HostNamesCountEveryServerOfTheGroupByRisingId) {
     ServerTables t;
     t.replace({server(3), server(1), server(2, 0, 0, 1, u"Special"), server(8, 0, 0, 2)});
     EXPECT_EQ(u8(t.find(1)->HostName), "Dawn1组");
@@ -82,7 +86,7 @@ TEST(ServerListTest, HostNamesCountEveryServerOfTheGroupByRisingId) {
     EXPECT_EQ(u8(t.find(8)->HostName), "Dawn1组");
 }
 
-TEST(ServerListTest, ALaterReplyReplacesBothTablesAndALaterIdReplacesAnEarlier) {
+TEST_F(ServerListTest, ALaterReplyReplacesBothTablesAndALaterIdReplacesAnEarlier) {
     ServerTables t;
     t.replace({server(1), server(2), server(3, 0, 0, 5)});
     Ref<ServerList> second = server(2, 1);
@@ -94,7 +98,7 @@ TEST(ServerListTest, ALaterReplyReplacesBothTablesAndALaterIdReplacesAnEarlier) 
     EXPECT_EQ(t.byGroup().at(1).size(), 1u);
 }
 
-TEST(ServerListTest, PickTheStoredServerElseTheFirstInSortOrder) {
+TEST_F(ServerListTest, PickTheStoredServerElseTheFirstInSortOrder) {
     ServerTables t;
     EXPECT_FALSE(t.pick(7));
     t.replace({server(5), server(7)});
@@ -104,6 +108,46 @@ TEST(ServerListTest, PickTheStoredServerElseTheFirstInSortOrder) {
     EXPECT_EQ(t.pick(7)->Id, 6);
     EXPECT_EQ(t.pick(-1)->Id, 6);
     EXPECT_EQ(t.pick(5)->Id, 5);
+}
+
+}  // namespace
+}  // namespace zoka::login
+
+namespace zoka::login {
+namespace {
+
+TEST_F(ServerListTest, SelectingAServerSetsTheTargetAndTheStoredServer) {
+    GlobalData& store = *Main::globalData();
+    store.serverPort = 1234;
+    Ref<ServerList> s = server(12, 1);
+    s->HostName = u"Dawn3组";
+    s->Host = u"10.0.0.12";
+    s->Port = {9001, 9002};
+    std::set<std::int32_t> drawn;
+    for (int i = 0; i < 64; ++i) {
+        applySelectedServer(s.get());
+        drawn.insert(store.serverPort);
+    }
+    EXPECT_EQ(drawn, (std::set<std::int32_t>{9001, 9002}));
+    EXPECT_EQ(store.serverHost, u"10.0.0.12");
+    EXPECT_EQ(store.serverID, 12);
+    EXPECT_EQ(store.GetInt(u"ServerID", 0), 12);
+    EXPECT_EQ(Main::ServerId, 12);
+    EXPECT_EQ(Main::ServerName, u"Dawn3组");
+    engine::StoredSettings saved(settings().file());
+    EXPECT_EQ(saved.getString(u"vqLastLoginServer"), u"Dawn3组");
+    EXPECT_EQ(saved.getInt(u"vqLastLoginServerId"), 12);
+    EXPECT_EQ(saved.getInt(u"vqLoginServerId"), 12);
+
+    Ref<ServerList> portless = server(5);
+    applySelectedServer(portless.get());
+    EXPECT_TRUE(drawn.count(store.serverPort));  // kept
+    EXPECT_EQ(store.serverHost, u"127.0.0.1");
+
+    applySelectedServer(nullptr);
+    EXPECT_EQ(store.serverHost, u"127.0.0.1");
+    EXPECT_EQ(store.serverPort, 9000);
+    EXPECT_EQ(Main::ServerId, 5);  // unchanged by no server
 }
 
 }  // namespace
