@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "login/asset_content.h"
+#include "login/reply_xml.h"
 
 namespace zoka::login {
 

@@ -2,6 +2,8 @@
 // refused or usable; the cache reads what it can of a stored list, and what
 // it saves reads back as the same records.
 
+#include <limits>
+
 #include "login/ab_cache.h"
 #include "tests/fuzz/login_fuzz_support.h"
 

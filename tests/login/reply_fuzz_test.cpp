@@ -2,6 +2,7 @@
 // fixtures and seeded random mutations. Each gives a record or a reply
 // error, never a crash, and whatever it gives holds only usable entries.
 
+#include <limits>
 #include <random>
 
 #include "login/gateway_reply.h"
