@@ -5,6 +5,7 @@
 #include <array>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 #include "core/binder.h"
 #include "core/exception.h"
