@@ -42,7 +42,10 @@ TEST(PacketBuffPoolThreads, HandsEachBufferToOneHolderAtATime) {
 // current pair at the start of a frame and keeps it for that frame.
 TEST(CoderPairThreads, ANewPairTakesOverBetweenFrames) {
     std::atomic<bool> stop{false};
+    std::atomic<int> frames{0};
     std::thread installer([&] {
+        // The send pump is running before the first new pair.
+        while (frames.load() == 0) std::this_thread::yield();
         for (int i = 0; i < 200; ++i) MiddleFilter::InstallCoders();
         stop = true;
     });
@@ -67,6 +70,7 @@ TEST(CoderPairThreads, ANewPairTakesOverBetweenFrames) {
     });
     int sent = 0;
     while (!stop) {
+        ++frames;
         const auto coders = MiddleFilter::Coders();
         auto b = PacketBuff::CreateInstance();
         b->WritePackHeader(35037, RPCContext());
