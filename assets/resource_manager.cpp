@@ -9,14 +9,17 @@
 #include <utility>
 
 #include "assets/messages.h"
+#include "assets/service.h"
+#include "core/binder.h"
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "shell/loaded_bundles.h"
 
 namespace zoka {
 namespace {
 
-using Kind = ResourceManager::AssetKind;
-constexpr std::size_t kListKinds = static_cast<std::size_t>(Kind::MAX);
+using AssetKind = ResourceManager::AssetKind;
+constexpr std::size_t kListKinds = static_cast<std::size_t>(AssetKind::MAX);
 constexpr std::string_view kFileHead = "Kestrav";
 constexpr std::int32_t kBuiltInKeyNumber = 271828182;
 
@@ -35,8 +38,11 @@ Registry& registry() {
     return r;
 }
 
-bool isContentKind(Kind kind) {
-    return kind >= Kind::Interface && kind < Kind::MAX;
+constexpr std::array<std::string_view, kListKinds> kKindNames = {
+    "Cs", "Csv", "Interface", "Image", "Sound", "Actor", "Effect"};
+
+bool isContentKind(AssetKind kind) {
+    return kind >= AssetKind::Interface && kind < AssetKind::MAX;
 }
 
 std::int32_t defaultKeyNumber() {
@@ -53,16 +59,81 @@ std::int32_t defaultKeyNumber() {
     return number;
 }
 
+// Takes the bundles of one list out under the lock and unloads them after.
+void clearList(AssetKind kind, bool bNormal, bool unloadAllLoadedObjects) {
+    std::vector<Ref<engine::Bundle>> taken;
+    {
+        Registry& r = registry();
+        std::lock_guard lock(r.mutex);
+        taken.swap((bNormal ? r.normal : r.extra)[static_cast<std::size_t>(kind)]);
+    }
+    for (const Ref<engine::Bundle>& b : taken) b->unload(unloadAllLoadedObjects);
+}
+
+engine::NodeRef& serviceNode() {
+    static engine::NodeRef node;
+    return node;
+}
+
 }  // namespace
+
+const HostType& assets::ResourceService::staticType() {
+    static const HostType type = describe<ResourceService>(
+        u"", u"ResourceManager",
+        [](TypeBuilder<ResourceService>& b) { b.base<engine::Behaviour>(); });
+    return type;
+}
+
+std::string_view ResourceManager::KindName(AssetKind kind) {
+    const auto i = static_cast<std::size_t>(kind);
+    return i < kKindNames.size() ? kKindNames[i] : std::string_view();
+}
+
+std::optional<ResourceManager::AssetKind> ResourceManager::KindOf(std::string_view name) {
+    for (std::size_t i = 0; i < kKindNames.size(); ++i)
+        if (kKindNames[i] == name) return static_cast<AssetKind>(i);
+    return std::nullopt;
+}
+
+void ResourceManager::Init() {
+    if (Service()) {
+        engine::writeLog(engine::LogSeverity::Warning, assets::msg::kServiceExists);
+        return;
+    }
+    engine::World& world = engine::Engine::running().world();
+    engine::Node& node = world.create("ResourceManager");
+    world.keepAcrossScenes(node);
+    node.add<assets::ResourceService>();
+    serviceNode() = node.ref();
+}
+
+engine::Behaviour* ResourceManager::Service() {
+    engine::Engine* e = engine::Engine::current();
+    engine::Node* node = e ? e->world().get(serviceNode()) : nullptr;
+    return node ? node->attachment<assets::ResourceService>() : nullptr;
+}
+
+void ResourceManager::ClearActorAB(bool unloadAllLoadedObjects, bool bNormal) {
+    clearList(AssetKind::Actor, bNormal, unloadAllLoadedObjects);
+}
+
+void ResourceManager::ClearImageAB(bool unloadAllLoadedObjects, bool bNormal) {
+    clearList(AssetKind::Image, bNormal, unloadAllLoadedObjects);
+}
+
+void ResourceManager::ClearInterfaceEffectSoundAB(bool unloadAllLoadedObjects, bool bNormal) {
+    for (AssetKind kind : {AssetKind::Interface, AssetKind::Effect, AssetKind::Sound})
+        clearList(kind, bNormal, unloadAllLoadedObjects);
+}
 
 void ResourceManager::AddAssetBundle(Ref<engine::Bundle> bundle, AssetKind kind, bool bNormal) {
     if (!bundle) return;
-    if (kind == Kind::Cs) {
+    if (kind == AssetKind::Cs) {
         // Unloading a script bundle takes its objects with it; done outside
         // any lock, since it may take a while.
         if (Ref<engine::Bundle> replaced = LoadedBundles::exchangeScript(std::move(bundle)))
             replaced->unload(true);
-    } else if (kind == Kind::Csv) {
+    } else if (kind == AssetKind::Csv) {
         LoadedBundles::exchangeTable(std::move(bundle));
     } else if (isContentKind(kind)) {
         Registry& r = registry();
@@ -73,8 +144,8 @@ void ResourceManager::AddAssetBundle(Ref<engine::Bundle> bundle, AssetKind kind,
 }
 
 Ref<engine::Bundle> ResourceManager::GetAssetBundle(AssetKind kind) {
-    if (kind == Kind::Cs) return LoadedBundles::script();
-    if (kind == Kind::Csv) return LoadedBundles::table();
+    if (kind == AssetKind::Cs) return LoadedBundles::script();
+    if (kind == AssetKind::Csv) return LoadedBundles::table();
     return {};
 }
 

@@ -1,0 +1,27 @@
+#include "assets/presentation_hooks.h"
+
+namespace zoka::assets {
+namespace {
+
+PresentationHooks& installed() {
+    static PresentationHooks hooks;
+    return hooks;
+}
+
+}  // namespace
+
+void installPresentationHooks(const PresentationHooks& hooks) {
+    installed() = hooks;
+}
+
+const PresentationHooks& presentationHooks() {
+    return installed();
+}
+
+void ensureSkeletonLayer(engine::Node& node) {
+    const PresentationHooks& h = installed();
+    if (h.hasSkeletonLayer && h.addSkeletonLayer && !h.hasSkeletonLayer(node))
+        h.addSkeletonLayer(node);
+}
+
+}  // namespace zoka::assets

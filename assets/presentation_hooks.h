@@ -1,0 +1,30 @@
+#pragma once
+// What the loaders need of the character and effect components that the
+// render-stage code adds (the layering component and the prefab offset).
+// That code installs the hooks at start; without them an instance has no
+// prefab offset and layering does nothing.
+
+#include <cstdint>
+#include <optional>
+
+#include "engine/float3.h"
+#include "engine/node.h"
+
+namespace zoka::assets {
+
+struct PresentationHooks {
+    // The local position the node's prefab component asks for, if it has one.
+    std::optional<engine::Float3> (*prefabOffset)(const engine::Node& node) = nullptr;
+    bool (*hasSkeletonLayer)(const engine::Node& node) = nullptr;
+    void (*addSkeletonLayer)(engine::Node& node) = nullptr;
+    // Applies the render order through the node's layering component, if any.
+    void (*setSkeletonOrder)(engine::Node& node, std::int32_t order) = nullptr;
+};
+
+void installPresentationHooks(const PresentationHooks& hooks);
+const PresentationHooks& presentationHooks();
+
+// Adds the layering component when the node has none.
+void ensureSkeletonLayer(engine::Node& node);
+
+}  // namespace zoka::assets
