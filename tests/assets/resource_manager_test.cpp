@@ -1,8 +1,13 @@
 #include "assets/resource_manager.h"
 
+#include "engine/bundle_entries.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
+
+#include "assets/checked_path.h"
+#include "tests/assets/scramble.h"
 
 namespace zoka {
 namespace {
@@ -106,6 +111,91 @@ TEST_F(ResourceManagerTest, DecryptBytesTakesItsKeyFromTheSource) {
     ResourceManager::SetKeySource([] { return std::optional<std::int32_t>(); });
     EXPECT_EQ(ResourceManager::DecryptBytes(scrambled(0, std::vector<std::uint8_t>(9, 0))),
               ResourceManager::Decrypt(scrambled(0, std::vector<std::uint8_t>(9, 0)), "271828182"));
+}
+
+std::vector<std::uint8_t> hex(std::string_view h) {
+    std::vector<std::uint8_t> out;
+    for (std::size_t i = 0; i + 1 < h.size(); i += 2)
+        out.push_back(static_cast<std::uint8_t>(std::stoi(std::string(h.substr(i, 2)), nullptr, 16)));
+    return out;
+}
+
+TEST_F(ResourceManagerTest, TheDescramblerMatchesTheProducersExamples) {
+    struct Row {
+        std::string key;
+        std::string input;  // after the head
+        std::string output;
+    };
+    for (const Row& r : {Row{"123456789", "ff48656c6c6f", "7c9ba5a0a8"},
+                         Row{"-5", "0301020304", "36373031"}, Row{"7", "4200c9ff", "370036"}}) {
+        std::vector<std::uint8_t> in = hex("4b657374726176");
+        for (std::uint8_t b : hex(r.input)) in.push_back(b);
+        EXPECT_EQ(ResourceManager::Decrypt(in, r.key), hex(r.output)) << r.key;
+    }
+}
+
+TEST_F(ResourceManagerTest, DescramblingUndoesScrambling) {
+    std::mt19937 rng(5);
+    for (const std::string key : {"7", "-5", "123456789", "-2147483648"}) {
+        for (std::size_t n : {0u, 1u, 99u, 100u, 101u, 5000u}) {
+            std::vector<std::uint8_t> plain(n);
+            for (auto& b : plain) b = static_cast<std::uint8_t>(rng());
+            const auto start = static_cast<std::uint8_t>(rng());
+            EXPECT_EQ(ResourceManager::Decrypt(test::scramble(plain, start, key), key), plain)
+                << key << " " << n;
+        }
+    }
+}
+
+TEST_F(ResourceManagerTest, KindsByName) {
+    EXPECT_EQ(ResourceManager::KindName(Kind::Effect), "Effect");
+    EXPECT_EQ(ResourceManager::KindOf("Interface"), Kind::Interface);
+    EXPECT_EQ(ResourceManager::KindOf("interface"), std::nullopt);
+    EXPECT_EQ(ResourceManager::KindOf("MAX"), std::nullopt);
+    EXPECT_EQ(ResourceManager::KindName(Kind::MAX), "");
+}
+
+TEST(CheckedPath, OnlyPlainSegmentsPass) {
+    struct Row {
+        std::vector<std::string> parts;
+        std::optional<std::string> joined;
+    };
+    const std::vector<Row> rows = {
+        {{"ui", "bg.png"}, "ui/bg.png"},
+        {{"ui/icons", "a.png"}, "ui/icons/a.png"},
+        {{"..", "a.png"}, std::nullopt},
+        {{"ui/../..", "a.png"}, std::nullopt},
+        {{"ui", ".."}, std::nullopt},
+        {{"ui/.", "a"}, std::nullopt},
+        {{"/etc", "passwd"}, std::nullopt},
+        {{"ui//x", "a"}, std::nullopt},
+        {{"ui/", "a"}, std::nullopt},
+        {{"", "a"}, std::nullopt},
+        {{"ui", ""}, std::nullopt},
+        {{"ui\\..", "a"}, std::nullopt},
+        {{"ui", std::string("a\nb")}, std::nullopt},
+        {{"ui", std::string("a\0b", 3)}, std::nullopt},
+        {{"..."}, "..."},
+        {{"a..b"}, "a..b"},
+    };
+    for (const Row& r : rows) {
+        const auto got = r.parts.size() == 1 ? assets::checkedRelative({r.parts[0]})
+                                             : assets::checkedRelative({r.parts[0], r.parts[1]});
+        EXPECT_EQ(got, r.joined) << r.parts[0];
+    }
+}
+
+TEST(BundleOpen, EveryTruncationIsRefused) {
+    engine::BundleWriter w;
+    w.addText("a", "alpha");
+    w.add("bg", engine::AssetType::Bytes, std::vector<std::uint8_t>{1, 2, 3});
+    w.add("t", engine::AssetType::Template, engine::templateEntry("Prefab/X"));
+    const std::vector<std::uint8_t> whole = w.bytes();
+    for (std::size_t n = 0; n < whole.size(); ++n)
+        EXPECT_THROW(engine::Bundle::openBytes({whole.begin(), whole.begin() + static_cast<long>(n)}),
+                     engine::BundleError)
+            << n;
+    EXPECT_TRUE(engine::Bundle::openBytes(whole)->contains("bg"));
 }
 
 }  // namespace
