@@ -10,7 +10,6 @@
 
 #include "assets/messages.h"
 #include "assets/service.h"
-#include "core/binder.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "shell/loaded_bundles.h"
@@ -76,13 +75,6 @@ engine::NodeRef& serviceNode() {
 }
 
 }  // namespace
-
-const HostType& assets::ResourceService::staticType() {
-    static const HostType type = describe<ResourceService>(
-        u"", u"ResourceManager",
-        [](TypeBuilder<ResourceService>& b) { b.base<engine::Behaviour>(); });
-    return type;
-}
 
 std::string_view ResourceManager::KindName(AssetKind kind) {
     const auto i = static_cast<std::size_t>(kind);

@@ -165,4 +165,7 @@ public:
     static void SetKeySource(KeySource source);
 };
 
+// The script-facing enumeration "ResourceManager+AssetKind".
+const HostType& hostEnumType(ResourceManager::AssetKind);
+
 }  // namespace zoka
