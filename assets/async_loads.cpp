@@ -111,7 +111,8 @@ engine::Routine corLoadActorAsync(std::string fileName, Placing at, std::int32_t
 engine::Routine corLoadEffectAsync(Ref<List> gos, std::string fileName, Placing at,
                                    assets::ScriptCallback callback) {
     std::vector<std::string> paths;
-    for (std::string_view folder : kAsyncEffectFolders) paths.push_back(assets::joined(folder, fileName));
+    for (std::string_view folder : kAsyncEffectFolders)
+        paths.push_back(assets::joined(folder, fileName));
     TemplateSearch search(AssetKind::Effect, fileName, std::move(paths));
     Ref<engine::Node> templ;
     while (!templ) {
@@ -191,10 +192,9 @@ void ResourceManager::LoadEffectAsync(List* gos, std::string_view fileName, engi
     }
     // A null placeholder tells the caller that a load is under way.
     if (gos) gos->add(Var());
-    startOnService(corLoadEffectAsync(
-        Ref<List>(gos), std::string(fileName),
-        {Ref<engine::Node>(tParent), pos, scale, fDestroyTime, bFlip},
-        {Ref<ScriptBehaviourLink>(dsb), Ref<List>(canShus)}));
+    startOnService(corLoadEffectAsync(Ref<List>(gos), std::string(fileName),
+                                      {Ref<engine::Node>(tParent), pos, scale, fDestroyTime, bFlip},
+                                      {Ref<ScriptBehaviourLink>(dsb), Ref<List>(canShus)}));
 }
 
 }  // namespace zoka

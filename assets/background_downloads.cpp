@@ -39,8 +39,8 @@ bool takenInBackground(AssetKind kind) {
 // Invariant "F2".
 std::string megabytes(float bytes) {
     char text[32];
-    const auto r = std::to_chars(text, text + sizeof text, bytes / kBytesPerMB,
-                                 std::chars_format::fixed, 2);
+    const auto r =
+        std::to_chars(text, text + sizeof text, bytes / kBytesPerMB, std::chars_format::fixed, 2);
     return std::string(text, r.ptr);
 }
 
@@ -134,7 +134,8 @@ engine::Routine corDownloadAssetBundleInBackground() {
         guard.request->setTimeout(kBundleTimeout);
         co_await guard.request->send();
         if (!guard.request->error().empty()) {
-            logWarning(joined(msg::kDownload, entry.url, msg::kDownloadError, guard.request->error()));
+            logWarning(
+                joined(msg::kDownload, entry.url, msg::kDownloadError, guard.request->error()));
             continue;
         }
         guard.request = nullptr;
@@ -149,7 +150,8 @@ engine::Routine corDownloadAssetBundleInBackground() {
         done += static_cast<float>(entry.size);
         logInfo(joined(msg::kDownloadDone, entry.url));
         co_await engine::wait::seconds(0.1);
-        Ref<engine::BundleRequest> open = engine::Engine::running().content().openBundleAsync(target);
+        Ref<engine::BundleRequest> open =
+            engine::Engine::running().content().openBundleAsync(target);
         co_await Ref<engine::AsyncOperation>(open);
         registerLoaded(open->bundle(), entry);
         BD::downloadAssetBundleState =
@@ -157,8 +159,8 @@ engine::Routine corDownloadAssetBundleInBackground() {
         ++count;
         logInfo(joined(msg::kDownloadSize, "count", std::to_string(count), "/",
                        std::to_string(downloads.size()), ",pecent",
-                       std::to_string(BD::downloadAssetBundleState), "%,size", megabytes(done), "MB/",
-                       megabytes(total), "MB"));
+                       std::to_string(BD::downloadAssetBundleState), "%,size", megabytes(done),
+                       "MB/", megabytes(total), "MB"));
     }
     // 7.
     BD::downloadAssetBundleState = -1;

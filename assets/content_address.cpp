@@ -44,7 +44,8 @@ std::string ResourceManager::ContentURL() {
 }
 
 void ResourceManager::SetContentURL(std::string_view url) {
-    if (url.starts_with("http://")) assets::logWarning(assets::joined(assets::msg::kPlainAddress, url));
+    if (url.starts_with("http://"))
+        assets::logWarning(assets::joined(assets::msg::kPlainAddress, url));
     Address& a = address();
     std::lock_guard lock(a.mutex);
     a.url = std::string(url);

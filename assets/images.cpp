@@ -47,7 +47,8 @@ constexpr std::array<Source, 5> kIgnoreLocalOrder = {Source::Bundles, Source::Lo
                                                      Source::BuiltIn, Source::Streaming};
 
 std::vector<Ref<engine::Bundle>> imageBundles() {
-    std::vector<Ref<engine::Bundle>> all = ResourceManager::GetAssetBundles(AssetKind::Image, false);
+    std::vector<Ref<engine::Bundle>> all =
+        ResourceManager::GetAssetBundles(AssetKind::Image, false);
     for (Ref<engine::Bundle>& b : ResourceManager::GetAssetBundles(AssetKind::Image, true))
         all.push_back(std::move(b));
     return all;
@@ -71,9 +72,12 @@ Ref<Object> bundleTexture(std::string_view name) {
 
 // The mask of a custom shader and the name it takes.
 std::pair<Ref<Object>, std::string> maskFor(std::string_view strMask) {
-    const auto byDefault = [] { return std::pair(builtInTexture(kDefaultMask), std::string(kDefaultMask)); };
+    const auto byDefault = [] {
+        return std::pair(builtInTexture(kDefaultMask), std::string(kDefaultMask));
+    };
     if (strMask.empty()) return byDefault();
-    if (Ref<Object> t = builtInTexture(joined("Image/Mask/", strMask))) return {t, std::string(strMask)};
+    if (Ref<Object> t = builtInTexture(joined("Image/Mask/", strMask)))
+        return {t, std::string(strMask)};
     if (Ref<Object> t = builtInTexture(strMask)) return {t, std::string(strMask)};
     if (Ref<Object> t = bundleTexture(strMask)) return {t, joined("ab_", strMask)};
     return byDefault();
@@ -128,62 +132,66 @@ engine::Routine corLoadImage(std::shared_ptr<ImageView> view, ImageRequest req,
     for (Source source : req.ignoreLocal ? kIgnoreLocalOrder : kPlainOrder) {
         Ref<Object> tex;
         switch (source) {
-        case Source::Bundles: {
-            if (!decoder) break;
-            const std::string lower = lowerName(shortN);
-            for (const Ref<engine::Bundle>& b : imageBundles()) {
-                if (!b->contains(lower)) continue;
-                Ref<engine::LoadRequest> load = engine::Engine::running().content().loadFromBundleAsync(
-                    b, lower, decoder->textureType());
+            case Source::Bundles: {
+                if (!decoder) break;
+                const std::string lower = lowerName(shortN);
+                for (const Ref<engine::Bundle>& b : imageBundles()) {
+                    if (!b->contains(lower)) continue;
+                    Ref<engine::LoadRequest> load =
+                        engine::Engine::running().content().loadFromBundleAsync(
+                            b, lower, decoder->textureType());
+                    co_await Ref<engine::AsyncOperation>(load);
+                    if (!live()) co_return;
+                    if ((tex = load->asset())) break;
+                }
+                break;
+            }
+            case Source::BuiltIn: {
+                if (!decoder) break;
+                Ref<engine::LoadRequest> load = engine::Engine::running().content().loadAsync(
+                    joined("Image/", req.path, "/", shortN), decoder->textureType());
                 co_await Ref<engine::AsyncOperation>(load);
                 if (!live()) co_return;
-                if ((tex = load->asset())) break;
+                tex = load->asset();
+                break;
             }
-            break;
-        }
-        case Source::BuiltIn: {
-            if (!decoder) break;
-            Ref<engine::LoadRequest> load = engine::Engine::running().content().loadAsync(
-                joined("Image/", req.path, "/", shortN), decoder->textureType());
-            co_await Ref<engine::AsyncOperation>(load);
-            if (!live()) co_return;
-            tex = load->asset();
-            break;
-        }
-        case Source::Local:
-            if (rel) tex = fromLocalFile(engine::folders().inside(engine::Folder::LocalData, *rel), textureName);
-            break;
-        case Source::Streaming: {
-            if (!rel) break;
-            const std::string address = joined(
-                "file://", engine::folders().path(engine::Folder::StreamingAssets).string(), "/", *rel);
-            logInfo(joined(msg::kImageStart, address));
-            guard.request = engine::WebRequest::get(address);
-            co_await guard.request->send();
-            if (!live()) co_return;
-            if (!guard.request->error().empty())
-                logInfo(joined(msg::kLoad, address, msg::kFailedDueTo, guard.request->error()));
-            else
-                tex = byte2Texture2D(guard.request->bytes(), textureName);
-            break;
-        }
-        case Source::Server: {
-            if (!rel) break;
-            const std::string base = ResourceManager::ContentURL();
-            logInfo(joined(msg::kImageStart, base, *rel));
-            guard.request = engine::WebRequest::get(joined(base, *rel));
-            guard.request->setTimeout(kServerTimeout);
-            co_await guard.request->send();
-            if (!live()) co_return;
-            if (!guard.request->error().empty()) {
-                logError(joined(msg::kLoad, base, req.path, "/", shortN, msg::kFailedDueTo,
-                                guard.request->error()));
-            } else if ((tex = byte2Texture2D(guard.request->bytes(), textureName))) {
-                saveOnce(engine::folders().inside(engine::Folder::LocalData, *rel),
-                         guard.request->bytes());
+            case Source::Local:
+                if (rel)
+                    tex = fromLocalFile(engine::folders().inside(engine::Folder::LocalData, *rel),
+                                        textureName);
+                break;
+            case Source::Streaming: {
+                if (!rel) break;
+                const std::string address = joined(
+                    "file://", engine::folders().path(engine::Folder::StreamingAssets).string(),
+                    "/", *rel);
+                logInfo(joined(msg::kImageStart, address));
+                guard.request = engine::WebRequest::get(address);
+                co_await guard.request->send();
+                if (!live()) co_return;
+                if (!guard.request->error().empty())
+                    logInfo(joined(msg::kLoad, address, msg::kFailedDueTo, guard.request->error()));
+                else
+                    tex = byte2Texture2D(guard.request->bytes(), textureName);
+                break;
             }
-            break;
-        }
+            case Source::Server: {
+                if (!rel) break;
+                const std::string base = ResourceManager::ContentURL();
+                logInfo(joined(msg::kImageStart, base, *rel));
+                guard.request = engine::WebRequest::get(joined(base, *rel));
+                guard.request->setTimeout(kServerTimeout);
+                co_await guard.request->send();
+                if (!live()) co_return;
+                if (!guard.request->error().empty()) {
+                    logError(joined(msg::kLoad, base, req.path, "/", shortN, msg::kFailedDueTo,
+                                    guard.request->error()));
+                } else if ((tex = byte2Texture2D(guard.request->bytes(), textureName))) {
+                    saveOnce(engine::folders().inside(engine::Folder::LocalData, *rel),
+                             guard.request->bytes());
+                }
+                break;
+            }
         }
         if (tex) {
             setImage(*view, req.path, shortN, req, std::move(tex));

@@ -18,9 +18,8 @@ using AssetKind = ResourceManager::AssetKind;
 
 // The folders the synchronous effect loader tries after the bundles.
 constexpr std::array<std::string_view, 8> kEffectFolders = {
-    "Effect/",         "Effect/skill-eff/",        "Effect/UI-eff/",
-    "Effect/Other-eff/", "Effect/wuqi-eff/",       "Effect/Create Character/",
-    "Effect/A_Fenlo_uv/", "Effect/choubaobao/"};
+    "Effect/",          "Effect/skill-eff/",        "Effect/UI-eff/",     "Effect/Other-eff/",
+    "Effect/wuqi-eff/", "Effect/Create Character/", "Effect/A_Fenlo_uv/", "Effect/choubaobao/"};
 
 Ref<engine::Node> builtInTemplate(std::string_view path) {
     return engine::Engine::running().content().load<engine::Node>(path);
@@ -28,8 +27,7 @@ Ref<engine::Node> builtInTemplate(std::string_view path) {
 
 }  // namespace
 
-Ref<Object> ResourceManager::Load(std::string_view fileName, AssetKind kind,
-                                  const HostType& type) {
+Ref<Object> ResourceManager::Load(std::string_view fileName, AssetKind kind, const HostType& type) {
     // 1. The single-bundle kinds and the count have no lookup.
     if (kind == AssetKind::Cs || kind == AssetKind::Csv || kind >= AssetKind::MAX) return {};
     engine::Content& content = engine::Engine::running().content();
@@ -74,8 +72,8 @@ Ref<engine::Node> ResourceManager::LoadActor(std::string_view fileName) {
 }
 
 engine::Node* ResourceManager::LoadFuBen(std::string_view fileName, engine::Node* tParent,
-                                         const engine::Float3& pos, float scale,
-                                         float fDestroyTime, bool bFlip) {
+                                         const engine::Float3& pos, float scale, float fDestroyTime,
+                                         bool bFlip) {
     if (fileName.empty()) {
         assets::logWarning(assets::msg::kFuBenNameMissing);
         return nullptr;

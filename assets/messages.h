@@ -49,7 +49,8 @@ inline constexpr std::string_view kDownloadError = "error:";
 inline constexpr std::string_view kDownloadDone = "download done";
 inline constexpr std::string_view kDownloadSize = "download size=";
 inline constexpr std::string_view kSizeMismatch = "download size differs from its entry, deleted: ";
-inline constexpr std::string_view kKindNotInBackground = "background download of this kind skipped: ";
+inline constexpr std::string_view kKindNotInBackground =
+    "background download of this kind skipped: ";
 inline constexpr std::string_view kLoadAssetsStart = "load assets start.";
 inline constexpr std::string_view kStartLoad = "start load";
 inline constexpr std::string_view kLoadDone = "done.";

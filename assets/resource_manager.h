@@ -43,7 +43,7 @@ class ScriptBehaviourLink;
 namespace engine {
 class Behaviour;
 class Routine;
-}
+}  // namespace engine
 
 class ResourceManager {
 public:

@@ -37,24 +37,30 @@ void bindRegistry(TypeBuilder<assets::ResourceService>& b) {
         .staticMethod(u"GetAssetBundle", [](Kind kind) { return RM::GetAssetBundle(kind); })
         .staticMethod(u"ClearCsAB", [](bool all) { RM::ClearCsAB(all); })
         .staticMethod(u"ClearCsvAB", [](bool all) { RM::ClearCsvAB(all); })
-        .staticMethod(u"ClearActorAB", [](bool all, bool bNormal) { RM::ClearActorAB(all, bNormal); })
-        .staticMethod(u"ClearImageAB", [](bool all, bool bNormal) { RM::ClearImageAB(all, bNormal); })
+        .staticMethod(u"ClearActorAB",
+                      [](bool all, bool bNormal) { RM::ClearActorAB(all, bNormal); })
+        .staticMethod(u"ClearImageAB",
+                      [](bool all, bool bNormal) { RM::ClearImageAB(all, bNormal); })
         .staticMethod(u"ClearInterfaceEffectSoundAB",
                       [](bool all, bool bNormal) { RM::ClearInterfaceEffectSoundAB(all, bNormal); })
         .staticMethod(u"DecryptBytes",
                       [](const Array* a) {
                           return a ? byteArray(RM::DecryptBytes(bytesOf(*a))) : Ref<Array>();
                       })
-        .staticProperty(u"url", [] { return String::fromUtf8(RM::ContentURL()); },
-                        [](std::u16string url) { RM::SetContentURL(utf8(url)); });
+        .staticProperty(
+            u"url", [] { return String::fromUtf8(RM::ContentURL()); },
+            [](std::u16string url) { RM::SetContentURL(utf8(url)); });
 }
 
 void bindLoaders(TypeBuilder<assets::ResourceService>& b) {
     using RM = ResourceManager;
     using Kind = RM::AssetKind;
-    b.staticMethod(u"Load", [](std::u16string name, Kind kind) { return Var(RM::Load(utf8(name), kind)); })
-        .staticMethod(u"LoadInterface", [](std::u16string name) { return RM::LoadInterface(utf8(name)); })
-        .staticMethod(u"LoadSound", [](std::u16string name) { return Var(RM::LoadSound(utf8(name))); })
+    b.staticMethod(u"Load",
+                   [](std::u16string name, Kind kind) { return Var(RM::Load(utf8(name), kind)); })
+        .staticMethod(u"LoadInterface",
+                      [](std::u16string name) { return RM::LoadInterface(utf8(name)); })
+        .staticMethod(u"LoadSound",
+                      [](std::u16string name) { return Var(RM::LoadSound(utf8(name))); })
         .staticMethod(u"LoadActor", [](std::u16string name) { return RM::LoadActor(utf8(name)); })
         .staticMethod(u"LoadFuBen",
                       [](std::u16string name, Node* parent) {
@@ -90,18 +96,17 @@ void bindAsync(TypeBuilder<assets::ResourceService>& b) {
                    })
         .staticMethod(u"LoadActorAsync",
                       [](std::u16string name, Node* parent, engine::Vector3* pos, float scale,
-                         float fDestroyTime, bool bFlip, std::int32_t order, ScriptBehaviourLink* dsb,
-                         List* canShus) {
+                         float fDestroyTime, bool bFlip, std::int32_t order,
+                         ScriptBehaviourLink* dsb, List* canShus) {
                           RM::LoadActorAsync(utf8(name), parent, float3(pos), scale, fDestroyTime,
                                              bFlip, order, dsb, canShus);
                       })
-        .staticMethod(u"LoadEffectAsync",
-                      [](List* gos, std::u16string name, Node* parent, engine::Vector3* pos,
-                         float scale, float fDestroyTime, bool bFlip, ScriptBehaviourLink* dsb,
-                         List* canShus) {
-                          RM::LoadEffectAsync(gos, utf8(name), parent, float3(pos), scale,
-                                              fDestroyTime, bFlip, dsb, canShus);
-                      });
+        .staticMethod(u"LoadEffectAsync", [](List* gos, std::u16string name, Node* parent,
+                                             engine::Vector3* pos, float scale, float fDestroyTime,
+                                             bool bFlip, ScriptBehaviourLink* dsb, List* canShus) {
+            RM::LoadEffectAsync(gos, utf8(name), parent, float3(pos), scale, fDestroyTime, bFlip,
+                                dsb, canShus);
+        });
 }
 
 void bindBackground(TypeBuilder<assets::ResourceService>& b) {
@@ -109,7 +114,8 @@ void bindBackground(TypeBuilder<assets::ResourceService>& b) {
     b.staticField(u"downloadAssetBundleState", &BD::downloadAssetBundleState)
         .staticField(u"loadedAssetBundle", &BD::loadedAssetBundle)
         .staticMethod(u"ClearAssetBundleInBackground", [] { BD::ClearAssetBundleInBackground(); })
-        .staticMethod(u"DownloadAssetBundleInBackground", [] { BD::DownloadAssetBundleInBackground(); })
+        .staticMethod(u"DownloadAssetBundleInBackground",
+                      [] { BD::DownloadAssetBundleInBackground(); })
         .staticMethod(u"DownloadPictureInBackground", [] { BD::DownloadPictureInBackground(); });
 }
 
@@ -117,12 +123,13 @@ void bindBackground(TypeBuilder<assets::ResourceService>& b) {
 
 const HostType& hostEnumType(ResourceManager::AssetKind) {
     using Kind = ResourceManager::AssetKind;
-    static const HostType type = describe<Kind>(u"", u"ResourceManager+AssetKind", [](TypeBuilder<Kind>& b) {
-        for (std::int32_t i = 0; i <= static_cast<std::int32_t>(Kind::MAX); ++i) {
-            const auto k = static_cast<Kind>(i);
-            b.value(k == Kind::MAX ? u"MAX" : utf8ToUtf16(ResourceManager::KindName(k)), k);
-        }
-    });
+    static const HostType type =
+        describe<Kind>(u"", u"ResourceManager+AssetKind", [](TypeBuilder<Kind>& b) {
+            for (std::int32_t i = 0; i <= static_cast<std::int32_t>(Kind::MAX); ++i) {
+                const auto k = static_cast<Kind>(i);
+                b.value(k == Kind::MAX ? u"MAX" : utf8ToUtf16(ResourceManager::KindName(k)), k);
+            }
+        });
     return type;
 }
 

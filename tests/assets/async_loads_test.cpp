@@ -42,7 +42,8 @@ protected:
 };
 
 TEST_F(AsyncLoadsTest, AnActorFromABundleArrivesOnALaterFrameAndCallsBack) {
-    ResourceManager::AddAssetBundle(templateBundle({{"hero", "Actor/Layered"}}), Kind::Actor, false);
+    ResourceManager::AddAssetBundle(templateBundle({{"hero", "Actor/Layered"}}), Kind::Actor,
+                                    false);
     list->add(Var(std::int32_t{42}));
     loadActor("Hero", 7);
     EXPECT_TRUE(script->calls.empty());
@@ -114,7 +115,8 @@ TEST_F(AsyncLoadsTest, PartnerIdsMapToDrawings) {
     test::ClientFolders::writeText(dir.path() / "CSV/ST_Char.csv",
                                    "id,drawing\n5,Five\n20005,Big\n10000,Ten\n6,Sk.P.P\n");
     Main::globalData()->loadCsv(u"ST_Char", u"id");
-    for (const char* t : {"Actor/Five", "Actor/Big", "Actor/Ten", "Actor/Sk_1.P_1.P"}) addTemplate(t);
+    for (const char* t : {"Actor/Five", "Actor/Big", "Actor/Ten", "Actor/Sk_1.P_1.P"})
+        addTemplate(t);
     struct Row {
         std::int32_t id;
         bool isSkin;

@@ -81,7 +81,9 @@ protected:
         }));
         return states;
     }
-    std::size_t extraCount(Kind kind) const { return ResourceManager::GetAssetBundles(kind, false).size(); }
+    std::size_t extraCount(Kind kind) const {
+        return ResourceManager::GetAssetBundles(kind, false).size();
+    }
 
     std::map<std::string, std::string> files_;
     bool slow_ = false;
@@ -123,10 +125,10 @@ TEST_F(BackgroundTest, ProgressIsTheShareOfTheMissingBytes) {
     EXPECT_EQ(extraCount(Kind::Effect), 1u);
     EXPECT_EQ(extraCount(Kind::Sound), 1u);
     EXPECT_TRUE(logged(LogSeverity::Information, "Start downloadcount0/2,size0.00MB/4.00MB"));
-    EXPECT_TRUE(logged(LogSeverity::Information,
-                       "download size=count1/2,pecent25%,size1.00MB/4.00MB"));
-    EXPECT_TRUE(logged(LogSeverity::Information,
-                       "download size=count2/2,pecent100%,size4.00MB/4.00MB"));
+    EXPECT_TRUE(
+        logged(LogSeverity::Information, "download size=count1/2,pecent25%,size1.00MB/4.00MB"));
+    EXPECT_TRUE(
+        logged(LogSeverity::Information, "download size=count2/2,pecent100%,size4.00MB/4.00MB"));
     EXPECT_TRUE(logged(LogSeverity::Information, "all downloads done."));
 }
 
@@ -135,8 +137,8 @@ TEST_F(BackgroundTest, AFailedDownloadIsLeftOut) {
     BackgroundDownloads::downloadAssetBundles = {entry(Kind::Effect, "one.ab", kMB),
                                                  entry(Kind::Effect, "three.ab", 3 * kMB)};
     EXPECT_EQ(run(), (std::vector<std::int32_t>{0, -1}));
-    EXPECT_TRUE(logged(LogSeverity::Information,
-                       "download size=count1/2,pecent75%,size3.00MB/4.00MB"));
+    EXPECT_TRUE(
+        logged(LogSeverity::Information, "download size=count1/2,pecent75%,size3.00MB/4.00MB"));
     EXPECT_EQ(extraCount(Kind::Effect), 1u);
     EXPECT_TRUE(logged(LogSeverity::Warning,
                        "download" + server_.url("/b/one.ab") + "error:HTTP error 404"));
@@ -165,8 +167,8 @@ TEST_F(BackgroundTest, ScriptAndTableBundlesAndBadNamesAreSkipped) {
                                                  entry(Kind::Csv, "cs.ab", 1000), dots, slash,
                                                  entry(Kind::Image, "ok.ab", 1000)};
     EXPECT_EQ(run(), (std::vector<std::int32_t>{0, -1}));
-    EXPECT_TRUE(logged(LogSeverity::Information,
-                       "download size=count1/1,pecent100%,size0.00MB/0.00MB"));
+    EXPECT_TRUE(
+        logged(LogSeverity::Information, "download size=count1/1,pecent100%,size0.00MB/0.00MB"));
     EXPECT_EQ(ResourceManager::GetAssetBundle(Kind::Cs), running);
     EXPECT_FALSE(running->isUnloaded());
     EXPECT_EQ(extraCount(Kind::Image), 1u);
@@ -182,7 +184,8 @@ TEST_F(BackgroundTest, AClearStopsTheRunningDownloadAndUnloads) {
     BackgroundDownloads::downloadAssetBundles = {entry(Kind::Actor, "a.ab", 1000),
                                                  entry(Kind::Actor, "big.ab", 2 * kMB)};
     BackgroundDownloads::DownloadAssetBundleInBackground();
-    ASSERT_TRUE(test::runUntil(engine, [&] { return entered_ == 1 && extraCount(Kind::Actor) == 1; }));
+    ASSERT_TRUE(
+        test::runUntil(engine, [&] { return entered_ == 1 && extraCount(Kind::Actor) == 1; }));
     Ref<engine::Bundle> loaded = ResourceManager::GetAssetBundles(Kind::Actor, false)[0];
     BackgroundDownloads::ClearAssetBundleInBackground();
     EXPECT_EQ(ResourceManager::Service()->routineCount(), 0);
@@ -207,7 +210,8 @@ protected:
     struct Decoder final : assets::ImageDecoder {
         const HostType& textureType() const override { return engine::TextAsset::staticType(); }
         Ref<Object> decode(std::span<const std::uint8_t> bytes, std::string_view name) override {
-            if (bytes.size() < 4 || std::string_view(reinterpret_cast<const char*>(bytes.data()), 4) != "PIC:")
+            if (bytes.size() < 4 ||
+                std::string_view(reinterpret_cast<const char*>(bytes.data()), 4) != "PIC:")
                 return {};
             return make<engine::TextAsset>(std::string(name), engine::AssetType::Bytes,
                                            std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
@@ -235,7 +239,8 @@ TEST_F(PictureTest, PicturesOfTheTableAreCopiedOnce) {
     files_["pics/late.png"] = "PIC:late";
     test::ClientFolders::writeText(dirs_.local() / "pics/have.png", "PIC:old");
     BackgroundDownloads::DownloadPictureInBackground();
-    ASSERT_TRUE(test::runUntil(engine, [] { return ResourceManager::Service()->routineCount() == 0; }));
+    ASSERT_TRUE(
+        test::runUntil(engine, [] { return ResourceManager::Service()->routineCount() == 0; }));
     EXPECT_EQ(test::ClientFolders::readText(dirs_.local() / "pics/new.png"), "PIC:new");
     EXPECT_EQ(test::ClientFolders::readText(dirs_.local() / "pics/have.png"), "PIC:old");
     EXPECT_FALSE(fs::exists(dirs_.local() / "pics/broken.png"));
@@ -243,8 +248,8 @@ TEST_F(PictureTest, PicturesOfTheTableAreCopiedOnce) {
     EXPECT_FALSE(fs::exists(dirs_.local().parent_path() / "evil.png"));
     EXPECT_EQ(server_.requests(), (std::vector<std::string>{"/b/pics/new.png", "/b/pics/broken.png",
                                                             "/b/pics/missing.png"}));
-    EXPECT_TRUE(logged(LogSeverity::Error, "Load" + server_.url("/b/") +
-                                               "pics/missing.pngfaild due toHTTP error 404"));
+    EXPECT_TRUE(logged(LogSeverity::Error,
+                       "Load" + server_.url("/b/") + "pics/missing.pngfaild due toHTTP error 404"));
     EXPECT_TRUE(logged(LogSeverity::Information, "CorDownloadPictureInBackground done"));
 }
 

@@ -44,7 +44,8 @@ public:
         return t ? std::string(t->bytes().begin(), t->bytes().end()) : "?";
     }
     std::string shownName() const {
-        auto* t = looks.empty() ? nullptr : dynamic_cast<engine::TextAsset*>(looks.back().texture.get());
+        auto* t =
+            looks.empty() ? nullptr : dynamic_cast<engine::TextAsset*>(looks.back().texture.get());
         return t ? t->name() : "";
     }
 
@@ -89,7 +90,8 @@ protected:
         if (source == "bundle") {
             engine::BundleWriter w;
             w.add("bg", engine::AssetType::Bytes, bytesOf(body));
-            ResourceManager::AddAssetBundle(engine::Bundle::openBytes(w.bytes()), Kind::Image, true);
+            ResourceManager::AddAssetBundle(engine::Bundle::openBytes(w.bytes()), Kind::Image,
+                                            true);
         } else if (source == "builtin") {
             test::ClientFolders::writeText(dirs_.root() / "resources/Image/ui/bg.bytes", body);
         } else if (source == "local") {
@@ -104,7 +106,8 @@ protected:
     // Starts the request and runs frames until its routine is over.
     void load(const std::shared_ptr<FakeView>& v, ImageRequest r, assets::ScriptCallback cb = {}) {
         assets::LoadImage(v, r, std::move(cb));
-        ASSERT_TRUE(test::runUntil(engine, [] { return ResourceManager::Service()->routineCount() == 0; }));
+        ASSERT_TRUE(
+            test::runUntil(engine, [] { return ResourceManager::Service()->routineCount() == 0; }));
     }
 
     static ImageRequest request(bool ignoreLocal = false) {
@@ -208,7 +211,9 @@ TEST_F(ImagesTest, NothingAnywhereWarnsAndCallsBack) {
     auto& script = host.add<test::FakeScript>();
     Ref<List> list = callbackList(u"OnNoImage");
     auto v = view();
-    load(v, request(), assets::ScriptCallback{Ref<ScriptBehaviourLink>(static_cast<ScriptBehaviourLink*>(&script)), list});
+    load(v, request(),
+         assets::ScriptCallback{
+             Ref<ScriptBehaviourLink>(static_cast<ScriptBehaviourLink*>(&script)), list});
     EXPECT_TRUE(v->looks.empty());
     ASSERT_EQ(script.calls.size(), 1u);
     EXPECT_EQ(script.calls[0].name, u"OnNoImage");
@@ -231,7 +236,8 @@ TEST_F(ImagesTest, OnlyTheLatestRequestOfAWidgetShows) {
     assets::LoadImage(v, other);
     ASSERT_TRUE(test::runUntil(engine, [&] { return !v->looks.empty(); }));
     gate_.open();
-    ASSERT_TRUE(test::runUntil(engine, [] { return ResourceManager::Service()->routineCount() == 0; }));
+    ASSERT_TRUE(
+        test::runUntil(engine, [] { return ResourceManager::Service()->routineCount() == 0; }));
     ASSERT_EQ(v->looks.size(), 1u);
     EXPECT_EQ(v->shown(), "PIC:newer");
     EXPECT_EQ(v->node()->name(), "uifgFalse");
@@ -282,7 +288,8 @@ struct LookCase {
 };
 
 TEST_F(ImagesTest, ShadersAndMasks) {
-    test::ClientFolders::writeText(dirs_.root() / "resources/effect/ui_battle/whiteCircle.bytes", "PIC:circle");
+    test::ClientFolders::writeText(dirs_.root() / "resources/effect/ui_battle/whiteCircle.bytes",
+                                   "PIC:circle");
     test::ClientFolders::writeText(dirs_.root() / "resources/Image/Mask/Star.bytes", "PIC:star");
     test::ClientFolders::writeText(dirs_.root() / "resources/Moon.bytes", "PIC:moon");
     engine::BundleWriter w;
@@ -303,8 +310,8 @@ TEST_F(ImagesTest, ShadersAndMasks) {
         r.strMat = c.strMat;
         r.strMask = c.strMask;
         r.bHeibai = c.grey;
-        assets::setImage(*v, "ui", "bg", r, make<engine::TextAsset>("t", engine::AssetType::Bytes,
-                                                                   bytesOf("PIC:t")));
+        assets::setImage(*v, "ui", "bg", r,
+                         make<engine::TextAsset>("t", engine::AssetType::Bytes, bytesOf("PIC:t")));
         const assets::ImageLook& look = v->looks.back();
         EXPECT_EQ(look.shader, c.shader) << c.strMat << c.strMask;
         EXPECT_EQ(look.fallbackShader, c.fallback) << c.strMat << c.strMask;

@@ -49,7 +49,10 @@ TEST_F(LoadingTest, LookupOrderIsExtraThenNormalThenBuiltIn) {
           {false, "hero", AssetType::Template, "T/Extra2"}},
          "hero",
          "Extra"},
-        {"normal before built-in", {{true, "hero", AssetType::Template, "T/Normal"}}, "HERO", "Normal"},
+        {"normal before built-in",
+         {{true, "hero", AssetType::Template, "T/Normal"}},
+         "HERO",
+         "Normal"},
         {"built-in takes the name as written", {}, "Hero", "Hero"},
         {"built-in is case-sensitive", {}, "HERO", ""},
         {"a text entry of the name is passed over",
@@ -69,16 +72,19 @@ TEST_F(LoadingTest, LookupOrderIsExtraThenNormalThenBuiltIn) {
                 w.add(r.entry, r.type, engine::templateEntry(r.templatePath));
             else
                 w.addText(r.entry, r.templatePath);
-            ResourceManager::AddAssetBundle(engine::Bundle::openBytes(w.bytes()), Kind::Actor, r.normal);
+            ResourceManager::AddAssetBundle(engine::Bundle::openBytes(w.bytes()), Kind::Actor,
+                                            r.normal);
         }
-        Ref<Node> t = refCast<Node>(ResourceManager::Load(c.asked, Kind::Actor, Node::staticType()));
+        Ref<Node> t =
+            refCast<Node>(ResourceManager::Load(c.asked, Kind::Actor, Node::staticType()));
         EXPECT_EQ(t ? t->name() : "", c.found) << c.what;
     }
 }
 
 TEST_F(LoadingTest, SingleBundleKindsAndTheCountHaveNoLookup) {
     ResourceManager::AddAssetBundle(templateBundle({{"hero", "T/Extra"}}), Kind::Cs, true);
-    for (Kind k : {Kind::Cs, Kind::Csv, Kind::MAX}) EXPECT_EQ(ResourceManager::Load("hero", k), nullptr);
+    for (Kind k : {Kind::Cs, Kind::Csv, Kind::MAX})
+        EXPECT_EQ(ResourceManager::Load("hero", k), nullptr);
     EXPECT_EQ(ResourceManager::GetAssetBundle(Kind::Image), nullptr);
 }
 

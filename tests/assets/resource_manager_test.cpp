@@ -116,7 +116,8 @@ TEST_F(ResourceManagerTest, DecryptBytesTakesItsKeyFromTheSource) {
 std::vector<std::uint8_t> hex(std::string_view h) {
     std::vector<std::uint8_t> out;
     for (std::size_t i = 0; i + 1 < h.size(); i += 2)
-        out.push_back(static_cast<std::uint8_t>(std::stoi(std::string(h.substr(i, 2)), nullptr, 16)));
+        out.push_back(
+            static_cast<std::uint8_t>(std::stoi(std::string(h.substr(i, 2)), nullptr, 16)));
     return out;
 }
 
@@ -192,8 +193,9 @@ TEST(BundleOpen, EveryTruncationIsRefused) {
     w.add("t", engine::AssetType::Template, engine::templateEntry("Prefab/X"));
     const std::vector<std::uint8_t> whole = w.bytes();
     for (std::size_t n = 0; n < whole.size(); ++n)
-        EXPECT_THROW(engine::Bundle::openBytes({whole.begin(), whole.begin() + static_cast<long>(n)}),
-                     engine::BundleError)
+        EXPECT_THROW(
+            engine::Bundle::openBytes({whole.begin(), whole.begin() + static_cast<long>(n)}),
+            engine::BundleError)
             << n;
     EXPECT_TRUE(engine::Bundle::openBytes(whole)->contains("bg"));
 }

@@ -18,8 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The first "|" splits the input into a folder and a name.
     const std::size_t bar = text.find('|');
     const std::optional<std::string> rel =
-        bar == std::string_view::npos ? assets::checkedRelative({text})
-                                      : assets::checkedRelative({text.substr(0, bar), text.substr(bar + 1)});
+        bar == std::string_view::npos
+            ? assets::checkedRelative({text})
+            : assets::checkedRelative({text.substr(0, bar), text.substr(bar + 1)});
     if (!rel) return 0;
     std::string_view rest = *rel;
     for (;;) {
