@@ -12,7 +12,9 @@
 #include "assets/service.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "shell/global_data.h"
 #include "shell/loaded_bundles.h"
+#include "shell/main.h"
 
 namespace zoka {
 namespace {
@@ -176,7 +178,10 @@ std::vector<std::uint8_t> ResourceManager::DecryptBytes(std::span<const std::uin
         source = r.keySource;
     }
     std::optional<std::int32_t> number;
-    if (source) number = source();
+    if (source)
+        number = source();
+    else if (const Ref<GlobalData>& data = Main::globalData())
+        number = data->TryGetInt(u"Num");
     return Decrypt(bytes, std::to_string(number.value_or(defaultKeyNumber())));
 }
 

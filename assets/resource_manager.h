@@ -159,8 +159,8 @@ public:
     static std::vector<std::uint8_t> Decrypt(std::span<const std::uint8_t> bytes,
                                              std::string_view keyText);
 
-    // Where the descrambling number comes from: the store's named integer
-    // "Num" once the client has one. No value means the default number.
+    // Where the descrambling number comes from; without a source set, the
+    // store's named integer "Num". No value means the default number.
     using KeySource = std::function<std::optional<std::int32_t>()>;
     static void SetKeySource(KeySource source);
 };

@@ -1,6 +1,8 @@
 #include "assets/resource_manager.h"
 
 #include "engine/bundle_entries.h"
+#include "shell/global_data.h"
+#include "shell/main.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +121,14 @@ std::vector<std::uint8_t> hex(std::string_view h) {
         out.push_back(
             static_cast<std::uint8_t>(std::stoi(std::string(h.substr(i, 2)), nullptr, 16)));
     return out;
+}
+
+TEST_F(ResourceManagerTest, WithoutASourceTheStoresNumberIsTheKey) {
+    ResourceManager::SetKeySource({});
+    Main::globalData()->SetInt(u"Num", 3);
+    EXPECT_EQ(ResourceManager::DecryptBytes(scrambled(0, {1})),
+              (std::vector<std::uint8_t>{'3' + 1}));
+    Main::globalData()->ClearStore();
 }
 
 TEST_F(ResourceManagerTest, TheDescramblerMatchesTheProducersExamples) {
