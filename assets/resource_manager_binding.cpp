@@ -3,6 +3,7 @@
 // and are used as UTF-8 inside.
 
 #include "assets/background_downloads.h"
+#include "assets/images.h"
 #include "assets/resource_manager.h"
 #include "assets/service.h"
 #include "core/binder.h"
@@ -109,6 +110,19 @@ void bindAsync(TypeBuilder<assets::ResourceService>& b) {
         });
 }
 
+void bindImages(TypeBuilder<assets::ResourceService>& b) {
+    const auto fromBytes = [](const Array* a) {
+        return a ? Var(assets::byte2Texture2D(bytesOf(*a), "")) : Var();
+    };
+    b.staticMethod(u"LoadTexture2D",
+                   [](std::u16string path, std::u16string fileName) {
+                       return Var(assets::LoadTexture2D(utf8(path), utf8(fileName)));
+                   })
+        .staticMethod(u"byte2Texture2D", fromBytes)
+        .staticMethod(u"LoadTextureFromBytes", fromBytes)
+        .staticMethod(u"GetStreamingAssetsImagePath", [](std::u16string path) { return path; });
+}
+
 void bindBackground(TypeBuilder<assets::ResourceService>& b) {
     using BD = assets::BackgroundDownloads;
     b.staticField(u"downloadAssetBundleState", &BD::downloadAssetBundleState)
@@ -140,6 +154,7 @@ const HostType& assets::ResourceService::staticType() {
             bindRegistry(b);
             bindLoaders(b);
             bindAsync(b);
+            bindImages(b);
             bindBackground(b);
         });
     return type;
