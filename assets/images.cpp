@@ -8,6 +8,7 @@
 #include "assets/messages.h"
 #include "assets/names.h"
 #include "assets/resource_manager.h"
+#include "assets/texture_decoder.h"
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/folders.h"
@@ -36,7 +37,7 @@ using namespace std::chrono_literals;
 constexpr auto kServerTimeout = 120s;
 
 std::shared_ptr<ImageDecoder>& installedDecoder() {
-    static std::shared_ptr<ImageDecoder> decoder;
+    static std::shared_ptr<ImageDecoder> decoder = std::make_shared<TextureDecoder>();
     return decoder;
 }
 
@@ -205,7 +206,7 @@ engine::Routine corLoadImage(std::shared_ptr<ImageView> view, ImageRequest req,
 }  // namespace
 
 void installImageDecoder(std::shared_ptr<ImageDecoder> decoder) {
-    installedDecoder() = std::move(decoder);
+    installedDecoder() = decoder ? std::move(decoder) : std::make_shared<TextureDecoder>();
 }
 
 ImageDecoder* imageDecoder() {

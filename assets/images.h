@@ -15,8 +15,8 @@
 // a widget shows its picture or calls back; an older one ends when it sees
 // that it was overtaken, and every request ends when the widget is gone.
 //
-// Pictures are decoded through the installed decoder (textures are the
-// render side's), which refuses pictures over the size limits below.
+// Pictures are decoded through the installed decoder, by default the
+// engine's PNG and JPEG reader, which refuses pictures over the limits below.
 
 #include <cstdint>
 #include <memory>
@@ -44,6 +44,7 @@ public:
     // higher than kMaxPictureSide.
     virtual Ref<Object> decode(std::span<const std::uint8_t> bytes, std::string_view name) = 0;
 };
+// None puts back the client's own (assets/texture_decoder.h).
 void installImageDecoder(std::shared_ptr<ImageDecoder> decoder);
 ImageDecoder* imageDecoder();
 
@@ -118,8 +119,8 @@ void setImage(ImageView& tex, std::string_view path, std::string_view fileName,
 // The first texture of that lower-cased name in the extra, then the normal
 // image bundles, else the built-in texture "Image/" + path + "/" + name.
 Ref<Object> LoadTexture2D(std::string_view path, std::string_view fileName);
-// Descrambles and decodes; none when no decoder is installed, the bytes are
-// over kMaxPictureBytes or they do not decode.
+// Descrambles and decodes; none when the bytes are over kMaxPictureBytes or
+// do not decode.
 Ref<Object> byte2Texture2D(std::span<const std::uint8_t> bytes, std::string_view name);
 
 }  // namespace zoka::assets
