@@ -9,8 +9,6 @@
 #include <utility>
 
 #include "assets/messages.h"
-#include "assets/service.h"
-#include "engine/engine.h"
 #include "engine/log.h"
 #include "shell/global_data.h"
 #include "shell/loaded_bundles.h"
@@ -71,11 +69,6 @@ void clearList(AssetKind kind, bool bNormal, bool unloadAllLoadedObjects) {
     for (const Ref<engine::Bundle>& b : taken) b->unload(unloadAllLoadedObjects);
 }
 
-engine::NodeRef& serviceNode() {
-    static engine::NodeRef node;
-    return node;
-}
-
 }  // namespace
 
 std::string_view ResourceManager::KindName(AssetKind kind) {
@@ -87,24 +80,6 @@ std::optional<ResourceManager::AssetKind> ResourceManager::KindOf(std::string_vi
     for (std::size_t i = 0; i < kKindNames.size(); ++i)
         if (kKindNames[i] == name) return static_cast<AssetKind>(i);
     return std::nullopt;
-}
-
-void ResourceManager::Init() {
-    if (Service()) {
-        engine::writeLog(engine::LogSeverity::Warning, assets::msg::kServiceExists);
-        return;
-    }
-    engine::World& world = engine::Engine::running().world();
-    engine::Node& node = world.create("ResourceManager");
-    world.keepAcrossScenes(node);
-    node.add<assets::ResourceService>();
-    serviceNode() = node.ref();
-}
-
-engine::Behaviour* ResourceManager::Service() {
-    engine::Engine* e = engine::Engine::current();
-    engine::Node* node = e ? e->world().get(serviceNode()) : nullptr;
-    return node ? node->attachment<assets::ResourceService>() : nullptr;
 }
 
 void ResourceManager::ClearActorAB(bool unloadAllLoadedObjects, bool bNormal) {
