@@ -137,7 +137,8 @@ const HostType& CAStar::staticType() {
             .arg(u"strMap")
             .arg(u"maxX")
             .arg(u"maxY");
-        b.property(u"ways", [](const CAStar& a) { return a.ways; });
+        b.property(u"ways", [](const CAStar& a) { return a.ways; })
+            .returns(List::typeOf(engine::Vec2Int::staticType()));
         b.method(u"GetWay", &CAStar::getWay).arg(u"startPos").arg(u"endPos");
         b.method(u"ToString", [](const CAStar& a) { return a.toString(); });
     });

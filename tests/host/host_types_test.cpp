@@ -34,7 +34,7 @@ using enum HostTypeGroup;
 // that starts to resolve fails the test until it leaves this list.
 // clang-format off
 const std::map<HostTypeGroup, std::set<std::u16string_view>> kExpectedMissing = {
-    {Own, {  // 59 keywords
+    {Own, {  // 58 keywords
       // Game shell: the logger and the paths.
       u"Logger", u"DiversePlatformPath",
       // Script host: background calls, threads.
@@ -45,7 +45,7 @@ const std::map<HostTypeGroup, std::set<std::u16string_view>> kExpectedMissing = 
       // Assets, dialogs and presentation.
       u"ResourceManager", u"ResourceManager.AssetKind", u"RenderTextureRoot", u"SkeletonLayer",
       u"TextureDissolutionEffect", u"AnimationPerfabScript", u"MusicControl", u"playAnimSE",
-      u"ParabolaScript", u"CAStar", u"OneTipsBox", u"OneTipsTop", u"HidePopup", u"UIManager",
+      u"ParabolaScript", u"OneTipsBox", u"OneTipsTop", u"HidePopup", u"UIManager",
       u"UIManager.PanelType", u"UIButtonMessageEx", u"OneRelicScale", u"OneRelicRiftScale",
       u"CollisionEvents", u"TweenFillAmount", u"TweenEulerAngle", u"TweenNumber",
       u"TweenNumberSprite", u"TweenMaterialDissolve", u"MessageBox.OnPopupConfirm",
@@ -65,12 +65,12 @@ const std::map<HostTypeGroup, std::set<std::u16string_view>> kExpectedMissing = 
       u"Token", u"TokenType", u"List<Token>", u"Dictionary<string,List<Token>>",
       u"KeyValuePair<string,List<Token>>"
     }},
-    {Engine, {  // 53 keywords
+    {Engine, {  // 52 keywords
       // The engine stand-in's types, but for scene objects, scenes, time, sound sources
       // and clips, built-in resources, bundles, text assets, load operations and the
       // render, animation and physics data.
       u"EngineObject", u"MeshSource", u"LineDrawable", u"SoundListener", u"Vec2", u"Vec3", u"Vec4",
-      u"Vec2Int", u"Vec3Int", u"Quat", u"Mat4", u"Rect2", u"RectInt", u"Colour", u"Colour32",
+      u"Vec3Int", u"Quat", u"Mat4", u"Rect2", u"RectInt", u"Colour", u"Colour32",
       u"Ray3", u"Ray2", u"MathF", u"TextureFilter", u"Mesh", u"MeshTopology", u"PrimitiveShape",
       u"SphereCollider3", u"CapsuleCollider3", u"MeshCollider3", u"PolygonCollider2", u"Contact3",
       u"Contact2", u"RayHit3", u"RayHit2", u"Physics2", u"InputState", u"TouchPoint",
@@ -149,11 +149,11 @@ TEST(HostTypeTable, RowsResolveExceptTheExpectedMissingOnes) {
     }
     // Entries (not keywords) still missing, by group.
     const std::map<HostTypeGroup, std::size_t> counts = {
-        {Own, 60},    {OwnArrays, 3}, {ScriptEngine, 5},
-        {Engine, 53}, {Toolkit, 67},  {Skeletal, 21},      {Language, 7}};
+        {Own, 59},    {OwnArrays, 3}, {ScriptEngine, 5},
+        {Engine, 52}, {Toolkit, 67},  {Skeletal, 21},      {Language, 7}};
     EXPECT_EQ(missing, counts);
-    EXPECT_EQ(r.registration.missing.size(), 216u);
-    EXPECT_EQ(r.registration.registered, 391u - 216u);
+    EXPECT_EQ(r.registration.missing.size(), 214u);
+    EXPECT_EQ(r.registration.registered, 391u - 214u);
 }
 
 TEST(HostTypeTable, EveryEnvironmentResolvesEveryResolvableKeywordToItsType) {
