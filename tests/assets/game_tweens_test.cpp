@@ -1,0 +1,114 @@
+// The game's tweens: fill amounts (with a factor beyond the end), numbers in
+// binary32, the starters with a duration of 0, and tweens without their
+// widget.
+
+#include "assets/game_tweens.h"
+
+#include <gtest/gtest.h>
+
+#include "core/utf.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+
+namespace zoka {
+namespace {
+
+using engine::ui::Label;
+using engine::ui::SpriteWidget;
+
+// Hands factors to the update as an easing beyond 0..1 would.
+struct OvershootingFill : TweenFillAmount {
+    using TweenFillAmount::onUpdate;
+};
+
+struct GameTweens : ::testing::Test {
+    engine::Engine engine;
+    engine::Node& node = engine.world().create("T");
+};
+
+TEST(TweenNumberAt, CeilingOfTheBlendInBinary32) {
+    struct Case {
+        std::int32_t from, to;
+        float factor;
+        std::int32_t shown;
+    } cases[] = {
+        {0, 100, 0.0f, 0},       {0, 100, 0.001f, 1},   {0, 100, 1.0f, 100},
+        {0, 100, 0.5f, 50},      {100, 0, 0.25f, 75},   {-10, 10, 0.5f, 0},
+        {-10, 0, 0.05f, -9},
+        // 1000 x 0.1f is 100.0000015 in double, 100 in float.
+        {0, 1000, 0.1f, 100},
+        {0, 2147483647, 1.0f, 2147483647}, {0, -2147483647 - 1, 1.0f, -2147483647 - 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TweenNumber::numberAt(c.from, c.to, c.factor), c.shown)
+            << c.from << " -> " << c.to << " at " << c.factor;
+}
+
+TEST_F(GameTweens, NumberShowsPrefixNumberSuffix) {
+    Label& label = node.add<Label>();
+    TweenNumber& t = TweenNumber::begin(node, 1.0f, 100);
+    t.suffix = u"!";
+    t.sample(0.0f, false);
+    EXPECT_EQ(utf16ToUtf8(label.text()), "+0!");
+    t.sample(0.001f, false);
+    EXPECT_EQ(utf16ToUtf8(label.text()), "+1!");
+    EXPECT_EQ(utf16ToUtf8(t.labelText()), "+1!");
+    EXPECT_TRUE(t.enabled());
+}
+
+TEST_F(GameTweens, FillRunsFromTheSpritesAmountUnclamped) {
+    SpriteWidget& sprite = node.add<SpriteWidget>();
+    sprite.setFillAmount(0.5f);
+    node.add<OvershootingFill>();
+    auto& t = static_cast<OvershootingFill&>(TweenFillAmount::begin(node, 1.0f, 1.0f));
+    EXPECT_EQ(t.from, 0.5f);
+    for (const auto& [factor, fill] :
+         {std::pair{0.0f, 0.5f}, {0.5f, 0.75f}, {1.25f, 1.125f}, {-0.5f, 0.25f}}) {
+        t.onUpdate(factor, false);
+        EXPECT_FLOAT_EQ(sprite.fillAmount(), fill) << factor;
+    }
+    t.to = -1.0f;
+    t.onUpdate(1.5f, false);
+    EXPECT_FLOAT_EQ(sprite.fillAmount(), -1.75f);
+}
+
+TEST_F(GameTweens, StartersWithoutDurationLandOnTheEndDisabled) {
+    SpriteWidget& sprite = node.add<SpriteWidget>();
+    Label& label = node.add<Label>();
+    TweenFillAmount& fill = TweenFillAmount::begin(node, 0.0f, 0.25f);
+    TweenNumber& number = TweenNumber::begin(node, -1.0f, 42);
+    EXPECT_FLOAT_EQ(sprite.fillAmount(), 0.25f);
+    EXPECT_EQ(utf16ToUtf8(label.text()), "+42");
+    EXPECT_FALSE(fill.enabled());
+    EXPECT_FALSE(number.enabled());
+}
+
+TEST_F(GameTweens, PlayingCountsOverFrames) {
+    Label& label = node.add<Label>();
+    TweenNumber::begin(node, 1.0f, 10);
+    engine.runFrames(30, 0.1f);
+    EXPECT_EQ(utf16ToUtf8(label.text()), "+10");
+}
+
+TEST_F(GameTweens, WithoutTheirWidgetTheyLogAndDisable) {
+    engine::CaptureLogSink log;
+    engine::ScopedLogSink scoped(log);
+    TweenFillAmount& fill = TweenFillAmount::begin(node, 1.0f, 0.0f);
+    TweenNumber& number = TweenNumber::begin(node, 1.0f, 5);
+    number.sample(1.0f, false);
+    number.sample(0.5f, false);
+    const auto entries = log.entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].severity, engine::LogSeverity::Error);
+    EXPECT_EQ(entries[0].text, "TweenFillAmount needs an UISprite to work with");
+    EXPECT_EQ(entries[1].text, "TweenNumber needs an UILabel to work with");
+    EXPECT_FALSE(fill.enabled());
+    EXPECT_FALSE(number.enabled());
+    // Added later, the widget is not looked up again.
+    node.add<Label>();
+    number.sample(1.0f, false);
+    EXPECT_EQ(number.labelSource(), nullptr);
+}
+
+}  // namespace
+}  // namespace zoka
