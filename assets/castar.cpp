@@ -125,7 +125,8 @@ bool CAStar::getWay(const Vec2Int& start, const Vec2Int& end) {
 Ref<String> CAStar::toString() const {
     std::u16string text;
     for (const Var& v : ways->items())
-        if (const auto* cell = dynamic_cast<const Vec2Int*>(v.object())) text += cell->toString()->view();
+        if (const auto* cell = dynamic_cast<const Vec2Int*>(v.object()))
+            text += cell->toString()->view();
     return String::make(std::move(text));
 }
 
@@ -137,8 +138,9 @@ const HostType& CAStar::staticType() {
             .arg(u"strMap")
             .arg(u"maxX")
             .arg(u"maxY");
-        b.property(u"ways", [](const CAStar& a) { return a.ways; })
-            .returns(List::typeOf(engine::Vec2Int::staticType()));
+        b.property(u"ways", [](const CAStar& a) {
+             return a.ways;
+         }).returns(List::typeOf(engine::Vec2Int::staticType()));
         b.method(u"GetWay", &CAStar::getWay).arg(u"startPos").arg(u"endPos");
         b.method(u"ToString", [](const CAStar& a) { return a.toString(); });
     });

@@ -1,11 +1,14 @@
 #include "assets/game_tweens.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "core/binder.h"
 #include "core/number_text.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/vectors.h"
 
 namespace zoka {
 
@@ -37,7 +40,51 @@ W* lookedUp(Tween& t, bool& looked, W*& source, std::u16string_view error) {
     return source;
 }
 
+Ref<engine::Vector3> boxed(const engine::Float3& f) {
+    return make<engine::Vector3>(f.x, f.y, f.z);
+}
+
+engine::Float3 unboxed(const engine::Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+
 }  // namespace
+
+// ---- TweenCirclePosition ---------------------------------------------------------
+
+engine::Float3 TweenCirclePosition::positionAt(float degrees) const {
+    const float a = degrees * std::numbers::pi_v<float> / 180.0f;
+    const float s = radius * std::sin(a), c = radius * std::cos(a);
+    return {center.x + s, center.y + c, center.z + c / 10.0f};
+}
+
+TweenCirclePosition& TweenCirclePosition::begin(Node& node, float duration, float from, float to) {
+    TweenCirclePosition& t = Tween::begin<TweenCirclePosition>(node, duration);
+    t.from = from;
+    t.to = to;
+    node.setLocalPosition(t.positionAt(from));
+    return started(t, duration);
+}
+
+void TweenCirclePosition::onUpdate(float factor, bool) {
+    if (node()) node()->setLocalPosition(positionAt(from + (to - from) * factor));
+}
+
+// ---- TweenEulerAngle -------------------------------------------------------------
+
+TweenEulerAngle& TweenEulerAngle::begin(Node& node, float duration, const engine::Float3& angles) {
+    TweenEulerAngle& t = Tween::begin<TweenEulerAngle>(node, duration);
+    t.from = node.localEuler();
+    t.to = angles;
+    return started(t, duration);
+}
+
+void TweenEulerAngle::onUpdate(float factor, bool) {
+    const float f = std::clamp(factor, 0.0f, 1.0f);
+    if (node())
+        node()->setLocalEuler({from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f,
+                               from.z + (to.z - from.z) * f});
+}
 
 // ---- TweenFillAmount -------------------------------------------------------------
 
@@ -68,8 +115,8 @@ void TweenFillAmount::onUpdate(float factor, bool) {
 // ---- TweenNumber -----------------------------------------------------------------
 
 std::int32_t TweenNumber::numberAt(std::int32_t from, std::int32_t to, float factor) {
-    const float value = std::ceil((1.0f - factor) * static_cast<float>(from) +
-                                  static_cast<float>(to) * factor);
+    const float value =
+        std::ceil((1.0f - factor) * static_cast<float>(from) + static_cast<float>(to) * factor);
     // 2^31 is the first float beyond the int range.
     if (!(value > -2147483648.0f)) return INT32_MIN;
     if (value >= 2147483648.0f) return INT32_MAX;
@@ -102,9 +149,46 @@ void TweenNumber::onUpdate(float factor, bool) {
 
 // ---- Bindings --------------------------------------------------------------------
 
+const HostType& TweenCirclePosition::staticType() {
+    static const HostType type = describe<TweenCirclePosition>(
+        u"", u"TweenCirclePosition", [](TypeBuilder<TweenCirclePosition>& b) { b.base<Tween>(); });
+    return type;
+}
+
+const HostType& TweenEulerAngle::staticType() {
+    static const HostType type =
+        describe<TweenEulerAngle>(u"", u"TweenEulerAngle", [](TypeBuilder<TweenEulerAngle>& b) {
+            b.guard(&engine::requireMainThread)
+                .base<Tween>()
+                .property(
+                    u"from", [](const TweenEulerAngle& t) { return boxed(t.from); },
+                    [](TweenEulerAngle& t, const engine::Vector3& v) { t.from = unboxed(v); })
+                .property(
+                    u"to", [](const TweenEulerAngle& t) { return boxed(t.to); },
+                    [](TweenEulerAngle& t, const engine::Vector3& v) { t.to = unboxed(v); })
+                .property(
+                    u"eulerAngle",
+                    [](const TweenEulerAngle& t) {
+                        return boxed(t.node() ? t.node()->localEuler() : engine::Float3{});
+                    },
+                    [](TweenEulerAngle& t, const engine::Vector3& v) {
+                        if (t.node()) t.node()->setLocalEuler(unboxed(v));
+                    })
+                .staticMethod(u"Begin",
+                              [](Node& go, float duration, const engine::Vector3& angles) {
+                                  return Ref<TweenEulerAngle>(
+                                      &TweenEulerAngle::begin(go, duration, unboxed(angles)));
+                              })
+                .arg(u"go")
+                .arg(u"duration")
+                .arg(u"EulerAngle");
+        });
+    return type;
+}
+
 const HostType& TweenFillAmount::staticType() {
-    static const HostType type = describe<TweenFillAmount>(
-        u"", u"TweenFillAmount", [](TypeBuilder<TweenFillAmount>& b) {
+    static const HostType type =
+        describe<TweenFillAmount>(u"", u"TweenFillAmount", [](TypeBuilder<TweenFillAmount>& b) {
             b.guard(&engine::requireMainThread)
                 .base<Tween>()
                 .field(u"from", &TweenFillAmount::from)
@@ -113,11 +197,11 @@ const HostType& TweenFillAmount::staticType() {
                           [](TweenFillAmount& t) { return Ref<SpriteWidget>(t.spriteSource()); })
                 .property(u"fillAmount", &TweenFillAmount::fillAmount,
                           &TweenFillAmount::setFillAmount)
-                .staticMethod(u"Begin",
-                              [](Node& go, float duration, float target) {
-                                  return Ref<TweenFillAmount>(
-                                      &TweenFillAmount::begin(go, duration, target));
-                              })
+                .staticMethod(
+                    u"Begin",
+                    [](Node& go, float duration, float target) {
+                        return Ref<TweenFillAmount>(&TweenFillAmount::begin(go, duration, target));
+                    })
                 .arg(u"go")
                 .arg(u"duration")
                 .arg(u"targetFillAmount");
@@ -150,5 +234,6 @@ const HostType& TweenNumber::staticType() {
 
 }  // namespace zoka
 
+ZOKA_DESCRIBE_AT_START(zoka::TweenEulerAngle::staticType())
 ZOKA_DESCRIBE_AT_START(zoka::TweenFillAmount::staticType())
 ZOKA_DESCRIBE_AT_START(zoka::TweenNumber::staticType())

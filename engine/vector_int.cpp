@@ -26,7 +26,8 @@ const HostType& Vec2Int::staticType() {
         [](TypeBuilder<Vec2Int>& b) {
             b.ctor<>().ctor<std::int32_t, std::int32_t>().arg(u"x").arg(u"y");
             b.field(u"x", &Vec2Int::x).field(u"y", &Vec2Int::y);
-            b.staticMethod(u"op_Equality", [](const Vec2Int& a, const Vec2Int& c) { return a == c; })
+            b.staticMethod(u"op_Equality",
+                           [](const Vec2Int& a, const Vec2Int& c) { return a == c; })
                 .arg(u"lhs")
                 .arg(u"rhs")
                 .staticMethod(u"op_Inequality",

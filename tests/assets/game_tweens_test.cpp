@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/utf.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -32,16 +34,51 @@ TEST(TweenNumberAt, CeilingOfTheBlendInBinary32) {
         float factor;
         std::int32_t shown;
     } cases[] = {
-        {0, 100, 0.0f, 0},       {0, 100, 0.001f, 1},   {0, 100, 1.0f, 100},
-        {0, 100, 0.5f, 50},      {100, 0, 0.25f, 75},   {-10, 10, 0.5f, 0},
+        {0, 100, 0.0f, 0},
+        {0, 100, 0.001f, 1},
+        {0, 100, 1.0f, 100},
+        {0, 100, 0.5f, 50},
+        {100, 0, 0.25f, 75},
+        {-10, 10, 0.5f, 0},
         {-10, 0, 0.05f, -9},
         // 1000 x 0.1f is 100.0000015 in double, 100 in float.
         {0, 1000, 0.1f, 100},
-        {0, 2147483647, 1.0f, 2147483647}, {0, -2147483647 - 1, 1.0f, -2147483647 - 1},
+        {0, 2147483647, 1.0f, 2147483647},
+        {0, -2147483647 - 1, 1.0f, -2147483647 - 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TweenNumber::numberAt(c.from, c.to, c.factor), c.shown)
             << c.from << " -> " << c.to << " at " << c.factor;
+}
+
+TEST_F(GameTweens, CircleFromTheRightToTheBottom) {
+    node.setLocalPosition({7, 7, 7});
+    TweenCirclePosition& t = TweenCirclePosition::begin(node, 1.0f, 90.0f, 180.0f);
+    const auto near = [](const engine::Float3& p, float x, float y, float z) {
+        return std::abs(p.x - x) < 1e-4f && std::abs(p.y - y) < 1e-4f && std::abs(p.z - z) < 1e-4f;
+    };
+    EXPECT_TRUE(near(node.localPosition(), 100, 0, 0));
+    t.sample(1.0f, true);
+    EXPECT_TRUE(near(node.localPosition(), 0, -100, -10));
+    t.center = {1, 2, 3};
+    t.from = 0;
+    t.sample(0.0f, false);
+    EXPECT_TRUE(near(node.localPosition(), 1, 102, 13));
+}
+
+TEST_F(GameTweens, EulerAnglesFromTheCurrentOnesClamped) {
+    struct Turning : TweenEulerAngle {
+        using TweenEulerAngle::onUpdate;
+    };
+    node.add<Turning>();
+    node.setLocalEuler({10, 0, 0});
+    auto& t = static_cast<Turning&>(TweenEulerAngle::begin(node, 1.0f, {30, 90, -40}));
+    t.onUpdate(0.5f, false);
+    EXPECT_EQ(node.localEuler(), (engine::Float3{20, 45, -20}));
+    t.onUpdate(1.5f, false);
+    EXPECT_EQ(node.localEuler(), (engine::Float3{30, 90, -40}));
+    t.onUpdate(-1.0f, false);
+    EXPECT_EQ(node.localEuler(), (engine::Float3{10, 0, 0}));
 }
 
 TEST_F(GameTweens, NumberShowsPrefixNumberSuffix) {

@@ -34,7 +34,7 @@ using enum HostTypeGroup;
 // that starts to resolve fails the test until it leaves this list.
 // clang-format off
 const std::map<HostTypeGroup, std::set<std::u16string_view>> kExpectedMissing = {
-    {Own, {  // 56 keywords
+    {Own, {  // 55 keywords
       // Game shell: the logger and the paths.
       u"Logger", u"DiversePlatformPath",
       // Script host: background calls, threads.
@@ -47,7 +47,7 @@ const std::map<HostTypeGroup, std::set<std::u16string_view>> kExpectedMissing = 
       u"TextureDissolutionEffect", u"AnimationPerfabScript", u"MusicControl", u"playAnimSE",
       u"ParabolaScript", u"OneTipsBox", u"OneTipsTop", u"HidePopup", u"UIManager",
       u"UIManager.PanelType", u"UIButtonMessageEx", u"OneRelicScale", u"OneRelicRiftScale",
-      u"CollisionEvents", u"TweenEulerAngle",
+      u"CollisionEvents",
       u"TweenNumberSprite", u"TweenMaterialDissolve", u"MessageBox.OnPopupConfirm",
       u"MessageBox2.OnConfirm", u"MessageBox2.OnCancel",
       // Login, patch and loading; the SDK bridges.
@@ -55,9 +55,9 @@ const std::map<HostTypeGroup, std::set<std::u16string_view>> kExpectedMissing = 
       u"PanelDownloadAndLoading", u"PanelUser", u"UserSystem", u"LoginHash", u"PanelVQHorseLight",
       u"PanelVQHorseLight.OneHorseLight", u"PanelVQWorldHorseLight", u"KestravSDK", u"IAPApple"
     }},
-    {OwnArrays, {  // 3 keywords
+    {OwnArrays, {  // 2 keywords
       // Arrays of the behaviour and of presentation types; no two-dimensional arrays yet.
-      u"UIButtonMessageEx[]", u"TweenEulerAngle[]",
+      u"UIButtonMessageEx[]",
       u"DynScirptBehaviour [,]"
     }},
     {ScriptEngine, {  // 5 keywords
@@ -149,11 +149,11 @@ TEST(HostTypeTable, RowsResolveExceptTheExpectedMissingOnes) {
     }
     // Entries (not keywords) still missing, by group.
     const std::map<HostTypeGroup, std::size_t> counts = {
-        {Own, 57},    {OwnArrays, 3}, {ScriptEngine, 5},
+        {Own, 56},    {OwnArrays, 2}, {ScriptEngine, 5},
         {Engine, 52}, {Toolkit, 67},  {Skeletal, 21},      {Language, 7}};
     EXPECT_EQ(missing, counts);
-    EXPECT_EQ(r.registration.missing.size(), 212u);
-    EXPECT_EQ(r.registration.registered, 391u - 212u);
+    EXPECT_EQ(r.registration.missing.size(), 210u);
+    EXPECT_EQ(r.registration.registered, 391u - 210u);
 }
 
 TEST(HostTypeTable, EveryEnvironmentResolvesEveryResolvableKeywordToItsType) {
