@@ -34,7 +34,7 @@ using enum HostTypeGroup;
 // that starts to resolve fails the test until it leaves this list.
 // clang-format off
 const std::map<HostTypeGroup, std::set<std::u16string_view>> kExpectedMissing = {
-    {Own, {  // 55 keywords
+    {Own, {  // 53 keywords
       // Game shell: the logger and the paths.
       u"Logger", u"DiversePlatformPath",
       // Script host: background calls, threads.
@@ -43,7 +43,7 @@ const std::map<HostTypeGroup, std::set<std::u16string_view>> kExpectedMissing = 
       u"PacketBuff", u"RPCHeader", u"SessionID", u"RPCNetID", u"RPCMask", u"NetObject", u"NetGroup",
       u"CRC", u"AHuffman", u"NetCipher", u"DataCipher", u"MiddleFilter", u"RPCManager",
       // Assets, dialogs and presentation.
-      u"ResourceManager", u"ResourceManager.AssetKind", u"RenderTextureRoot", u"SkeletonLayer",
+      u"RenderTextureRoot", u"SkeletonLayer",
       u"TextureDissolutionEffect", u"AnimationPerfabScript", u"MusicControl", u"playAnimSE",
       u"ParabolaScript", u"OneTipsBox", u"OneTipsTop", u"HidePopup", u"UIManager",
       u"UIManager.PanelType", u"UIButtonMessageEx", u"OneRelicScale", u"OneRelicRiftScale",
@@ -149,11 +149,11 @@ TEST(HostTypeTable, RowsResolveExceptTheExpectedMissingOnes) {
     }
     // Entries (not keywords) still missing, by group.
     const std::map<HostTypeGroup, std::size_t> counts = {
-        {Own, 56},    {OwnArrays, 2}, {ScriptEngine, 5},
-        {Engine, 52}, {Toolkit, 67},  {Skeletal, 21},      {Language, 7}};
+        {Own, 54},     {OwnArrays, 2}, {ScriptEngine, 5}, {Engine, 52},
+        {Toolkit, 67}, {Skeletal, 21}, {Language, 7}};
     EXPECT_EQ(missing, counts);
-    EXPECT_EQ(r.registration.missing.size(), 210u);
-    EXPECT_EQ(r.registration.registered, 391u - 210u);
+    EXPECT_EQ(r.registration.missing.size(), 208u);
+    EXPECT_EQ(r.registration.registered, 391u - 208u);
 }
 
 TEST(HostTypeTable, EveryEnvironmentResolvesEveryResolvableKeywordToItsType) {
