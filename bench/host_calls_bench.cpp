@@ -159,7 +159,7 @@ void BM_ScriptLambdaDelegateInvoke(benchmark::State& state) {
     Setup s;
     auto param = make<ZLS_Expression_GetValue>(0, 0, 0, 0);
     param->value_name = Ident::of(u"n");
-    auto lambda = make<DeleLambda>(*s.content, ExprList{param}, make<Increment>());
+    auto lambda = make<DeleLambda>(*s.content, ExprList{param}, make<Increment>(), LambdaNames{});
     auto& binding = dynamic_cast<IZLS_Type_Dele&>(*s.env->GetType(ZLType::From(intFnType())));
     Var d = binding.CreateDelegate(*s.env, *lambda);
     timeInvoke(state, *d.as<Delegate>());

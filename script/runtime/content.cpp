@@ -1,11 +1,13 @@
 #include "script/runtime/content.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/binder.h"
 #include "core/exception.h"
 #include "core/number_text.h"
 #include "core/sanitizers.h"
+#include "script/runtime/lambda_captures.h"
 #include "script/runtime/messages.h"
 #include "script/runtime/stype.h"
 
@@ -290,6 +292,21 @@ Ref<ZLS_Content> ZLS_Content::Clone() const {
         if (s.record) c->slots_.push_back(Slot{s.name, s.record, -1});
     c->CallType = CallType.ref();
     c->CallThis = CallThis.ref();
+    return c;
+}
+
+Ref<ZLS_Content> ZLS_Content::CloneFor(const LambdaNames& names,
+                                       std::span<const Ident> params) const {
+    auto c = make<ZLS_Content>(environment_.ref(), useDebug_);
+    for (const Slot& s : slots_)
+        if (s.record && names.uses(s.name)) c->slots_.push_back(Slot{s.name, s.record, -1});
+    c->CallType = CallType.ref();
+    const auto reachesInstance = [&](Ident name) {
+        return slotOf(name) < 0 && !names.defines(name) &&
+               std::find(params.begin(), params.end(), name) == params.end();
+    };
+    if (std::any_of(names.used.begin(), names.used.end(), reachesInstance))
+        c->CallThis = CallThis.ref();
     return c;
 }
 

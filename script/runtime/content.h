@@ -11,6 +11,7 @@
 // path, and the try node unwinds them.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 namespace zoka {
 
 class SInstance;
+struct LambdaNames;
 
 // Whether `type` is the handle of the var marker type.
 bool isVarType(const ZLType* type) noexcept;
@@ -155,6 +157,11 @@ public:
 
     // ---- Other operations. ----
     Ref<ZLS_Content> Clone() const;
+    // What a lambda made here keeps: the variables its body names, and the
+    // calling instance only when a name it uses is none of those, of its
+    // parameters `params` or of its own definitions (a member, a function of
+    // the class, "this").
+    Ref<ZLS_Content> CloneFor(const LambdaNames& names, std::span<const Ident> params) const;
     std::u16string CallName() const;
     std::u16string DumpValue() const;
     std::u16string DumpStack(const TokenList* tokenlist) const;

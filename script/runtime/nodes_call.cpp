@@ -146,8 +146,10 @@ ValueRef ZLS_Expression_Lambda::ComputeValue(ZLS_Content& content) {
     const IZLS_Expression* params = child(0);
     if (!params || !params->listParam()) throwError(ErrorKind::Exception, msg::kLambdaParam);
     ExprRef body = children_.size() > 1 ? children_[1] : nullptr;
-    ValueRef r = Value::make(ZLType::From(DeleLambda::staticType()),
-                             Var(make<DeleLambda>(content, *params->listParam(), std::move(body))));
+    std::call_once(namesFound_, [&] { names_ = namesOf(body.get()); });
+    ValueRef r = Value::make(
+        ZLType::From(DeleLambda::staticType()),
+        Var(make<DeleLambda>(content, *params->listParam(), std::move(body), names_)));
     content.OutStack(*this);
     return r;
 }

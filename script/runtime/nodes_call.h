@@ -6,6 +6,9 @@
 // callee's business (script class functions, host members, global
 // functions).
 
+#include <mutex>
+
+#include "script/runtime/lambda_captures.h"
 #include "script/runtime/lookup_hint.h"
 #include "script/runtime/node_support.h"
 #include "script/runtime/update_target.h"
@@ -101,8 +104,9 @@ private:
 };
 
 // A lambda literal, children: [0] a block of the parameter expressions,
-// [1] the body. Its value is a DeleLambda over a snapshot of the content;
-// nothing is evaluated until the lambda is invoked.
+// [1] the body. Its value is a DeleLambda over what the body needs of the
+// content (lambda_captures.h); nothing is evaluated until the lambda is
+// invoked.
 class ZLS_Expression_Lambda final : public ZLS_Expression {
 public:
     ZLS_Expression_Lambda(std::int32_t tbegin, std::int32_t tend, std::int32_t lbegin,
@@ -111,6 +115,12 @@ public:
 
     ValueRef ComputeValue(ZLS_Content& content) override;
     std::u16string ToString() const override { return u"()=>{}|"; }
+
+private:
+    // The body's names, found at the first evaluation (the tree is complete
+    // by then) by whichever thread gets there first.
+    std::once_flag namesFound_;
+    LambdaNames names_;
 };
 
 }  // namespace zoka

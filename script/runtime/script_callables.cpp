@@ -30,8 +30,9 @@ const HostType& DeleLambdaInvoker::staticType() {
 
 // ---- DeleLambda ------------------------------------------------------------------
 
-DeleLambda::DeleLambda(const ZLS_Content& defining, const ExprList& param, ExprRef func)
-    : content(defining.Clone()), expr_func(std::move(func)) {
+DeleLambda::DeleLambda(const ZLS_Content& defining, const ExprList& param, ExprRef func,
+                       const LambdaNames& bodyNames)
+    : expr_func(std::move(func)) {
     auto names = std::make_shared<std::vector<Ident>>();
     for (const ExprRef& p : param) {
         // A bare name first, then a typed declaration.
@@ -45,6 +46,7 @@ DeleLambda::DeleLambda(const ZLS_Content& defining, const ExprList& param, ExprR
             throwError(ErrorKind::Exception, msg::kLambdaParam);
         }
     }
+    content = defining.CloneFor(bodyNames, *names);
     paramNames = std::move(names);
 }
 

@@ -31,6 +31,7 @@
 #include "core/delegate.h"
 #include "script/runtime/ident.h"
 #include "script/runtime/interfaces.h"
+#include "script/runtime/lambda_captures.h"
 #include "script/runtime/stype.h"
 
 namespace zoka {
@@ -45,7 +46,10 @@ public:
 
     // `param` are the parameter expressions: bare names and typed
     // declarations; anything else fails with "DeleLambda 参数不正确".
-    DeleLambda(const ZLS_Content& content, const ExprList& param, ExprRef func);
+    // `names` are the body's (lambda_captures.h): the lambda keeps only what
+    // they need of `content`.
+    DeleLambda(const ZLS_Content& content, const ExprList& param, ExprRef func,
+               const LambdaNames& names);
 
     // The parameter names followed by "_", then the body's token and line
     // range: a_b_12_30_5_7.
@@ -57,7 +61,8 @@ public:
     std::vector<const HostType*> paramTypes;
     // Shared, not copied, with every invoker made from this lambda.
     Names paramNames;
-    // A clone of the defining content, taken when the literal was evaluated.
+    // What the body needs of the defining content, taken when the literal
+    // was evaluated.
     Ref<ZLS_Content> content;
     ExprRef expr_func;
 };

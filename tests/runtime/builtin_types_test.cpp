@@ -234,7 +234,7 @@ TEST_F(CallableValueTest, FunctionsAndLambdasConvertToHostDelegates) {
     Var made = function.ConvertTo(*content, Var(f), binding->type());
     EXPECT_EQ(encode(made), "string:delegate of a function");
     EXPECT_EQ(utf8(binding->wrapped), "Run");
-    auto l = make<DeleLambda>(*content, ExprList{}, lit(1));
+    auto l = make<DeleLambda>(*content, ExprList{}, lit(1), LambdaNames{});
     EXPECT_EQ(encode(lambda.ConvertTo(*content, Var(l), binding->type())),
               "string:delegate of a lambda");
     // To a type that is no delegate binding, or from a value of another

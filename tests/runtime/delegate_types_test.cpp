@@ -55,7 +55,7 @@ struct Delegates : ::testing::Test {
                 ++runs;
                 return ValueRef();
             };
-        return make<DeleLambda>(c, params, test::probe(std::move(body)));
+        return make<DeleLambda>(c, params, test::probe(std::move(body)), LambdaNames{});
     }
     RegHelper_DeleBinding& binding(const HostType& t) {
         return dynamic_cast<RegHelper_DeleBinding&>(h.type(t));

@@ -340,8 +340,9 @@ TEST_F(CallNodeTest, LambdaLiteralSnapshotsTheContentAndRunsNothing) {
     content->DepthAdd();
     content->DefineAndSet(Ident::of(u"x"), intType(), Var(std::int32_t{1}));
     int bodyRuns = 0;
+    content->DefineAndSet(Ident::of(u"unnamed"), intType(), Var(std::int32_t{2}));
     ValueRef r = run(lambda({get(u"a"), define(floatType(), u"b")},
-                            counted(bodyRuns, Value::make(intType(), Var(1)))));
+                            block({get(u"x"), counted(bodyRuns, Value::make(intType(), Var(1)))})));
     EXPECT_EQ(r->type, ZLType::From(DeleLambda::staticType()));
     auto* l = r->value.as<DeleLambda>();
     ASSERT_NE(l, nullptr);
@@ -350,8 +351,9 @@ TEST_F(CallNodeTest, LambdaLiteralSnapshotsTheContentAndRunsNothing) {
     EXPECT_EQ((*l->paramNames)[0], Ident::of(u"a"));
     EXPECT_EQ((*l->paramNames)[1], Ident::of(u"b"));
     EXPECT_EQ(l->paramTypes, (std::vector<const HostType*>{nullptr, &hostOf(Kind::Single)}));
-    // The snapshot holds the same record, not a copy.
+    // The snapshot holds the same record, not a copy, of what the body names.
     EXPECT_EQ(l->content->FindVariable(Ident::of(u"x")), content->FindVariable(Ident::of(u"x")));
+    EXPECT_EQ(l->content->FindVariable(Ident::of(u"unnamed")), nullptr);
 }
 
 TEST_F(CallNodeTest, LambdaWithABadParameterFailsWhenEvaluated) {

@@ -268,7 +268,7 @@ TEST_F(CallableTest, WrongArgumentCountFromTheHostIsRefused) {
 
 // x = x + 1 in the lambda's own content: the captured record is shared.
 ExprRef bumpX() {
-    return probe([](ZLS_Content& c) {
+    return probeReading({u"x"}, [](ZLS_Content& c) {
         c.Set(Ident::of(u"x"), Var(intOf(c, u"x") + 1));
         return intRecord(intOf(c, u"x"));
     });
@@ -340,7 +340,7 @@ TEST_F(CallableTest, TooFewLambdaNamesFailEveryTime) {
 TEST_F(CallableTest, ParameterNamedLikeACapturedVariableFails) {
     content->DepthAdd();
     content->DefineAndSet(Ident::of(u"x"), intType(), Var(std::int32_t{1}));
-    Ref<Delegate> d = fromLambda(lambdaOf({get(u"x")}, lit(1)), actionInt());
+    Ref<Delegate> d = fromLambda(lambdaOf({get(u"x")}, get(u"x")), actionInt());
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(errorOf([&] { invoke(d, {Var(2)}); }, ErrorKind::Exception),
                   "System.Int32:x已经定义过");

@@ -85,7 +85,9 @@ private:
 class Probe final : public ZLS_Expression {
 public:
     using Body = std::function<ValueRef(ZLS_Content&)>;
-    explicit Probe(Body body) : ZLS_Expression(0, 0, 0, 0, false), body_(std::move(body)) {}
+    // The children are never evaluated: they name what the body reads, for
+    // what looks at a tree's names (a lambda's captures).
+    explicit Probe(Body body) : ZLS_Expression(0, 0, 0, 0, true), body_(std::move(body)) {}
 
     ValueRef ComputeValue(ZLS_Content& content) override {
         content.InStack(*this);
@@ -122,6 +124,13 @@ inline ExprRef countdown(std::vector<std::string>& log, int n) {
         log.push_back("c");
         return boolRecord((*left)-- > 0);
     });
+}
+
+// A probe whose body reads the variables `names` by name.
+inline ExprRef probeReading(std::initializer_list<std::u16string_view> names, Probe::Body body) {
+    auto p = make<Probe>(std::move(body));
+    for (std::u16string_view name : names) p->children().push_back(get(name));
+    return p;
 }
 
 // ---- The fixture -----------------------------------------------------------------
