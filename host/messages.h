@@ -33,4 +33,8 @@ inline constexpr std::u16string_view kNewInstanceNull = u"NewInstance==null";
 inline constexpr std::u16string_view kProcessNetworkRecursion =
     u"the ProcessNetwork behaviour was asked for while it is being made";
 
+// ---- Background calls.
+inline constexpr std::u16string_view kTooMuchParams = u"too much params,should in 0~9";
+inline constexpr std::u16string_view kNoBehaviour = u"the background call names no script behaviour";
+
 }  // namespace zoka::host::msg

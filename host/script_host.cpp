@@ -1,5 +1,6 @@
 #include "host/script_host.h"
 
+#include "host/bg_thead_manager.h"
 #include "host/dyn_scirpt_behaviour.h"
 #include "host/for_test_script.h"
 #include "shell/script_host_links.h"
@@ -16,6 +17,7 @@ void installScriptHost() {
     hooks.initScriptHost = &ForTestScript::Init;
     hooks.scriptHostObject = &ForTestScript::gGo;
     hooks.takeCodeCompiled = &ForTestScript::takeCodeCompiled;
+    hooks.checkBackgroundFinish = &BgTheadManager::CheckFinish;
     installScriptHostHooks(hooks);
 }
 

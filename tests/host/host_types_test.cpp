@@ -34,11 +34,11 @@ using enum HostTypeGroup;
 // that starts to resolve fails the test until it leaves this list.
 // clang-format off
 const std::map<HostTypeGroup, std::set<std::u16string_view>> kExpectedMissing = {
-    {Own, {  // 53 keywords
+    {Own, {  // 50 keywords
       // Game shell: the logger and the paths.
       u"Logger", u"DiversePlatformPath",
-      // Script host: background calls, threads.
-      u"BgTheadManager", u"AsyncTheadOperation", u"MyThreadParam", u"MyThread",
+      // Script host: threads.
+      u"MyThread",
       // Network: wire types, codecs, pipeline.
       u"PacketBuff", u"RPCHeader", u"SessionID", u"RPCNetID", u"RPCMask", u"NetObject", u"NetGroup",
       u"CRC", u"AHuffman", u"NetCipher", u"DataCipher", u"MiddleFilter", u"RPCManager",
@@ -149,11 +149,11 @@ TEST(HostTypeTable, RowsResolveExceptTheExpectedMissingOnes) {
     }
     // Entries (not keywords) still missing, by group.
     const std::map<HostTypeGroup, std::size_t> counts = {
-        {Own, 54},     {OwnArrays, 2}, {ScriptEngine, 5}, {Engine, 52},
+        {Own, 51},     {OwnArrays, 2}, {ScriptEngine, 5}, {Engine, 52},
         {Toolkit, 67}, {Skeletal, 21}, {Language, 7}};
     EXPECT_EQ(missing, counts);
-    EXPECT_EQ(r.registration.missing.size(), 208u);
-    EXPECT_EQ(r.registration.registered, 391u - 208u);
+    EXPECT_EQ(r.registration.missing.size(), 205u);
+    EXPECT_EQ(r.registration.registered, 391u - 205u);
 }
 
 TEST(HostTypeTable, EveryEnvironmentResolvesEveryResolvableKeywordToItsType) {
