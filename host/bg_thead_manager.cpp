@@ -60,7 +60,8 @@ struct Manager {
     std::thread worker;
     std::mutex wakeMutex;
     std::condition_variable wake;
-    bool ending = false;
+    // The worker's stop flag: also ends a script it is running.
+    std::atomic<bool> ending{false};
     BgTheadManager::Platform platform = BgTheadManager::defaultPlatform();
 };
 
@@ -108,6 +109,8 @@ void workerPass(std::vector<Ref<Op>>& batch, std::vector<Ref<Op>>& retries) {
         try {
             op->run();
             op->mtp->setRunning(false);
+        } catch (const ScriptStopped&) {
+            throw;
         } catch (...) {
             retry = op->OnError(errorText(std::current_exception()));
         }
@@ -123,14 +126,13 @@ void workerBody() {
     Manager& m = manager();
     std::vector<Ref<Op>> batch;
     std::vector<Ref<Op>> retries;
-    for (;;) {
-        {
-            const std::lock_guard lock(m.wakeMutex);
-            if (m.ending) return;
-        }
+    const ScriptStopScope stopScope(m.ending);
+    while (!m.ending) {
         // Nothing may leave a thread: whatever a pass raises is logged.
         try {
             workerPass(batch, retries);
+        } catch (const ScriptStopped&) {
+            return;
         } catch (...) {
             Logger::LogError(errorText(std::current_exception()));
             batch.clear();
@@ -223,7 +225,7 @@ BgTheadManager::Platform BgTheadManager::defaultPlatform() {
             [](std::chrono::milliseconds ms) {
                 Manager& m = manager();
                 std::unique_lock lock(m.wakeMutex);
-                m.wake.wait_for(lock, ms, [&] { return m.ending; });
+                m.wake.wait_for(lock, ms, [&] { return m.ending.load(); });
             }};
 }
 
@@ -242,10 +244,7 @@ Ref<Op> BgTheadManager::RunAsync(std::u16string strFuncName, const Ref<DynScirpt
     for (const Var& v : values) op->param->add(v);
 
     if (!m.worker.joinable()) {
-        {
-            const std::lock_guard lock(m.wakeMutex);
-            m.ending = false;
-        }
+        m.ending = false;
         m.worker = std::thread(&workerBody);
     }
     auto found = m.mMyThreadParams.find(op->strFuncName);
@@ -305,7 +304,7 @@ void BgTheadManager::Shutdown() {
             const std::lock_guard lock(m.wakeMutex);
             m.ending = true;
         }
-        m.wake.notify_all();
+        m.wake.notify_all();  // ends the pause; a running script stops at its next safe point
         const ScriptUnlock unlocked;
         m.worker.join();
     }

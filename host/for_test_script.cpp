@@ -16,6 +16,7 @@
 #include "host/dyn_scirpt_behaviour.h"
 #include "host/host_types.h"
 #include "host/messages.h"
+#include "host/my_thread.h"
 #include "host/script_logger.h"
 #include "script/runtime/script_lock.h"
 #include "shell/logger.h"
@@ -138,6 +139,7 @@ engine::Node* ForTestScript::gGo() {
 }
 
 void ForTestScript::ResetEnvs() {
+    MyThread::Clear(0);  // script threads stop before their environments go
     {
         Pool& p = pool();
         const std::lock_guard lock(p.mGuard);

@@ -3,6 +3,7 @@
 #include "host/bg_thead_manager.h"
 #include "host/dyn_scirpt_behaviour.h"
 #include "host/for_test_script.h"
+#include "host/my_thread.h"
 #include "shell/script_host_links.h"
 
 namespace zoka {
@@ -19,6 +20,11 @@ void installScriptHost() {
     hooks.takeCodeCompiled = &ForTestScript::takeCodeCompiled;
     hooks.checkBackgroundFinish = &BgTheadManager::CheckFinish;
     installScriptHostHooks(hooks);
+}
+
+void stopScriptThreads() {
+    BgTheadManager::Shutdown();
+    MyThread::StopAll();
 }
 
 }  // namespace zoka

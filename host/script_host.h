@@ -5,5 +5,8 @@
 namespace zoka {
 
 void installScriptHost();
+// At quit: ends the background worker and stops and joins every script
+// thread, so none is left behind.
+void stopScriptThreads();
 
 }  // namespace zoka

@@ -46,8 +46,8 @@ CallDepthGuard::CallDepthGuard() {
     const auto sp = reinterpret_cast<std::uintptr_t>(&here);
     if (tDepth >= kMaxDepth || sp < stackLimit())
         throwError(ErrorKind::Exception, msg::kCallTooDeep);
-    ++tDepth;
     safePoint();
+    ++tDepth;
 }
 
 CallDepthGuard::~CallDepthGuard() {

@@ -31,6 +31,8 @@ LockState& lockState() {
 
 // How deep this thread holds the lock; 0 when it does not.
 thread_local int tDepth = 0;
+// The thread's stop flag; none outside a ScriptStopScope.
+thread_local const std::atomic<bool>* tStop = nullptr;
 
 void markWaitingSince(LockState& s) {
     s.waitingSince.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
@@ -112,6 +114,21 @@ void detail::yieldScriptLock() noexcept {
     s.changed.notify_all();
     s.changed.wait(lock, [&] { return s.grants != grants || s.waiting == 0; });
     acquire(s, lock, depth);
+}
+
+void detail::slowSafePoint() {
+    if (scriptLockWanted.load(std::memory_order_relaxed)) yieldScriptLock();
+    if (tStop && tStop->load(std::memory_order_relaxed)) throw ScriptStopped{};
+}
+
+ScriptStopScope::ScriptStopScope(const std::atomic<bool>& stop) noexcept : previous_(tStop) {
+    tStop = &stop;
+    detail::scriptStopScopes.fetch_add(1, std::memory_order_relaxed);
+}
+
+ScriptStopScope::~ScriptStopScope() {
+    detail::scriptStopScopes.fetch_sub(1, std::memory_order_relaxed);
+    tStop = previous_;
 }
 
 }  // namespace zoka

@@ -10,7 +10,8 @@
 // releases it for the wait. A thread that runs script for long lets waiting
 // threads in at safe points: every loop back-edge and every script call
 // entry, where no node is half way through a change (the same nodes are
-// already re-entered there by recursion on one thread). It gives the lock
+// already re-entered there by recursion on one thread). The same points
+// check the thread's stop flag, if it has one. It gives the lock
 // away only when another thread has waited for kYieldAfter, and waits until
 // that thread has had it before it competes again.
 //
@@ -25,8 +26,29 @@ namespace zoka {
 namespace detail {
 // Raised while some thread waits for the script lock.
 inline std::atomic<bool> scriptLockWanted{false};
+// How many threads run under a stop flag (ScriptStopScope).
+inline std::atomic<int> scriptStopScopes{0};
 void yieldScriptLock() noexcept;
+void slowSafePoint();
 }  // namespace detail
+
+// Raised at a safe point of a thread whose stop flag is set. It is no script
+// error, so no script catch sees it; the host code that set up the stop
+// scope catches it.
+struct ScriptStopped {};
+
+// Makes `stop` the calling thread's stop flag for its scope: once it is set,
+// the thread's next safe point raises ScriptStopped.
+class ScriptStopScope {
+public:
+    explicit ScriptStopScope(const std::atomic<bool>& stop) noexcept;
+    ~ScriptStopScope();
+    ScriptStopScope(const ScriptStopScope&) = delete;
+    ScriptStopScope& operator=(const ScriptStopScope&) = delete;
+
+private:
+    const std::atomic<bool>* previous_;
+};
 
 // How long a waiting thread waits before a safe point lets it in.
 inline constexpr std::chrono::milliseconds kYieldAfter{2};
@@ -57,10 +79,12 @@ private:
     int depth_;
 };
 
-// A safe point: with no thread waiting, one relaxed load.
-inline void safePoint() noexcept {
-    if (detail::scriptLockWanted.load(std::memory_order_relaxed)) [[unlikely]]
-        detail::yieldScriptLock();
+// A safe point: with no thread waiting and no stop scope, two relaxed loads.
+// May raise ScriptStopped.
+inline void safePoint() {
+    if (detail::scriptLockWanted.load(std::memory_order_relaxed) ||
+        detail::scriptStopScopes.load(std::memory_order_relaxed) > 0) [[unlikely]]
+        detail::slowSafePoint();
 }
 
 }  // namespace zoka

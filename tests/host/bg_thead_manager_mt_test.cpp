@@ -215,10 +215,12 @@ TEST_F(BgCallTest, ABehaviourUpdatesEveryFrameWhileItsOwnBackgroundCallRuns) {
     EXPECT_TRUE(errors().empty());
 }
 
-TEST_F(BgCallTest, ShutdownEndsTheWorkerWithACallWaitingForARetry) {
+TEST_F(BgCallTest, ShutdownEndsTheWorkerInAnEndlessCallAndWithARetryDue) {
     Ref<DynScirptBehaviour> b = behaviour();
     const auto op = run(u"Fail", b);
     ASSERT_TRUE(waitFor([&] { return !errors().empty(); }));
+    const auto endless = run(u"Wait", b);  // its loop never ends by itself
+    std::this_thread::sleep_for(50ms);
     EXPECT_TRUE(BgTheadManager::workerAlive());
     BgTheadManager::Shutdown();
     EXPECT_FALSE(BgTheadManager::workerAlive());

@@ -34,11 +34,9 @@ using enum HostTypeGroup;
 // that starts to resolve fails the test until it leaves this list.
 // clang-format off
 const std::map<HostTypeGroup, std::set<std::u16string_view>> kExpectedMissing = {
-    {Own, {  // 50 keywords
+    {Own, {  // 49 keywords
       // Game shell: the logger and the paths.
       u"Logger", u"DiversePlatformPath",
-      // Script host: threads.
-      u"MyThread",
       // Network: wire types, codecs, pipeline.
       u"PacketBuff", u"RPCHeader", u"SessionID", u"RPCNetID", u"RPCMask", u"NetObject", u"NetGroup",
       u"CRC", u"AHuffman", u"NetCipher", u"DataCipher", u"MiddleFilter", u"RPCManager",
@@ -104,9 +102,9 @@ const std::map<HostTypeGroup, std::set<std::u16string_view>> kExpectedMissing = 
       u"HitBoxAttachment", u"AttachmentKind", u"AtlasFormat", u"AtlasFilter", u"SkeletonData",
       u"SkeletonSource", u"SkeletonView", u"BoneAnchor"
     }},
-    {Language, {  // 6 keywords
-      // Threads and file streams, and lists of engine types.
-      u"Thread", u"FileStream", u"FileMode", u"FileAccess", u"List<Vec3>", u"List<Vec2>"
+    {Language, {  // 5 keywords
+      // File streams, and lists of engine types.
+      u"FileStream", u"FileMode", u"FileAccess", u"List<Vec3>", u"List<Vec2>"
     }},
 };
 // clang-format on
@@ -149,11 +147,11 @@ TEST(HostTypeTable, RowsResolveExceptTheExpectedMissingOnes) {
     }
     // Entries (not keywords) still missing, by group.
     const std::map<HostTypeGroup, std::size_t> counts = {
-        {Own, 51},     {OwnArrays, 2}, {ScriptEngine, 5}, {Engine, 52},
-        {Toolkit, 67}, {Skeletal, 21}, {Language, 7}};
+        {Own, 50},     {OwnArrays, 2}, {ScriptEngine, 5}, {Engine, 52},
+        {Toolkit, 67}, {Skeletal, 21}, {Language, 6}};
     EXPECT_EQ(missing, counts);
-    EXPECT_EQ(r.registration.missing.size(), 205u);
-    EXPECT_EQ(r.registration.registered, 391u - 205u);
+    EXPECT_EQ(r.registration.missing.size(), 203u);
+    EXPECT_EQ(r.registration.registered, 391u - 203u);
 }
 
 TEST(HostTypeTable, EveryEnvironmentResolvesEveryResolvableKeywordToItsType) {
