@@ -79,7 +79,7 @@ Ref<ScriptThread> MyThread::NewThread(const Ref<MyThread>& myThread) {
     if (!myThread) throwError(ErrorKind::NullReference, u"myThread");
     Registry& r = registry();
     auto t = make<ScriptThread>([myThread] { myThread->run(); });
-    myThread->thread = t;
+    myThread->thread = t.get();
     {
         const std::lock_guard lock(r.threadGuard);
         r.runningThreads.push_back(t);
@@ -162,7 +162,7 @@ void MyThread::finish() {
     }
     Registry& r = registry();
     const std::lock_guard lock(r.threadGuard);
-    std::erase(r.runningThreads, thread);
+    std::erase_if(r.runningThreads, [this](const Ref<ScriptThread>& t) { return t.get() == thread; });
 }
 
 bool MyThread::isDone() const {
@@ -222,7 +222,7 @@ std::size_t MyThread::registeredCount() {
 void MyThread::visitRefs(RefVisitor& v) const {
     for (const Ref<Object>& o : {Ref<Object>(doValue), Ref<Object>(strValue), Ref<Object>(iListValues),
                                  Ref<Object>(strListValues), Ref<Object>(iMapValues),
-                                 Ref<Object>(strMapValues), Ref<Object>(thread)})
+                                 Ref<Object>(strMapValues)})
         v.visit(o);
     for (auto e : kSuccessEvents) v.visit(Ref<Object>(this->*e));
     for (auto e : kErrorEvents) v.visit(Ref<Object>(this->*e));

@@ -73,7 +73,8 @@ private:
     void callFirst(const Events& events);
     void finish();
 
-    Ref<ScriptThread> thread;
+    // Not owned: the thread owns this object while it may run, and outlives its run.
+    ScriptThread* thread = nullptr;
     mutable std::mutex guard;
     bool mIsDone = false;
 };

@@ -54,6 +54,7 @@ class Th {
     int Errs() { return errs; }
     void ResetErrs() { errs = 0; }
     Thread Th() { return th; }
+    void Drop() { mt = null; th = null; }
 }
 )cs";
 
@@ -70,6 +71,7 @@ protected:
     ~MyThreadTest() override {
         stopScriptThreads();
         MyThread::setSleep(nullptr);
+        call(u"Drop");  // the instance holds the thread object whose events hold the instance
     }
     void countPauses() {
         MyThread::setSleep([this](std::chrono::milliseconds ms) {
