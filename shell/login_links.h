@@ -21,6 +21,8 @@ public:
     Ref<engine::Node> goNoticeClose;
 
     void remapRefs(const engine::CloneMap& map) override;
+    // Shows the waiting mask without time-out and starts the gateway request.
+    virtual void GetServerInfo() {}
 
 protected:
     PanelVQLoginLink() = default;

@@ -252,7 +252,20 @@ void bindTexts(TypeBuilder<Main>& b) {
         .staticMethod(u"SerializeObject", &Main::SerializeObject)
         .returns(*bytes)
         .staticMethod(u"DeserializeObject", &Main::DeserializeObject)
-        .params({bytes});
+        .params({bytes})
+        .staticMethod(u"ExtractImageText",
+                      [](const Array* a) {
+                          return String::make(a ? Main::ExtractImageText(bytesOf(*a))
+                                                : std::u16string());
+                      })
+        .params({bytes})
+        .staticMethod(u"LogServer",
+                      [](const Ref<String>& step, const Ref<String>& value,
+                         const Ref<String>& valueEx) {
+                          Main::LogServer(presentText(step), presentText(value),
+                                          presentText(valueEx));
+                      })
+        .staticMethod(u"StartBootScript", &Main::StartBootScript);
 }
 
 // The fields: static ones are process-wide, the two scene objects are

@@ -40,6 +40,7 @@
 #include "engine/node.h"
 #include "engine/routine.h"
 #include "engine/sound_source.h"
+#include "script/environment/zls_environment.h"
 #include "shell/global_data.h"
 #include "shell/login_links.h"
 #include "shell/script_host_links.h"
@@ -55,9 +56,38 @@ public:
     Ref<engine::Attachment> clone() const override { return make<Main>(*this); }
     void remapRefs(const engine::CloneMap& map) override;
 
-    // ---- The behaviour (main_behaviour.cpp).
-    // Queues an older instance for destruction and becomes the instance.
+    // ---- Wake and start (main_startup.cpp).
+    // Switches the analytics off, queues an older instance for destruction,
+    // becomes the instance, takes the sound sources, and closes the box and
+    // the mask.
     void onWake() override;
+    // Reads the settings and starts the script host; the first start of the
+    // process also builds the pool, starts the boot script, loads the
+    // tables and registers the stubs' masks; later starts empty the store.
+    void onStart() override;
+    // Stops the decode loop and closes the TCP client.
+    void onQuit() override;
+    // "CorLoadBootScript" and "CorStart", started by name.
+    const engine::BehaviourTable& table() const override;
+    // Three seconds on, makes this object the toolkit's catch-all receiver.
+    engine::Routine CorStart();
+    // Starts the boot routine on the instance; a run still going ends when
+    // the new one begins.
+    static void StartBootScript();
+    // Reads the packaged boot image, compiles its script in the script
+    // host and shows the loader panel "TestBgMap" under Main's parent. A
+    // read that fails, or an image with no script, ends it with an error.
+    engine::Routine CorLoadBootScript();
+    static std::u16string ExtractImageText(std::span<const std::uint8_t> bytes);
+    // Retypes the identifiers that name a registered type (not after a
+    // type or a "."), then compiles the list as one file.
+    static void CompileScriptTokens(std::u16string_view strName, const TokenList& tokens,
+                                    bool embDebugToken, ZLS_Environment& env);
+    // LogServer("step","value","valueEx") at information level.
+    static void LogServer(std::u16string_view step, std::u16string_view value,
+                          std::u16string_view valueEx);
+
+    // ---- The behaviour (main_behaviour.cpp).
     // The connection loss, the heartbeat, the escape key and one finished
     // background call (main_frame.cpp); the instance only.
     void onFrame() override;

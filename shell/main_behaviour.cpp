@@ -26,14 +26,6 @@ void Main::remapRefs(const engine::CloneMap& map) {
 
 // ---- Lifecycle ----------------------------------------------------------------------------------
 
-void Main::onWake() {
-    // The older Main goes through the queue like any other object; it is
-    // destroyed at the end of this frame (or the next, when this one woke
-    // after the late frame).
-    if (Main* old = instance(); old && old != this) DestoryDelay(old->node(), 0.0f);
-    instance_ = Ref<Main>(this);
-}
-
 void Main::onDestroy() {
     if (instance_.get() == this) instance_ = nullptr;
 }

@@ -82,4 +82,11 @@ inline constexpr std::u16string_view kConnected =
 inline constexpr std::string_view kScriptCallFailed = "Main: the script call failed, going on: ";
 inline constexpr std::string_view kNoScriptBehaviour = "the object has no script behaviour";
 
+// Start-up and the boot script.
+inline constexpr std::u16string_view kLeftPackageRefused =
+    u"lastInstallApk is not a package file in the local data folder, left alone: ";
+inline constexpr std::u16string_view kBootScriptUnread = u"the boot script could not be read: ";
+inline constexpr std::u16string_view kBootScriptEmpty = u"the boot image carries no script";
+inline constexpr std::u16string_view kNoScriptHost = u"the boot script has no script host to compile it";
+
 }  // namespace zoka::shell::msg

@@ -70,6 +70,8 @@ struct NetworkServices {
     void (*reSendOldQueue)() = nullptr;
     // Forgets the player's kept command.
     void (*clearPlayer)() = nullptr;
+    // Lowers the decode thread's run flag (the application quits).
+    void (*stopDecoding)() = nullptr;
 };
 
 void installNetworkServices(const NetworkServices& services);

@@ -1,0 +1,19 @@
+#pragma once
+// The client's scene and the loader panel's template, as the content set
+// would give them.
+
+#include <string_view>
+
+#include "engine/engine.h"
+
+namespace zoka::client {
+
+inline constexpr std::string_view kLoginScene = "Login";
+inline constexpr std::u16string_view kLoaderPanel = u"TestBgMap";
+
+// "Login": the object "Main" with its music and sound-effect objects, and
+// the login screen object; and the loader panel's template, one object
+// whose script behaviour runs the class "TestBgMap".
+void addLoginScene(engine::Engine& engine);
+
+}  // namespace zoka::client

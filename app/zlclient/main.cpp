@@ -1,0 +1,123 @@
+// zlclient: the client, headless. It runs the login scene with Main and the
+// login screen object, frame after frame at the target rate, until the
+// client quits or a cap is reached; every log line goes to stderr.
+//
+//   zlclient [--frames N] [--seconds S] [--game-server-host H] [--gateway-host H]
+//            [--web-host H] [folder options]
+//
+// The folder options and variables are the folders service's
+// (engine/folders.h); the package folder defaults to the content set built
+// with the program, so it starts with nothing else. The host options win
+// over the settings variables of shell/client_settings.h.
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/zlclient/client_scene.h"
+#include "assets/resource_manager.h"
+#include "engine/clock.h"
+#include "engine/engine.h"
+#include "engine/folders.h"
+#include "engine/log.h"
+#include "host/for_test_script.h"
+#include "host/script_host.h"
+#include "net/network_objects.h"
+#include "shell/startup_links.h"
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: zlclient [--frames N] [--seconds S] [--game-server-host HOST]\n"
+    "                [--gateway-host HOST] [--web-host HOST] [folder options]\n";
+constexpr int kExitUsage = 2;
+
+struct Options {
+    std::int64_t frames = -1;
+    std::optional<double> seconds;
+};
+
+struct HostOption {
+    std::string_view option;
+    const char* variable;
+};
+constexpr HostOption kHostOptions[] = {
+    {"--game-server-host", "ZOKA_GAME_SERVER_HOST"},
+    {"--gateway-host", "ZOKA_GATEWAY_HOST"},
+    {"--web-host", "ZOKA_WEB_HOST"},
+};
+
+std::optional<double> number(const std::string& text) {
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !(value >= 0)) return std::nullopt;
+    return value;
+}
+
+// The caps and the hosts; none for a bad command line. The hosts become
+// the settings' variables before anything reads the settings.
+std::optional<Options> parse(const std::vector<std::string>& args) {
+    Options options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (i + 1 >= args.size()) return std::nullopt;
+        const std::string& value = args[++i];
+        const std::string_view name = args[i - 1];
+        bool host = false;
+        for (const HostOption& h : kHostOptions)
+            if (name == h.option) {
+                ::setenv(h.variable, value.c_str(), 1);
+                host = true;
+            }
+        if (host) continue;
+        const auto n = number(value);
+        if (!n) return std::nullopt;
+        if (name == "--frames" && *n == static_cast<double>(static_cast<std::int64_t>(*n)))
+            options.frames = static_cast<std::int64_t>(*n);
+        else if (name == "--seconds")
+            options.seconds = *n;
+        else
+            return std::nullopt;
+    }
+    return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace zoka;
+    const std::vector<std::string> all(argv + (argc > 0 ? 1 : 0), argv + argc);
+    engine::Folders& folders = engine::folders();
+    folders.set(engine::Folder::Package, ZOKA_CONTENT_DIR);
+    folders.configureFromEnvironment();
+    std::optional<Options> options;
+    try {
+        options = parse(folders.configureFromArgs(all));
+    } catch (const engine::FolderError& e) {
+        std::fprintf(stderr, "zlclient: %s\n", e.what());
+    }
+    if (!options) {
+        std::fputs(kUsage.data(), stderr);
+        return kExitUsage;
+    }
+
+    engine::SystemTimeSource time;
+    engine::Engine engine(time);
+    net::installNetworkObjects();
+    installScriptHost();
+    StartupHooks startup;
+    startup.decryptBytes = &ResourceManager::DecryptBytes;
+    installStartupHooks(startup);
+    ForTestScript::mNeedLoadedScript = {std::u16string(client::kLoaderPanel)};
+    client::addLoginScene(engine);
+    if (options->seconds) {
+        const double end = time.monotonicSeconds() + *options->seconds;
+        engine.addPhaseWork(engine::FramePhase::End, [&] {
+            if (time.monotonicSeconds() >= end) engine.quit(0);
+        });
+    }
+    engine.scenes().load(client::kLoginScene);
+    return engine.run(options->frames);
+}
