@@ -1,6 +1,8 @@
 #pragma once
-// A fixture with an engine of its own, the engine log captured, and a live
-// Main on its own scene object. Main's static state is process-wide, so the
+// A fixture with an engine of its own, the engine log captured, stored
+// settings in a folder of its own, and a live Main on its own scene object,
+// woken and started in a first frame of no time (its start routine
+// stopped, the log of that frame dropped). Main's static state is process-wide, so the
 // fixture puts what the tests touch back to what a process starts with,
 // before and after each test.
 
@@ -9,16 +11,21 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/stored_settings.h"
 #include "shell/main.h"
 #include "tests/shell/fake_script_behaviour.h"
+#include "tests/support/temp_dir.h"
 
 namespace zoka::test {
 
 class MainInFrame {
 protected:
-    MainInFrame() : capture_(log) {
+    MainInFrame() : capture_(log), settings_(settingsDir_.path() / "settings.bin"), scoped_(settings_) {
         resetMainState();
         main = Ref<Main>(&engine.world().create("Main").add<Main>());
+        engine.runFrames(1, 0.0);
+        main->stopRoutines("CorStart");
+        log.clear();
     }
     ~MainInFrame() { resetMainState(); }
 
@@ -27,6 +34,9 @@ protected:
         Main::mIgnoreTimeScaleDelayMemberCallInfos.clear();
         Main::mCurrentIgnoreTimeScaleTime = 0.0;
         Main::idleSeconds = -1e10;
+        // The process's first start (script host, boot script, tables) is
+        // the start-up tests' own.
+        Main::m_HadInitialize = true;
     }
 
     // Held, so that they can still be asked after their destruction.
@@ -49,6 +59,9 @@ protected:
 
     engine::CaptureLogSink log;
     engine::ScopedLogSink capture_;
+    TempDir settingsDir_;
+    engine::StoredSettings settings_;
+    engine::ScopedStoredSettings scoped_;
     engine::Engine engine;
     Ref<Main> main;
 };
