@@ -22,6 +22,7 @@
 #include "net/codec/cipher.h"
 #include "script/compiler/token_stream.h"
 #include "script/environment/project_stream.h"
+#include "shell/boot_image.h"
 #include "shell/client_settings.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/login/gateway_fixtures.h"
@@ -232,6 +233,17 @@ void loginReplies(Corpus& corpus) {
         corpus.add("patch_entry", "case" + std::to_string(n++), bytesOf(t));
 }
 
+// Boot images as the packer writes them, and a trailer with an offset past
+// the text.
+void bootImages(Corpus& corpus) {
+    const Bytes jpeg{0xFF, 0xD8, 0xFF, 0xD9};
+    corpus.add("boot_image", "ascii", PackImageText(jpeg, "ok=1;", 0x10, 0x20));
+    corpus.add("boot_image", "utf8", PackImageText(jpeg, "var s=\"\xE4\xB8\xAD\";", 0, 255));
+    Bytes past(16, 0);
+    past[0] = past[1] = past[2] = past[3] = 0xFF;
+    corpus.add("boot_image", "offset_past", past);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -249,6 +261,7 @@ int main(int argc, char** argv) {
         ciphers(corpus);
         images(corpus);
         loginReplies(corpus);
+        bootImages(corpus);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fuzz_make_seeds: %s\n", e.what());
         return 1;
