@@ -25,6 +25,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <span>
@@ -67,7 +68,8 @@ public:
     void onStart() override;
     // Stops the decode loop and closes the TCP client.
     void onQuit() override;
-    // "CorLoadBootScript" and "CorStart", started by name.
+    // "CorLoadBootScript", "CorStart" and "CorDelayedMark", started by
+    // name; the push and memory messages.
     const engine::BehaviourTable& table() const override;
     // Three seconds on, makes this object the toolkit's catch-all receiver.
     engine::Routine CorStart();
@@ -86,6 +88,27 @@ public:
     // LogServer("step","value","valueEx") at information level.
     static void LogServer(std::u16string_view step, std::u16string_view value,
                           std::u16string_view valueEx);
+
+    // ---- Services (main_services.cpp).
+    // The push service's answers: a JSON text. Success with the selector
+    // "bindDeviceToken:" marks the device bound; a failure clears the mark.
+    void OnMiPushRequestSucc(const Var& json);
+    void OnMiPushRequestErr(const Var& json);
+    void OnMemoryWarning();
+    // Starts the unload routine unless an unload runs or waits; from the
+    // call on `IsUnloadIdle` is false until the engine's unload is done.
+    static void UnloadUnusedAssets(float dt = 0.0f);
+    static bool IsUnloadIdle() { return !unloadOperation; }
+    engine::Routine CorUnloadUnusedAssets(float dt);
+    // Restarts the one-second mark on the instance.
+    static void StartDelayedMark();
+    engine::Routine CorDelayedMark();
+    // The store's write after `delay` seconds of game time (0 or less: the
+    // next frame), on this Main; it ends with it.
+    void DelaySetInt(std::u16string name, std::int32_t value, float delay);
+    void DelaySetFloat(std::u16string name, float value, float delay);
+    void DelaySetString(std::u16string name, std::u16string value, float delay);
+    void DelaySetObject(std::u16string name, Var value, float delay);
 
     // ---- The behaviour (main_behaviour.cpp).
     // The connection loss, the heartbeat, the escape key and one finished
@@ -374,6 +397,9 @@ private:
     // client and offers the offline box again.
     static void reconnectFailed();
     static void closeTcpClient();
+
+    void delaySet(std::function<void()> write, float delay);
+    engine::Routine CorDelaySet(std::function<void()> write, float delay);
 
     static void serveDelayCalls();
     static void serveDestroyQueue();

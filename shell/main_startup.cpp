@@ -216,6 +216,12 @@ const engine::BehaviourTable& Main::table() const {
     static const engine::BehaviourTable t = engine::BehaviourTable::Builder<Main>()
                                                 .routine("CorLoadBootScript", &Main::CorLoadBootScript)
                                                 .routine("CorStart", &Main::CorStart)
+                                                .routine("CorDelayedMark", &Main::CorDelayedMark)
+                                                .message("OnMiPushRequestSucc",
+                                                         &Main::OnMiPushRequestSucc)
+                                                .message("OnMiPushRequestErr",
+                                                         &Main::OnMiPushRequestErr)
+                                                .message("OnMemoryWarning", &Main::OnMemoryWarning)
                                                 .build();
     return t;
 }
