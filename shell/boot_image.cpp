@@ -25,7 +25,8 @@ std::u16string ExtractImageText(std::span<const std::uint8_t> bytes) {
     const std::size_t n = bytes.size();
     if (n < kTrailer) return {};
     const std::size_t at = n - kTrailer;
-    const std::uint64_t p = (std::uint64_t{bytes[at]} << 24) | (std::uint64_t{bytes[at + 1]} << 16) |
+    const std::uint64_t p = (std::uint64_t{bytes[at]} << 24) |
+                            (std::uint64_t{bytes[at + 1]} << 16) |
                             (std::uint64_t{bytes[at + 2]} << 8) | std::uint64_t{bytes[at + 3]};
     if (p > at) return {};
     const std::uint8_t a = bytes[at + 4];
@@ -40,16 +41,18 @@ std::u16string Main::ExtractImageText(std::span<const std::uint8_t> bytes) {
     return zoka::ExtractImageText(bytes);
 }
 
-std::vector<std::uint8_t> PackImageText(std::span<const std::uint8_t> image,
-                                        std::string_view text, std::uint8_t a, std::uint8_t b) {
+std::vector<std::uint8_t> PackImageText(std::span<const std::uint8_t> image, std::string_view text,
+                                        std::uint8_t a, std::uint8_t b) {
     if (image.size() > std::numeric_limits<std::uint32_t>::max())
         throw std::length_error("the image is too long for the boot image's offset");
     const auto p = static_cast<std::uint32_t>(image.size());
     std::vector<std::uint8_t> out(image.begin(), image.end());
     out.reserve(image.size() + text.size() + kTrailer);
     for (std::size_t k = 0; k < text.size(); ++k)
-        out.push_back(static_cast<std::uint8_t>(static_cast<std::uint8_t>(text[k]) + offsetAt(k, a, b)));
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(p >> shift));
+        out.push_back(
+            static_cast<std::uint8_t>(static_cast<std::uint8_t>(text[k]) + offsetAt(k, a, b)));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<std::uint8_t>(p >> shift));
     out.push_back(a);
     out.push_back(b);
     out.insert(out.end(), kSkipped, 0);

@@ -27,7 +27,7 @@ std::u16string ExtractImageText(std::span<const std::uint8_t> bytes);
 // The inverse, for the packer: `image`, the scrambled UTF-8 `text`, then
 // the trailer with P = the image's length (refused with std::length_error
 // when it does not fit 32 bits).
-std::vector<std::uint8_t> PackImageText(std::span<const std::uint8_t> image,
-                                        std::string_view text, std::uint8_t a, std::uint8_t b);
+std::vector<std::uint8_t> PackImageText(std::span<const std::uint8_t> image, std::string_view text,
+                                        std::uint8_t a, std::uint8_t b);
 
 }  // namespace zoka

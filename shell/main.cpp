@@ -253,32 +253,34 @@ void bindTexts(TypeBuilder<Main>& b) {
         .returns(*bytes)
         .staticMethod(u"DeserializeObject", &Main::DeserializeObject)
         .params({bytes})
-        .staticMethod(u"ExtractImageText",
-                      [](const Array* a) {
-                          return String::make(a ? Main::ExtractImageText(bytesOf(*a))
-                                                : std::u16string());
-                      })
+        .staticMethod(
+            u"ExtractImageText",
+            [](const Array* a) {
+                return String::make(a ? Main::ExtractImageText(bytesOf(*a)) : std::u16string());
+            })
         .params({bytes})
-        .staticMethod(u"LogServer",
-                      [](const Ref<String>& step, const Ref<String>& value,
-                         const Ref<String>& valueEx) {
-                          Main::LogServer(presentText(step), presentText(value),
-                                          presentText(valueEx));
-                      })
+        .staticMethod(
+            u"LogServer",
+            [](const Ref<String>& step, const Ref<String>& value, const Ref<String>& valueEx) {
+                Main::LogServer(presentText(step), presentText(value), presentText(valueEx));
+            })
         .staticMethod(u"StartBootScript", &Main::StartBootScript)
         .staticMethod(u"UnloadUnusedAssets", [] { Main::UnloadUnusedAssets(); })
         .staticMethod(u"UnloadUnusedAssets", [](float dt) { Main::UnloadUnusedAssets(dt); })
         .staticProperty(u"IsUnloadIdle", [] { return Main::IsUnloadIdle(); })
         .staticMethod(u"StartDelayedMark", &Main::StartDelayedMark)
-        .method(u"DelaySetInt", [](Main& m, const Ref<String>& n, std::int32_t v, float d) {
-            m.DelaySetInt(std::u16string(presentText(n)), v, d);
-        })
-        .method(u"DelaySetFloat", [](Main& m, const Ref<String>& n, float v, float d) {
-            m.DelaySetFloat(std::u16string(presentText(n)), v, d);
-        })
+        .method(u"DelaySetInt",
+                [](Main& m, const Ref<String>& n, std::int32_t v, float d) {
+                    m.DelaySetInt(std::u16string(presentText(n)), v, d);
+                })
+        .method(u"DelaySetFloat",
+                [](Main& m, const Ref<String>& n, float v, float d) {
+                    m.DelaySetFloat(std::u16string(presentText(n)), v, d);
+                })
         .method(u"DelaySetString",
                 [](Main& m, const Ref<String>& n, const Ref<String>& v, float d) {
-                    m.DelaySetString(std::u16string(presentText(n)), std::u16string(presentText(v)), d);
+                    m.DelaySetString(std::u16string(presentText(n)), std::u16string(presentText(v)),
+                                     d);
                 })
         .method(u"DelaySetObject", [](Main& m, const Ref<String>& n, const Var& v, float d) {
             m.DelaySetObject(std::u16string(presentText(n)), v, d);

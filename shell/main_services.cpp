@@ -99,15 +99,15 @@ void Main::DelaySetFloat(std::u16string name, float value, float delay) {
 }
 
 void Main::DelaySetString(std::u16string name, std::u16string value, float delay) {
-    delaySet([name = std::move(name), value = std::move(value)] {
-        globalData()->SetString(name, value);
-    }, delay);
+    delaySet([name = std::move(name),
+              value = std::move(value)] { globalData()->SetString(name, value); },
+             delay);
 }
 
 void Main::DelaySetObject(std::u16string name, Var value, float delay) {
-    delaySet([name = std::move(name), value = std::move(value)] {
-        globalData()->SetObject(name, value);
-    }, delay);
+    delaySet([name = std::move(name),
+              value = std::move(value)] { globalData()->SetObject(name, value); },
+             delay);
 }
 
 void Main::delaySet(std::function<void()> write, float delay) {

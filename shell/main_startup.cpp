@@ -99,7 +99,8 @@ void Main::onWake() {
     // after the late frame).
     if (Main* old = instance(); old && old != this) DestoryDelay(old->node(), 0.0f);
     instance_ = Ref<Main>(this);
-    musicSource = Ref<engine::SoundSource>(bgmGO ? bgmGO->attachment<engine::SoundSource>() : nullptr);
+    musicSource =
+        Ref<engine::SoundSource>(bgmGO ? bgmGO->attachment<engine::SoundSource>() : nullptr);
     soundSources.clear();
     if (asGO)
         for (engine::SoundSource* source : asGO->attachments<engine::SoundSource>())
@@ -169,15 +170,16 @@ engine::Routine Main::CorLoadBootScript() {
     co_await request->send();
     if (run != bootRuns) co_return;
     if (!request->error().empty()) {
-        Logger::LogError(std::u16string(shell::msg::kBootScriptUnread) + utf8ToUtf16(request->error()));
+        Logger::LogError(std::u16string(shell::msg::kBootScriptUnread) +
+                         utf8ToUtf16(request->error()));
         co_return;
     }
     const StartupHooks& hooks = startupHooks();
-    const std::u16string text =
-        hooks.decryptBytes ? ExtractImageText(hooks.decryptBytes(request->bytes()))
-                           : ExtractImageText(request->bytes());
-    engine::Node* host = scriptHostHooks().scriptHostObject ? scriptHostHooks().scriptHostObject()
-                                                            : nullptr;
+    const std::u16string text = hooks.decryptBytes
+                                    ? ExtractImageText(hooks.decryptBytes(request->bytes()))
+                                    : ExtractImageText(request->bytes());
+    engine::Node* host =
+        scriptHostHooks().scriptHostObject ? scriptHostHooks().scriptHostObject() : nullptr;
     if (text.empty() || !host) {
         Logger::LogError(text.empty() ? shell::msg::kBootScriptEmpty : shell::msg::kNoScriptHost);
         co_return;
@@ -203,7 +205,8 @@ void Main::CompileScriptTokens(std::u16string_view strName, const TokenList& tok
 void Main::LogServer(std::u16string_view step, std::u16string_view value,
                      std::u16string_view valueEx) {
     std::u16string line = u"LogServer(\"";
-    line.append(step).append(u"\",\"").append(value).append(u"\",\"").append(valueEx).append(u"\")");
+    line.append(step).append(u"\",\"").append(value).append(u"\",\"").append(valueEx).append(
+        u"\")");
     Logger::LogInfo(line);
 }
 
@@ -213,16 +216,15 @@ void Main::onQuit() {
 }
 
 const engine::BehaviourTable& Main::table() const {
-    static const engine::BehaviourTable t = engine::BehaviourTable::Builder<Main>()
-                                                .routine("CorLoadBootScript", &Main::CorLoadBootScript)
-                                                .routine("CorStart", &Main::CorStart)
-                                                .routine("CorDelayedMark", &Main::CorDelayedMark)
-                                                .message("OnMiPushRequestSucc",
-                                                         &Main::OnMiPushRequestSucc)
-                                                .message("OnMiPushRequestErr",
-                                                         &Main::OnMiPushRequestErr)
-                                                .message("OnMemoryWarning", &Main::OnMemoryWarning)
-                                                .build();
+    static const engine::BehaviourTable t =
+        engine::BehaviourTable::Builder<Main>()
+            .routine("CorLoadBootScript", &Main::CorLoadBootScript)
+            .routine("CorStart", &Main::CorStart)
+            .routine("CorDelayedMark", &Main::CorDelayedMark)
+            .message("OnMiPushRequestSucc", &Main::OnMiPushRequestSucc)
+            .message("OnMiPushRequestErr", &Main::OnMiPushRequestErr)
+            .message("OnMemoryWarning", &Main::OnMemoryWarning)
+            .build();
     return t;
 }
 

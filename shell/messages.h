@@ -87,6 +87,7 @@ inline constexpr std::u16string_view kLeftPackageRefused =
     u"lastInstallApk is not a package file in the local data folder, left alone: ";
 inline constexpr std::u16string_view kBootScriptUnread = u"the boot script could not be read: ";
 inline constexpr std::u16string_view kBootScriptEmpty = u"the boot image carries no script";
-inline constexpr std::u16string_view kNoScriptHost = u"the boot script has no script host to compile it";
+inline constexpr std::u16string_view kNoScriptHost =
+    u"the boot script has no script host to compile it";
 
 }  // namespace zoka::shell::msg

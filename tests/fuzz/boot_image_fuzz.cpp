@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Each byte gives at least one character, and at most one.
     ZOKA_FUZZ_CHECK(!text.empty() && text.size() <= at - p);
     const std::string utf8 = utf16ToUtf8(text);
-    const auto packed = PackImageText(input.first(static_cast<std::size_t>(p)), utf8,
-                                      data[at + 4], data[at + 5]);
+    const auto packed =
+        PackImageText(input.first(static_cast<std::size_t>(p)), utf8, data[at + 4], data[at + 5]);
     ZOKA_FUZZ_CHECK(ExtractImageText(packed) == text);
     return 0;
 }

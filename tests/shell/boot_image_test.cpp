@@ -45,8 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
                             0x04, 0x10, 0x20}),
                u"ok=1;"},
         Vector{"Utf8",
-               withSkipped({0x89, 0x50, 0x4E, 0x47, 0x77, 0x65, 0x74, 0x23, 0x76, 0x3F, 0x26, 0xE5,
-                            0xBD, 0xAD, 0x28, 0x3A, 0x00, 0x00, 0x00, 0x04, 0x05, 0x00}),
+               withSkipped({0x89, 0x50, 0x4E, 0x47, 0x77, 0x65, 0x74, 0x23, 0x76, 0x3F, 0x26,
+                            0xE5, 0xBD, 0xAD, 0x28, 0x3A, 0x00, 0x00, 0x00, 0x04, 0x05, 0x00}),
                u"var s=\"\u4E2D\";"},
         // A = 0: the odd positions subtract -1, -2 (add 1, 2).
         Vector{"ZeroKeyA", withSkipped({0x61, 0x62, 0x63, 0x64, 0, 0, 0, 0, 0x00, 0x00}),
@@ -55,8 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Bytes that do not read as UTF-8 become the replacement character.
         Vector{"BadUtf8", withSkipped({0xFF, 0, 0, 0, 0, 0xFF, 0x00}), u"\uFFFD"},
         Vector{"EmptyText", withSkipped({1, 2, 3, 0, 0, 0, 3, 7, 9}), u""},
-        Vector{"SixteenZeroBytes", Bytes(16, 0), u""},
-        Vector{"FifteenBytes", Bytes(15, 0x41), u""},
+        Vector{"SixteenZeroBytes", Bytes(16, 0), u""}, Vector{"FifteenBytes", Bytes(15, 0x41), u""},
         Vector{"OffsetPastTheText", withSkipped({0x41, 0, 0, 0, 2, 0, 0}), u""},
         Vector{"OffsetAllOnes", offsetAllOnes(), u""}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -77,8 +76,8 @@ TEST(BootImage, PackingUndoesTheExtractionForEveryKey) {
 TEST(BootImage, PackingMatchesTheKnownImage) {
     const Bytes image{0xFF, 0xD8, 0xFF, 0xE0};
     EXPECT_EQ(PackImageText(image, "ok=1;", 0x10, 0x20),
-              withSkipped({0xFF, 0xD8, 0xFF, 0xE0, 0x90, 0x7A, 0x5F, 0x3F, 0x5E, 0x00, 0x00,
-                           0x00, 0x04, 0x10, 0x20}));
+              withSkipped({0xFF, 0xD8, 0xFF, 0xE0, 0x90, 0x7A, 0x5F, 0x3F, 0x5E, 0x00, 0x00, 0x00,
+                           0x04, 0x10, 0x20}));
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ namespace zoka::test {
 
 class MainInFrame {
 protected:
-    MainInFrame() : capture_(log), settings_(settingsDir_.path() / "settings.bin"), scoped_(settings_) {
+    MainInFrame()
+        : capture_(log), settings_(settingsDir_.path() / "settings.bin"), scoped_(settings_) {
         resetMainState();
         main = Ref<Main>(&engine.world().create("Main").add<Main>());
         engine.runFrames(1, 0.0);

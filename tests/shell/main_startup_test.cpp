@@ -7,8 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/string.h"
@@ -163,9 +163,13 @@ TEST_F(MainStartup, TheFirstStartRunsItsStepsInOrderAndReadsTheBootScript) {
     settings_.setString(u"vqLastLoginServer", u"S1");
     settings_.setInt(u"vqLastLoginServerId", 12);
     loadLogin(1.5);
-    const std::vector<std::string> expected{
-        "InitBehaviours", "InitScriptHost", "RegisterSecrets", "InitResources", "InitChannel",
-        "CompileCode class TestBgMap { }", "Show TestBgMap under UIRoot"};
+    const std::vector<std::string> expected{"InitBehaviours",
+                                            "InitScriptHost",
+                                            "RegisterSecrets",
+                                            "InitResources",
+                                            "InitChannel",
+                                            "CompileCode class TestBgMap { }",
+                                            "Show TestBgMap under UIRoot"};
     EXPECT_EQ(events(), expected);
     EXPECT_TRUE(Main::m_HadInitialize);
     EXPECT_TRUE(Main::isSoundMute);
@@ -281,14 +285,15 @@ TEST(MainLogServer, QuotesEachPartAndReadsNoneAsEmpty) {
 // retyped list compiles into the environment.
 TEST(MainCompileScriptTokens, ATypeCompiledAfterTheTokensWereMadeIsRetyped) {
     auto env = make<ZLS_Environment>(make<test::CaptureLogger>());
-    const TokenList user = env->ParserToken(
-        u"class User { public static int G() { return Later.F() + Later.F(); } }");
-    ASSERT_EQ(std::count_if(user.begin(), user.end(),
-                            [](const Token& t) { return t.type == TokenType::TYPE && t.text == u"Later"; }),
+    const TokenList user =
+        env->ParserToken(u"class User { public static int G() { return Later.F() + Later.F(); } }");
+    ASSERT_EQ(std::count_if(
+                  user.begin(), user.end(),
+                  [](const Token& t) { return t.type == TokenType::TYPE && t.text == u"Later"; }),
               0);
-    Main::CompileScriptTokens(u"Later.cs",
-                              env->ParserToken(u"class Later { public static int F() { return 21; } }"),
-                              false, *env);
+    Main::CompileScriptTokens(
+        u"Later.cs", env->ParserToken(u"class Later { public static int F() { return 21; } }"),
+        false, *env);
     Main::CompileScriptTokens(u"User.cs", user, false, *env);
     ASSERT_NE(env->GetTypeByKeywordQuiet(u"User"), nullptr);
 }
