@@ -51,6 +51,12 @@ RPCManager& RPCManager::GetInstance() {
 
 RPCManager::RPCManager() = default;
 
+void RPCManager::Stop() {
+    isRunning = false;
+    std::lock_guard guard(threadLock_);
+    if (decodeThread_.joinable()) decodeThread_.join();
+}
+
 void RPCManager::Start() {
     isRunning = true;
     std::lock_guard guard(threadLock_);

@@ -78,6 +78,8 @@ public:
     // had ended.
     std::atomic<bool> isRunning{false};
     void Start();
+    // Lowers the flag and waits for the loop to end; never on the decode thread.
+    void Stop();
     bool decodeLoopRunning() const noexcept { return loopRunning_.load(); }
 
     // Counters, for diagnostics.

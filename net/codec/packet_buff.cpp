@@ -22,9 +22,11 @@ struct Pool {
     Pool() { idle.reserve(PacketBuff::PoolMaxCount + 1); }
 };
 
+// Never destroyed: the decode thread may still return buffers while the
+// process ends.
 Pool& pool() {
-    static Pool p;
-    return p;
+    static Pool* const p = new Pool();
+    return *p;
 }
 
 }  // namespace

@@ -43,6 +43,9 @@ protected:
     }
     void TearDown() override {
         if (auto c = client()) c->Close();
+        // The decode loop ends before the test does, so nothing it uses is
+        // torn down under it at exit; a connection starts it again.
+        RPCManager::GetInstance().Stop();
         Main::globalData()->tcpClient = {};
         Main::globalData()->netPlayer = {};
         Main::goWaitting = {};
