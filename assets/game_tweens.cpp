@@ -4,8 +4,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "assets/presentation_messages.h"
+#include "assets/vector_boxing.h"
+#include "core/array.h"
 #include "core/binder.h"
 #include "core/number_text.h"
+#include "engine/effects.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/vectors.h"
@@ -16,6 +20,9 @@ using engine::Node;
 using engine::ui::Label;
 using engine::ui::SpriteWidget;
 using engine::ui::Tween;
+
+using assets::boxed;
+using assets::unboxed;
 
 namespace {
 
@@ -38,14 +45,6 @@ W* lookedUp(Tween& t, bool& looked, W*& source, std::u16string_view error) {
         }
     }
     return source;
-}
-
-Ref<engine::Vector3> boxed(const engine::Float3& f) {
-    return make<engine::Vector3>(f.x, f.y, f.z);
-}
-
-engine::Float3 unboxed(const engine::Vector3& v) {
-    return {v.x, v.y, v.z};
 }
 
 }  // namespace
@@ -147,6 +146,92 @@ void TweenNumber::onUpdate(float factor, bool) {
     setLabelText(prefix + formatInteger(numberAt(from, to, factor)) + suffix);
 }
 
+// ---- TweenMaterialDissolve -------------------------------------------------------
+
+float TweenMaterialDissolve::value() const {
+    return mMat ? mMat->getFloat(kLightPower) : kNoMaterial;
+}
+
+void TweenMaterialDissolve::setValue(float v) {
+    if (!mCached) {
+        mCached = true;
+        const auto* skeleton = node() ? node()->attachment<engine::skeletal::SkeletonPlayer>(
+                                            engine::Search::ActiveDescendants)
+                                      : nullptr;
+        const engine::MeshDrawable* renderer = skeleton ? skeleton->renderer() : nullptr;
+        mMat = renderer ? renderer->sharedMaterial() : nullptr;
+    }
+    if (!mMat) return;
+    mMat->setShader(engine::Shader::find(kDissolveShader));
+    mMat->setFloat(kLightPower, v);
+}
+
+TweenMaterialDissolve& TweenMaterialDissolve::begin(Node& node, float duration, float toValue,
+                                                    float delay) {
+    TweenMaterialDissolve& t = Tween::begin<TweenMaterialDissolve>(node, duration, delay);
+    t.from = t.value();
+    t.to = toValue;
+    return started(t, duration);
+}
+
+void TweenMaterialDissolve::onUpdate(float factor, bool) {
+    setValue(from + (to - from) * std::clamp(factor, 0.0f, 1.0f));
+}
+
+// ---- TweenNumberSprite -----------------------------------------------------------
+
+const std::vector<Ref<SpriteWidget>>& TweenNumberSprite::spriteSource() {
+    if (looked_) return mSource;
+    looked_ = true;
+    if (Node* n = node()) {
+        for (SpriteWidget* s : n->attachments<SpriteWidget>(engine::Search::Descendants))
+            mSource.emplace_back(s);
+        mGrid = Ref<engine::ui::WidgetGrid>(n->attachment<engine::ui::WidgetGrid>());
+    }
+    if (mSource.empty() || !mGrid) {
+        mSource.clear();
+        engine::writeLog(engine::LogSeverity::Error, assets::msg::kNumberSpriteNeeds);
+        setEnabled(false);
+        return mSource;
+    }
+    for (const Ref<SpriteWidget>& s : mSource)
+        if (s->node()) s->node()->setActive(false);
+    mGrid->reposition();
+    return mSource;
+}
+
+void TweenNumberSprite::setCurrentNumber(std::int32_t v) {
+    mCurrentNumer = v;
+    const std::u16string digits = formatInteger(v);
+    const std::vector<Ref<SpriteWidget>>& sprites = spriteSource();
+    for (std::size_t i = 0; i < sprites.size(); ++i) {
+        Node* n = sprites[i]->node();
+        if (!n) continue;
+        const bool shown = i < digits.size();
+        if (shown) {
+            std::u16string name = prefix + digits[i];
+            if (sprites[i]->spriteName() != name) sprites[i]->setSpriteName(std::move(name));
+            sprites[i]->makePixelPerfect();
+        }
+        if (n->activeOwn() != shown) {
+            n->setActive(shown);
+            mGrid->reposition();
+        }
+    }
+}
+
+TweenNumberSprite& TweenNumberSprite::begin(Node& node, float duration, std::int32_t to) {
+    TweenNumberSprite& t = Tween::begin<TweenNumberSprite>(node, duration);
+    t.to = to;
+    return started(t, duration);
+}
+
+void TweenNumberSprite::onUpdate(float factor, bool) {
+    if (spriteSource().empty()) return;
+    const std::int32_t n = TweenNumber::numberAt(from, to, factor);
+    if (n != mCurrentNumer) setCurrentNumber(n);
+}
+
 // ---- Bindings --------------------------------------------------------------------
 
 const HostType& TweenCirclePosition::staticType() {
@@ -232,8 +317,59 @@ const HostType& TweenNumber::staticType() {
     return type;
 }
 
+const HostType& TweenMaterialDissolve::staticType() {
+    using T = TweenMaterialDissolve;
+    static const HostType type = describe<T>(u"", u"TweenMaterialDissolve", [](TypeBuilder<T>& b) {
+        b.guard(&engine::requireMainThread)
+            .base<Tween>()
+            .field(u"from", &T::from)
+            .field(u"to", &T::to)
+            .property(u"value", &T::value, &T::setValue)
+            .property(u"lightPower", &T::value, &T::setValue)
+            .staticMethod(u"Begin",
+                          [](Node& go, float duration, float toValue, float delay) {
+                              return Ref<T>(&T::begin(go, duration, toValue, delay));
+                          })
+            .arg(u"go")
+            .arg(u"duration")
+            .arg(u"toValue")
+            .arg(u"delay");
+    });
+    return type;
+}
+
+const HostType& TweenNumberSprite::staticType() {
+    using T = TweenNumberSprite;
+    static const HostType type = describe<T>(u"", u"TweenNumberSprite", [](TypeBuilder<T>& b) {
+        b.guard(&engine::requireMainThread)
+            .base<Tween>()
+            .field(u"prefix", &T::prefix)
+            .field(u"from", &T::from)
+            .field(u"to", &T::to)
+            .property(u"spriteSource",
+                      [](T& t) {
+                          const auto& sprites = t.spriteSource();
+                          Ref<Array> out = Array::make(SpriteWidget::staticType(), sprites.size());
+                          for (std::size_t i = 0; i < sprites.size(); ++i)
+                              out->set(static_cast<std::int64_t>(i), Var(sprites[i]));
+                          return out;
+                      })
+            .property(u"currentNumber", &T::currentNumber, &T::setCurrentNumber)
+            .staticMethod(u"Begin",
+                          [](Node& go, float duration, std::int32_t to) {
+                              return Ref<T>(&T::begin(go, duration, to));
+                          })
+            .arg(u"go")
+            .arg(u"duration")
+            .arg(u"to");
+    });
+    return type;
+}
+
 }  // namespace zoka
 
+ZOKA_DESCRIBE_AT_START(zoka::TweenMaterialDissolve::staticType())
+ZOKA_DESCRIBE_AT_START(zoka::TweenNumberSprite::staticType())
 ZOKA_DESCRIBE_AT_START(zoka::TweenEulerAngle::staticType())
 ZOKA_DESCRIBE_AT_START(zoka::TweenFillAmount::staticType())
 ZOKA_DESCRIBE_AT_START(zoka::TweenNumber::staticType())

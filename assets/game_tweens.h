@@ -1,7 +1,8 @@
 #pragma once
 // The game's own tweens on the toolkit's tween base: their node on a circle
-// or turning, the fill amount of the sprite on their node, and a number
-// counted in the label on their node.
+// or turning, the fill amount of the sprite on their node, the dissolve
+// value of a skeleton's material, and a number counted in the label on
+// their node or in a row of digit sprites.
 // Each finds its widget once; without one it logs an error and disables
 // itself, and its updates change nothing. The starters take or add the
 // tween, set its ends, and with a duration of 0 or less land on the end at
@@ -9,8 +10,12 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/float3.h"
+#include "engine/render.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/tween.h"
 #include "engine/ui/widget.h"
 
@@ -106,6 +111,80 @@ protected:
 private:
     bool looked_ = false;
     engine::ui::Label* source_ = nullptr;
+};
+
+// The dissolve value ("_LightPower") of the first material of the first
+// skeleton below the tween, looked up on the first write only. The material
+// is shared: every renderer that uses it changes with it. Without one,
+// writes change nothing and reads give 3.
+class TweenMaterialDissolve : public engine::ui::Tween {
+    ZOKA_HOST_CLASS(TweenMaterialDissolve)
+
+public:
+    static constexpr std::string_view kLightPower = "_LightPower";
+    // The content's skeleton dissolve shader, which has "_LightPower".
+    static constexpr std::string_view kDissolveShader = "Skeleton/Dissolve";
+    static constexpr float kNoMaterial = 3.0f;
+
+    float from = 3.0f;
+    float to = 3.0f;
+    bool mCached = false;
+    Ref<engine::Material> mMat;
+
+    TweenMaterialDissolve() = default;
+    // The copy looks its material up again.
+    TweenMaterialDissolve(const TweenMaterialDissolve& other)
+        : Tween(other), from(other.from), to(other.to) {}
+    Ref<engine::Attachment> clone() const override { return make<TweenMaterialDissolve>(*this); }
+    // From the current value to `toValue`, after `delay`.
+    static TweenMaterialDissolve& begin(engine::Node& node, float duration, float toValue,
+                                        float delay);
+
+    float value() const;
+    void setValue(float value);
+    void setStartToCurrentValue() override { from = value(); }
+    void setEndToCurrentValue() override { to = value(); }
+
+protected:
+    // from + (to - from) x f, f clamped to 0..1.
+    void onUpdate(float factor, bool finished) override;
+};
+
+// A number in a row of digit sprites named prefix + digit, laid out by the
+// grid on the tween's node. The sprites are all those below the tween
+// (inactive ones too), in hierarchy order, found on first use and then
+// hidden; a number shows its first digits on the first sprites (a sprite
+// for each digit, as many as there are), the others hidden.
+class TweenNumberSprite : public engine::ui::Tween {
+    ZOKA_HOST_CLASS(TweenNumberSprite)
+
+public:
+    std::u16string prefix = u"num";
+    std::int32_t from = 0;
+    std::int32_t to = 100;
+
+    TweenNumberSprite() = default;
+    // The copy finds its own sprites.
+    TweenNumberSprite(const TweenNumberSprite& other)
+        : Tween(other), prefix(other.prefix), from(other.from), to(other.to) {}
+    Ref<engine::Attachment> clone() const override { return make<TweenNumberSprite>(*this); }
+    // Sets only `to`.
+    static TweenNumberSprite& begin(engine::Node& node, float duration, std::int32_t to);
+
+    // Empty, after the error and with the tween disabled, without sprites or grid.
+    const std::vector<Ref<engine::ui::SpriteWidget>>& spriteSource();
+    std::int32_t currentNumber() const noexcept { return mCurrentNumer; }
+    void setCurrentNumber(std::int32_t v);
+
+protected:
+    // The number of TweenNumber::numberAt, shown when it changed.
+    void onUpdate(float factor, bool finished) override;
+
+private:
+    bool looked_ = false;
+    std::vector<Ref<engine::ui::SpriteWidget>> mSource;
+    Ref<engine::ui::WidgetGrid> mGrid;
+    std::int32_t mCurrentNumer = 0;
 };
 
 }  // namespace zoka

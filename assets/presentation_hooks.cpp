@@ -1,10 +1,12 @@
 #include "assets/presentation_hooks.h"
 
+#include "assets/layering.h"
+
 namespace zoka::assets {
 namespace {
 
 PresentationHooks& installed() {
-    static PresentationHooks hooks;
+    static PresentationHooks hooks = layeringHooks();
     return hooks;
 }
 
@@ -12,6 +14,10 @@ PresentationHooks& installed() {
 
 void installPresentationHooks(const PresentationHooks& hooks) {
     installed() = hooks;
+}
+
+void restorePresentationHooks() {
+    installed() = layeringHooks();
 }
 
 const PresentationHooks& presentationHooks() {

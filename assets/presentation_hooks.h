@@ -1,8 +1,7 @@
 #pragma once
-// What the loaders need of the character and effect components that the
-// render-stage code adds (the layering component and the prefab offset).
-// That code installs the hooks at start; without them an instance has no
-// prefab offset and layering does nothing.
+// What the loaders need of the character and effect components (the
+// layering component and the prefab offset). The hooks are those of
+// assets/layering.h unless a test installs its own.
 
 #include <cstdint>
 #include <optional>
@@ -22,6 +21,8 @@ struct PresentationHooks {
 };
 
 void installPresentationHooks(const PresentationHooks& hooks);
+// Back to the hooks of assets/layering.h.
+void restorePresentationHooks();
 const PresentationHooks& presentationHooks();
 
 // Adds the layering component when the node has none.

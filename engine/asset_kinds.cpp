@@ -62,10 +62,20 @@ Ref<Object> textFromEntry(Content&, const Ref<TextAsset>& entry) {
     return t == AssetType::Text || t == AssetType::Bytes ? entry : Ref<TextAsset>();
 }
 
-const std::array<AssetKind, 3> kKinds = {{
+Ref<Object> builtInTexture(Content& content, std::string_view path) {
+    return content.texture(path);
+}
+
+// Bundles carry no textures yet.
+Ref<Object> noEntry(Content&, const Ref<TextAsset>&) {
+    return {};
+}
+
+const std::array<AssetKind, 4> kKinds = {{
     {&Node::staticType, false, &builtInTemplate, &templateFromEntry},
     {&SoundClip::staticType, true, &builtInClip, &clipFromEntry},
     {&TextAsset::staticType, true, &builtInText, &textFromEntry},
+    {&Texture2::staticType, false, &builtInTexture, &noEntry},
 }};
 
 }  // namespace

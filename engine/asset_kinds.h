@@ -2,13 +2,14 @@
 // The kinds of content the engine loads by type, one row each: the class of
 // its objects, where the built-in resources keep them, how a bundle entry
 // becomes one, and whether the content keeps what it made (engine/content.h).
-// A new kind (textures, say) is a new row here and, when bundles carry it, a
+// A new kind is a new row here and, when bundles carry it, a
 // new entry type in engine/bundle.h.
 //
 //   kind       built-in resources                  bundle entry
 //   template   the code-registered template         "template": its path
 //   clip       a clip registered with the content   "clip": its length
 //   text       a file of engine/resources.h         "text" or "bytes"
+//   texture    a texture registered with the content  (none)
 //
 // A typed load tries the rows in this order and takes the first object whose
 // class the asked type can hold, so a wrong type gives none and Object takes

@@ -36,6 +36,15 @@ std::optional<double> Content::clipLength(std::string_view path) const {
     return it->second;
 }
 
+void Content::addTexture(std::string path, Ref<Texture2> texture) {
+    textures_[std::move(path)] = std::move(texture);
+}
+
+Ref<Texture2> Content::texture(std::string_view path) const {
+    const auto it = textures_.find(path);
+    return it == textures_.end() ? Ref<Texture2>() : it->second;
+}
+
 Ref<Object> Content::load(std::string_view path, const HostType& type) {
     const auto kinds = assetKinds();
     for (std::size_t row = 0; row < kinds.size(); ++row) {

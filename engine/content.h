@@ -3,7 +3,7 @@
 // sources:
 //
 //   built-in resources  templates registered in code (engine/templates.h),
-//                       sound clips registered here, and the text and byte
+//                       sound clips and textures registered here, and the text and byte
 //                       files of the package (engine/resources.h), by path
 //                       such as "Prefab/UI/MessageBox" or "CSV/ST_Char"
 //   bundles             the entries of a bundle (engine/bundle.h), by name
@@ -40,6 +40,7 @@
 #include "core/host_type.h"
 #include "engine/bundle.h"
 #include "engine/load_request.h"
+#include "engine/texture.h"
 
 namespace zoka::engine {
 
@@ -58,6 +59,10 @@ public:
     // already made for the path is let go, so the next load makes the new one.
     void addClip(std::string path, double lengthSeconds);
     std::optional<double> clipLength(std::string_view path) const;
+    // Registers a texture at a built-in path such as "Image/Bg/sky"; the
+    // content holds it, so each load of the path gives this object.
+    void addTexture(std::string path, Ref<Texture2> texture);
+    Ref<Texture2> texture(std::string_view path) const;
 
     // ---- Built-in resources. ----
     Ref<Object> load(std::string_view path, const HostType& type);
@@ -99,6 +104,7 @@ private:
 
     Engine& engine_;
     std::map<std::string, double, std::less<>> clips_;
+    std::map<std::string, Ref<Texture2>, std::less<>> textures_;
     // Keyed by row of assetKinds() and path, or row and the raw entry (which
     // the kept object holds, so the key stays valid).
     std::map<std::pair<std::size_t, std::string>, Ref<Object>> builtIn_;

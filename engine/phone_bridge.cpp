@@ -40,9 +40,8 @@ void PhoneBridge::callStatic(std::string_view className, std::string_view method
 }
 
 bool NativeObject::callBool(std::string_view method) {
-    // The headless phone has no screen notch.
     bridge_->reach(name_, method, method == kNotchQuery);
-    return false;
+    return bridge_->notched_;
 }
 
 void NativeObject::call(std::string_view method) {

@@ -6,7 +6,9 @@
 // from this table:
 //
 //   static field  "currentActivity" of kPlayerClass   the activity object
-//   call          "IsLiuHai" on the activity           false: no screen notch
+//   call          "IsLiuHai" on the activity           whether the screen has a
+//                                                      notch (none at first;
+//                                                      `setNotched` sets it)
 //   call          "finishAffinity" on the activity     nothing
 //   static call   "exit" of "java.lang.System" (code)  the runner ends with
 //                                                      that exit code at the
@@ -63,6 +65,8 @@ public:
                     std::span<const Var> args = {});
 
     const std::vector<std::string>& calls() const noexcept { return calls_; }
+    // The answer to the notch query.
+    void setNotched(bool notched) noexcept { notched_ = notched; }
 
 private:
     friend class NativeObject;
@@ -71,6 +75,7 @@ private:
 
     Engine& engine_;
     std::vector<std::string> calls_;
+    bool notched_ = false;
 };
 
 }  // namespace zoka::engine

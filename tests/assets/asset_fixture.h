@@ -71,7 +71,7 @@ protected:
     }
     ~AssetTest() override {
         reset();
-        assets::installPresentationHooks({});
+        assets::restorePresentationHooks();
     }
 
     static void reset() {

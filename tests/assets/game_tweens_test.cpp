@@ -1,6 +1,6 @@
 // The game's tweens: fill amounts (with a factor beyond the end), numbers in
-// binary32, the starters with a duration of 0, and tweens without their
-// widget.
+// binary32, a skeleton's dissolve value, numbers on digit sprites, the
+// starters with a duration of 0, and tweens without their widget.
 
 #include "assets/game_tweens.h"
 
@@ -9,12 +9,16 @@
 #include <cmath>
 
 #include "core/utf.h"
+#include "engine/effects.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/render.h"
+#include "engine/ui/layout.h"
 
 namespace zoka {
 namespace {
 
+using engine::Node;
 using engine::ui::Label;
 using engine::ui::SpriteWidget;
 
@@ -145,6 +149,125 @@ TEST_F(GameTweens, WithoutTheirWidgetTheyLogAndDisable) {
     node.add<Label>();
     number.sample(1.0f, false);
     EXPECT_EQ(number.labelSource(), nullptr);
+}
+
+// ---- The dissolve of a skeleton's material ----
+
+struct DissolveTween : GameTweens {
+    DissolveTween() {
+        engine::Shader::define(TweenMaterialDissolve::kDissolveShader);
+        material = make<engine::Material>(engine::Shader::define("Test/Skeleton"));
+        material->setFloat(TweenMaterialDissolve::kLightPower, 0.5f);
+        Node& skel = engine.world().create("skel", &engine.world().create("body", &node));
+        skel.add<engine::skeletal::SkeletonPlayer>();
+        skel.add<engine::MeshDrawable>().setSharedMaterial(material);
+        // Another renderer of the same material.
+        engine.world().create("twin").add<engine::MeshDrawable>().setSharedMaterial(material);
+    }
+    float lightPower() const { return material->getFloat(TweenMaterialDissolve::kLightPower); }
+    Ref<engine::Material> material;
+};
+
+struct ClampedDissolve : TweenMaterialDissolve {
+    using TweenMaterialDissolve::onUpdate;
+};
+
+TEST_F(DissolveTween, ReadsGiveThreeUntilTheFirstWriteFindsTheMaterial) {
+    auto& t = static_cast<ClampedDissolve&>(node.add<ClampedDissolve>());
+    EXPECT_EQ(t.value(), 3.0f);  // reading does not look the material up
+    TweenMaterialDissolve::begin(node, 1.0f, 0.0f, 0.25f);
+    EXPECT_EQ(t.from, 3.0f);
+    EXPECT_EQ(t.to, 0.0f);
+    EXPECT_EQ(t.delay, 0.25f);
+    t.onUpdate(0.5f, false);
+    EXPECT_EQ(lightPower(), 1.5f);
+    EXPECT_EQ(t.value(), 1.5f);
+    EXPECT_EQ(material->shader()->name(), TweenMaterialDissolve::kDissolveShader);
+    for (const auto& [factor, power] : {std::pair{2.0f, 0.0f}, {-1.0f, 3.0f}, {0.25f, 2.25f}}) {
+        t.onUpdate(factor, false);
+        EXPECT_EQ(lightPower(), power) << factor;
+    }
+    t.to = 1.0f;
+    t.setEndToCurrentValue();
+    EXPECT_EQ(t.to, 2.25f);
+    t.from = 0.0f;
+    t.setStartToCurrentValue();
+    EXPECT_EQ(t.from, 2.25f);
+}
+
+TEST_F(DissolveTween, WithoutASkeletonWritesDoNothing) {
+    Node& bare = engine.world().create("bare");
+    TweenMaterialDissolve& t = TweenMaterialDissolve::begin(bare, 0.0f, 1.0f, 0.0f);
+    EXPECT_FALSE(t.enabled());
+    EXPECT_EQ(t.value(), 3.0f);
+    EXPECT_EQ(lightPower(), 0.5f);
+    // A starter without duration lands on the end.
+    TweenMaterialDissolve::begin(node, 0.0f, 1.0f, 0.0f);
+    EXPECT_EQ(lightPower(), 1.0f);
+}
+
+// ---- Numbers on digit sprites ----
+
+struct DigitSprites : GameTweens {
+    DigitSprites() {
+        auto atlas = make<engine::ui::Atlas>();
+        for (char16_t d = u'0'; d <= u'9'; ++d)
+            atlas->add(std::u16string(u"num") + d, {10 + (d - u'0'), 20});
+        atlas->add(u"num-", {5, 20});
+        grid = &node.add<engine::ui::WidgetGrid>();
+        grid->cellWidth = 30;
+        for (int i = 0; i < 3; ++i) {
+            Node& digit = engine.world().create("d" + std::to_string(i), &node);
+            SpriteWidget& s = digit.add<SpriteWidget>();
+            s.setAtlas(atlas);
+            sprites.push_back(&s);
+        }
+        sprites[2]->node()->setActive(false);  // inactive ones count too
+    }
+    std::string shown() const {
+        std::string out;
+        for (SpriteWidget* s : sprites)
+            if (s->node()->activeOwn()) out += utf16ToUtf8(s->spriteName()) + " ";
+        return out;
+    }
+    engine::ui::WidgetGrid* grid = nullptr;
+    std::vector<SpriteWidget*> sprites;
+};
+
+TEST_F(DigitSprites, TheFirstDigitsShowOnTheFirstSprites) {
+    TweenNumberSprite& t = TweenNumberSprite::begin(node, 1.0f, 100);
+    t.sample(0.0f, false);  // 0 is the number it starts with: nothing shows
+    EXPECT_EQ(shown(), "");
+    EXPECT_EQ(t.spriteSource().size(), 3u);
+    t.sample(0.5f, false);
+    EXPECT_EQ(shown(), "num5 num0 ");
+    EXPECT_EQ(t.currentNumber(), 50);
+    EXPECT_EQ(sprites[0]->width(), 15);  // pixel-perfect
+    EXPECT_EQ(sprites[1]->node()->localPosition().x, 30.0f);
+    t.setCurrentNumber(1234);
+    EXPECT_EQ(shown(), "num1 num2 num3 ");
+    EXPECT_EQ(sprites[2]->node()->localPosition().x, 60.0f);
+    t.setCurrentNumber(-7);
+    EXPECT_EQ(shown(), "num- num7 ");
+    EXPECT_EQ(sprites[0]->width(), 5);
+    t.prefix = u"big";
+    t.setCurrentNumber(8);
+    EXPECT_EQ(shown(), "big8 ");
+}
+
+TEST_F(DigitSprites, WithoutAGridItLogsAndDisables) {
+    engine::CaptureLogSink log;
+    engine::ScopedLogSink scoped(log);
+    Node& loose = engine.world().create("loose");
+    loose.add<SpriteWidget>();
+    TweenNumberSprite& t = TweenNumberSprite::begin(loose, 1.0f, 9);
+    t.sample(1.0f, false);
+    ASSERT_EQ(log.entries().size(), 1u);
+    EXPECT_EQ(log.entries()[0].text, "TweenNumberSprite needs an UISprite and UIGrid to work with");
+    EXPECT_FALSE(t.enabled());
+    EXPECT_TRUE(t.spriteSource().empty());
+    EXPECT_EQ(t.currentNumber(), 0);
+    EXPECT_TRUE(loose.activeOwn());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Built-in content by path and type: templates, clips and text files, kept
+// Built-in content by path and type: templates, clips, textures and text files, kept
 // while something holds them, and loaded at once or as requests served at
 // the end of the frame.
 
@@ -38,6 +38,7 @@ protected:
         engine.templates().add("Prefab/UI/Box", [](Node&) {});
         engine.templates().add("Interface/Panel", [](Node&) {});
         content.addClip("audio/click", 0.25);
+        content.addTexture("Image/Bg/sky", make<Texture2>(4, 2));
     }
 
     // What a load of `path` as `type` gives: the class's name, or "none".
@@ -60,6 +61,7 @@ TEST_F(ContentTest, ResourcesLoadByPathAndTypeAndAWrongTypeGivesNone) {
     const HostType& clip = SoundClip::staticType();
     const HostType& text = TextAsset::staticType();
     const HostType& any = types::object();
+    const HostType& texture = Texture2::staticType();
     struct Case {
         std::string_view path;
         const HostType* type;
@@ -82,6 +84,10 @@ TEST_F(ContentTest, ResourcesLoadByPathAndTypeAndAWrongTypeGivesNone) {
         {"Interface/Panel", &node, "Node"},
         {"Interface/Panel", &text, "TextAsset"},
         {"Interface/Panel", &any, "Node"},
+        {"Image/Bg/sky", &texture, "Texture2"},
+        {"Image/Bg/sky", &text, "none"},
+        {"Image/Bg/sky", &any, "Texture2"},
+        {"Prefab/UI/Box", &texture, "none"},
         {"Nowhere/Thing", &any, "none"},
         {"audio/Click", &clip, "none"},  // paths match exactly
     };
@@ -96,6 +102,7 @@ TEST_F(ContentTest, ResourcesLoadByPathAndTypeAndAWrongTypeGivesNone) {
     EXPECT_EQ(click->name(), "click");
     EXPECT_EQ(click->length(), 0.25);
     EXPECT_EQ(content.load<TextAsset>("CSV/ST_Char")->text(), u"id,drawing");
+    EXPECT_EQ(content.load<Texture2>("Image/Bg/sky")->width(), 4);
     EXPECT_EQ(log.size(), 0u);
 }
 

@@ -89,6 +89,9 @@ TEST_F(NativeTest, TheHeadlessPhoneHasNoNotchAndRefusesUnknownMembers) {
     PhoneBridge& phone = engine.phone();
     NativeObject activity = phone.staticField(PhoneBridge::kPlayerClass, "currentActivity");
     EXPECT_FALSE(activity.callBool("IsLiuHai"));
+    phone.setNotched(true);
+    EXPECT_TRUE(activity.callBool("IsLiuHai"));
+    phone.setNotched(false);
     activity.call("finishAffinity");
     EXPECT_EQ(errorOf([&] { activity.callBool("HasCutout"); }),
               "no such native member: activity.HasCutout");
@@ -104,7 +107,7 @@ TEST_F(NativeTest, TheHeadlessPhoneHasNoNotchAndRefusesUnknownMembers) {
     EXPECT_FALSE(engine.hasQuit());
     // Only the calls that were made are recorded.
     EXPECT_EQ(phone.calls(), (Lines{"zoka.engine.Player.currentActivity", "activity.IsLiuHai",
-                                    "activity.finishAffinity"}));
+                                    "activity.IsLiuHai", "activity.finishAffinity"}));
 }
 
 TEST_F(NativeTest, ExitStopsTheRunnerAtTheEndOfTheFrameWithItsCode) {

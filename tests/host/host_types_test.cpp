@@ -34,19 +34,18 @@ using enum HostTypeGroup;
 // that starts to resolve fails the test until it leaves this list.
 // clang-format off
 const std::map<HostTypeGroup, std::set<std::u16string_view>> kExpectedMissing = {
-    {Own, {  // 49 keywords
+    {Own, {  // 42 keywords
       // Game shell: the logger and the paths.
       u"Logger", u"DiversePlatformPath",
       // Network: wire types, codecs, pipeline.
       u"PacketBuff", u"RPCHeader", u"SessionID", u"RPCNetID", u"RPCMask", u"NetObject", u"NetGroup",
       u"CRC", u"AHuffman", u"NetCipher", u"DataCipher", u"MiddleFilter", u"RPCManager",
       // Assets, dialogs and presentation.
-      u"RenderTextureRoot", u"SkeletonLayer",
-      u"TextureDissolutionEffect", u"AnimationPerfabScript", u"MusicControl", u"playAnimSE",
-      u"ParabolaScript", u"OneTipsBox", u"OneTipsTop", u"HidePopup", u"UIManager",
+      u"MusicControl", u"playAnimSE",
+      u"OneTipsBox", u"OneTipsTop", u"HidePopup", u"UIManager",
       u"UIManager.PanelType", u"UIButtonMessageEx", u"OneRelicScale", u"OneRelicRiftScale",
       u"CollisionEvents",
-      u"TweenNumberSprite", u"TweenMaterialDissolve", u"MessageBox.OnPopupConfirm",
+      u"MessageBox.OnPopupConfirm",
       u"MessageBox2.OnConfirm", u"MessageBox2.OnCancel",
       // Login, patch and loading; the SDK bridges.
       u"PanelVQLogin", u"PanelVQLogin.AssetContent", u"ServerList", u"PanelConfrimUpdate",
@@ -147,11 +146,11 @@ TEST(HostTypeTable, RowsResolveExceptTheExpectedMissingOnes) {
     }
     // Entries (not keywords) still missing, by group.
     const std::map<HostTypeGroup, std::size_t> counts = {
-        {Own, 50},     {OwnArrays, 2}, {ScriptEngine, 5}, {Engine, 52},
+        {Own, 43},     {OwnArrays, 2}, {ScriptEngine, 5}, {Engine, 52},
         {Toolkit, 67}, {Skeletal, 21}, {Language, 6}};
     EXPECT_EQ(missing, counts);
-    EXPECT_EQ(r.registration.missing.size(), 203u);
-    EXPECT_EQ(r.registration.registered, 391u - 203u);
+    EXPECT_EQ(r.registration.missing.size(), 196u);
+    EXPECT_EQ(r.registration.registered, 391u - 196u);
 }
 
 TEST(HostTypeTable, EveryEnvironmentResolvesEveryResolvableKeywordToItsType) {
