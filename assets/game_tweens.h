@@ -65,6 +65,9 @@ public:
     float from = 1.0f;
     float to = 0.0f;
 
+    TweenFillAmount() = default;
+    // The copy looks its own sprite up.
+    TweenFillAmount(const TweenFillAmount& other) : Tween(other), from(other.from), to(other.to) {}
     Ref<engine::Attachment> clone() const override { return make<TweenFillAmount>(*this); }
     // From the sprite's fill amount to `target`.
     static TweenFillAmount& begin(engine::Node& node, float duration, float target);
@@ -92,6 +95,10 @@ public:
     std::int32_t from = 0;
     std::int32_t to = 100;
 
+    TweenNumber() = default;
+    // The copy looks its own label up.
+    TweenNumber(const TweenNumber& other)
+        : Tween(other), prefix(other.prefix), suffix(other.suffix), from(other.from), to(other.to) {}
     Ref<engine::Attachment> clone() const override { return make<TweenNumber>(*this); }
     // Sets only `to`.
     static TweenNumber& begin(engine::Node& node, float duration, std::int32_t to);

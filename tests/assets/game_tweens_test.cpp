@@ -151,6 +151,20 @@ TEST_F(GameTweens, WithoutTheirWidgetTheyLogAndDisable) {
     EXPECT_EQ(number.labelSource(), nullptr);
 }
 
+TEST_F(GameTweens, ACopyDrivesItsOwnWidgets) {
+    SpriteWidget& sprite = node.add<SpriteWidget>();
+    Label& label = node.add<Label>();
+    TweenFillAmount::begin(node, 1.0f, 0.0f).sample(1.0f, false);
+    TweenNumber::begin(node, 1.0f, 5).sample(1.0f, false);
+    Node& copy = engine.world().instantiate(node);
+    copy.attachment<TweenFillAmount>()->sample(0.0f, false);
+    copy.attachment<TweenNumber>()->sample(0.0f, false);
+    EXPECT_EQ(sprite.fillAmount(), 0.0f);
+    EXPECT_EQ(utf16ToUtf8(label.text()), "+5");
+    EXPECT_EQ(copy.attachment<SpriteWidget>()->fillAmount(), 1.0f);
+    EXPECT_EQ(utf16ToUtf8(copy.attachment<Label>()->text()), "+0");
+}
+
 // ---- The dissolve of a skeleton's material ----
 
 struct DissolveTween : GameTweens {
