@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "assets/render_stages.h"
 #include "engine/sound_source.h"
 #include "engine/world.h"
 #include "host/dyn_scirpt_behaviour.h"
@@ -13,6 +14,7 @@ void addLoginScene(engine::Engine& engine) {
     engine.templates().add("Interface/Prefab/TestBgMap", [](engine::Node& root) {
         root.add<DynScirptBehaviour>().scriptFileName = std::u16string(kLoaderPanel);
     });
+    RenderTextureRoot::registerTemplates(engine.templates());
     engine.scenes().add(std::string(kLoginScene), [](engine::World& world) {
         engine::Node& main = world.create("Main");
         engine::Node& music = world.create("BGM", &main);
