@@ -116,7 +116,14 @@ TEST_F(RenderStages, AStageDestroyedWithItsSceneGivesItsIndexBack) {
     engine.world().destroy(*stageOf(g));
     engine.runFrames(1, 0.02);
     EXPECT_TRUE(RenderTextureRoot::alls.empty());
-    EXPECT_EQ(RenderTextureRoot::NewInstance(&owner1, &shown()), 1);
+    Node& g2 = shown();
+    EXPECT_EQ(RenderTextureRoot::NewInstance(&owner1, &g2), 1);
+    EXPECT_EQ(RenderTextureRoot::NewInstanceParticle(&owner1, &shown()), 1);
+    // The scene goes at once, stages and owner alike.
+    engine.world().destroyScene(stageOf(g2)->scene());
+    EXPECT_TRUE(RenderTextureRoot::alls.empty());
+    EXPECT_FALSE(RenderTextureRoot::showingParticle);
+    EXPECT_TRUE(Main::mDestoryDelay.empty());
 }
 
 TEST_F(RenderStages, AStageFromBeforeAResetLeavesTheNewOwnerOfItsIndexAlone) {

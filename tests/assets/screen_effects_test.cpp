@@ -95,11 +95,11 @@ TEST_F(ScreenEffects, TheFadeInShowsTheScreenThroughTheBlur) {
     std::vector<std::uint8_t> frame(4 * 2 * 4, 200);
     engine::screenFrame().set(4, 2, frame);
     Node& popup = world.create("popup");
-    auto& old = popup.add<engine::ui::TextureWidget>();
+    const Ref<engine::ui::TextureWidget> old(&popup.add<engine::ui::TextureWidget>());
     popup.add<engine::ui::AlphaTween>();
     popup.add<GaussianBlur>();
     engine.runFrames(1, 0.02);
-    EXPECT_FALSE(old.alive());
+    EXPECT_FALSE(old->alive());
     auto* widget = popup.attachment<engine::ui::TextureWidget>();
     ASSERT_NE(widget, nullptr);
     EXPECT_EQ(widget->height(), 721);
