@@ -1,6 +1,7 @@
 #include "assets/effect_behaviours.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "assets/presentation_messages.h"
 #include "assets/resource_manager.h"
@@ -60,7 +61,7 @@ void TextureDissolutionEffect::onFrame() {
     const float progress = mSharedMaterial->getFloat(kProgress);
     float next;
     if (mIsDissolve)
-        next = 1.0f - progress <= d ? 1.0f : progress + d;
+        next = std::abs(1.0f - progress) <= d ? 1.0f : progress + (progress < 1.0f ? d : -d);
     else
         next = progress + (0.0f - progress) * std::clamp(d, 0.0f, 1.0f);
     mSharedMaterial->setFloat(kProgress, next);

@@ -49,6 +49,10 @@ TEST_F(Dissolve, ThePictureCoversTheSpriteAndTheProgressReachesExactlyOne) {
     EXPECT_EQ(progress(), 1.0f);
     engine.runFrames(1, 0.1);
     EXPECT_EQ(progress(), 1.0f);
+    // From beyond 1 it moves back toward 1 by the same step.
+    material->setFloat("_Progress", 1.5f);
+    engine.runFrames(1, 0.1);
+    EXPECT_FLOAT_EQ(progress(), 1.3f);
 }
 
 TEST_F(Dissolve, ReturningTakesAFractionOfWhatIsLeftAndTheMaterialIsShared) {
