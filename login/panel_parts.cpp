@@ -1,0 +1,84 @@
+#include "login/panel_parts.h"
+
+#include "core/utf.h"
+#include "engine/engine.h"
+#include "engine/ui/widget.h"
+#include "shell/logger.h"
+#include "shell/main.h"
+
+namespace zoka::login {
+namespace {
+
+LoginPanelHooks installed;
+
+bool holdsKey(std::u16string_view text) {
+    return text.find(u"MSG_") != std::u16string_view::npos;
+}
+
+}  // namespace
+
+void installLoginPanelHooks(const LoginPanelHooks& hooks) {
+    installed = hooks;
+}
+
+const LoginPanelHooks& loginPanelHooks() {
+    return installed;
+}
+
+const RoleRecords& roleRecords() {
+    static const RoleRecords none;
+    const RoleRecords* records = installed.roleRecords ? installed.roleRecords() : nullptr;
+    return records ? *records : none;
+}
+
+void closePopup(engine::Node& on, engine::Node& mainPanel, std::int32_t tweenGroup) {
+    if (installed.hidePopup) {
+        installed.hidePopup(on, mainPanel, tweenGroup);
+    } else {
+        mainPanel.setActive(false);
+    }
+}
+
+engine::Node* copyTemplate(std::string_view path, engine::Node* parent, const engine::Float3& local,
+                           std::u16string_view warning) {
+    engine::Engine& e = engine::Engine::running();
+    engine::Node* original = e.templates().get(path);
+    if (!original) {
+        Logger::LogWarning(warning);
+        return nullptr;
+    }
+    engine::Node& copy = e.world().instantiate(*original, engine::Float3{0, 0, 5});
+    if (parent && parent->alive()) copy.setParent(parent);
+    copy.setLocalPosition(local);
+    copy.setLocalScale(engine::Float3{1, 1, 1});
+    return &copy;
+}
+
+void dropCopy(engine::Node& copy, std::u16string_view warning) {
+    Logger::LogWarning(warning);
+    Main::DestoryDelay(&copy, 0.0f);
+}
+
+void localizeLabels(engine::Node& root, bool includeInactive) {
+    const auto where = includeInactive ? engine::Search::Descendants
+                                       : engine::Search::ActiveDescendants;
+    GlobalData& store = *Main::globalData();
+    for (engine::ui::Label* label : root.attachments<engine::ui::Label>(where)) {
+        const std::u16string name = utf8ToUtf16(label->node()->name());
+        if (holdsKey(name)) {
+            label->setText(store.GetLocalString(name));
+        } else if (holdsKey(label->text())) {
+            label->setText(store.GetLocalString(label->text()));
+        }
+    }
+}
+
+engine::Color rgb(int r, int g, int b) {
+    return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f};
+}
+
+std::u16string decimal(std::int64_t value) {
+    return utf8ToUtf16(std::to_string(value));
+}
+
+}  // namespace zoka::login

@@ -1,0 +1,73 @@
+#pragma once
+// What the login screen's popups share: copies of the row and tab
+// templates, label localisation, the toolkit colours of 0..255 channels,
+// and the hooks to the parts above them that land separately (the login
+// screen's selection and account panel, the account's role records, and
+// the dialog layer's closing behaviour). Main thread only.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "core/object.h"
+#include "engine/color.h"
+#include "engine/float3.h"
+#include "engine/node.h"
+
+namespace zoka::login {
+
+class PanelUser;
+class ServerList;
+
+// Server id -> "level:head icon:name" of the current account's roles.
+using RoleRecords = std::map<std::int32_t, std::u16string>;
+
+struct LoginPanelHooks {
+    // The login screen's selection (its labels, then applySelectedServer).
+    void (*selectServer)(Ref<ServerList> server) = nullptr;
+    // The login screen's account panel, or none.
+    PanelUser* (*accountPanel)() = nullptr;
+    // The role records of the account store; none reads as no records.
+    const RoleRecords* (*roleRecords)() = nullptr;
+    // Adds the closing behaviour to `on`, which closes `mainPanel` with the
+    // tweens of `tweenGroup`. Without the hook `mainPanel` is deactivated.
+    void (*hidePopup)(engine::Node& on, engine::Node& mainPanel, std::int32_t tweenGroup) = nullptr;
+    // Destroys the closing behaviour of `node`, when it has one.
+    void (*removeHidePopup)(engine::Node& node) = nullptr;
+};
+
+// Installed at start (tests install their own).
+void installLoginPanelHooks(const LoginPanelHooks& hooks);
+const LoginPanelHooks& loginPanelHooks();
+const RoleRecords& roleRecords();
+void closePopup(engine::Node& on, engine::Node& mainPanel, std::int32_t tweenGroup);
+
+// A copy of the built-in template at `path`, made at (0, 0, 5) under
+// `parent` with local position `local` and scale one, with its component T.
+// A missing template or component logs `warning`; a copy without T is
+// queued for destruction (Main.DestoryDelay, delay 0). None then.
+engine::Node* copyTemplate(std::string_view path, engine::Node* parent, const engine::Float3& local,
+                           std::u16string_view warning);
+void dropCopy(engine::Node& copy, std::u16string_view warning);
+template <class T>
+T* newInstance(std::string_view path, engine::Node* parent, const engine::Float3& local,
+               std::u16string_view warning) {
+    engine::Node* copy = copyTemplate(path, parent, local, warning);
+    if (!copy) return nullptr;
+    if (T* t = copy->attachment<T>()) return t;
+    dropCopy(*copy, warning);
+    return nullptr;
+}
+// Every label under `root` (inactive ones only with `includeInactive`):
+// when its object's name holds "MSG_" it shows the localised text of that
+// name, else when its text holds "MSG_" the localised text of the text.
+void localizeLabels(engine::Node& root, bool includeInactive);
+
+// A colour of 0..255 channels, alpha 1.
+engine::Color rgb(int r, int g, int b);
+
+// Decimal text of a 32-bit int.
+std::u16string decimal(std::int64_t value);
+
+}  // namespace zoka::login
