@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/collections.h"
@@ -55,6 +57,18 @@ private:
     }
 };
 
+// Runs a step once, in the frame hook of the next frame, as input handlers
+// run inside a frame.
+class InFrame final : public engine::Behaviour {
+public:
+    std::function<void()> step;
+
+    Ref<engine::Attachment> clone() const override { return make<InFrame>(*this); }
+    void onFrame() override {
+        if (step) std::exchange(step, {})();
+    }
+};
+
 class PanelTest : public ::testing::Test, public MainInFrame {
 protected:
     PanelTest() { reset(); }
@@ -67,6 +81,11 @@ protected:
         login::serverTables().clear();
         login::installLoginPanelHooks({});
         Main::nextShowTipsBoxTime = 0.0f;
+    }
+
+    // `step` inside the next frame.
+    void inFrame(std::function<void()> step) {
+        engine.world().create("inFrame").add<InFrame>().step = std::move(step);
     }
 
     engine::Node& child(engine::Node& parent, const std::string& name) {
