@@ -3,7 +3,6 @@
 #include "core/binder.h"
 #include "engine/clone_map.h"
 #include "engine/engine.h"
-#include "engine/stored_settings.h"
 #include "host/dyn_net_group.h"
 #include "login/panel_messages.h"
 #include "login/panel_parts.h"
@@ -42,23 +41,6 @@ const DynNetGroup* notices() {
 }
 
 }  // namespace
-
-bool CheckIsNewNotice() {
-    engine::StoredSettings& settings = engine::storedSettings();
-    const std::int32_t seen = settings.getInt(u"MaxNoticeNum", 0);
-    const DynNetGroup* group = notices();
-    if (!group) return false;
-    for (std::int32_t i = 0; i < group->Count(); ++i) {
-        const Ref<DynNetObject> o = group->GetChild(i);
-        const std::int32_t m = o ? o->GetInt(u"maxLoginNum", 0) : 0;
-        if (m > seen) {
-            settings.setInt(u"MaxNoticeNum", m);
-            settings.save();
-            return true;
-        }
-    }
-    return false;
-}
 
 // ---- A tab button ---------------------------------------------------------------------------
 

@@ -21,11 +21,6 @@
 
 namespace zoka::login {
 
-// Whether a notice is new to this player: the first notice, in the
-// group's order, whose "maxLoginNum" is above the stored "MaxNoticeNum"
-// stores its number (saved) and answers true. No notice data is false.
-bool CheckIsNewNotice();
-
 class OneNoticeButton final : public engine::Behaviour {
     ZOKA_HOST_CLASS(OneNoticeButton)
 

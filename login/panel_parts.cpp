@@ -3,6 +3,8 @@
 #include "core/utf.h"
 #include "engine/engine.h"
 #include "engine/ui/widget.h"
+#include "login/panel_vq_login.h"
+#include "login/user_system.h"
 #include "shell/logger.h"
 #include "shell/main.h"
 
@@ -26,9 +28,12 @@ const LoginPanelHooks& loginPanelHooks() {
 }
 
 const RoleRecords& roleRecords() {
-    static const RoleRecords none;
-    const RoleRecords* records = installed.roleRecords ? installed.roleRecords() : nullptr;
-    return records ? *records : none;
+    return UserSystem::loginedAccountLvAndHeadicon;
+}
+
+PanelVQLogin* loginScreen() {
+    auto* screen = dynamic_cast<PanelVQLogin*>(Main::panelVQLogin.get());
+    return screen && screen->alive() ? screen : nullptr;
 }
 
 void closePopup(engine::Node& on, engine::Node& mainPanel, std::int32_t tweenGroup) {

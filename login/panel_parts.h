@@ -1,9 +1,9 @@
 #pragma once
-// What the login screen's popups share: copies of the row and tab
-// templates, label localisation, the toolkit colours of 0..255 channels,
-// and the hooks to the parts above them that land separately (the login
-// screen's selection and account panel, the account's role records, and
-// the dialog layer's closing behaviour). Main thread only.
+// What the login screen's popups share: the live login screen, the
+// account's role records, copies of the row and tab templates, label
+// localisation, the toolkit colours of 0..255 channels, and the hooks to
+// what lands separately (the login screen's account panel and the dialog
+// layer's closing behaviour). Main thread only.
 
 #include <cstdint>
 #include <map>
@@ -18,18 +18,14 @@
 namespace zoka::login {
 
 class PanelUser;
-class ServerList;
+class PanelVQLogin;
 
 // Server id -> "level:head icon:name" of the current account's roles.
 using RoleRecords = std::map<std::int32_t, std::u16string>;
 
 struct LoginPanelHooks {
-    // The login screen's selection (its labels, then applySelectedServer).
-    void (*selectServer)(Ref<ServerList> server) = nullptr;
     // The login screen's account panel, or none.
     PanelUser* (*accountPanel)() = nullptr;
-    // The role records of the account store; none reads as no records.
-    const RoleRecords* (*roleRecords)() = nullptr;
     // Adds the closing behaviour to `on`, which closes `mainPanel` with the
     // tweens of `tweenGroup`. Without the hook `mainPanel` is deactivated.
     void (*hidePopup)(engine::Node& on, engine::Node& mainPanel, std::int32_t tweenGroup) = nullptr;
@@ -40,7 +36,10 @@ struct LoginPanelHooks {
 // Installed at start (tests install their own).
 void installLoginPanelHooks(const LoginPanelHooks& hooks);
 const LoginPanelHooks& loginPanelHooks();
+// UserSystem's records of the current account.
 const RoleRecords& roleRecords();
+// The live login screen (Main.panelVQLogin), or none.
+PanelVQLogin* loginScreen();
 void closePopup(engine::Node& on, engine::Node& mainPanel, std::int32_t tweenGroup);
 
 // A copy of the built-in template at `path`, made at (0, 0, 5) under

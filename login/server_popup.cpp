@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "login/panel_messages.h"
 #include "login/panel_parts.h"
+#include "login/panel_vq_login.h"
 #include "login/reply_xml.h"
 #include "shell/logger.h"
 #include "shell/main.h"
@@ -150,7 +151,7 @@ void OneServerInfo::setServerList(Ref<ServerList> server) {
 }
 
 void OneServerInfo::OnClick() {
-    if (const auto select = loginPanelHooks().selectServer) select(mServerList);
+    if (PanelVQLogin* screen = loginScreen()) screen->setSelectServer(mServerList);
     if (PanelServerList* popup = PanelServerList::instance()) closePopup(*node(), *popup->node(), 1);
 }
 

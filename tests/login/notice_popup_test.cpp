@@ -3,6 +3,7 @@
 #include "engine/stored_settings.h"
 #include "host/dyn_net_group.h"
 #include "login/panel_messages.h"
+#include "login/panel_vq_login.h"
 #include "tests/login/panel_fixture.h"
 
 namespace zoka::test {
@@ -222,13 +223,14 @@ TEST_F(NoticeTest, TheStoredCounterMarksEachNewerNoticeOnce) {
     engine::storedSettings().setInt(u"MaxNoticeNum", 5);
     setNotices({notice(1, "a", "\"maxLoginNum\":3"), notice(2, "b", "\"maxLoginNum\":8"),
                 notice(3, "c", "\"maxLoginNum\":9")});
-    EXPECT_TRUE(login::CheckIsNewNotice());
+    auto screen = make<login::PanelVQLogin>();
+    EXPECT_TRUE(screen->CheckIsNewNotice());
     EXPECT_EQ(engine::storedSettings().getInt(u"MaxNoticeNum"), 8);
-    EXPECT_TRUE(login::CheckIsNewNotice());
+    EXPECT_TRUE(screen->CheckIsNewNotice());
     EXPECT_EQ(engine::storedSettings().getInt(u"MaxNoticeNum"), 9);
-    EXPECT_FALSE(login::CheckIsNewNotice());
+    EXPECT_FALSE(screen->CheckIsNewNotice());
     Main::globalData()->SetObject(u"NewNotice", Var());
-    EXPECT_FALSE(login::CheckIsNewNotice());
+    EXPECT_FALSE(screen->CheckIsNewNotice());
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "login/horse_light.h"
 #include "login/panel_parts.h"
 #include "login/server_list.h"
+#include "login/user_system.h"
 #include "tests/shell/main_in_frame.h"
 
 namespace zoka::test {
@@ -80,6 +81,9 @@ protected:
         Main::globalData()->SetObject(u"NewNotice", Var());
         login::serverTables().clear();
         login::installLoginPanelHooks({});
+        login::UserSystem::loginedAccountLvAndHeadicon.clear();
+        Main::panelVQLogin = {};
+        Main::ServerId = 0;
         Main::nextShowTipsBoxTime = 0.0f;
     }
 

@@ -1,6 +1,8 @@
 #include "login/server_popup.h"
 
 #include "login/panel_messages.h"
+#include "login/panel_vq_login.h"
+#include "login/user_system.h"
 #include "tests/login/panel_fixture.h"
 
 namespace zoka::test {
@@ -12,7 +14,7 @@ using login::OneServerSelect;
 using login::PanelServerList;
 using login::ServerList;
 
-login::RoleRecords roles;
+login::RoleRecords& roles = login::UserSystem::loginedAccountLvAndHeadicon;
 Lines hookCalls;
 
 Ref<ServerList> server(int id, int state, int group, const char* groupName) {
@@ -29,12 +31,6 @@ protected:
     ServerPopupTest() {
         roles.clear();
         hookCalls.clear();
-        login::LoginPanelHooks hooks;
-        hooks.roleRecords = [] { return static_cast<const login::RoleRecords*>(&roles); };
-        hooks.selectServer = [](Ref<ServerList> s) {
-            hookCalls.push_back("select " + std::to_string(s->Id));
-        };
-        login::installLoginPanelHooks(hooks);
         engine.templates().add(std::string(OneServerSelect::kTemplate), [this](Node& root) {
             auto& tab = root.add<OneServerSelect>();
             tab.labelName = Ref<engine::ui::Label>(&label(root, "label"));
@@ -233,12 +229,16 @@ TEST_F(ServerPopupTest, ARowShowsStateIdNameAndRole) {
 
 TEST_F(ServerPopupTest, ARowClickSelectsItsServerAndClosesThePopup) {
     fixtureList();
+    auto& screen = engine.world().create("PanelVQLogin").add<login::PanelVQLogin>();
+    EXPECT_EQ(login::loginScreen(), &screen);
     PanelServerList& p = popup();
     p.node()->setActive(true);
     engine.runFrames(1, 0.0);
     OneServerInfo* row = p.gridServerInfo->node()->children()[0]->attachment<OneServerInfo>();
     row->node()->send("OnClick");
-    EXPECT_EQ(hookCalls, (Lines{"select 3"}));
+    ASSERT_NE(screen.selectServer(), nullptr);
+    EXPECT_EQ(screen.selectServer()->Id, 3);
+    EXPECT_EQ(Main::ServerId, 3);
     EXPECT_FALSE(p.node()->activeOwn());  // no closing behaviour installed: closed at once
 
     login::LoginPanelHooks hooks = login::loginPanelHooks();
@@ -247,10 +247,12 @@ TEST_F(ServerPopupTest, ARowClickSelectsItsServerAndClosesThePopup) {
     };
     login::installLoginPanelHooks(hooks);
     p.node()->setActive(true);
-    engine.runFrames(1, 0.0);
+    tab(p, 2)->cbSelect->click();
+    engine.runFrames(10, 0.05);
     row = p.gridServerInfo->node()->children().back()->attachment<OneServerInfo>();
     row->OnClick();
-    EXPECT_EQ(hookCalls.back(), "hide OneServerInfo2147483644 PanelServerList 1");
+    EXPECT_EQ(hookCalls, (Lines{"hide OneServerInfo2147483635 PanelServerList 1"}));
+    EXPECT_EQ(screen.selectServer()->Id, 12);
     EXPECT_TRUE(p.node()->activeOwn());
 }
 
