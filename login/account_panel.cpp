@@ -79,6 +79,21 @@ void PanelUser::onStart() {
     touch(ipLoginPassword);
 }
 
+void PanelUser::onDestroy() {
+    for (auto* n : {&goBack, &goLoginButtonAuto, &goLoginButtonLogin, &goLoginButtonChangePW,
+                    &goAccountListbox, &gameObjectBox})
+        *n = {};
+    for (auto* f : {&ipLoginAccount, &ipLoginPassword, &ipRegisterAccount, &ipRegisterPW1,
+                    &ipRegisterPW2, &ipPasswordOld, &ipPasswordNew1, &ipPasswordNew2,
+                    &ipPasswordAccount})
+        *f = {};
+    tpPos = {};
+    spriteTitle = {};
+    cbLoginSelect = {};
+    cbSavePW = {};
+    gridAccountList = {};
+}
+
 void PanelUser::onEnable() {
     if (const auto remove = loginPanelHooks().removeHidePopup) remove(*node());
     slideHome();

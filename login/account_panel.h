@@ -75,6 +75,8 @@ public:
 protected:
     void onStart() override;
     void onEnable() override;
+    // Lets go of the widgets, whose wired calls hold this panel.
+    void onDestroy() override;
 
 private:
     void slideHome();

@@ -58,6 +58,17 @@ OneNoticeButton* OneNoticeButton::NewInstance(Node* parent, std::int32_t newsInd
     return button;
 }
 
+void OneNoticeButton::onWake() {
+    wireToggle(cbSelect.get(), *this, "OnSelectChange");
+}
+
+void OneNoticeButton::onDestroy() {
+    labelName = {};
+    cbSelect = {};
+    spriteTypeIcon = {};
+    labelTime = {};
+}
+
 void OneNoticeButton::setNewsIndex(std::int32_t index) {
     if (mNewsIndex != index) mNewsIndex = index;
 }

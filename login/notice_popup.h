@@ -46,6 +46,12 @@ public:
     void SetTypeIcon(std::int32_t type);
     // The toggle's change: the colour of the name, and when on the notice shown.
     void OnSelectChange(const Var& on);
+
+protected:
+    void onWake() override;
+    // Lets go of the widgets, so the toggle's call and this button do not
+    // hold each other.
+    void onDestroy() override;
 };
 
 class PanelNotice final : public engine::Behaviour {

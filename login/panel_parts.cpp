@@ -78,6 +78,13 @@ void localizeLabels(engine::Node& root, bool includeInactive) {
     }
 }
 
+void wireToggle(engine::ui::Toggle* toggle, engine::Behaviour& target, std::string name) {
+    if (!toggle) return;
+    for (const engine::ui::BehaviourCall& c : toggle->onChange)
+        if (c.target.get() == &target && c.name == name) return;
+    toggle->onChange.push_back({Ref<engine::Behaviour>(&target), std::move(name)});
+}
+
 engine::Color rgb(int r, int g, int b) {
     return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f};
 }

@@ -14,6 +14,7 @@
 #include "engine/color.h"
 #include "engine/float3.h"
 #include "engine/node.h"
+#include "engine/ui/controls.h"
 
 namespace zoka::login {
 
@@ -62,6 +63,12 @@ T* newInstance(std::string_view path, engine::Node* parent, const engine::Float3
 // when its object's name holds "MSG_" it shows the localised text of that
 // name, else when its text holds "MSG_" the localised text of the text.
 void localizeLabels(engine::Node& root, bool includeInactive);
+
+// Has `toggle` call the handler `name` of `target` on each change, once.
+// The tabs wire their own toggles when they wake rather than in their
+// templates: a wired call holds its target, and a template that never
+// wakes could not let go of it.
+void wireToggle(engine::ui::Toggle* toggle, engine::Behaviour& target, std::string name);
 
 // A colour of 0..255 channels, alpha 1.
 engine::Color rgb(int r, int g, int b);

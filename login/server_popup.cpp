@@ -73,6 +73,16 @@ OneServerSelect* OneServerSelect::NewInstance(Node* parent, std::int32_t serverI
     return tab;
 }
 
+void OneServerSelect::onWake() {
+    wireToggle(cbSelect.get(), *this, "OnSelectChange");
+}
+
+void OneServerSelect::onDestroy() {
+    labelName = {};
+    cbSelect = {};
+    mAllServerInfos.clear();
+}
+
 void OneServerSelect::setServerIndex(std::int32_t index) {
     if (mServerIndex == index) return;
     mServerIndex = index;

@@ -53,6 +53,12 @@ public:
     // The object's name and the label's text (nothing when unchanged).
     void setServerIndex(std::int32_t index);
     void OnSelectChange(const Var& on);
+
+protected:
+    void onWake() override;
+    // Lets go of the widgets, so the toggle's call and this tab do not hold
+    // each other.
+    void onDestroy() override;
 };
 
 class OneServerInfo final : public engine::Behaviour {

@@ -44,7 +44,6 @@ protected:
             b.spriteTypeIcon = Ref<engine::ui::SpriteWidget>(&icon);
             auto& toggle = child(root, "toggle").add<engine::ui::Toggle>();
             toggle.group = 3;
-            toggle.onChange.push_back({Ref<engine::Behaviour>(&b), "OnSelectChange"});
             b.cbSelect = Ref<engine::ui::Toggle>(&toggle);
         });
     }

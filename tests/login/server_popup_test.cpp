@@ -36,7 +36,6 @@ protected:
             tab.labelName = Ref<engine::ui::Label>(&label(root, "label"));
             auto& toggle = child(root, "toggle").add<engine::ui::Toggle>();
             toggle.group = 7;
-            toggle.onChange.push_back({Ref<engine::Behaviour>(&tab), "OnSelectChange"});
             tab.cbSelect = Ref<engine::ui::Toggle>(&toggle);
         });
         engine.templates().add(std::string(OneServerInfo::kTemplate), [this](Node& root) {
