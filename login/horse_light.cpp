@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/random_source.h"
 #include "host/dyn_scirpt_behaviour.h"
+#include "shell/host_values.h"
 #include "shell/main.h"
 
 namespace zoka::login {
@@ -231,6 +232,12 @@ void PanelVQWorldHorseLight::OnHideMsg() {
 
 namespace {
 
+// A list scripts passed; none is the null-reference error.
+const List& present(const List* list) {
+    if (!list) throwError(ErrorKind::NullReference);
+    return *list;
+}
+
 std::vector<std::u16string> texts(const List& list) {
     std::vector<std::u16string> out;
     for (const Var& v : list.items()) {
@@ -253,6 +260,7 @@ const HostType& PanelVQHorseLight::OneHorseLight::staticType() {
 const HostType& PanelVQHorseLight::staticType() {
     static const HostType type = describe<PanelVQHorseLight>(
         u"", u"PanelVQHorseLight", [](TypeBuilder<PanelVQHorseLight>& b) {
+            const HostType* list = &hostListType<std::u16string>();
             b.guard(&engine::requireMainThread)
                 .base<engine::Behaviour>()
                 .field(u"msg", &PanelVQHorseLight::msg)
@@ -266,17 +274,14 @@ const HostType& PanelVQHorseLight::staticType() {
                 .staticProperty(u"mInstance",
                                 [] { return Ref<PanelVQHorseLight>(mInstance()); })
                 .staticMethod(u"AddHorseLight",
-                              [](const Ref<List>& msgs, const Ref<List>& icons) {
-                                  if (!msgs) throwError(ErrorKind::NullReference);
-                                  const auto m = texts(*msgs);
+                              [](const List* msgs, const List* icons) {
                                   const auto i = icons ? texts(*icons) : std::vector<std::u16string>();
-                                  AddHorseLight(m, i);
+                                  AddHorseLight(texts(present(msgs)), i);
                               })
+                .params({list, list})
                 .staticMethod(u"AddHorseLight",
-                              [](const Ref<List>& msgs) {
-                                  if (!msgs) throwError(ErrorKind::NullReference);
-                                  AddHorseLight(texts(*msgs));
-                              })
+                              [](const List* msgs) { AddHorseLight(texts(present(msgs))); })
+                .params({list})
                 .staticMethod(u"AddHorseLight",
                               [](const std::u16string& msg) { AddHorseLight(msg); })
                 .staticMethod(u"CallClearHorseLight", &PanelVQHorseLight::CallClearHorseLight)
