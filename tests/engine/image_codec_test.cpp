@@ -45,8 +45,12 @@ const Bytes kSmall = {255, 0,   0,   255, 0, 255, 0, 255, 0,  0,  255, 255,
 
 Bytes solid(std::int32_t width, std::int32_t height, std::uint8_t r, std::uint8_t g,
             std::uint8_t b) {
-    Bytes out;
-    for (std::int32_t i = 0; i < width * height; ++i) out.insert(out.end(), {r, g, b, 255});
+    Bytes out(static_cast<std::size_t>(width * height) * 4, 255);
+    for (std::size_t i = 0; i < out.size(); i += 4) {
+        out[i] = r;
+        out[i + 1] = g;
+        out[i + 2] = b;
+    }
     return out;
 }
 

@@ -146,6 +146,7 @@ std::vector<std::uint8_t> header() {
 
 std::vector<std::uint8_t> withHeader(std::initializer_list<std::uint8_t> body) {
     std::vector<std::uint8_t> out = header();
+    out.reserve(out.size() + body.size());
     out.insert(out.end(), body);
     return out;
 }
