@@ -69,7 +69,7 @@ class PanelWaitLink : public engine::Behaviour {
     ZOKA_HOST_CLASS(PanelWaitLink)
 
 public:
-    static inline float fTimeout = 0.0f;
+    static inline float fTimeout = 10.0f;
     // Shown or hidden by `Main::ShowWaiting`.
     Ref<engine::Node> goContent;
 

@@ -27,6 +27,7 @@
 #include "host/script_host.h"
 #include "net/network_objects.h"
 #include "shell/startup_links.h"
+#include "ui/dialogs.h"
 
 namespace {
 
@@ -107,6 +108,7 @@ int main(int argc, char** argv) {
     engine::Engine engine(time);
     net::installNetworkObjects();
     installScriptHost();
+    ui::installDialogs();
     StartupHooks startup;
     startup.decryptBytes = &ResourceManager::DecryptBytes;
     installStartupHooks(startup);

@@ -34,27 +34,19 @@ using enum HostTypeGroup;
 // that starts to resolve fails the test until it leaves this list.
 // clang-format off
 const std::map<HostTypeGroup, std::set<std::u16string_view>> kExpectedMissing = {
-    {Own, {  // 42 keywords
+    {Own, {  // 28 keywords
       // Game shell: the logger and the paths.
       u"Logger", u"DiversePlatformPath",
       // Network: wire types, codecs, pipeline.
       u"PacketBuff", u"RPCHeader", u"SessionID", u"RPCNetID", u"RPCMask", u"NetObject", u"NetGroup",
       u"CRC", u"AHuffman", u"NetCipher", u"DataCipher", u"MiddleFilter", u"RPCManager",
-      // Assets, dialogs and presentation.
-      u"MusicControl", u"playAnimSE",
-      u"OneTipsBox", u"OneTipsTop", u"HidePopup", u"UIManager",
-      u"UIManager.PanelType", u"UIButtonMessageEx", u"OneRelicScale", u"OneRelicRiftScale",
-      u"CollisionEvents",
-      u"MessageBox.OnPopupConfirm",
-      u"MessageBox2.OnConfirm", u"MessageBox2.OnCancel",
       // Login, patch and loading; the SDK bridges.
       u"PanelVQLogin", u"PanelVQLogin.AssetContent", u"ServerList", u"PanelConfrimUpdate",
       u"PanelDownloadAndLoading", u"PanelUser", u"UserSystem", u"LoginHash", u"PanelVQHorseLight",
       u"PanelVQHorseLight.OneHorseLight", u"PanelVQWorldHorseLight", u"KestravSDK", u"IAPApple"
     }},
-    {OwnArrays, {  // 2 keywords
-      // Arrays of the behaviour and of presentation types; no two-dimensional arrays yet.
-      u"UIButtonMessageEx[]",
+    {OwnArrays, {  // 1 keyword
+      // No two-dimensional arrays yet.
       u"DynScirptBehaviour [,]"
     }},
     {ScriptEngine, {  // 5 keywords
@@ -146,11 +138,11 @@ TEST(HostTypeTable, RowsResolveExceptTheExpectedMissingOnes) {
     }
     // Entries (not keywords) still missing, by group.
     const std::map<HostTypeGroup, std::size_t> counts = {
-        {Own, 43},     {OwnArrays, 2}, {ScriptEngine, 5}, {Engine, 52},
+        {Own, 29},     {OwnArrays, 1}, {ScriptEngine, 5}, {Engine, 52},
         {Toolkit, 67}, {Skeletal, 21}, {Language, 6}};
     EXPECT_EQ(missing, counts);
-    EXPECT_EQ(r.registration.missing.size(), 196u);
-    EXPECT_EQ(r.registration.registered, 391u - 196u);
+    EXPECT_EQ(r.registration.missing.size(), 181u);
+    EXPECT_EQ(r.registration.registered, 391u - 181u);
 }
 
 TEST(HostTypeTable, EveryEnvironmentResolvesEveryResolvableKeywordToItsType) {
@@ -181,8 +173,8 @@ TEST(HostTypeTable, ResolvedTypesHaveTheBindingKindOfTheirRow) {
         EXPECT_EQ(dynamic_cast<RegHelper_DeleAction*>(binding) != nullptr, isDelegate);
         delegates += isDelegate ? 1 : 0;
     }
-    // The script events and the event listener's; the dialogs' come later.
-    EXPECT_EQ(delegates, kScriptEventCount + 1);
+    // The script events, the event listener's and the box buttons' three.
+    EXPECT_EQ(delegates, kScriptEventCount + 1 + 3);
 }
 
 TEST(HostTypeTable, TwoSpellingsNameOneType) {

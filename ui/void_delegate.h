@@ -1,0 +1,13 @@
+#pragma once
+// Delegate types without arguments or result, by their full name
+// ("MessageBox+OnPopupConfirm"), made once for the process.
+
+#include <string_view>
+
+#include "core/host_type.h"
+
+namespace zoka::ui {
+
+const HostType& voidDelegateType(std::u16string_view fullName);
+
+}  // namespace zoka::ui
