@@ -6,18 +6,18 @@
 #include "engine/clone_map.h"
 #include "engine/engine.h"
 #include "engine/physics.h"
-#include "host/dyn_scirpt_behaviour.h"
 #include "shell/logger.h"
 #include "ui/void_delegate.h"
 
 namespace zoka {
 namespace {
 
-// The "ProcessNetwork" script's function with int arguments; skipped
-// without that behaviour.
+// The "ProcessNetwork" script's function with int arguments, through the
+// script host's hook; skipped without that behaviour.
 template <class... Ints>
 void reportToNetwork(std::u16string_view funName, Ints... values) {
-    DynScirptBehaviour* dsb = DynScirptBehaviour::DsbProcessNetwork();
+    const auto processNetwork = scriptHostHooks().processNetwork;
+    ScriptBehaviourLink* dsb = processNetwork ? processNetwork() : nullptr;
     if (!dsb) return;
     const Var args[] = {Var(static_cast<std::int32_t>(values))...};
     dsb->MemberCall(funName, args);
