@@ -7,6 +7,7 @@
 #include "engine/world.h"
 #include "host/dyn_scirpt_behaviour.h"
 #include "shell/main.h"
+#include "ui/music.h"
 
 namespace zoka::client {
 
@@ -18,7 +19,8 @@ void addLoginScene(engine::Engine& engine) {
     engine.scenes().add(std::string(kLoginScene), [](engine::World& world) {
         engine::Node& main = world.create("Main");
         engine::Node& music = world.create("BGM", &main);
-        music.add<engine::SoundSource>();
+        music.add<MusicControl>().musicSource =
+            Ref<engine::SoundSource>(&music.add<engine::SoundSource>());
         engine::Node& sounds = world.create("AudioSource", &main);
         sounds.add<engine::SoundSource>();
         Main& behaviour = main.add<Main>();

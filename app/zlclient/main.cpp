@@ -27,6 +27,7 @@
 #include "host/script_host.h"
 #include "net/network_objects.h"
 #include "shell/startup_links.h"
+#include "ui/dialog_templates.h"
 #include "ui/dialogs.h"
 
 namespace {
@@ -109,6 +110,7 @@ int main(int argc, char** argv) {
     net::installNetworkObjects();
     installScriptHost();
     ui::installDialogs();
+    ui::addDialogTemplates(engine.templates());
     StartupHooks startup;
     startup.decryptBytes = &ResourceManager::DecryptBytes;
     installStartupHooks(startup);

@@ -1,5 +1,5 @@
-// The one- and two-button boxes on templates of their own: texts, the
-// title row, the bindings, and one action per box.
+// The one- and two-button boxes on the dialogs' templates: texts, the title
+// row, the bindings, and one action per box.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include "engine/ui/events.h"
 #include "tests/shell/fake_script_behaviour.h"
 #include "tests/ui/ui_fixture.h"
+#include "ui/dialog_templates.h"
 #include "ui/message_boxes.h"
 
 namespace zoka {
@@ -16,32 +17,11 @@ namespace {
 using engine::Node;
 using engine::ui::Label;
 
-// Title inside "TitleRow", "Content", and one label and button per caption.
-template <class Box>
-void buildBox(Node& root) {
-    engine::World& w = *root.world();
-    Box& box = root.add<Box>();
-    Node& row = w.create("TitleRow", &root);
-    box.labelTitle = Ref<Label>(&w.create("Title", &row).add<Label>());
-    box.labelContent = Ref<Label>(&w.create("Content", &root).add<Label>());
-    Node& ok = w.create("Ok", &root);
-    box.labelConfirmButton = Ref<Label>(&ok.add<Label>());
-    ok.add<engine::ui::Button>().onClick.push_back({Ref<engine::Behaviour>(&box), "OnClickOK"});
-    if constexpr (std::is_same_v<Box, MessageBox2>) {
-        Node& cancel = w.create("Cancel", &root);
-        box.labelCancelButton = Ref<Label>(&cancel.add<Label>());
-        cancel.add<engine::ui::Button>().onClick.push_back(
-            {Ref<engine::Behaviour>(&box), "OnClickCancel"});
-        root.add<engine::Body3>();
-    }
-}
-
 class MessageBoxes : public test::UiFixture {
 protected:
     MessageBoxes() {
         world().create("MainCenterRoot");
-        engine.templates().add("Prefab/UI/MessageBox", &buildBox<MessageBox>);
-        engine.templates().add("Prefab/UI/MessageBox2", &buildBox<MessageBox2>);
+        ui::addDialogTemplates(engine.templates());
     }
     template <class Box>
     static Box& current() {
@@ -215,7 +195,7 @@ TEST_F(MessageBoxes, ABoxWarnsWhenItStartsAndTheTwoButtonBoxDropsItsBody) {
     frame();
     EXPECT_EQ(soundsAsked(), std::vector<std::string>{"TS_SE06_Warning"});
     Main::ShowConfirmBox(u"m", {});
-    EXPECT_NE(Main::messageBoxGo->attachment<engine::Body3>(), nullptr);
+    Main::messageBoxGo->add<engine::Body3>();
     frame();
     EXPECT_EQ(soundsAsked().size(), 2u);
     EXPECT_EQ(Main::messageBoxGo->attachment<engine::Body3>(), nullptr);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "engine/random_source.h"
 #include "engine/ui/stock_tweens.h"
@@ -200,17 +201,16 @@ TEST_F(LoadingOverlay, TheBackgroundNeverRepeatsTwiceInARow) {
     EXPECT_TRUE(picturesShown().empty());
     engine::randomSource().initState(12345);
     PanelVQLoading::ShowLoading();
-    std::set<std::string> seen;
-    for (int i = 0; i < 200; ++i) {
-        if (i % 2 == 0)
-            PanelVQLoading::ForceChangeBg();
-        else
-            PanelVQLoading::HideLoading(), PanelVQLoading::ShowLoading();
+    // Forced changes and hides (each hide draws one) in turn.
+    for (int i = 0; i < 100; ++i) {
+        PanelVQLoading::ForceChangeBg();
+        PanelVQLoading::HideLoading();
+        PanelVQLoading::ShowLoading();
     }
     ASSERT_EQ(picturesShown().size(), 200u);
     for (std::size_t i = 1; i < picturesShown().size(); ++i)
         EXPECT_NE(picturesShown()[i], picturesShown()[i - 1]) << i;
-    seen.insert(picturesShown().begin(), picturesShown().end());
+    const std::set<std::string> seen(picturesShown().begin(), picturesShown().end());
     EXPECT_EQ(seen, (std::set<std::string>{"Login/LoginBg0.jpg", "Login/LoginBg1.jpg",
                                            "Login/LoginBg2.jpg", "Login/LoginBg3.jpg",
                                            "Login/LoginBg4.jpg"}));
