@@ -58,7 +58,7 @@ void panelWait(Node& root) {
         tween.addOnFinished(engine::ui::BehaviourCall{Ref<engine::Behaviour>(&panel),
                                                       "TweenTo" + std::to_string(k)});
         tween.setEnabled(k == 0);
-        panel.tweens[static_cast<std::size_t>(k)] = Ref<engine::ui::Tween>(&tween);
+        panel.dots[static_cast<std::size_t>(k)] = Ref<Node>(&dot);
     }
 }
 

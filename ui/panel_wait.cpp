@@ -11,15 +11,16 @@ namespace {
 
 using engine::ui::Tween;
 
-void setActive(const Ref<Tween>& tween, bool active) {
-    if (tween && tween->alive()) tween->node()->setActive(active);
-}
-
 }  // namespace
 
 void PanelWait::remapRefs(const engine::CloneMap& map) {
     PanelWaitLink::remapRefs(map);
-    for (Ref<Tween>& tween : tweens) tween = map.map(tween);
+    for (Ref<engine::Node>& dot : dots) dot = Ref<engine::Node>(map.node(dot.get()));
+}
+
+Tween* PanelWait::tween(int k) const {
+    const Ref<engine::Node>& dot = dots[static_cast<std::size_t>(k % kDots)];
+    return dot && dot->alive() ? dot->attachment<Tween>() : nullptr;
 }
 
 void PanelWait::onWake() {
@@ -39,9 +40,10 @@ void PanelWait::onFrame() {
 void PanelWait::TweenTo(int k, Tween& finished) {
     if (finished.alive()) finished.node()->setActive(false);
     finished.resetToBeginning();
-    const Ref<Tween>& next = tweens[static_cast<std::size_t>((k + 1) % kDots)];
-    if (next && next->alive()) next->playForward();
-    setActive(tweens[static_cast<std::size_t>((k + 3) % kDots)], true);
+    if (Tween* next = tween(k + 1)) next->playForward();
+    if (const Ref<engine::Node>& shown = dots[static_cast<std::size_t>((k + 3) % kDots)];
+        shown && shown->alive())
+        shown->setActive(true);
 }
 
 void PanelWait::tweenEnded(int k, const Var& tween) {

@@ -10,6 +10,8 @@
 
 #include <array>
 
+#include "engine/node.h"
+
 #include "engine/ui/tween.h"
 #include "shell/ui_links.h"
 
@@ -23,12 +25,16 @@ public:
     static constexpr int kDots = 8;
 
     PanelWait() = default;
-    PanelWait(const PanelWait& other) : PanelWaitLink(other), tweens(other.tweens) {}
+    PanelWait(const PanelWait& other) : PanelWaitLink(other), dots(other.dots) {}
     Ref<engine::Attachment> clone() const override { return make<PanelWait>(*this); }
     void remapRefs(const engine::CloneMap& map) override;
 
-    // `tween0` .. `tween7`.
-    std::array<Ref<engine::ui::Tween>, kDots> tweens;
+    // The objects of `tween0` .. `tween7`. The objects, not the tweens: a
+    // tween's end call holds this behaviour, and a hold back would be a
+    // cycle that outlives both.
+    std::array<Ref<engine::Node>, kDots> dots;
+    // The tween of dot `k`, none when its object is gone or has none.
+    engine::ui::Tween* tween(int k) const;
     // Unscaled seconds left.
     float mTimeout = kNever;
 

@@ -34,7 +34,7 @@ protected:
                 tween.setEnabled(false);
                 tween.addOnFinished(engine::ui::BehaviourCall{Ref<engine::Behaviour>(&panel),
                                                               "TweenTo" + std::to_string(k)});
-                panel.tweens[static_cast<std::size_t>(k)] = Ref<engine::ui::Tween>(&tween);
+                panel.dots[static_cast<std::size_t>(k)] = Ref<Node>(&dot);
             }
         });
     }
@@ -91,7 +91,7 @@ TEST_F(WaitingOverlay, ATimeOutOfZeroOrLessNeverRunsOut) {
 TEST_F(WaitingOverlay, TheDotsPassTheRingOn) {
     PanelWait::fTimeout = 0.0f;
     PanelWait& mask = loneMask();
-    const auto dot = [&](int k) { return mask.tweens[static_cast<std::size_t>(k)]; };
+    const auto dot = [&](int k) { return mask.tween(k); };
     dot(0)->playForward();
     engine.runFrames(3, 0.1);
     // Dot 0 ended: hidden and rewound; dot 1 plays; dot 3 shows.
@@ -100,7 +100,7 @@ TEST_F(WaitingOverlay, TheDotsPassTheRingOn) {
     EXPECT_TRUE(dot(1)->enabled());
     EXPECT_TRUE(dot(3)->node()->activeOwn());
     dot(3)->node()->setActive(false);
-    mask.TweenTo7(Var(dot(7)));
+    mask.TweenTo7(Var(Ref<engine::ui::Tween>(dot(7))));
     EXPECT_TRUE(dot(0)->enabled());
     EXPECT_TRUE(dot(2)->node()->activeOwn());
     EXPECT_FALSE(dot(7)->node()->activeOwn());
