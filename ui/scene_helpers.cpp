@@ -211,6 +211,7 @@ const HostType& CollisionEvents::staticType() {
     static const HostType type = describe<C>(u"", u"CollisionEvents", [](TypeBuilder<C>& b) {
         b.guard(&engine::requireMainThread)
             .base<engine::Behaviour>()
+            .ctor<>()
             .field(u"mDsb", &C::mDsb)
             .field(u"mStrFuncName", &C::mStrFuncName)
             .field(u"mParameterNum", &C::mParameterNum)
@@ -242,6 +243,7 @@ const HostType& OneRelicScale::staticType() {
     static const HostType type = describe<R>(u"", u"OneRelicScale", [](TypeBuilder<R>& b) {
         b.guard(&engine::requireMainThread)
             .base<engine::Behaviour>()
+            .ctor<>()
             .field(u"mFloorPos", &R::mFloorPos)
             .field(u"mType", &R::mType)
             .field(u"mState", &R::mState)
@@ -262,6 +264,7 @@ const HostType& OneRelicRiftScale::staticType() {
     static const HostType type = describe<R>(u"", u"OneRelicRiftScale", [](TypeBuilder<R>& b) {
         b.guard(&engine::requireMainThread)
             .base<engine::Behaviour>()
+            .ctor<>()
             .field(u"mFloorPos", &R::mFloorPos)
             .field(u"bHaveTrigger", &R::bHaveTrigger)
             .method(u"SetRelicRiftFloorData",
