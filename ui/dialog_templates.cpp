@@ -80,10 +80,10 @@ void tipsTop(Node& root) {
 void loading(Node& root) {
     engine::World& w = *root.world();
     PanelVQLoading& panel = root.add<PanelVQLoading>();
-    panel.texBg = Ref<engine::ui::TextureWidget>(
-        &w.create("Bg", &root).add<engine::ui::TextureWidget>());
-    panel.processBarFront = Ref<engine::ui::BasicSprite>(
-        &w.create("Bar", &root).add<engine::ui::SpriteWidget>());
+    panel.texBg =
+        Ref<engine::ui::TextureWidget>(&w.create("Bg", &root).add<engine::ui::TextureWidget>());
+    panel.processBarFront =
+        Ref<engine::ui::BasicSprite>(&w.create("Bar", &root).add<engine::ui::SpriteWidget>());
 }
 
 }  // namespace

@@ -121,8 +121,9 @@ void MessageBox::onStart() {
 }
 
 const engine::BehaviourTable& MessageBox::table() const {
-    static const engine::BehaviourTable t =
-        engine::BehaviourTable::Builder<MessageBox>().message("OnClickOK", &MessageBox::OnClickOK).build();
+    static const engine::BehaviourTable t = engine::BehaviourTable::Builder<MessageBox>()
+                                                .message("OnClickOK", &MessageBox::OnClickOK)
+                                                .build();
     return t;
 }
 
@@ -197,10 +198,11 @@ void MessageBox2::onStart() {
 }
 
 const engine::BehaviourTable& MessageBox2::table() const {
-    static const engine::BehaviourTable t = engine::BehaviourTable::Builder<MessageBox2>()
-                                                .message("OnClickOK", &MessageBox2::OnClickOK)
-                                                .message("OnClickCancel", &MessageBox2::OnClickCancel)
-                                                .build();
+    static const engine::BehaviourTable t =
+        engine::BehaviourTable::Builder<MessageBox2>()
+            .message("OnClickOK", &MessageBox2::OnClickOK)
+            .message("OnClickCancel", &MessageBox2::OnClickCancel)
+            .build();
     return t;
 }
 

@@ -141,8 +141,9 @@ void playAnimSE::playMessage(const Var& soundName) {
 }
 
 const engine::BehaviourTable& playAnimSE::table() const {
-    static const engine::BehaviourTable t =
-        engine::BehaviourTable::Builder<playAnimSE>().message("play", &playAnimSE::playMessage).build();
+    static const engine::BehaviourTable t = engine::BehaviourTable::Builder<playAnimSE>()
+                                                .message("play", &playAnimSE::playMessage)
+                                                .build();
     return t;
 }
 
@@ -171,7 +172,8 @@ const HostType& MusicControl::staticType() {
             .field(u"track2Volumn", &M::track2Volumn)
             .field(u"track2Playing", &M::track2Playing)
             .method(u"PlayNormalBGM", &M::PlayNormalBGM)
-            .method(u"PlayBattleBGM", [](M& m, engine::SoundClip* ac) { m.PlayBattleBGM(Clip(ac)); })
+            .method(u"PlayBattleBGM",
+                    [](M& m, engine::SoundClip* ac) { m.PlayBattleBGM(Clip(ac)); })
             .method(u"PlayWinBGM", &M::PlayWinBGM)
             .method(u"PlayLoseBGM", &M::PlayLoseBGM)
             .method(u"PlayChouBaoBaoBGM", &M::PlayChouBaoBaoBGM)
@@ -185,13 +187,14 @@ const HostType& MusicControl::staticType() {
 }
 
 const HostType& playAnimSE::staticType() {
-    static const HostType type = describe<playAnimSE>(u"", u"playAnimSE", [](TypeBuilder<playAnimSE>& b) {
-        b.guard(&engine::requireMainThread)
-            .base<engine::Behaviour>()
-            .method(u"play", [](playAnimSE& p, const Ref<String>& name) {
-                p.play(name ? name->view() : std::u16string_view());
-            });
-    });
+    static const HostType type =
+        describe<playAnimSE>(u"", u"playAnimSE", [](TypeBuilder<playAnimSE>& b) {
+            b.guard(&engine::requireMainThread)
+                .base<engine::Behaviour>()
+                .method(u"play", [](playAnimSE& p, const Ref<String>& name) {
+                    p.play(name ? name->view() : std::u16string_view());
+                });
+        });
     return type;
 }
 

@@ -56,12 +56,18 @@ void UIManager::remapRefs(const engine::CloneMap& map) {
 
 Node* UIManager::group(PanelType panelType) const {
     switch (panelType) {
-        case PanelType::Main: return live(goPanelMain);
-        case PanelType::Battle: return live(goPanelBattle);
-        case PanelType::Other: return live(goAllMainPanel);
-        case PanelType::Pop: return live(goAllPopPanel);
-        case PanelType::Turorial: return live(goPanelTutorial);
-        case PanelType::Map: return texMap && texMap->alive() ? texMap->node() : nullptr;
+        case PanelType::Main:
+            return live(goPanelMain);
+        case PanelType::Battle:
+            return live(goPanelBattle);
+        case PanelType::Other:
+            return live(goAllMainPanel);
+        case PanelType::Pop:
+            return live(goAllPopPanel);
+        case PanelType::Turorial:
+            return live(goPanelTutorial);
+        case PanelType::Map:
+            return texMap && texMap->alive() ? texMap->node() : nullptr;
     }
     return nullptr;
 }
@@ -155,8 +161,9 @@ void HidePopup::onFrame() {
 }
 
 const engine::BehaviourTable& HidePopup::table() const {
-    static const engine::BehaviourTable t =
-        engine::BehaviourTable::Builder<HidePopup>().message("OnClick", &HidePopup::OnClick).build();
+    static const engine::BehaviourTable t = engine::BehaviourTable::Builder<HidePopup>()
+                                                .message("OnClick", &HidePopup::OnClick)
+                                                .build();
     return t;
 }
 
@@ -164,37 +171,37 @@ const engine::BehaviourTable& HidePopup::table() const {
 
 const HostType& hostEnumType(UIManager::PanelType) {
     using T = UIManager::PanelType;
-    static const HostType type =
-        describe<T>(u"", u"UIManager+PanelType", [](TypeBuilder<T>& b) {
-            b.value(u"Main", T::Main)
-                .value(u"Battle", T::Battle)
-                .value(u"Other", T::Other)
-                .value(u"Pop", T::Pop)
-                .value(u"Turorial", T::Turorial)
-                .value(u"Map", T::Map);
-        });
+    static const HostType type = describe<T>(u"", u"UIManager+PanelType", [](TypeBuilder<T>& b) {
+        b.value(u"Main", T::Main)
+            .value(u"Battle", T::Battle)
+            .value(u"Other", T::Other)
+            .value(u"Pop", T::Pop)
+            .value(u"Turorial", T::Turorial)
+            .value(u"Map", T::Map);
+    });
     return type;
 }
 
 const HostType& UIManager::staticType() {
-    static const HostType type = describe<UIManager>(u"", u"UIManager", [](TypeBuilder<UIManager>& b) {
-        b.guard(&engine::requireMainThread)
-            .base<engine::Behaviour>()
-            .field(u"goPanelMain", &UIManager::goPanelMain)
-            .field(u"goPanelMainCenter", &UIManager::goPanelMainCenter)
-            .field(u"goPanelMainLeft", &UIManager::goPanelMainLeft)
-            .field(u"goPanelMainRight", &UIManager::goPanelMainRight)
-            .field(u"goPanelBattle", &UIManager::goPanelBattle)
-            .field(u"goAllMainPanel", &UIManager::goAllMainPanel)
-            .field(u"goAllPopPanel", &UIManager::goAllPopPanel)
-            .field(u"goPanelTutorial", &UIManager::goPanelTutorial)
-            .field(u"goAllLeftPanel", &UIManager::goAllLeftPanel)
-            .field(u"goAllRightPanel", &UIManager::goAllRightPanel)
-            .field(u"texMap", &UIManager::texMap)
-            .staticProperty(u"instance", [] { return UIManager::instance; })
-            .staticMethod(u"ShowPanel", &UIManager::ShowPanel)
-            .staticMethod(u"HidePanel", &UIManager::HidePanel);
-    });
+    static const HostType type =
+        describe<UIManager>(u"", u"UIManager", [](TypeBuilder<UIManager>& b) {
+            b.guard(&engine::requireMainThread)
+                .base<engine::Behaviour>()
+                .field(u"goPanelMain", &UIManager::goPanelMain)
+                .field(u"goPanelMainCenter", &UIManager::goPanelMainCenter)
+                .field(u"goPanelMainLeft", &UIManager::goPanelMainLeft)
+                .field(u"goPanelMainRight", &UIManager::goPanelMainRight)
+                .field(u"goPanelBattle", &UIManager::goPanelBattle)
+                .field(u"goAllMainPanel", &UIManager::goAllMainPanel)
+                .field(u"goAllPopPanel", &UIManager::goAllPopPanel)
+                .field(u"goPanelTutorial", &UIManager::goPanelTutorial)
+                .field(u"goAllLeftPanel", &UIManager::goAllLeftPanel)
+                .field(u"goAllRightPanel", &UIManager::goAllRightPanel)
+                .field(u"texMap", &UIManager::texMap)
+                .staticProperty(u"instance", [] { return UIManager::instance; })
+                .staticMethod(u"ShowPanel", &UIManager::ShowPanel)
+                .staticMethod(u"HidePanel", &UIManager::HidePanel);
+        });
     return type;
 }
 
@@ -213,19 +220,20 @@ const HostType& HidePopup::beginHideType() {
 }
 
 const HostType& HidePopup::staticType() {
-    static const HostType type = describe<HidePopup>(u"", u"HidePopup", [](TypeBuilder<HidePopup>& b) {
-        b.guard(&engine::requireMainThread)
-            .base<engine::Behaviour>()
-            .field(u"mainPanel", &HidePopup::mainPanel)
-            .field(u"tweenGroup", &HidePopup::tweenGroup)
-            .field(u"isTutorialDisableClick", &HidePopup::isTutorialDisableClick)
-            .field(u"isDestoryAfterHide", &HidePopup::isDestoryAfterHide)
-            .field(u"beginHide", &HidePopup::beginHide)
-            .fieldType(HidePopup::beginHideType())
-            .field(u"isStart", &HidePopup::isStart)
-            .method(u"hide", &HidePopup::hide)
-            .method(u"ForceDisable", &HidePopup::ForceDisable);
-    });
+    static const HostType type =
+        describe<HidePopup>(u"", u"HidePopup", [](TypeBuilder<HidePopup>& b) {
+            b.guard(&engine::requireMainThread)
+                .base<engine::Behaviour>()
+                .field(u"mainPanel", &HidePopup::mainPanel)
+                .field(u"tweenGroup", &HidePopup::tweenGroup)
+                .field(u"isTutorialDisableClick", &HidePopup::isTutorialDisableClick)
+                .field(u"isDestoryAfterHide", &HidePopup::isDestoryAfterHide)
+                .field(u"beginHide", &HidePopup::beginHide)
+                .fieldType(HidePopup::beginHideType())
+                .field(u"isStart", &HidePopup::isStart)
+                .method(u"hide", &HidePopup::hide)
+                .method(u"ForceDisable", &HidePopup::ForceDisable);
+        });
     return type;
 }
 

@@ -30,8 +30,8 @@ PanelVQLoading* PanelVQLoading::live() {
 void PanelVQLoading::ShowLoading() {
     if (!live()) {
         mSelfInstance = nullptr;
-        engine::Node* go =
-            ui::copyTemplate("Prefab/UI/PanelVQLoading", engine::Float3{0.0f, 0.0f, -5.0f}, nullptr);
+        engine::Node* go = ui::copyTemplate("Prefab/UI/PanelVQLoading",
+                                            engine::Float3{0.0f, 0.0f, -5.0f}, nullptr);
         if (!go) return;
         go->setLocalPosition(engine::Float3{0.0f, 0.0f, -1.1f});
         mSelfInstance = Ref<PanelVQLoading>(go->attachment<PanelVQLoading>());

@@ -66,13 +66,14 @@ const engine::BehaviourTable& PanelWait::table() const {
 }
 
 const HostType& PanelWait::staticType() {
-    static const HostType type = describe<PanelWait>(u"", u"PanelWait", [](TypeBuilder<PanelWait>& b) {
-        b.guard(&engine::requireMainThread)
-            .base<PanelWaitLink>()
-            .field(u"goContent", &PanelWait::goContent)
-            .field(u"mTimeout", &PanelWait::mTimeout)
-            .staticField(u"fTimeout", &PanelWaitLink::fTimeout);
-    });
+    static const HostType type =
+        describe<PanelWait>(u"", u"PanelWait", [](TypeBuilder<PanelWait>& b) {
+            b.guard(&engine::requireMainThread)
+                .base<PanelWaitLink>()
+                .field(u"goContent", &PanelWait::goContent)
+                .field(u"mTimeout", &PanelWait::mTimeout)
+                .staticField(u"fTimeout", &PanelWaitLink::fTimeout);
+        });
     return type;
 }
 

@@ -218,9 +218,12 @@ const HostType& CollisionEvents::staticType() {
             .field(u"mParameters", &C::mParameters)
             .fieldType(List::typeOf(types::object()))
             .method(u"SetCallback", [](C& c, Text f, Dsb dsb) { c.SetCallback(t(f), dsb); })
-            .method(u"SetCallback", [](C& c, Text f, Dsb dsb, Obj a) { c.SetCallback(t(f), dsb, {a}); })
             .method(u"SetCallback",
-                    [](C& c, Text f, Dsb dsb, Obj a, Obj b2) { c.SetCallback(t(f), dsb, {a, b2}); })
+                    [](C& c, Text f, Dsb dsb, Obj a) { c.SetCallback(t(f), dsb, {a}); })
+            .method(u"SetCallback",
+                    [](C& c, Text f, Dsb dsb, Obj a, Obj b2) {
+                        c.SetCallback(t(f), dsb, {a, b2});
+                    })
             .method(u"SetCallback",
                     [](C& c, Text f, Dsb dsb, Obj a, Obj b2, Obj c3) {
                         c.SetCallback(t(f), dsb, {a, b2, c3});

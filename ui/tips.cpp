@@ -66,8 +66,7 @@ OneShowText* OneShowText::NewInstance(Node* parent, const Float3& pos, std::u16s
     auto* self = go->attachment<OneShowText>();
     if (!self) return refused<OneShowText>(go, "OneShowText:NewInstance faild,create faild");
     auto* player = go->attachment<engine::ClipPlayer>();
-    if (!player)
-        return refused<OneShowText>(go, "OneShowText:NewInstance faild,animation == null");
+    if (!player) return refused<OneShowText>(go, "OneShowText:NewInstance faild,animation == null");
     if (!player->state(ani))
         return refused<OneShowText>(
             go, "OneShowText:NewInstance faild,not contain ani " + std::string(ani));
@@ -81,8 +80,9 @@ void OneShowText::OnAniEnd() {
 }
 
 const engine::BehaviourTable& OneShowText::table() const {
-    static const engine::BehaviourTable t =
-        engine::BehaviourTable::Builder<OneShowText>().message("OnAniEnd", &OneShowText::OnAniEnd).build();
+    static const engine::BehaviourTable t = engine::BehaviourTable::Builder<OneShowText>()
+                                                .message("OnAniEnd", &OneShowText::OnAniEnd)
+                                                .build();
     return t;
 }
 
@@ -153,7 +153,9 @@ std::u16string_view t(Text s) {
 const HostType& OneShowText::staticType() {
     static const HostType type =
         describe<OneShowText>(u"", u"OneShowText", [](TypeBuilder<OneShowText>& b) {
-            b.guard(&engine::requireMainThread).base<engine::Behaviour>().field(u"Text", &OneShowText::Text);
+            b.guard(&engine::requireMainThread)
+                .base<engine::Behaviour>()
+                .field(u"Text", &OneShowText::Text);
         });
     return type;
 }

@@ -41,8 +41,9 @@ TEST_F(MessageBoxes, TextsFollowTheTextRule) {
         std::string shown;
     };
     const Case cases[] = {
-        {u"MSG_HELLO", "Hello"},  {u"A_MSG_B", "Middle"},   {u"_HELLO", "Under"},
-        {u"A_B", "A_B"},          {u"plain", "plain"},      {u"MSG_NONE", "MSG_NONE"},
+        {u"MSG_HELLO", "Hello"},     {u"A_MSG_B", "Middle"},
+        {u"_HELLO", "Under"},        {u"A_B", "A_B"},
+        {u"plain", "plain"},         {u"MSG_NONE", "MSG_NONE"},
         {u"MSG_LINES", "one\\ntwo"},
     };
     for (const Case& c : cases) {
@@ -91,7 +92,8 @@ TEST_F(MessageBoxes, TheTitleRowShowsOnlyWithATitle) {
 
 TEST_F(MessageBoxes, ButtonsRunTheirActionOrScriptFunctionThenClose) {
     std::vector<std::string> ran;
-    Main::ShowConfirmBox(u"m", [&] { ran.push_back("ok"); }, [&] { ran.push_back("cancel"); });
+    Main::ShowConfirmBox(
+        u"m", [&] { ran.push_back("ok"); }, [&] { ran.push_back("cancel"); });
     Ref<Node> box = Main::messageBoxGo;
     click("Cancel");
     EXPECT_EQ(ran, std::vector<std::string>{"cancel"});
@@ -113,7 +115,8 @@ TEST_F(MessageBoxes, ButtonsRunTheirActionOrScriptFunctionThenClose) {
 
 TEST_F(MessageBoxes, TheLastSetUpDecidesTheBinding) {
     std::vector<std::string> ran;
-    Main::ShowConfirmBox(u"m", [&] { ran.push_back("ok"); }, [&] { ran.push_back("cancel"); });
+    Main::ShowConfirmBox(
+        u"m", [&] { ran.push_back("ok"); }, [&] { ran.push_back("cancel"); });
     MessageBox2& box = current<MessageBox2>();
     box.SetStrOnCancel(u"OnNo");
     box.OnClickCancel();
@@ -132,7 +135,8 @@ TEST_F(MessageBoxes, TheLastSetUpDecidesTheBinding) {
 TEST_F(MessageBoxes, ABoxRunsOneActionHoweverOftenItIsClicked) {
     int paid = 0;
     int cancelled = 0;
-    Main::ShowConfirmBox(u"pay?", [&] { ++paid; }, [&] { ++cancelled; });
+    Main::ShowConfirmBox(
+        u"pay?", [&] { ++paid; }, [&] { ++cancelled; });
     const Ref<Node> twice = Main::messageBoxGo;
     // Clicks in one frame, before the box is destroyed at its end.
     click("Ok", twice);

@@ -45,10 +45,11 @@ protected:
     PanelGroups() {
         Node& go = world().create("UIRoot");
         manager = Ref<UIManager>(&go.add<UIManager>());
-        for (auto [field, name] :
-             {std::pair{&UIManager::goPanelMain, "Main"}, std::pair{&UIManager::goPanelBattle, "Battle"},
-              std::pair{&UIManager::goAllMainPanel, "Other"}, std::pair{&UIManager::goAllPopPanel, "Pop"},
-              std::pair{&UIManager::goPanelTutorial, "Tutorial"}}) {
+        for (auto [field, name] : {std::pair{&UIManager::goPanelMain, "Main"},
+                                   std::pair{&UIManager::goPanelBattle, "Battle"},
+                                   std::pair{&UIManager::goAllMainPanel, "Other"},
+                                   std::pair{&UIManager::goAllPopPanel, "Pop"},
+                                   std::pair{&UIManager::goPanelTutorial, "Tutorial"}}) {
             Node& group = world().create(name, &go);
             group.setActive(false);
             (*manager).*field = Ref<Node>(&group);
@@ -57,7 +58,8 @@ protected:
         map.setActive(false);
         manager->texMap = Ref<engine::ui::TextureWidget>(&map.add<engine::ui::TextureWidget>());
         frame();
-        ForTestScript::setPlatform({.processorCount = {}, .sleep = [](std::chrono::milliseconds) {}});
+        ForTestScript::setPlatform(
+            {.processorCount = {}, .sleep = [](std::chrono::milliseconds) {}});
     }
     ~PanelGroups() override {
         DynScirptBehaviour::Init();
@@ -69,9 +71,9 @@ protected:
 
 TEST_F(PanelGroups, EachTypeShowsAndHidesItsGroup) {
     EXPECT_EQ(UIManager::instance, manager);
-    const std::pair<Type, const char*> groups[] = {{Type::Main, "Main"},   {Type::Battle, "Battle"},
-                                                   {Type::Other, "Other"}, {Type::Pop, "Pop"},
-                                                   {Type::Turorial, "Tutorial"}, {Type::Map, "Map"}};
+    const std::pair<Type, const char*> groups[] = {
+        {Type::Main, "Main"}, {Type::Battle, "Battle"},     {Type::Other, "Other"},
+        {Type::Pop, "Pop"},   {Type::Turorial, "Tutorial"}, {Type::Map, "Map"}};
     for (const auto& [type, name] : groups) {
         SCOPED_TRACE(name);
         Node& group = groupNode(type);
@@ -140,8 +142,9 @@ class Receiver final : public engine::Behaviour {
 public:
     Ref<engine::Attachment> clone() const override { return make<Receiver>(*this); }
     const engine::BehaviourTable& table() const override {
-        static const engine::BehaviourTable t =
-            engine::BehaviourTable::Builder<Receiver>().message("OnPick", &Receiver::onPick).build();
+        static const engine::BehaviourTable t = engine::BehaviourTable::Builder<Receiver>()
+                                                    .message("OnPick", &Receiver::onPick)
+                                                    .build();
         return t;
     }
     void onPick(const Var& v) {
@@ -196,8 +199,8 @@ protected:
         hider = Ref<HidePopup>(&popup.add<HidePopup>());
         hider->mainPanel = panel;
         hider->tweenGroup = 3;
-        hider->beginHide = Delegate::forCallable(HidePopup::beginHideType(),
-                                                 make<Step>([this] { ++begun; }));
+        hider->beginHide =
+            Delegate::forCallable(HidePopup::beginHideType(), make<Step>([this] { ++begun; }));
         frame();
     }
     Ref<Node> panel;

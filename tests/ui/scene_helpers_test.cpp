@@ -91,7 +91,8 @@ TEST_F(SceneHelpers, SixArgumentsCallNothingAndNoBehaviourOnlyWarns) {
     log.clear();
     touch(events, true);
     ASSERT_EQ(errors().size(), 1u);
-    EXPECT_EQ(errors()[0].text.rfind("DynScirptBehaviour is null\xE2\x80\xA6\xE2\x80\xA6 at ", 0), 0u);
+    EXPECT_EQ(errors()[0].text.rfind("DynScirptBehaviour is null\xE2\x80\xA6\xE2\x80\xA6 at ", 0),
+              0u);
 }
 
 // ---- Relic tiles --------------------------------------------------------------------------------
@@ -102,14 +103,12 @@ TEST_F(SceneHelpers, RelicFloorDataArmsTheReports) {
         bool collision, trigger;
     };
     const Case cases[] = {
-        {2, 0, 0, true, false},  // an event not yet done
-        {0, 0, 0, false, true},  // no event
-        {2, 1, 0, false, true},  // the event done
-        {0, 1, 0, false, true},  // no event, a state anyway
-        {0, 0, 1, false, false}, // a wall
-        {2, 0, 1, false, false},
-        {2, 1, 1, false, false},
-        {-1, 0, 0, false, false},
+        {2, 0, 0, true, false},   // an event not yet done
+        {0, 0, 0, false, true},   // no event
+        {2, 1, 0, false, true},   // the event done
+        {0, 1, 0, false, true},   // no event, a state anyway
+        {0, 0, 1, false, false},  // a wall
+        {2, 0, 1, false, false}, {2, 1, 1, false, false}, {-1, 0, 0, false, false},
     };
     OneRelicScale& floor = tile<OneRelicScale>("Floor");
     for (const Case& c : cases) {
@@ -117,8 +116,10 @@ TEST_F(SceneHelpers, RelicFloorDataArmsTheReports) {
                      std::to_string(c.floorType));
         // Each case starts from a tile whose reports were armed.
         floor.bHaveCollision = floor.bHaveTrigger = true;
-        floor.SetRelicFloorData(data({{u"pos", 9}, {u"eventType", c.eventType},
-                                      {u"eventState", c.eventState}, {u"floorType", c.floorType}})
+        floor.SetRelicFloorData(data({{u"pos", 9},
+                                      {u"eventType", c.eventType},
+                                      {u"eventState", c.eventState},
+                                      {u"floorType", c.floorType}})
                                     .get());
         EXPECT_EQ(floor.mFloorPos, 9);
         EXPECT_EQ(floor.bHaveCollision, c.collision);
@@ -165,7 +166,9 @@ TEST_F(SceneHelpers, RiftTilesReportAnItemToTake) {
     const Case cases[] = {{3, 0, 0, true}, {0, 0, 0, false}, {3, 1, 0, false}, {3, 0, 1, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.itemId);
-        rift.SetRelicRiftFloorData(data({{u"pos", 2}, {u"itemId", c.itemId}, {u"state", c.state},
+        rift.SetRelicRiftFloorData(data({{u"pos", 2},
+                                         {u"itemId", c.itemId},
+                                         {u"state", c.state},
                                          {u"floorType", c.floorType}})
                                        .get());
         touch(rift, true);

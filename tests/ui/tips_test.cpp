@@ -75,10 +75,18 @@ TEST_F(Tips, BackgroundsGrowThirtyForEachLineBeyondTwo) {
         std::int32_t printed, fontSize, height;
     };
     const Case cases[] = {
-        {0, 16, 96},   {16, 16, 96},   {32, 16, 96},  {48, 16, 126}, {56, 16, 141},
-        {33, 16, 97},  {47, 16, 124},  {-50, 16, 96},
+        {0, 16, 96},
+        {16, 16, 96},
+        {32, 16, 96},
+        {48, 16, 126},
+        {56, 16, 141},
+        {33, 16, 97},
+        {47, 16, 124},
+        {-50, 16, 96},
         // A size of 0 or less counts as 96.
-        {192, 0, 96},  {288, 0, 126},  {288, -4, 126},
+        {192, 0, 96},
+        {288, 0, 126},
+        {288, -4, 126},
         // The ratio is held, so the height stays an integer.
         {INT_MAX, 1, 96 + 30 * 65534},
     };
@@ -119,7 +127,8 @@ TEST_F(Tips, ATopTipGoesAfterItsClip) {
 }
 
 TEST_F(Tips, AFloatingTextPlaysItsClipAndGoesAtItsEnd) {
-    OneShowText* text = OneShowText::NewInstance(parent.get(), Float3{1, 2, 3}, u"MSG_HELLO", "Rise");
+    OneShowText* text =
+        OneShowText::NewInstance(parent.get(), Float3{1, 2, 3}, u"MSG_HELLO", "Rise");
     ASSERT_NE(text, nullptr);
     Ref<Node> go(text->node());
     EXPECT_EQ(go->localPosition(), (Float3{1, 2, 3}));

@@ -17,8 +17,7 @@ namespace {
 
 class UiScripts : public test::UiFixture {
 protected:
-    UiScripts()
-        : logger(make<test::CaptureLogger>()), env(make<ZLS_Environment>(logger, nullptr)) {
+    UiScripts() : logger(make<test::CaptureLogger>()), env(make<ZLS_Environment>(logger, nullptr)) {
         registerHostTypes(*env);
         ui::addDialogTemplates(engine.templates());
     }
@@ -61,9 +60,9 @@ class Program {
     }
 }
 )");
-    EXPECT_EQ(out, (std::vector<std::string>{"trace:Map,True", "trace:4,True,False",
-                                             "trace:False,False", "trace:2,OnTouch",
-                                             "trace:Hello"}));
+    EXPECT_EQ(out,
+              (std::vector<std::string>{"trace:Map,True", "trace:4,True,False", "trace:False,False",
+                                        "trace:2,OnTouch", "trace:Hello"}));
 }
 
 }  // namespace
