@@ -61,8 +61,9 @@ private:
     Ref<engine::Node> node_;
 };
 
-void runAction(const BoxAction& action, const Ref<ScriptBehaviourLink>& dsb,
-               const std::u16string& funName) {
+// Copies: the action may set this box up again while it runs.
+void runAction(const BoxAction action, const Ref<ScriptBehaviourLink> dsb,
+               const std::u16string funName) {
     if (action)
         action();
     else if (exists(dsb) && !funName.empty())
@@ -187,9 +188,7 @@ void MessageBox2::OnClickOK() {
 }
 
 void MessageBox2::OnClickCancel() {
-    // A copy: the action may set the names of this box.
-    const std::u16string funName = mStrOnCancel;
-    click(onPopupCancel, funName);
+    click(onPopupCancel, mStrOnCancel);
 }
 
 void MessageBox2::onStart() {
