@@ -113,7 +113,31 @@ void PanelVQLogin::onWake() {
 
 void PanelVQLogin::onStart() {
     Main::globalData()->SetInt(u"updateing", 0);
+    if (Main::isClickBackToLogin) {
+        stopRoutines("ChangeAccountAnimotion");
+        startRoutineByName("ChangeAccountAnimotion");
+    }
+    if (!inited) {
+        inited = true;
+        stopRoutines("PlayStartAnimotion");
+        startRoutineByName("PlayStartAnimotion");
+    }
     UserSystem::LoadLoginedAccountLvAndHeadicon(UserSystem::mUid);
+}
+
+void PanelVQLogin::showMainAndMusic() {
+    if (panelMainGo) panelMainGo->setActive(true);
+    if (Main::musicSource) Main::musicSource->play();
+}
+
+engine::Routine PanelVQLogin::PlayStartAnimotion() {
+    co_await engine::wait::frame();
+    showMainAndMusic();
+}
+
+engine::Routine PanelVQLogin::ChangeAccountAnimotion() {
+    co_await engine::wait::frame();
+    showMainAndMusic();
 }
 
 // ---- The agreement tick -------------------------------------------------------------------------
@@ -351,6 +375,8 @@ const engine::BehaviourTable& PanelVQLogin::table() const {
             .message("OnPermissionGranted", &B::OnPermissionGranted)
             .message("OnPermissionDenied", &B::OnPermissionDenied)
             .message("OnPermissionDeniedAndDontAskAgain", &B::OnPermissionDeniedAndDontAskAgain)
+            .routine("PlayStartAnimotion", &B::PlayStartAnimotion)
+            .routine("ChangeAccountAnimotion", &B::ChangeAccountAnimotion)
             .build();
     return t;
 }

@@ -136,7 +136,12 @@ public:
     // none: a recording-free stand-in that starts nothing).
     static void installPatchLoaders(PatchLoaderLink* loaders);
 
+    // The opening animations: once per process, and on each return to login.
+    engine::Routine PlayStartAnimotion();
+    engine::Routine ChangeAccountAnimotion();
+
 private:
+    void showMainAndMusic();
     void CheckPermission();
     void removePermission(const Var& permission, std::u16string_view warning);
     // The 32-bit sum of the sizes of the entries not yet on the device.

@@ -35,6 +35,7 @@ namespace {
 
 constexpr double kQuitDelay = 0.01;
 constexpr float kDesignHeight = 720.0f;
+constexpr float kBehindCamera = -100000.0f;
 
 std::u16string textOf(const Var& v) {
     const String* s = v.as<String>();
@@ -338,6 +339,21 @@ std::u16string KestravSDK::GetLocalPriceByProductId(std::u16string_view productI
     return it == mLocalPrices.end() ? std::u16string() : it->second;
 }
 
+void KestravSDK::GetLocalPrices(std::u16string_view productIds) {
+    if (!productIds.empty()) Logger::LogInfo(std::u16string(msg::kGetLocalPrices) + std::u16string(productIds));
+}
+
+void KestravSDK::ConfirmQuit() {
+    Main::ShowConfirmBox(u"MSG_WARNING_LEAVE_GAME", [] {
+        if (Main* main = Main::instance()) main->QuitGame();
+    });
+    if (engine::Node* box = Main::messageBoxGo.get(); box && box->alive()) {
+        engine::Float3 p = box->localPosition();
+        p.z = kBehindCamera;
+        box->setLocalPosition(p);
+    }
+}
+
 const engine::BehaviourTable& KestravSDK::table() const {
     using B = KestravSDK;
     static const engine::BehaviourTable t = engine::BehaviourTable::Builder<B>()
@@ -365,7 +381,24 @@ const HostType& KestravSDK::staticType() {
             .staticMethod(u"Switch", &KestravSDK::Switch)
             .staticMethod(u"OnLoginFaildFromServer", &KestravSDK::OnLoginFaildFromServer)
             .staticMethod(u"Exit", &KestravSDK::Exit)
-            .staticMethod(u"GetLocalPriceByProductId", &KestravSDK::GetLocalPriceByProductId);
+            .staticMethod(u"GetLocalPriceByProductId", &KestravSDK::GetLocalPriceByProductId)
+            .staticMethod(u"GetLocalPrices", &KestravSDK::GetLocalPrices)
+            .staticMethod(u"ConfirmQuit", &KestravSDK::ConfirmQuit)
+            .staticMethod(u"LogAccount", &KestravSDK::LogAccount)
+            .staticMethod(u"ShowWaiting", [] { Main::ShowWaiting(-1.0f, true); })
+            .staticMethod(u"HideWaiting", [] { Main::HideWaiting(true); })
+            .staticMethod(u"UnloadUnusedAssets", [] { Main::UnloadUnusedAssets(); })
+            // What this platform does not offer answers as an absent service.
+            .staticMethod(u"Init", [] {})
+            .staticMethod(u"Invite", [] {})
+            .staticMethod(u"CopyToClip", [](std::u16string) {})
+            .staticMethod(u"GetFromClip", [] { return std::u16string(); })
+            .staticMethod(u"QuitGame", [] { return false; })
+            .staticMethod(u"GetAndroidAPI", [] { return std::int32_t{0}; })
+            .staticMethod(u"getChannelInfo", [] { return std::u16string(u"unknow"); })
+            .staticMethod(u"getLanguage", [] { return std::u16string(u"unknow"); })
+            .staticMethod(u"GetPackageName", [] { return std::u16string(u"unknown"); })
+            .staticMethod(u"GetVersionName", [] { return std::u16string(u"unknown"); });
     });
     return type;
 }

@@ -74,6 +74,10 @@ public:
     // "ScreenShot" + local time as yyyyMMddHHmmss (24-hour) + ".jpg".
     static std::u16string ScreenShotName(std::int64_t localTicks);
     static std::u16string GetLocalPriceByProductId(std::u16string_view productId);
+    // Logs the asked ids (the platform answers through OnGetLocalPrices).
+    static void GetLocalPrices(std::u16string_view productIds);
+    // The leave-game box, far behind the camera plane; its OK quits.
+    static void ConfirmQuit();
     // The login result's text with its token part masked.
     static std::u16string MaskLoginResult(std::u16string_view result);
 

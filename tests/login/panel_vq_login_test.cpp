@@ -40,6 +40,7 @@ protected:
         anchor = node("MainCenterRoot");
         PanelVQLogin::isCheck = true;
         PanelVQLogin::xieYiGou = false;
+        PanelVQLogin::inited = true;
         PatchState::abContents.clear();
         Main::globalData()->serverStateURL.clear();
         Main::globalData()->SetInt(u"needUpdate", 0);
@@ -316,6 +317,39 @@ TEST_F(LoginPanel, SwitchAccountAndTheTwoParts) {
     EXPECT_FALSE(mainPage->activeOwn());
     panel.ShowMainPage();
     EXPECT_TRUE(mainPage->activeOwn());
+}
+
+}  // namespace
+}  // namespace zoka::login
+
+namespace zoka::login {
+namespace {
+
+class LoginPanelOpening : public ::testing::Test, public test::ClientInFrame {
+protected:
+    // A panel whose main page starts hidden; true when the page shows two frames on.
+    bool mainPageShows() {
+        Ref<engine::Node> root = node("Login");
+        root->setActive(false);
+        auto& panel = root->add<PanelVQLogin>();
+        panel.panelMainGo = Ref<engine::Node>(&engine.world().create("Main", root.get()));
+        panel.panelMainGo->setActive(false);
+        root->setActive(true);
+        engine.runFrames(3, 0.0);
+        const bool shown = panel.panelMainGo->activeOwn();
+        engine.world().destroy(*root);
+        engine.runFrames(1, 0.0);
+        return shown;
+    }
+};
+
+TEST_F(LoginPanelOpening, TheMainPageOpensOncePerProcessAndOnEachReturnToLogin) {
+    PanelVQLogin::inited = false;
+    EXPECT_TRUE(mainPageShows());
+    EXPECT_TRUE(PanelVQLogin::inited);
+    EXPECT_FALSE(mainPageShows());
+    Main::isClickBackToLogin = true;
+    EXPECT_TRUE(mainPageShows());
 }
 
 }  // namespace

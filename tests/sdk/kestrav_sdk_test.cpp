@@ -256,6 +256,23 @@ TEST_F(Bridge, QuitHidesTheRootsAndExitsAfterAMoment) {
     EXPECT_FALSE(engine.phone().calls().empty());
 }
 
+TEST_F(Bridge, ConfirmQuitShowsTheLeaveBoxBehindTheCameraAndItsOkExits) {
+    KestravSDK::ConfirmQuit();
+    EXPECT_NE(box().find("|MSG_WARNING_LEAVE_GAME|"), std::string::npos) << box();
+    EXPECT_EQ(Main::messageBoxGo->localPosition().z, -100000.0f);
+    current<test::FakeMessageBox2>().clickOk();
+    engine.runFrames(2, 0.1);
+    ASSERT_FALSE(engine.phone().calls().empty());
+    EXPECT_EQ(engine.phone().calls().back(), "java.lang.System.exit");
+}
+
+TEST_F(Bridge, AskingForLocalPricesLogsTheIds) {
+    KestravSDK::GetLocalPrices(u"");
+    EXPECT_TRUE(log.entries().empty());
+    KestravSDK::GetLocalPrices(u"gem60,gem300");
+    EXPECT_NE(logText().find("KestravSDK:GetLocalPrices:gem60,gem300"), std::string::npos) << logText();
+}
+
 TEST_F(Bridge, LogoutAndSwitchForgetTheNameAndLogTheChannelOut) {
     for (auto op : {&KestravSDK::Logout, &KestravSDK::Switch}) {
         KestravSDK::loginName = u"7_u1";

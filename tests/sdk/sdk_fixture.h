@@ -42,6 +42,8 @@ protected:
         sdk::KestravSDK::mLocalPrices.clear();
         login::PanelVQLogin::xieYiGou = false;
         login::PanelVQLogin::isCheck = true;
+        // The opening animation is the login screen tests' own.
+        login::PanelVQLogin::inited = true;
         login::UserSystem::mUid.clear();
         TcpNetClient::ClearSendQueue();
     }
