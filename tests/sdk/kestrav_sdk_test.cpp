@@ -228,6 +228,20 @@ TEST_F(Bridge, SavePhotoWritesAJpegIntoTheLocalDataFolderAtTheEndOfTheFrame) {
     EXPECT_GT(std::filesystem::file_size(files[0]), 0u);
 }
 
+TEST_F(Bridge, ShareRemembersWhomToTellAndTellsOnSuccess) {
+    Ref<test::FakeScriptBehaviour> notify = script("Sharer");
+    engine.runFrames(1, 0.0);
+    KestravSDK::Share(u"scene", u"text", u"hello", engine::Rect(0, 0, 10, 10), notify, 80);
+    send("OnShareSuccess", "ok");
+    ASSERT_EQ(notify->calls.size(), 1u);
+    EXPECT_EQ(notify->calls[0].rfind("OnShareSuccess", 0), 0u) << notify->calls[0];
+    // A notifier that is gone is skipped.
+    engine.world().destroy(*notify->node());
+    engine.runFrames(1, 0.0);
+    send("OnShareSuccess", "ok");
+    EXPECT_NE(logText().find("OnShareSuccess"), std::string::npos);
+}
+
 TEST_F(Bridge, TheDeviceIdIsStoredOnFirstUse) {
     engine::device().setUniqueId(u"dev-42");
     EXPECT_EQ(utf8(KestravSDK::GetUUID()), "dev-42");
