@@ -52,4 +52,6 @@ const HostType& PanelConfrimUpdate::staticType() {
     return type;
 }
 
+ZOKA_DESCRIBE_AT_START(PanelConfrimUpdate::staticType())
+
 }  // namespace zoka::login

@@ -411,4 +411,6 @@ const HostType& PanelVQLogin::staticType() {
     return type;
 }
 
+ZOKA_DESCRIBE_AT_START(PanelVQLogin::staticType())
+
 }  // namespace zoka::login

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <optional>
 
+#include "core/binder.h"
 #include "core/utf.h"
 #include "engine/stored_settings.h"
 #include "shell/global_data.h"
@@ -76,5 +77,27 @@ void UserSystem::SetLoginedAccountLvAndHeadicon(std::int32_t lv, std::u16string_
     settings.setString(StoredKeyOf(mUid), stored);
     settings.save();
 }
+
+const HostType& userSystemType() {
+    static const HostType type = describe<Object>(
+        u"", u"UserSystem",
+        [](TypeBuilder<Object>& b) {
+            b.staticMethod(u"LoadLoginedAccountLvAndHeadicon",
+                           [](std::u16string_view uid) {
+                               UserSystem::LoadLoginedAccountLvAndHeadicon(uid);
+                           })
+                .staticMethod(u"SetLoginedAccountLvAndHeadicon",
+                              [](std::int32_t lv, std::u16string_view headicon, std::u16string_view pin,
+                                 std::u16string_view xing, std::u16string_view name) {
+                                  UserSystem::SetLoginedAccountLvAndHeadicon(lv, headicon, pin, xing,
+                                                                             name);
+                              })
+                .staticMethod(u"get_mUid", [] { return UserSystem::mUid; });
+        },
+        TypeFlags::Abstract);
+    return type;
+}
+
+ZOKA_DESCRIBE_AT_START(userSystemType())
 
 }  // namespace zoka::login

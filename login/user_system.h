@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/host_type.h"
+
 namespace zoka::login {
 
 class UserSystem {
@@ -35,5 +37,8 @@ public:
     // The records read from a stored text.
     static std::map<std::int32_t, std::u16string> Parse(std::u16string_view stored);
 };
+
+// The script face, the static type UserSystem.
+const HostType& userSystemType();
 
 }  // namespace zoka::login

@@ -418,4 +418,6 @@ void installChannelHandleHooks() {
     installStartupHooks(startup);
 }
 
+ZOKA_DESCRIBE_AT_START(ChannelSDKHandle::staticType())
+
 }  // namespace zoka::sdk

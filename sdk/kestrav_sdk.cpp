@@ -403,4 +403,6 @@ const HostType& KestravSDK::staticType() {
     return type;
 }
 
+ZOKA_DESCRIBE_AT_START(KestravSDK::staticType())
+
 }  // namespace zoka::sdk
