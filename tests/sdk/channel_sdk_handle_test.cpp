@@ -113,6 +113,45 @@ TEST_F(ChannelHandle, LoginGameServerWithoutAUserReturnsThePanelToItsMainPage) {
     EXPECT_FALSE(Main::isClickBackToLogin);
 }
 
+TEST_F(ChannelHandle, TheHandOverPassesTheDataSyncWait) {
+    ChannelSDKHandle::loginName = u"A_3_u";
+    LoadingState::waittingDataSynFromServer = true;
+    ChannelSDKHandle::LoginGameServer();
+    EXPECT_EQ(TcpNetClient::SendQueueSize(), 1u);
+}
+
+TEST_F(ChannelHandle, TheForwardersLogWhatTheSdkAnswers) {
+    const struct {
+        void (*op)();
+        const char* line;
+        Lines calls;
+    } cases[] = {
+        {&ChannelSDKHandle::onUserId, "ChannelSDKHandle:userId:stand-in-user", {"userId"}},
+        {&ChannelSDKHandle::ongetDeviceId, "ChannelSDKHandle:deviceId:stand-in-device", {"deviceId"}},
+        {&ChannelSDKHandle::onChannelType, "ChannelSDKHandle:channelType:3", {"channelType"}},
+        {&ChannelSDKHandle::onGetGoodsInfos, "ChannelSDKHandle:onGetGoodsInfos:onGetGoodsInfos 方法已被调用",
+         {"callFunction(109)"}},
+        {&ChannelSDKHandle::onEnterBBS, nullptr, {"callFunction(101)"}},
+        {&ChannelSDKHandle::onEnterUserCenter, nullptr, {"callFunction(102)"}},
+        {&ChannelSDKHandle::onEnterCustomer, nullptr, {"callFunction(108)"}},
+        {&ChannelSDKHandle::onHideToolbar, nullptr, {"hideToolbar"}},
+    };
+    for (const auto& c : cases) {
+        log.clear();
+        c.op();
+        EXPECT_EQ(channel().takeCalls(), c.calls);
+        if (c.line) {
+            EXPECT_NE(infoLines().find(std::string(c.line) + "|"), std::string::npos) << infoLines();
+        }
+    }
+    log.clear();
+    ChannelSDKHandle::onFuctionSupport(101);
+    ChannelSDKHandle::onFuctionSupport(5);
+    ChannelSDKHandle::onGetConfigValue(u"region");
+    EXPECT_EQ(infoLines(), "ChannelSDKHandle:fuctionSupport:yes|ChannelSDKHandle:fuctionSupport:no|"
+                           "ChannelSDKHandle:onGetConfigValue:region:stand-in-region|");
+}
+
 TEST_F(ChannelHandle, LoginGameServerWithoutAUserOrPanelGoesBackToLogin) {
     // The reconnect watch, in game: no login panel.
     ChannelSDKHandle::LoginGameServer();

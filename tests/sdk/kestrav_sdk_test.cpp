@@ -115,6 +115,20 @@ TEST_F(Bridge, ALoginWithoutAPanelGoesBackToLoginAndWaitsForOne) {
     EXPECT_TRUE(loadingShown(panel));
 }
 
+TEST_F(Bridge, TipsInitResultsAndLoginWithAKnownName) {
+    send("OnShowTips", "MSG_HELLO");
+    EXPECT_EQ(taken(), (Lines{"Tip MainCenterRoot MSG_HELLO"}));
+    send("OnInitResult", "ready");
+    EXPECT_NE(logText().find("KestravSDK:OnInitResult:ready|"), std::string::npos) << logText();
+    login::PanelVQLogin& panel = makePanel();
+    engine.runFrames(1, 0.0);
+    KestravSDK::Login();  // no name: nothing
+    EXPECT_FALSE(loadingShown(panel));
+    KestravSDK::loginName = u"7_u1";
+    KestravSDK::Login();
+    EXPECT_TRUE(loadingShown(panel));
+}
+
 TEST_F(Bridge, PayResults) {
     Main::globalData()->netPlayer = Ref<PlayerLink>(make<NetPlayer>());
     const struct {
