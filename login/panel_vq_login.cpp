@@ -190,7 +190,8 @@ void PanelVQLogin::setSelectServer(Ref<ServerList> server) {
     setLabel(selectServerPrefixName, server->HostName);
     setLabel(selectServerState, Main::globalData()->GetLocalString(u"MSG_LOGIN_SERVER_STATE" +
                                                                    decimal(server->state)));
-    if (selectServerStateIcon) selectServerStateIcon->setSpriteName(u"color" + decimal(server->state));
+    if (selectServerStateIcon)
+        selectServerStateIcon->setSpriteName(u"color" + decimal(server->state));
 }
 
 // ---- The enter road -----------------------------------------------------------------------------
@@ -226,11 +227,13 @@ void PanelVQLogin::CheckEnterGame() {
                              data->GetLocalString(u"MSG_LOGIN_UPDATE_CONFRIM_CONTENT"),
                              data->GetLocalString(u"MSG_LOGIN_UPDATE_CONFRIM_OK"),
                              data->GetLocalString(u"MSG_LOGIN_UPDATE_CONFRIM_CANCEL"),
-                             &PanelVQLogin::OnDownloadConfrimOK, &PanelVQLogin::OnDownloadConfrimCancel);
+                             &PanelVQLogin::OnDownloadConfrimOK,
+                             &PanelVQLogin::OnDownloadConfrimCancel);
         return;
     }
     const std::int64_t sum = missingBytes(PatchState::abContents);
-    if (sum <= 0 || (sum >> 20) < data->GetInt(u"needRemindDownloadSize", 0) || isCheck || !confrimUpdate) {
+    if (sum <= 0 || (sum >> 20) < data->GetInt(u"needRemindDownloadSize", 0) || isCheck ||
+        !confrimUpdate) {
         OnRemindDownloadConfrimOK();
         return;
     }
@@ -390,14 +393,15 @@ const HostType& PanelDownloadAndLoadingLink::staticType() {
 }
 
 const HostType& PanelVQLogin::staticType() {
-    static const HostType type = describe<PanelVQLogin>(
-        u"", u"PanelVQLogin", [](TypeBuilder<PanelVQLogin>& b) {
+    static const HostType type =
+        describe<PanelVQLogin>(u"", u"PanelVQLogin", [](TypeBuilder<PanelVQLogin>& b) {
             b.base<PanelVQLoginLink>()
                 .method(u"GetServerInfo", &PanelVQLogin::GetServerInfo)
                 .method(u"ShowFirstLaunch", &PanelVQLogin::GetServerInfo)
                 .method(u"OnClickEnterGame", &PanelVQLogin::OnClickEnterGame)
                 .method(u"CheckEnterGame", &PanelVQLogin::CheckEnterGame)
-                .staticMethod(u"OnRemindDownloadConfrimOK", &PanelVQLogin::OnRemindDownloadConfrimOK)
+                .staticMethod(u"OnRemindDownloadConfrimOK",
+                              &PanelVQLogin::OnRemindDownloadConfrimOK)
                 .staticMethod(u"isLoginCheck", &PanelVQLogin::isLoginCheck)
                 .staticMethod(u"OnDownloadConfrimOK", &PanelVQLogin::OnDownloadConfrimOK)
                 .staticMethod(u"OnDownloadConfrimCancel", &PanelVQLogin::OnDownloadConfrimCancel)

@@ -82,16 +82,15 @@ const HostType& userSystemType() {
     static const HostType type = describe<Object>(
         u"", u"UserSystem",
         [](TypeBuilder<Object>& b) {
-            b.staticMethod(u"LoadLoginedAccountLvAndHeadicon",
-                           [](std::u16string_view uid) {
-                               UserSystem::LoadLoginedAccountLvAndHeadicon(uid);
-                           })
-                .staticMethod(u"SetLoginedAccountLvAndHeadicon",
-                              [](std::int32_t lv, std::u16string_view headicon, std::u16string_view pin,
-                                 std::u16string_view xing, std::u16string_view name) {
-                                  UserSystem::SetLoginedAccountLvAndHeadicon(lv, headicon, pin, xing,
-                                                                             name);
-                              })
+            b.staticMethod(
+                 u"LoadLoginedAccountLvAndHeadicon",
+                 [](std::u16string_view uid) { UserSystem::LoadLoginedAccountLvAndHeadicon(uid); })
+                .staticMethod(
+                    u"SetLoginedAccountLvAndHeadicon",
+                    [](std::int32_t lv, std::u16string_view headicon, std::u16string_view pin,
+                       std::u16string_view xing, std::u16string_view name) {
+                        UserSystem::SetLoginedAccountLvAndHeadicon(lv, headicon, pin, xing, name);
+                    })
                 .staticMethod(u"get_mUid", [] { return UserSystem::mUid; });
         },
         TypeFlags::Abstract);

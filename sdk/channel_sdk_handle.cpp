@@ -291,10 +291,18 @@ std::u16string ChannelSDKHandle::GetRandomStr(std::int32_t length) {
 
 // ---- Thin forwarders ----------------------------------------------------------------------------
 
-void ChannelSDKHandle::onShowToolbar() { channelSdk().showToolbar(); }
-void ChannelSDKHandle::onHideToolbar() { channelSdk().hideToolbar(); }
-void ChannelSDKHandle::onEnterBBS() { channelSdk().callFunction(ChannelFunction::Forum); }
-void ChannelSDKHandle::onEnterUserCenter() { channelSdk().callFunction(ChannelFunction::UserCenter); }
+void ChannelSDKHandle::onShowToolbar() {
+    channelSdk().showToolbar();
+}
+void ChannelSDKHandle::onHideToolbar() {
+    channelSdk().hideToolbar();
+}
+void ChannelSDKHandle::onEnterBBS() {
+    channelSdk().callFunction(ChannelFunction::Forum);
+}
+void ChannelSDKHandle::onEnterUserCenter() {
+    channelSdk().callFunction(ChannelFunction::UserCenter);
+}
 
 void ChannelSDKHandle::onPauseGame() {
     engine::Engine::running().clock().setTimeScale(0.0);
@@ -314,8 +322,12 @@ void ChannelSDKHandle::onGetGoodsInfos() {
     channelSdk().callFunction(ChannelFunction::GoodsQuery);
 }
 
-void ChannelSDKHandle::onUserId() { showLog(u"userId", u16(channelSdk().userId())); }
-void ChannelSDKHandle::ongetDeviceId() { showLog(u"deviceId", u16(channelSdk().deviceId())); }
+void ChannelSDKHandle::onUserId() {
+    showLog(u"userId", u16(channelSdk().userId()));
+}
+void ChannelSDKHandle::ongetDeviceId() {
+    showLog(u"deviceId", u16(channelSdk().deviceId()));
+}
 
 void ChannelSDKHandle::onChannelType() {
     showLog(u"channelType", u16(decimal(channelSdk().channelType())));
@@ -361,8 +373,8 @@ const engine::BehaviourTable& ChannelSDKHandle::table() const {
 }
 
 const HostType& ChannelSDKHandle::staticType() {
-    static const HostType type = describe<ChannelSDKHandle>(
-        u"", u"ChannelSDKHandle", [](TypeBuilder<ChannelSDKHandle>& b) {
+    static const HostType type =
+        describe<ChannelSDKHandle>(u"", u"ChannelSDKHandle", [](TypeBuilder<ChannelSDKHandle>& b) {
             b.base<engine::Behaviour>()
                 .staticMethod(u"Init", &ChannelSDKHandle::Init)
                 .staticMethod(u"LoginGameServer", &ChannelSDKHandle::LoginGameServer)

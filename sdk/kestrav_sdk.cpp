@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <optional>
 #include <exception>
+#include <optional>
 
 #include "core/binder.h"
 #include "core/date_time.h"
@@ -182,8 +182,8 @@ void KestravSDK::OnGetLocalPrices(const Var& text) {
 void KestravSDK::Back2Login() {
     loginName.clear();
     login::PanelVQLogin* panel = loginPanel();
-    const bool loading = panel && panel->downloadAndLoading &&
-                         panel->downloadAndLoading->node()->activeInTree();
+    const bool loading =
+        panel && panel->downloadAndLoading && panel->downloadAndLoading->node()->activeInTree();
     if (!panel || loading) Main::BackToLogin();
 }
 
@@ -225,8 +225,8 @@ void KestravSDK::Pay(std::int32_t pid) {
                         productId + ":" + std::to_string(pid);
     order.count = 1;
     order.price = order.amount = price;
-    order.callbackUrl =
-        utf16ToUtf8(u"https://" + ClientSettings::current().webHost + std::u16string(msg::kPayCheckPath));
+    order.callbackUrl = utf16ToUtf8(u"https://" + ClientSettings::current().webHost +
+                                    std::u16string(msg::kPayCheckPath));
     order.cpOrderId = utf16ToUtf8(ChannelSDKHandle::GetRandomStr(32));
     if (order.cpOrderId.empty()) {
         Logger::LogError(msg::kNoOrderId);
@@ -289,21 +289,22 @@ void KestravSDK::Exit() {
 }
 
 std::u16string KestravSDK::ScreenShotName(std::int64_t localTicks) {
-    return u"ScreenShot" + dates::formatDate(localTicks, dates::DateKind::Local, 0, u"yyyyMMddHHmmss") + u".jpg";
+    return u"ScreenShot" +
+           dates::formatDate(localTicks, dates::DateKind::Local, 0, u"yyyyMMddHHmmss") + u".jpg";
 }
 
 std::u16string KestravSDK::_TakePhoto(const engine::Rect& rect, std::int32_t qualityJPG) {
     const engine::Screen& screen = engine::screen();
     const float a = static_cast<float>(screen.height()) / kDesignHeight;
     const auto height = static_cast<std::int32_t>(rect.height * a);
-    const auto width =
-        std::min(static_cast<std::int32_t>(rect.width * a), screen.width());
+    const auto width = std::min(static_cast<std::int32_t>(rect.width * a), screen.width());
     const float x = std::max(0.0f, screen.width() / 2.0f - rect.width / 2.0f * a);
     const float y = std::max(0.0f, rect.yMin() * a);
     try {
         Ref<engine::Texture2> shot =
             make<engine::Texture2>(width, height, engine::TextureFormat::RGB24);
-        shot->readScreen(engine::Rect(x, y, static_cast<float>(width), static_cast<float>(height)), 0, 0);
+        shot->readScreen(engine::Rect(x, y, static_cast<float>(width), static_cast<float>(height)),
+                         0, 0);
         const std::vector<std::uint8_t> jpeg = shot->encodeToJpeg(qualityJPG);
         const std::u16string name = ScreenShotName(DateTime::now()->ticks());
         const std::filesystem::path path =
@@ -320,11 +321,14 @@ void KestravSDK::Share(std::u16string_view, std::u16string_view msgType, std::u1
                        const engine::Rect& rect, Ref<ScriptBehaviourLink> dsbNotify,
                        std::int32_t qualityJPG) {
     mDsbShareNotify = std::move(dsbNotify);
-    if (mInstance) mInstance->startRoutine("CorShare", mInstance->CorShare(std::u16string(msgType), rect, qualityJPG));
+    if (mInstance)
+        mInstance->startRoutine("CorShare",
+                                mInstance->CorShare(std::u16string(msgType), rect, qualityJPG));
 }
 
 void KestravSDK::SavePhoto(const engine::Rect& rect, std::int32_t qualityJPG) {
-    if (mInstance) mInstance->startRoutine("CorShare", mInstance->CorShare(u"img", rect, qualityJPG));
+    if (mInstance)
+        mInstance->startRoutine("CorShare", mInstance->CorShare(u"img", rect, qualityJPG));
 }
 
 engine::Routine KestravSDK::CorShare(std::u16string msgType, engine::Rect rect,
@@ -340,7 +344,8 @@ std::u16string KestravSDK::GetLocalPriceByProductId(std::u16string_view productI
 }
 
 void KestravSDK::GetLocalPrices(std::u16string_view productIds) {
-    if (!productIds.empty()) Logger::LogInfo(std::u16string(msg::kGetLocalPrices) + std::u16string(productIds));
+    if (!productIds.empty())
+        Logger::LogInfo(std::u16string(msg::kGetLocalPrices) + std::u16string(productIds));
 }
 
 void KestravSDK::ConfirmQuit() {
@@ -356,50 +361,52 @@ void KestravSDK::ConfirmQuit() {
 
 const engine::BehaviourTable& KestravSDK::table() const {
     using B = KestravSDK;
-    static const engine::BehaviourTable t = engine::BehaviourTable::Builder<B>()
-                                                .message("OnLoginResult", &B::OnLoginResult)
-                                                .message("OnPayResult", &B::OnPayResult)
-                                                .message("OnNotifyPaySuccess", &B::OnNotifyPaySuccess)
-                                                .message("OnShowTips", &B::OnShowTips)
-                                                .message("OnInitResult", &B::OnInitResult)
-                                                .message("OnShareSuccess", &B::OnShareSuccess)
-                                                .message("OnGetLocalPrices", &B::OnGetLocalPrices)
-                                                .message("Back2Login", &B::Back2Login)
-                                                .message("OnQuitGame", &B::OnQuitGame)
-                                                .build();
+    static const engine::BehaviourTable t =
+        engine::BehaviourTable::Builder<B>()
+            .message("OnLoginResult", &B::OnLoginResult)
+            .message("OnPayResult", &B::OnPayResult)
+            .message("OnNotifyPaySuccess", &B::OnNotifyPaySuccess)
+            .message("OnShowTips", &B::OnShowTips)
+            .message("OnInitResult", &B::OnInitResult)
+            .message("OnShareSuccess", &B::OnShareSuccess)
+            .message("OnGetLocalPrices", &B::OnGetLocalPrices)
+            .message("Back2Login", &B::Back2Login)
+            .message("OnQuitGame", &B::OnQuitGame)
+            .build();
     return t;
 }
 
 const HostType& KestravSDK::staticType() {
-    static const HostType type = describe<KestravSDK>(u"", u"KestravSDK", [](TypeBuilder<KestravSDK>& b) {
-        b.base<engine::Behaviour>()
-            .staticMethod(u"Pay", &KestravSDK::Pay)
-            .staticMethod(u"LoginGameServer", &KestravSDK::LoginGameServer)
-            .staticMethod(u"GetUUID", &KestravSDK::GetUUID)
-            .staticMethod(u"Login", &KestravSDK::Login)
-            .staticMethod(u"Logout", &KestravSDK::Logout)
-            .staticMethod(u"Switch", &KestravSDK::Switch)
-            .staticMethod(u"OnLoginFaildFromServer", &KestravSDK::OnLoginFaildFromServer)
-            .staticMethod(u"Exit", &KestravSDK::Exit)
-            .staticMethod(u"GetLocalPriceByProductId", &KestravSDK::GetLocalPriceByProductId)
-            .staticMethod(u"GetLocalPrices", &KestravSDK::GetLocalPrices)
-            .staticMethod(u"ConfirmQuit", &KestravSDK::ConfirmQuit)
-            .staticMethod(u"LogAccount", &KestravSDK::LogAccount)
-            .staticMethod(u"ShowWaiting", [] { Main::ShowWaiting(-1.0f, true); })
-            .staticMethod(u"HideWaiting", [] { Main::HideWaiting(true); })
-            .staticMethod(u"UnloadUnusedAssets", [] { Main::UnloadUnusedAssets(); })
-            // What this platform does not offer answers as an absent service.
-            .staticMethod(u"Init", [] {})
-            .staticMethod(u"Invite", [] {})
-            .staticMethod(u"CopyToClip", [](std::u16string) {})
-            .staticMethod(u"GetFromClip", [] { return std::u16string(); })
-            .staticMethod(u"QuitGame", [] { return false; })
-            .staticMethod(u"GetAndroidAPI", [] { return std::int32_t{0}; })
-            .staticMethod(u"getChannelInfo", [] { return std::u16string(u"unknow"); })
-            .staticMethod(u"getLanguage", [] { return std::u16string(u"unknow"); })
-            .staticMethod(u"GetPackageName", [] { return std::u16string(u"unknown"); })
-            .staticMethod(u"GetVersionName", [] { return std::u16string(u"unknown"); });
-    });
+    static const HostType type =
+        describe<KestravSDK>(u"", u"KestravSDK", [](TypeBuilder<KestravSDK>& b) {
+            b.base<engine::Behaviour>()
+                .staticMethod(u"Pay", &KestravSDK::Pay)
+                .staticMethod(u"LoginGameServer", &KestravSDK::LoginGameServer)
+                .staticMethod(u"GetUUID", &KestravSDK::GetUUID)
+                .staticMethod(u"Login", &KestravSDK::Login)
+                .staticMethod(u"Logout", &KestravSDK::Logout)
+                .staticMethod(u"Switch", &KestravSDK::Switch)
+                .staticMethod(u"OnLoginFaildFromServer", &KestravSDK::OnLoginFaildFromServer)
+                .staticMethod(u"Exit", &KestravSDK::Exit)
+                .staticMethod(u"GetLocalPriceByProductId", &KestravSDK::GetLocalPriceByProductId)
+                .staticMethod(u"GetLocalPrices", &KestravSDK::GetLocalPrices)
+                .staticMethod(u"ConfirmQuit", &KestravSDK::ConfirmQuit)
+                .staticMethod(u"LogAccount", &KestravSDK::LogAccount)
+                .staticMethod(u"ShowWaiting", [] { Main::ShowWaiting(-1.0f, true); })
+                .staticMethod(u"HideWaiting", [] { Main::HideWaiting(true); })
+                .staticMethod(u"UnloadUnusedAssets", [] { Main::UnloadUnusedAssets(); })
+                // What this platform does not offer answers as an absent service.
+                .staticMethod(u"Init", [] {})
+                .staticMethod(u"Invite", [] {})
+                .staticMethod(u"CopyToClip", [](std::u16string) {})
+                .staticMethod(u"GetFromClip", [] { return std::u16string(); })
+                .staticMethod(u"QuitGame", [] { return false; })
+                .staticMethod(u"GetAndroidAPI", [] { return std::int32_t{0}; })
+                .staticMethod(u"getChannelInfo", [] { return std::u16string(u"unknow"); })
+                .staticMethod(u"getLanguage", [] { return std::u16string(u"unknow"); })
+                .staticMethod(u"GetPackageName", [] { return std::u16string(u"unknown"); })
+                .staticMethod(u"GetVersionName", [] { return std::u16string(u"unknown"); });
+        });
     return type;
 }
 

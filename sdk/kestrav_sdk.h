@@ -66,8 +66,8 @@ public:
     static void OnLoginFaildFromServer() { loginName.clear(); }
     static void Exit();
     static void Share(std::u16string_view sceneType, std::u16string_view msgType,
-                      std::u16string msg, const engine::Rect& rect, Ref<ScriptBehaviourLink> dsbNotify,
-                      std::int32_t qualityJPG);
+                      std::u16string msg, const engine::Rect& rect,
+                      Ref<ScriptBehaviourLink> dsbNotify, std::int32_t qualityJPG);
     static void SavePhoto(const engine::Rect& rect, std::int32_t qualityJPG);
     // The screenshot file's path, or "" when it could not be written.
     static std::u16string _TakePhoto(const engine::Rect& rect, std::int32_t qualityJPG);

@@ -20,8 +20,8 @@ namespace zoka::sdk {
 // centre pass it. All texts.
 struct GameRoleInfo {
     std::string gameRoleBalance, gameRoleID, gameRoleLevel, gameRoleName, partyName, serverID,
-        serverName, vipLevel, roleCreateTime, gameRoleGender, gameRolePower, partyId,
-        professionId, profession, partyRoleId, partyRoleName, friendlist;
+        serverName, vipLevel, roleCreateTime, gameRoleGender, gameRolePower, partyId, professionId,
+        profession, partyRoleId, partyRoleName, friendlist;
 };
 
 struct PayOrder {

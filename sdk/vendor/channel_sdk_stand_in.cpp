@@ -44,8 +44,9 @@ void RecordingChannelSdk::reset() {
 
 void RecordingChannelSdk::answer(std::string_view method, std::string text) {
     if (listener_.empty()) {
-        engine::writeLog(engine::LogSeverity::Warning,
-                         "channel SDK stand-in: no listener, answer dropped: " + std::string(method));
+        engine::writeLog(
+            engine::LogSeverity::Warning,
+            "channel SDK stand-in: no listener, answer dropped: " + std::string(method));
         return;
     }
     engine::postNativeMessage(listener_, std::string(method), std::move(text));
@@ -110,9 +111,15 @@ void RecordingChannelSdk::pay(const PayOrder& order, const GameRoleInfo& role) {
     PayResult result{"stand-in-order-" + std::to_string(++orders_), order.cpOrderId,
                      order.extraParams};
     switch (script.pay) {
-        case PayAnswer::Success: answer(answer::kPaySuccess, encodePayResult(result)); break;
-        case PayAnswer::Failure: answer(answer::kPayFailed, encodePayResult(result)); break;
-        case PayAnswer::Cancel: answer(answer::kPayCancel, encodePayResult(result)); break;
+        case PayAnswer::Success:
+            answer(answer::kPaySuccess, encodePayResult(result));
+            break;
+        case PayAnswer::Failure:
+            answer(answer::kPayFailed, encodePayResult(result));
+            break;
+        case PayAnswer::Cancel:
+            answer(answer::kPayCancel, encodePayResult(result));
+            break;
     }
 }
 

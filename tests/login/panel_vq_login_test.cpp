@@ -171,7 +171,15 @@ TEST_F(LoginPanel, TheEnterDecision) {
     const Lines toLogin{"ClearSendQueue", "login(enter)"};
     const std::int32_t mib35 = 3 * 1048576 + 524288;
     const EnterCase cases[] = {
-        {"no tick", false, 0, 0, 0, true, {"Tip MainCenterRoot MSG_PLZ_CONFIRM_USER_RULE"}, "none", false},
+        {"no tick",
+         false,
+         0,
+         0,
+         0,
+         true,
+         {"Tip MainCenterRoot MSG_PLZ_CONFIRM_USER_RULE"},
+         "none",
+         false},
         {"reinstall however small", true, 1, 0, 0, true, {"ClearSendQueue"}, reinstall, false},
         {"everything present", true, 0, 0, 0, false, toLogin, "none", false},
         {"under the remind size", true, 0, mib35, 4, false, toLogin, "none", false},

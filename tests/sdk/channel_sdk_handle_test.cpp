@@ -127,9 +127,12 @@ TEST_F(ChannelHandle, TheForwardersLogWhatTheSdkAnswers) {
         Lines calls;
     } cases[] = {
         {&ChannelSDKHandle::onUserId, "ChannelSDKHandle:userId:stand-in-user", {"userId"}},
-        {&ChannelSDKHandle::ongetDeviceId, "ChannelSDKHandle:deviceId:stand-in-device", {"deviceId"}},
+        {&ChannelSDKHandle::ongetDeviceId,
+         "ChannelSDKHandle:deviceId:stand-in-device",
+         {"deviceId"}},
         {&ChannelSDKHandle::onChannelType, "ChannelSDKHandle:channelType:3", {"channelType"}},
-        {&ChannelSDKHandle::onGetGoodsInfos, "ChannelSDKHandle:onGetGoodsInfos:onGetGoodsInfos 方法已被调用",
+        {&ChannelSDKHandle::onGetGoodsInfos,
+         "ChannelSDKHandle:onGetGoodsInfos:onGetGoodsInfos 方法已被调用",
          {"callFunction(109)"}},
         {&ChannelSDKHandle::onEnterBBS, nullptr, {"callFunction(101)"}},
         {&ChannelSDKHandle::onEnterUserCenter, nullptr, {"callFunction(102)"}},
@@ -141,15 +144,17 @@ TEST_F(ChannelHandle, TheForwardersLogWhatTheSdkAnswers) {
         c.op();
         EXPECT_EQ(channel().takeCalls(), c.calls);
         if (c.line) {
-            EXPECT_NE(infoLines().find(std::string(c.line) + "|"), std::string::npos) << infoLines();
+            EXPECT_NE(infoLines().find(std::string(c.line) + "|"), std::string::npos)
+                << infoLines();
         }
     }
     log.clear();
     ChannelSDKHandle::onFuctionSupport(101);
     ChannelSDKHandle::onFuctionSupport(5);
     ChannelSDKHandle::onGetConfigValue(u"region");
-    EXPECT_EQ(infoLines(), "ChannelSDKHandle:fuctionSupport:yes|ChannelSDKHandle:fuctionSupport:no|"
-                           "ChannelSDKHandle:onGetConfigValue:region:stand-in-region|");
+    EXPECT_EQ(infoLines(),
+              "ChannelSDKHandle:fuctionSupport:yes|ChannelSDKHandle:fuctionSupport:no|"
+              "ChannelSDKHandle:onGetConfigValue:region:stand-in-region|");
 }
 
 TEST_F(ChannelHandle, LoginGameServerWithoutAUserOrPanelGoesBackToLogin) {
@@ -198,9 +203,12 @@ TEST_F(ChannelHandle, PayResultsAreLoggedWithTheirIds) {
         sdk::PayAnswer answer;
         std::string line;
     } cases[] = {
-        {sdk::PayAnswer::Success, "ChannelSDKHandle:onPaySuccess:orderId:stand-in-order-1,cpOrderId:cp,extraParamx"},
-        {sdk::PayAnswer::Failure, "ChannelSDKHandle:onPayFailed:orderId:stand-in-order-2,cpOrderId:cp,extraParamx"},
-        {sdk::PayAnswer::Cancel, "ChannelSDKHandle:onPayCancel:orderId:stand-in-order-3,cpOrderId:cp,extraParamx"},
+        {sdk::PayAnswer::Success,
+         "ChannelSDKHandle:onPaySuccess:orderId:stand-in-order-1,cpOrderId:cp,extraParamx"},
+        {sdk::PayAnswer::Failure,
+         "ChannelSDKHandle:onPayFailed:orderId:stand-in-order-2,cpOrderId:cp,extraParamx"},
+        {sdk::PayAnswer::Cancel,
+         "ChannelSDKHandle:onPayCancel:orderId:stand-in-order-3,cpOrderId:cp,extraParamx"},
     };
     sdk::PayOrder order;
     order.cpOrderId = "cp";
@@ -253,7 +261,8 @@ TEST_F(ChannelHandle, RandomStringsHaveTheirLengthAndAlphabetAndDiffer) {
     ASSERT_EQ(a.size(), 32u);
     EXPECT_NE(a, b);
     for (char16_t c : a + b)
-        EXPECT_TRUE((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'));
+        EXPECT_TRUE((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') ||
+                    (c >= u'A' && c <= u'Z'));
     EXPECT_TRUE(ChannelSDKHandle::GetRandomStr(0).empty());
 }
 

@@ -167,7 +167,8 @@ TEST_F(StandIn, WithoutAListenerAnswersAreDroppedWithAWarning) {
     EXPECT_TRUE(listener->got.empty());
     EXPECT_EQ(lonely.calls(), (Lines{"init"}));
     ASSERT_EQ(log.entries().size(), 1u);
-    EXPECT_EQ(log.entries()[0].text, "channel SDK stand-in: no listener, answer dropped: onInitSuccess");
+    EXPECT_EQ(log.entries()[0].text,
+              "channel SDK stand-in: no listener, answer dropped: onInitSuccess");
 }
 
 TEST_F(StandIn, QueriesAnswerFromTheScriptAndAreNoted) {

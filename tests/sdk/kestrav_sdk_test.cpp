@@ -78,7 +78,8 @@ TEST_F(Bridge, ALoginResultOfFourPartsLogsInWithTheTokenMasked) {
     EXPECT_EQ(utf8(KestravSDK::channel), "7");
     EXPECT_EQ(Main::globalData()->acctType, 60);
     EXPECT_TRUE(loadingShown(panel));
-    EXPECT_NE(logText().find("KestravSDK:OnLoginResult:u1#***#7#60"), std::string::npos) << logText();
+    EXPECT_NE(logText().find("KestravSDK:OnLoginResult:u1#***#7#60"), std::string::npos)
+        << logText();
     EXPECT_EQ(logText().find("TOK-SECRET-99"), std::string::npos) << logText();
 }
 
@@ -235,7 +236,8 @@ TEST_F(Bridge, SavePhotoWritesAJpegIntoTheLocalDataFolderAtTheEndOfTheFrame) {
     KestravSDK::SavePhoto(engine::Rect(0, 0, 100, 50), 80);
     engine.runFrames(1, 0.0);
     std::vector<std::filesystem::path> files;
-    for (const auto& f : std::filesystem::directory_iterator(data.path())) files.push_back(f.path());
+    for (const auto& f : std::filesystem::directory_iterator(data.path()))
+        files.push_back(f.path());
     engine::folders().set(engine::Folder::LocalData, before);
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].filename().string().rfind("ScreenShot", 0), 0u);
@@ -298,7 +300,8 @@ TEST_F(Bridge, AskingForLocalPricesLogsTheIds) {
     KestravSDK::GetLocalPrices(u"");
     EXPECT_TRUE(log.entries().empty());
     KestravSDK::GetLocalPrices(u"gem60,gem300");
-    EXPECT_NE(logText().find("KestravSDK:GetLocalPrices:gem60,gem300"), std::string::npos) << logText();
+    EXPECT_NE(logText().find("KestravSDK:GetLocalPrices:gem60,gem300"), std::string::npos)
+        << logText();
 }
 
 TEST_F(Bridge, LogoutAndSwitchForgetTheNameAndLogTheChannelOut) {

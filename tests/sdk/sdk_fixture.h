@@ -6,11 +6,11 @@
 #include "engine/stored_settings.h"
 #include "login/panel_vq_login.h"
 #include "login/user_system.h"
+#include "net/tcp_net_client.h"
 #include "sdk/channel_sdk_handle.h"
 #include "sdk/kestrav_sdk.h"
 #include "sdk/vendor/channel_sdk_stand_in.h"
 #include "tests/shell/client_fakes.h"
-#include "net/tcp_net_client.h"
 
 namespace zoka::test {
 
@@ -58,7 +58,8 @@ protected:
         panel.panelMainGo = Ref<engine::Node>(&engine.world().create("PanelMain", root.get()));
         engine::Node& loading = engine.world().create("Loading", root.get());
         loading.setActive(false);
-        panel.downloadAndLoading = Ref<login::PanelDownloadAndLoadingLink>(&loading.add<FakeLoading>());
+        panel.downloadAndLoading =
+            Ref<login::PanelDownloadAndLoadingLink>(&loading.add<FakeLoading>());
         engine::storedSettings().setInt(login::PanelVQLogin::XieYiKey(), ticked ? 1 : 0);
         root->setActive(true);
         return panel;
