@@ -8,12 +8,14 @@
 
 #include "core/date_format.h"
 #include "core/utf.h"
+#include "engine/bundle.h"
 #include "engine/device.h"
 #include "engine/folders.h"
 #include "engine/native_messages.h"
 #include "host/dyn_net_object.h"
 #include "net/net_player.h"
 #include "net/tcp_net_client.h"
+#include "shell/loaded_bundles.h"
 #include "tests/sdk/sdk_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -182,21 +184,29 @@ TEST_F(Bridge, PayNeedsAnAccount) {
 }
 
 TEST_F(Bridge, PayPlacesAnOrderWithAnUnguessableIdAndTheRole) {
+    engine::BundleWriter tables;
+    tables.addText("st_chargeshop", "id,name,money,iap_productID\n3,Gems,650,gem60\n");
+    LoadedBundles::exchangeTable(engine::Bundle::openBytes(tables.bytes()));
+    Main::globalData()->loadCsv(u"ST_ChargeShop", u"id");
     account(77);
+    LoadedBundles::exchangeTable(nullptr);
     KestravSDK::Pay(3);
-    KestravSDK::Pay(3);
-    ASSERT_EQ(channel().calls(), (Lines{"pay()", "pay()"}));
-    const sdk::PayOrder& order = channel().lastOrder();
-    EXPECT_EQ(order.extraParams, "5:0:77::3");
+    ASSERT_EQ(channel().takeCalls(), (Lines{"pay(gem60)"}));
+    const sdk::PayOrder order = channel().lastOrder();
+    EXPECT_EQ(order.goodsName, "Gems");
+    EXPECT_EQ(order.goodsDesc, "Gems");
+    // Whole currency units: 650 cents give 6.
+    EXPECT_EQ(order.price, 6.0);
+    EXPECT_EQ(order.amount, 6.0);
+    EXPECT_EQ(order.extraParams, "5:6:77:gem60:3");
     EXPECT_EQ(order.quantifier, "个");
     EXPECT_EQ(order.count, 1);
     EXPECT_EQ(order.callbackUrl, "https://localhost:9999/Vimbo/Check.php");
     EXPECT_EQ(order.cpOrderId.size(), 32u);
     EXPECT_EQ(channel().lastRole().gameRoleID, "77");
     EXPECT_EQ(channel().lastRole().gameRoleName, "Ann");
-    const std::string firstId = order.cpOrderId;
     KestravSDK::Pay(3);
-    EXPECT_NE(channel().lastOrder().cpOrderId, firstId);
+    EXPECT_NE(channel().lastOrder().cpOrderId, order.cpOrderId);
 }
 
 TEST_F(Bridge, RoleCreateTimeIsTheServerClocksUnixTime) {
