@@ -35,9 +35,13 @@ public:
     void startBackgroundDownloads() override {}
 };
 
-PatchLoaderLink*& loadersSlot() {
+PatchLoaderLink& noLoaders() {
     static NoPatchLoaders none;
-    static PatchLoaderLink* loaders = &none;
+    return none;
+}
+
+PatchLoaderLink*& loadersSlot() {
+    static PatchLoaderLink* loaders = &noLoaders();
     return loaders;
 }
 
@@ -69,8 +73,7 @@ const ChannelLoginHooks& channelLoginHooks() {
 }
 
 void PanelVQLogin::installPatchLoaders(PatchLoaderLink* loaders) {
-    static NoPatchLoaders none;
-    loadersSlot() = loaders ? loaders : &none;
+    loadersSlot() = loaders ? loaders : &noLoaders();
 }
 
 PanelVQLogin::PanelVQLogin() : requests_(*this, *loadersSlot()) {}

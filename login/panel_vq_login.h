@@ -132,8 +132,8 @@ public:
     void openNotice() override { OnClickOpenNotice(); }
     void checkEnterGame() override { CheckEnterGame(); }
 
-    // The patch loaders the gateway reply starts (set by the loading layer;
-    // none: a recording-free stand-in that starts nothing).
+    // The patch loaders the gateway reply starts, installed at start, before
+    // the first panel is made (none: loaders that start nothing).
     static void installPatchLoaders(PatchLoaderLink* loaders);
 
     // The opening animations: once per process, and on each return to login.
