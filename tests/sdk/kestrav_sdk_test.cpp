@@ -15,6 +15,7 @@
 #include "host/dyn_net_object.h"
 #include "net/net_player.h"
 #include "net/tcp_net_client.h"
+#include "sdk/iap_apple.h"
 #include "shell/loaded_bundles.h"
 #include "tests/sdk/sdk_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -130,6 +131,16 @@ TEST_F(Bridge, TipsInitResultsAndLoginWithAKnownName) {
     KestravSDK::loginName = u"7_u1";
     KestravSDK::Login();
     EXPECT_TRUE(loadingShown(panel));
+}
+
+TEST_F(Bridge, TheOtherStoreOnlyShowsTips) {
+    node("IAPApple")->add<sdk::IAPApple>();
+    engine.runFrames(1, 0.0);
+    engine::postNativeMessage("IAPApple", "OnShowTips", "MSG_STORE");
+    Main::nextShowTipsBoxTime = 0.0f;
+    engine.runFrames(1, 0.0);
+    EXPECT_EQ(taken(), (Lines{"Tip MainCenterRoot MSG_STORE"}));
+    EXPECT_TRUE(channel().calls().empty());
 }
 
 TEST_F(Bridge, PayResults) {

@@ -26,7 +26,8 @@ TEST(ScriptFaces, TheTypesAreFoundByNameWithTheirMembers) {
                  {u"UserSystem", u"SetLoginedAccountLvAndHeadicon"},
                  {u"KestravSDK", u"Pay"},
                  {u"KestravSDK", u"getLanguage"},
-                 {u"ChannelSDKHandle", u"LoginGameServer"}};
+                 {u"ChannelSDKHandle", u"LoginGameServer"},
+                 {u"IAPApple", u"RetryPay"}};
     for (const auto& c : cases) {
         const HostType* type = HostType::findByName(c.type);
         ASSERT_NE(type, nullptr) << "case " << (&c - cases);
