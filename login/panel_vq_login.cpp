@@ -7,7 +7,9 @@
 #include "engine/stored_settings.h"
 #include "host/dyn_net_group.h"
 #include "host/dyn_net_object.h"
+#include "login/account_panel.h"
 #include "login/panel_confrim_update.h"
+#include "login/panel_parts.h"
 #include "login/user_system.h"
 #include "shell/global_data.h"
 #include "shell/logger.h"
@@ -43,10 +45,6 @@ PatchLoaderLink& noLoaders() {
 PatchLoaderLink*& loadersSlot() {
     static PatchLoaderLink* loaders = &noLoaders();
     return loaders;
-}
-
-std::u16string decimal(std::int64_t v) {
-    return utf8ToUtf16(std::to_string(v));
 }
 
 std::u16string textOf(const Var& v) {
@@ -91,6 +89,11 @@ PanelVQLogin::PanelVQLogin(const PanelVQLogin& other)
       selectServerPrefixName(other.selectServerPrefixName),
       selectServerState(other.selectServerState),
       selectServerStateIcon(other.selectServerStateIcon),
+      user(other.user),
+      ruleInfo(other.ruleInfo),
+      ruleDragPanel(other.ruleDragPanel),
+      userRuleTitle(other.userRuleTitle),
+      userRuleInfo(other.userRuleInfo),
       requests_(*this, *loadersSlot()) {}
 
 void PanelVQLogin::remapRefs(const engine::CloneMap& map) {
@@ -105,6 +108,11 @@ void PanelVQLogin::remapRefs(const engine::CloneMap& map) {
     selectServerPrefixName = map.map(selectServerPrefixName);
     selectServerState = map.map(selectServerState);
     selectServerStateIcon = map.map(selectServerStateIcon);
+    user = map.map(user);
+    ruleInfo = Ref<engine::Node>(map.node(ruleInfo.get()));
+    ruleDragPanel = map.map(ruleDragPanel);
+    userRuleTitle = Ref<engine::Node>(map.node(userRuleTitle.get()));
+    userRuleInfo = Ref<engine::Node>(map.node(userRuleInfo.get()));
 }
 
 // ---- Life ---------------------------------------------------------------------------------------
@@ -115,6 +123,7 @@ void PanelVQLogin::onWake() {
 }
 
 void PanelVQLogin::onStart() {
+    localizeLabels(*node(), true);
     Main::globalData()->SetInt(u"updateing", 0);
     if (Main::isClickBackToLogin) {
         stopRoutines("ChangeAccountAnimotion");
@@ -128,19 +137,43 @@ void PanelVQLogin::onStart() {
     UserSystem::LoadLoginedAccountLvAndHeadicon(UserSystem::mUid);
 }
 
-void PanelVQLogin::showMainAndMusic() {
-    if (panelMainGo) panelMainGo->setActive(true);
-    if (Main::musicSource) Main::musicSource->play();
-}
-
 engine::Routine PanelVQLogin::PlayStartAnimotion() {
-    co_await engine::wait::frame();
-    showMainAndMusic();
+    return login::PlayStartAnimotion(panelMainGo);
 }
 
 engine::Routine PanelVQLogin::ChangeAccountAnimotion() {
-    co_await engine::wait::frame();
-    showMainAndMusic();
+    return login::ChangeAccountAnimotion(panelMainGo, user);
+}
+
+// ---- The agreement view and the extras ----------------------------------------------------------
+
+RuleView PanelVQLogin::ruleView() const {
+    return {ruleInfo.get(), ruleDragPanel.get(), userRuleTitle.get(), userRuleInfo.get()};
+}
+
+void PanelVQLogin::ShowUserRuleInfo(std::int32_t type) {
+    login::ShowUserRuleInfo(*this, ruleView(), type);
+}
+
+void PanelVQLogin::HideUserRule() {
+    login::HideUserRule(ruleView());
+}
+
+void PanelVQLogin::httpGet(std::u16string address) {
+    startRoutine("httpGet", login::httpGet(std::move(address)));
+}
+
+void PanelVQLogin::httpPost(std::u16string address, Ref<engine::WebForm> form) {
+    startRoutine("httpPost", login::httpPost(std::move(address), std::move(form)));
+}
+
+void installLoginScreenHooks() {
+    LoginPanelHooks hooks = loginPanelHooks();
+    hooks.accountPanel = [] {
+        PanelVQLogin* screen = loginScreen();
+        return screen && screen->user && screen->user->alive() ? screen->user.get() : nullptr;
+    };
+    installLoginPanelHooks(hooks);
 }
 
 // ---- The agreement tick -------------------------------------------------------------------------
@@ -381,6 +414,11 @@ const engine::BehaviourTable& PanelVQLogin::table() const {
             .message("OnPermissionGranted", &B::OnPermissionGranted)
             .message("OnPermissionDenied", &B::OnPermissionDenied)
             .message("OnPermissionDeniedAndDontAskAgain", &B::OnPermissionDeniedAndDontAskAgain)
+            .message("OpenYHFWXY", &B::OpenYHFWXY)
+            .message("OpenYSXY", &B::OpenYSXY)
+            .message("OpenAgeTip", &B::OpenAgeTip)
+            .message("HideUserRule", &B::HideUserRule)
+            .message("OnClickICP", &B::OnClickICP)
             .routine("PlayStartAnimotion", &B::PlayStartAnimotion)
             .routine("ChangeAccountAnimotion", &B::ChangeAccountAnimotion)
             .build();
@@ -413,7 +451,15 @@ const HostType& PanelVQLogin::staticType() {
                 .method(u"SaveXieYi", &PanelVQLogin::SaveXieYi)
                 .method(u"OnClickOpenNotice", &PanelVQLogin::OnClickOpenNotice)
                 .method(u"OnClickSwitchAccount", &PanelVQLogin::OnClickSwitchAccount)
-                .method(u"CheckIsNewNotice", &PanelVQLogin::CheckIsNewNotice);
+                .method(u"CheckIsNewNotice", &PanelVQLogin::CheckIsNewNotice)
+                .method(u"ShowUserRuleInfo", &PanelVQLogin::ShowUserRuleInfo)
+                .method(u"OpenYHFWXY", &PanelVQLogin::OpenYHFWXY)
+                .method(u"OpenYSXY", &PanelVQLogin::OpenYSXY)
+                .method(u"OpenAgeTip", &PanelVQLogin::OpenAgeTip)
+                .method(u"HideUserRule", &PanelVQLogin::HideUserRule)
+                .method(u"OnClickICP", &PanelVQLogin::OnClickICP)
+                .method(u"httpGet", &PanelVQLogin::httpGet)
+                .method(u"httpPost", &PanelVQLogin::httpPost);
         });
     return type;
 }

@@ -14,7 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/layout.h"
 #include "engine/ui/widget.h"
+#include "engine/web_form.h"
+#include "login/login_extras.h"
 #include "login/login_links.h"
 #include "login/login_requests.h"
 #include "login/server_list.h"
@@ -23,6 +26,7 @@
 namespace zoka::login {
 
 class PanelConfrimUpdate;
+class PanelUser;
 
 // The download-and-loading part of the screen; the loading screen derives
 // from it.
@@ -38,6 +42,10 @@ protected:
     PanelDownloadAndLoadingLink(const PanelDownloadAndLoadingLink& other) noexcept
         : engine::Behaviour(other) {}
 };
+
+// Installs the popups' hook to this screen's account panel (keeping the
+// other popup hooks).
+void installLoginScreenHooks();
 
 struct ChannelLoginHooks {
     // The channel login; `clickEnterGame` marks the player's enter action.
@@ -76,6 +84,12 @@ public:
     Ref<engine::ui::Label> selectServerPrefixName;
     Ref<engine::ui::Label> selectServerState;
     Ref<engine::ui::SpriteWidget> selectServerStateIcon;
+    Ref<PanelUser> user;  // the account panel
+    // The agreement view: its object, scroll panel, title and body.
+    Ref<engine::Node> ruleInfo;
+    Ref<engine::ui::Panel> ruleDragPanel;
+    Ref<engine::Node> userRuleTitle;
+    Ref<engine::Node> userRuleInfo;
     std::vector<std::u16string> mRequestPermissions;
 
     // ---- Process-wide state.
@@ -136,12 +150,23 @@ public:
     // the first panel is made (none: loaders that start nothing).
     static void installPatchLoaders(PatchLoaderLink* loaders);
 
+    // ---- The agreement view and the extras (login/login_extras.h).
+    void ShowUserRuleInfo(std::int32_t type);
+    void OpenYHFWXY() { ShowUserRuleInfo(static_cast<std::int32_t>(RuleText::UserAgreement)); }
+    void OpenYSXY() { ShowUserRuleInfo(static_cast<std::int32_t>(RuleText::PrivacyPolicy)); }
+    void OpenAgeTip() { ShowUserRuleInfo(static_cast<std::int32_t>(RuleText::AgeTip)); }
+    void HideUserRule();
+    void OnClickICP() { login::OnClickICP(); }
+    // The logging requests scripts start, as routines of this screen.
+    void httpGet(std::u16string address);
+    void httpPost(std::u16string address, Ref<engine::WebForm> form);
+
     // The opening animations: once per process, and on each return to login.
     engine::Routine PlayStartAnimotion();
     engine::Routine ChangeAccountAnimotion();
 
 private:
-    void showMainAndMusic();
+    RuleView ruleView() const;
     void CheckPermission();
     void removePermission(const Var& permission, std::u16string_view warning);
     // The 32-bit sum of the sizes of the entries not yet on the device.

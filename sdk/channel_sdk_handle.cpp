@@ -425,6 +425,7 @@ void installChannelHandleHooks() {
         .init = [] { channelSdk().init(); },
         .switchAccount = &KestravSDK::Switch,
     });
+    login::installLoginScreenHooks();
     StartupHooks startup = startupHooks();
     startup.initChannel = &ChannelSDKHandle::Init;
     installStartupHooks(startup);

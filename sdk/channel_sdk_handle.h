@@ -112,7 +112,8 @@ struct ChannelSDK {
     static void Exit();
 };
 
-// Installs the shell's and the login screen's hooks into these operations.
+// Installs the shell's and the login screen's hooks into these operations,
+// and the popups' hook to the login screen's account panel.
 void installChannelHandleHooks();
 
 }  // namespace zoka::sdk

@@ -8,7 +8,9 @@
 #include "engine/application.h"
 #include "host/dyn_net_group.h"
 #include "host/dyn_net_object.h"
+#include "login/account_panel.h"
 #include "login/panel_confrim_update.h"
+#include "login/panel_parts.h"
 #include "login/panel_vq_login.h"
 #include "shell/rename_tables.h"
 #include "tests/shell/client_fakes.h"
@@ -350,6 +352,61 @@ protected:
         return shown;
     }
 };
+
+TEST_F(LoginPanelOpening, AReturnToLoginTellsTheAccountPanel) {
+    PanelVQLogin::inited = true;
+    Main::isClickBackToLogin = true;
+    Ref<engine::Node> root = node("Login");
+    root->setActive(false);
+    auto& panel = root->add<PanelVQLogin>();
+    Ref<engine::Node> userNode = node("User", root.get());
+    userNode->setActive(false);
+    panel.user = Ref<PanelUser>(&userNode->add<PanelUser>());
+    root->setActive(true);
+    engine.runFrames(3, 0.0);
+    EXPECT_FALSE(panel.user->isInit);
+    installLoginScreenHooks();
+    ASSERT_NE(loginPanelHooks().accountPanel, nullptr);
+    EXPECT_EQ(loginPanelHooks().accountPanel(), panel.user.get());
+    installLoginPanelHooks({});
+}
+
+TEST_F(LoginPanelOpening, TheAgeTipShowsItsTextsAndTheViewCloses) {
+    PanelVQLogin::inited = true;
+    Ref<engine::Node> root = node("Login");
+    auto& panel = root->add<PanelVQLogin>();
+    panel.ruleInfo = node("Rule", root.get());
+    panel.ruleInfo->setActive(false);
+    panel.userRuleTitle = node("Title", panel.ruleInfo.get());
+    auto& title = panel.userRuleTitle->add<engine::ui::Label>();
+    panel.userRuleInfo = node("Body", panel.ruleInfo.get());
+    auto& body = panel.userRuleInfo->add<engine::ui::Label>();
+    engine.runFrames(1, 0.0);
+    panel.node()->send("OpenAgeTip");
+    EXPECT_TRUE(panel.ruleInfo->activeOwn());
+    EXPECT_EQ(utf8(title.text()), "MSG_AGE_TIP_TITLE");
+    EXPECT_EQ(utf8(body.text()), "MSG_AGE_TIP_TEXT_0MSG_AGE_TIP_TEXT_1MSG_AGE_TIP_TEXT_2");
+    panel.node()->send("HideUserRule");
+    EXPECT_FALSE(panel.ruleInfo->activeOwn());
+}
+
+TEST_F(LoginPanelOpening, StartingLocalisesTheLabelsInactiveOnesToo) {
+    PanelVQLogin::inited = true;
+    RenameTables tables;
+    tables[0].emplace(u"MSG_ENTER", u"Enter the game");
+    GlobalData::SetRenameTables(tables);
+    Ref<engine::Node> root = node("Login");
+    root->setActive(false);
+    root->add<PanelVQLogin>();
+    Ref<engine::Node> hidden = node("Hidden", root.get());
+    hidden->setActive(false);
+    auto& label = hidden->add<engine::ui::Label>();
+    label.setText(u"MSG_ENTER");
+    root->setActive(true);
+    engine.runFrames(1, 0.0);
+    GlobalData::ClearRenameTables();
+    EXPECT_EQ(utf8(label.text()), "Enter the game");
+}
 
 TEST_F(LoginPanelOpening, TheMainPageOpensOncePerProcessAndOnEachReturnToLogin) {
     PanelVQLogin::inited = false;
