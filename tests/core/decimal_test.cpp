@@ -428,7 +428,9 @@ TEST(Decimal, ShortcutsGiveWhatTheFullPathGives) {
     int compared = 0;
     for (const Decimal& a : values)
         for (const Decimal& b : values) {
-            for (const auto& [fast, full] : ops) {
+            for (const auto& op : ops) {
+                const Op& fast = op.first;
+                const Op& full = op.second;
                 // Same bits (value, scale, sign of zero) or the same error.
                 ASSERT_EQ(outcome([&] { return encodeDecimal(fast(a, b)); }),
                           outcome([&] { return encodeDecimal(full(a, b)); }))

@@ -33,7 +33,8 @@ TEST_F(ObjectTest, MovesHandOverWithoutCounting) {
     Ref<Object> c = std::move(b);  // converting move
     EXPECT_EQ(b, nullptr);
     EXPECT_EQ(c->useCount(), 1);
-    c = std::move(c);  // self-move keeps the object
+    Ref<Object>& sameC = c;
+    c = std::move(sameC);  // self-move keeps the object
     EXPECT_EQ(c.get(), raw);
     EXPECT_EQ(Census::alive(), 1);
 }
@@ -45,7 +46,8 @@ TEST_F(ObjectTest, LastOwnerDestroys) {
     EXPECT_EQ(a->useCount(), 2);
     a = nullptr;
     EXPECT_EQ(Census::destroyed, before);
-    b = b;  // self-assignment keeps it
+    const Ref<Object>& sameB = b;
+    b = sameB;  // self-assignment keeps it
     EXPECT_EQ(b->useCount(), 1);
     b = make<Gadget>();  // replacing the last owner destroys the old object
     EXPECT_EQ(Census::destroyed, before + 1);

@@ -94,7 +94,8 @@ TEST_F(VarTest, CopiesCountAndMovesHandOver) {
         Var c = std::move(b);
         EXPECT_TRUE(b.isNone());
         EXPECT_EQ(g->useCount(), 3);
-        c = c;  // self-assignment
+        const Var& sameC = c;
+        c = sameC;  // self-assignment
         EXPECT_EQ(g->useCount(), 3);
         c = Var(std::int32_t{1});  // overwriting an object releases it
         EXPECT_EQ(g->useCount(), 2);
