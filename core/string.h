@@ -1,5 +1,6 @@
 #pragma once
-// Immutable UTF-16 text, the host's string. Scripts index strings by UTF-16
+// Immutable UTF-16 text, the host's string (only a holder of the one
+// reference may append, since no one else can read the text then). Scripts index strings by UTF-16
 // code unit and a char is 16 bits, so the payload is a std::u16string; UTF-8
 // appears only at the edges (utf.h).
 
@@ -26,6 +27,11 @@ public:
     std::u16string_view view() const noexcept { return text_; }
     std::size_t length() const noexcept { return text_.size(); }
     std::string toUtf8() const;
+    // Appends `more`. Only for the caller whose reference is the only one.
+    void appendUnshared(std::u16string_view more) {
+        text_.append(more);
+        hash_.store(0, std::memory_order_relaxed);
+    }
 
     Ref<String> toString() const override;
     bool equals(const Object& other) const override;

@@ -31,9 +31,18 @@ const String* textOperand(const Var& v) {
     throwError(ErrorKind::InvalidCast);
 }
 
-// The text a value adds to a concatenation: its default text.
+// The default text of a value.
 std::u16string textOf(const Var& v) {
     return std::u16string(reflect::textOf(v)->view());
+}
+
+// The text a value adds to a concatenation: "null" for none, else its
+// default text (kept alive by `held` while the caller reads the view).
+std::u16string_view appendedText(const Var& v, Ref<String>& held) {
+    if (v.isNone()) return u"null";
+    if (const auto* s = v.as<String>()) return s->view();
+    held = reflect::textOf(v);
+    return held->view();
 }
 
 }  // namespace
@@ -99,9 +108,27 @@ Var ZLS_Type_String::Math2Value(ZLS_Content&, char16_t code, const Var& left, co
     returntype = stringHandle();
     const String* l = textOperand(left);
     if (code != u'+') refused();
-    std::u16string text(l ? l->view() : std::u16string_view());
-    text += right.value.isNone() ? std::u16string(u"null") : textOf(right.value);
+    Ref<String> held;
+    const std::u16string_view more = appendedText(right.value, held);
+    const std::u16string_view start = l ? l->view() : std::u16string_view();
+    std::u16string text;
+    text.reserve(start.size() + more.size());
+    text.append(start).append(more);
     return Var(String::make(std::move(text)));
+}
+
+bool ZLS_Type_String::AppendInPlace(Var& left, const Var& right) {
+    String* l = left.as<String>();
+    if (!l) return false;
+    Ref<String> held;
+    const std::u16string_view more = appendedText(right, held);
+    // `s + s` reads the text it would write.
+    if (l->useCount() != 1 || right.as<String>() == l) return false;
+    // Pairs with the release of the last other holder's drop, so its reads
+    // of the text come before the write.
+    std::atomic_thread_fence(std::memory_order_acquire);
+    l->appendUnshared(more);
+    return true;
 }
 
 bool ZLS_Type_String::MathLogic(ZLS_Content&, logictoken code, const Var& left,

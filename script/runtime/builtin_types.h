@@ -65,6 +65,10 @@ public:
                    const ZLType*& returntype) override;
     bool MathLogic(ZLS_Content& env, logictoken code, const Var& left, const Value& right) override;
     IZLS_TypeFunction* function() override;
+    // left + right written into the text `left` holds when `left` holds the
+    // only reference to it (nothing else can see the change), so a loop of
+    // `s = s + x` grows one buffer; false, nothing changed, otherwise.
+    static bool AppendInPlace(Var& left, const Var& right);
 
 private:
     std::unique_ptr<RegHelper_TypeFunction> function_;

@@ -2,6 +2,7 @@
 
 #include "core/exception.h"
 #include "script/runtime/messages.h"
+#include "script/runtime/nodes_operator.h"
 #include "script/runtime/stype.h"
 
 namespace zoka {
@@ -71,9 +72,25 @@ ValueRef ZLS_Expression_GetValue::ComputeValue(ZLS_Content& content) {
 
 // ---- SetValue --------------------------------------------------------------------
 
+ZLS_Expression_Math2Value* ZLS_Expression_SetValue::concatenation(IZLS_Expression& value) {
+    if (&value != classified_.get()) {
+        concatenation_ = ZLS_Expression_Math2Value::ConcatenationOf(value, value_name);
+        classified_ = ExprRef(&value);
+    }
+    return concatenation_;
+}
+
 ValueRef ZLS_Expression_SetValue::ComputeValue(ZLS_Content& content) {
     content.InStack(*this);
-    ValueRef r = evaluateRequired(requiredChild(*this, 0), content, msg::kWhatAssignment);
+    IZLS_Expression& value = requiredChild(*this, 0);
+    // `s = s + x` on a string variable appends in place where it can.
+    ValueRef r;
+    if (ZLS_Expression_Math2Value* sum = concatenation(value);
+        sum && sum->ConcatenateOnto(content, r) && !r) {
+        content.OutStack(*this);
+        return nullptr;
+    }
+    if (!r) r = evaluateRequired(value, content, msg::kWhatAssignment);
     // The target's type: the variable's, else the calling class member's.
     // The value is converted to it first, unless it is var-typed.
     auto valueFor = [&](const Value& target) {

@@ -9,6 +9,8 @@
 
 namespace zoka {
 
+class ZLS_Expression_Math2Value;
+
 // Child `i` of `node`, failing as the child list's indexer does when the slot
 // is missing or empty (only a malformed tree lacks a required child).
 [[noreturn]] void throwMissingChild();
@@ -82,8 +84,13 @@ public:
     Ident value_name;
 
 private:
+    // The value as `name + x`, settled once per child, or none.
+    ZLS_Expression_Math2Value* concatenation(IZLS_Expression& value);
+
     SlotHint slot_;
     MemberHints member_;
+    ExprRef classified_;  // held, so that no other node can take its address
+    ZLS_Expression_Math2Value* concatenation_ = nullptr;
 };
 
 }  // namespace zoka

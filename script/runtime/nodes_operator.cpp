@@ -3,6 +3,7 @@
 #include "core/exception.h"
 #include "core/number_text.h"
 #include "core/reflection.h"
+#include "script/runtime/builtin_types.h"
 #include "script/runtime/class_type.h"
 #include "script/runtime/constants.h"
 #include "script/runtime/messages.h"
@@ -140,6 +141,7 @@ OperandType& OperandType::get(ZLS_Content& content, const ZLType* handle) {
     if (&type != type_) {
         type_ = &type;
         numeric_ = dynamic_cast<ZLS_Type_Numeric*>(&type);
+        text_ = dynamic_cast<ZLS_Type_String*>(&type) != nullptr;
     }
     return *this;
 }
@@ -340,6 +342,15 @@ ValueRef ZLS_Expression_Math2Value::ComputeValue(ZLS_Content& content) {
     Read left = read(*this, 0, content, leftSlot_);
     Read right = read(*this, 1, content, rightSlot_);
     OperandType& type = leftType_.get(content, left.type);
+    // A text that only this sum holds (`a + b + c`) grows in place.
+    if (mathop == u'+' && type.text() && unshared(left.record) &&
+        ZLS_Type_String::AppendInPlace(left.record->value, *right.value)) {
+        ValueRef result = std::move(left.record);
+        result->type = type.handle();
+        result->breakBlock = kBlockNormal;
+        content.OutStack(*this);
+        return result;
+    }
     const ZLType* returntype = nullptr;
     Var v;
     if (!type.FastMath2Value(mathop, *left.value, right.type, *right.value, v, returntype))
@@ -349,6 +360,37 @@ ValueRef ZLS_Expression_Math2Value::ComputeValue(ZLS_Content& content) {
     ValueRef result = resultRecord(left.record, right.record, returntype, std::move(v));
     content.OutStack(*this);
     return result;
+}
+
+ZLS_Expression_Math2Value* ZLS_Expression_Math2Value::ConcatenationOf(IZLS_Expression& value,
+                                                                      Ident name) {
+    auto* sum = dynamic_cast<ZLS_Expression_Math2Value*>(&value);
+    if (!sum || sum->mathop != u'+' || !sum->child(1) || !readsVariable(name)) return nullptr;
+    const auto* left = dynamic_cast<const ZLS_Expression_GetValue*>(sum->child(0));
+    return left && left->value_name == name ? sum : nullptr;
+}
+
+bool ZLS_Expression_Math2Value::ConcatenateOnto(ZLS_Content& content, ValueRef& sum) {
+    IZLS_Expression& left = *child(0);
+    Value* variable = leftSlot_.variable(left, content);
+    if (!variable) return false;
+    OperandType& type = leftType_.get(content, variable->type);
+    if (!type.text()) return false;
+    // Read as the general path reads it: the variable's record, its value
+    // taken after the right operand ran.
+    const ValueRef held(variable);
+    content.InStack(*this);
+    ValueRef right = evaluateRequired(*child(1), content, msg::kWhatValue);
+    if (leftSlot_.variable(left, content) == held.get() &&
+        ZLS_Type_String::AppendInPlace(held->value, right->value)) {
+        content.OutStack(*this);
+        return true;
+    }
+    const ZLType* returntype = nullptr;
+    Var v = type.Math2Value(content, mathop, held->value, *right, returntype);
+    sum = resultRecord(right, returntype, std::move(v));
+    content.OutStack(*this);
+    return true;
 }
 
 std::u16string ZLS_Expression_Math2Value::ToString() const {
@@ -554,7 +596,9 @@ ValueRef ZLS_Expression_SelfOpWithValue::ComputeValue(ZLS_Content& content) {
     if (!current) throwError(ErrorKind::NullReference);
     Read value = read(*this, 1, content, valueSlot_);
     OperandType& type = targetType_.get(content, current->type);
-    if (!place && type.FastUpdate(mathop, *current, value.type, *value.value)) {
+    if (!place && (type.FastUpdate(mathop, *current, value.type, *value.value) ||
+                   (mathop == u'+' && type.text() &&
+                    ZLS_Type_String::AppendInPlace(current->value, *value.value)))) {
         content.OutStack(*this);
         return nullptr;
     }

@@ -22,6 +22,7 @@ namespace zoka {
 class ZLS_Leaf;
 class ZLS_Value_Value;
 class ZLS_Type_Numeric;
+class ZLS_Type_String;
 class ZLS_Expression_Math2Value;
 
 // The script type of the handle an operand last had (a TypeCache), and the
@@ -32,6 +33,10 @@ public:
     OperandType& get(ZLS_Content& content, const ZLType* handle);
 
     bool numeric() const noexcept { return numeric_ != nullptr; }
+    // Whether the type last met is the string type.
+    bool text() const noexcept { return text_; }
+    // The handle of the type last met.
+    const ZLType* handle() const { return type_->type(); }
     // Whether the type last met, if any, has fast paths: a guess of whether
     // its operations can answer in place.
     bool mayBeFast() const noexcept { return !type_ || fastCode() >= 0; }
@@ -67,6 +72,7 @@ private:
     TypeCache cache_;
     IZLS_Type* type_ = nullptr;
     ZLS_Type_Numeric* numeric_ = nullptr;
+    bool text_ = false;
     const ZLType* rightHandle_ = nullptr;
     int rightCode_ = -1;
 };
@@ -154,6 +160,14 @@ public:
     // type had no fast paths last time (a string concatenation), so that a
     // chain of such nodes is not tried in place at every level.
     bool MayComputeInPlace() const noexcept { return leftType_.mayBeFast(); }
+    // `value` as `name + x`, the value of an assignment to `name`; else none.
+    static ZLS_Expression_Math2Value* ConcatenationOf(IZLS_Expression& value, Ident name);
+    // This node, a ConcatenationOf, as the value of its assignment when the
+    // variable holds a string: x is evaluated as the right operand and
+    // appended in place where nothing else holds the variable's text (then
+    // `sum` stays none), else `sum` is the new text's record. False, nothing
+    // evaluated, when the name is no variable of a string.
+    bool ConcatenateOnto(ZLS_Content& content, ValueRef& sum);
 
     char16_t mathop = u'+';
 
