@@ -72,21 +72,37 @@ ValueRef ZLS_Expression_GetValue::ComputeValue(ZLS_Content& content) {
 
 // ---- SetValue --------------------------------------------------------------------
 
-ZLS_Expression_Math2Value* ZLS_Expression_SetValue::concatenation(IZLS_Expression& value) {
+ZLS_Expression_Math2Value* ZLS_Expression_SetValue::arithmetic(IZLS_Expression& value) {
     if (&value != classified_.get()) {
-        concatenation_ = ZLS_Expression_Math2Value::ConcatenationOf(value, value_name);
+        arithmetic_ = dynamic_cast<ZLS_Expression_Math2Value*>(&value);
+        concatenation_ = ZLS_Expression_Math2Value::ConcatenationOf(value, value_name) != nullptr;
         classified_ = ExprRef(&value);
     }
-    return concatenation_;
+    return arithmetic_;
+}
+
+bool ZLS_Expression_SetValue::assignInteger(ZLS_Content& content, ZLS_Expression_Math2Value& math,
+                                            ValueRef& r) {
+    const ZLType* type;
+    Var v;
+    if (!math.ComputeInteger(content, type, v)) return false;
+    if (Value* variable = content.FindVariable(value_name, slot_); variable && variable->type == type) {
+        variable->value = std::move(v);
+        return true;
+    }
+    r = Value::make(type, std::move(v));
+    return false;
 }
 
 ValueRef ZLS_Expression_SetValue::ComputeValue(ZLS_Content& content) {
     content.InStack(*this);
     IZLS_Expression& value = requiredChild(*this, 0);
-    // `s = s + x` on a string variable appends in place where it can.
     ValueRef r;
-    if (ZLS_Expression_Math2Value* sum = concatenation(value);
-        sum && sum->ConcatenateOnto(content, r) && !r) {
+    // Integer arithmetic is computed without records, and `s = s + x` on a
+    // string variable appends in place where it can.
+    if (ZLS_Expression_Math2Value* math = arithmetic(value);
+        math && (assignInteger(content, *math, r) ||
+                 (!r && concatenation_ && math->ConcatenateOnto(content, r) && !r))) {
         content.OutStack(*this);
         return nullptr;
     }

@@ -84,13 +84,19 @@ public:
     Ident value_name;
 
 private:
-    // The value as `name + x`, settled once per child, or none.
-    ZLS_Expression_Math2Value* concatenation(IZLS_Expression& value);
+    // The value as arithmetic, settled once per child, or none; whether it
+    // is `name + x`.
+    ZLS_Expression_Math2Value* arithmetic(IZLS_Expression& value);
+    // An integer value (IntegerForm) of arithmetic: written straight into a
+    // variable of its own type (true), else made a record in `r` for the
+    // general assignment.
+    bool assignInteger(ZLS_Content& content, ZLS_Expression_Math2Value& math, ValueRef& r);
 
     SlotHint slot_;
     MemberHints member_;
     ExprRef classified_;  // held, so that no other node can take its address
-    ZLS_Expression_Math2Value* concatenation_ = nullptr;
+    ZLS_Expression_Math2Value* arithmetic_ = nullptr;
+    bool concatenation_ = false;
 };
 
 }  // namespace zoka

@@ -320,8 +320,17 @@ struct InPlaceOperands {
 
 }  // namespace
 
-bool ZLS_Expression_Math2Value::ComputeInPlace(ZLS_Content& content, const ZLType*& type,
+bool ZLS_Expression_Math2Value::ComputeInteger(ZLS_Content& content, const ZLType*& type,
                                                Var& out) {
+    std::int64_t value;
+    int code;
+    if (!integer_.ready(*this) || !integer_.evaluate(content, value, code)) return false;
+    type = IntegerForm::handleOf(code);
+    out = IntegerForm::toVar(value, code);
+    return true;
+}
+
+bool ZLS_Expression_Math2Value::inPlace(ZLS_Content& content, const ZLType*& type, Var& out) {
     return pushedInPlace(content, *this, [&] {
         InPlaceOperands in;
         return in.read(*this, content, leftSlot_, rightSlot_) &&
@@ -331,13 +340,12 @@ bool ZLS_Expression_Math2Value::ComputeInPlace(ZLS_Content& content, const ZLTyp
 }
 
 ValueRef ZLS_Expression_Math2Value::ComputeValue(ZLS_Content& content) {
-    if (MayComputeInPlace()) {
-        // The result is written into its record where it is made: a value
-        // made elsewhere and moved in costs a store-forwarding stall on the
-        // payload.
-        ValueRef result = Value::make();
-        if (ComputeInPlace(content, result->type, result->value)) return result;
-    }
+    // The result is written into its record where it is made: a value made
+    // elsewhere and moved in costs a store-forwarding stall on the payload.
+    if (ValueRef result = Value::make(); ComputeInteger(content, result->type, result->value) ||
+                                         (MayComputeInPlace() &&
+                                          inPlace(content, result->type, result->value)))
+        return result;
     content.InStack(*this);
     Read left = read(*this, 0, content, leftSlot_);
     Read right = read(*this, 1, content, rightSlot_);
@@ -373,7 +381,7 @@ ZLS_Expression_Math2Value* ZLS_Expression_Math2Value::ConcatenationOf(IZLS_Expre
 bool ZLS_Expression_Math2Value::ConcatenateOnto(ZLS_Content& content, ValueRef& sum) {
     IZLS_Expression& left = *child(0);
     Value* variable = leftSlot_.variable(left, content);
-    if (!variable) return false;
+    if (!variable || !variable->value.isObject()) return false;
     OperandType& type = leftType_.get(content, variable->type);
     if (!type.text()) return false;
     // Read as the general path reads it: the variable's record, its value
@@ -431,6 +439,15 @@ std::u16string ZLS_Expression_Math2ValueAndOr::ToString() const {
 }
 
 bool ZLS_Expression_Math2ValueLogic::TestInPlace(ZLS_Content& content, bool& answer) {
+    // Integers of both sides are ordered exactly, as the fast path orders them.
+    if (IZLS_Expression *l = child(0), *r = child(1);
+        l && r && leftInteger_.ready(*l) && rightInteger_.ready(*r)) {
+        std::int64_t a, b;
+        int codeA, codeB;
+        if (leftInteger_.evaluate(content, a, codeA) &&
+            rightInteger_.evaluate(content, b, codeB) && IntegerForm::order(mathop, a, b, answer))
+            return true;
+    }
     return pushedInPlace(content, *this, [&] {
         InPlaceOperands in;
         // Two bools and a typeless side are decided by the node, not by the type.

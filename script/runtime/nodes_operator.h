@@ -14,6 +14,7 @@
 // answers, the node takes no counted reference at all.
 
 #include "script/runtime/constants.h"
+#include "script/runtime/integer_form.h"
 #include "script/runtime/node_support.h"
 #include "script/runtime/update_target.h"
 
@@ -155,7 +156,12 @@ public:
     // The result's type and value in `type` and `out` when both operands
     // read in place and the fast path answers; false otherwise, nothing
     // evaluated (`out` is then unchanged, `type` may have changed).
-    bool ComputeInPlace(ZLS_Content& content, const ZLType*& type, Var& out);
+    bool ComputeInPlace(ZLS_Content& content, const ZLType*& type, Var& out) {
+        return ComputeInteger(content, type, out) || inPlace(content, type, out);
+    }
+    // The result of an integer tree (IntegerForm) in `type` and `out` when
+    // its guards hold; false otherwise, nothing evaluated.
+    bool ComputeInteger(ZLS_Content& content, const ZLType*& type, Var& out);
     // Whether ComputeInPlace is worth asking: false when the left operand's
     // type had no fast paths last time (a string concatenation), so that a
     // chain of such nodes is not tried in place at every level.
@@ -172,8 +178,12 @@ public:
     char16_t mathop = u'+';
 
 private:
+    // ComputeInPlace on the operands' own fast paths.
+    bool inPlace(ZLS_Content& content, const ZLType*& type, Var& out);
+
     OperandType leftType_;
     OperandSlot leftSlot_, rightSlot_;
+    IntegerForm integer_;
 };
 
 // a && b ('&') and a || b ('|'); the right side is evaluated only when the
@@ -209,6 +219,7 @@ public:
 private:
     OperandType leftType_;
     OperandSlot leftSlot_, rightSlot_;
+    IntegerForm leftInteger_, rightInteger_;
 };
 
 // c ? x : y; children: [0] condition, [1] value when true, [2] when false.

@@ -395,31 +395,6 @@ bool exactOperand(int code, const Var& v, Exact& out) noexcept {
 
 // ---- Fast-path arithmetic ----
 
-// Exact integer arithmetic; false where the decimal path must decide (a
-// zero divisor, a quotient that is not whole when `wholeQuotient`).
-template <class I>
-bool integerOp(char16_t op, I a, I b, bool wholeQuotient, I& r) noexcept {
-    switch (op) {
-        case u'+':
-            return !__builtin_add_overflow(a, b, &r);
-        case u'-':
-            return !__builtin_sub_overflow(a, b, &r);
-        case u'*':
-            return !__builtin_mul_overflow(a, b, &r);
-        case u'/':
-            if (b == 0 || (b == -1 && a == std::numeric_limits<I>::min())) return false;
-            if (wholeQuotient && a % b != 0) return false;
-            r = a / b;
-            return true;
-        case u'%':
-            if (b == 0) return false;
-            r = b == -1 ? 0 : a % b;
-            return true;
-        default:
-            return false;
-    }
-}
-
 // A result of the promoted code long, uint or int, when it fits.
 bool integerResult(int code, std::int64_t x, Var& out) noexcept {
     switch (code) {

@@ -20,6 +20,7 @@
 // Codes are NumericTypeUtils' type codes.
 
 #include <array>
+#include <limits>
 
 #include "core/decimal.h"
 #include "core/var.h"
@@ -86,6 +87,31 @@ bool decimalLogic(int leftCode, logictoken op, const Var& left, int rightCode, c
 Var decimalConvert(int srcCode, const Var& src, int targetCode);
 
 // ---- The fast paths: true with the answer in `out` when they have one. ----
+// Exact integer arithmetic; false where the decimal path must decide (a
+// zero divisor, a quotient that is not whole when `wholeQuotient`).
+template <class I>
+bool integerOp(char16_t op, I a, I b, bool wholeQuotient, I& r) noexcept {
+    switch (op) {
+        case u'+':
+            return !__builtin_add_overflow(a, b, &r);
+        case u'-':
+            return !__builtin_sub_overflow(a, b, &r);
+        case u'*':
+            return !__builtin_mul_overflow(a, b, &r);
+        case u'/':
+            if (b == 0 || (b == -1 && a == std::numeric_limits<I>::min())) return false;
+            if (wholeQuotient && a % b != 0) return false;
+            r = a / b;
+            return true;
+        case u'%':
+            if (b == 0) return false;
+            r = b == -1 ? 0 : a % b;
+            return true;
+        default:
+            return false;
+    }
+}
+
 // Each reads its operands before it writes `out`, and writes it only with an
 // answer, so `out` may be an operand itself.
 // The decimal form (coefficient × 10^-scale) in which the fast paths hold an
@@ -105,17 +131,24 @@ bool fastUpdate(int code, char16_t op, Var& target, int rightCode, const Var& ri
 // name++ and name-- ('+', '-') of a variable of the type `code`: the value
 // stepped by the int 1 and converted back, in the type's own kind, when it
 // stays in the type's range (for a double, when it converts back unchanged).
-// An int counter, the usual case, is stepped inline; fastStepOther steps the
-// rest.
+// An int or long counter, the usual case, is stepped inline; fastStepOther
+// steps the rest.
 bool fastStepOther(int code, char16_t op, const Var& value, Var& out) noexcept;
 inline bool fastStep(int code, char16_t op, const Var& value, Var& out) noexcept {
-    if (code != NumericTypeUtils::T_Int || value.kind() != Kind::Int32 ||
-        (op != u'+' && op != u'-'))
-        return fastStepOther(code, op, value, out);
-    std::int32_t r;
-    if (__builtin_add_overflow(value.asInt32(), op == u'+' ? 1 : -1, &r)) return false;
-    out = Var(r);
-    return true;
+    if (op != u'+' && op != u'-') return false;
+    if (code == NumericTypeUtils::T_Int && value.kind() == Kind::Int32) {
+        std::int32_t r;
+        if (__builtin_add_overflow(value.asInt32(), op == u'+' ? 1 : -1, &r)) return false;
+        out = Var(r);
+        return true;
+    }
+    if (code == NumericTypeUtils::T_Long && value.kind() == Kind::Int64) {
+        std::int64_t r;
+        if (__builtin_add_overflow(value.asSigned(), op == u'+' ? 1 : -1, &r)) return false;
+        out = Var(r);
+        return true;
+    }
+    return fastStepOther(code, op, value, out);
 }
 
 // The fast paths with the right operand's (or target's) code looked up
