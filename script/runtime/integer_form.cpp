@@ -78,6 +78,7 @@ void IntegerForm::build(IZLS_Expression& expr) {
     }
     std::size_t deepest = 0;
     if (!append(expr, 1, deepest) || deepest > kMaxDepth) steps_.clear();
+    single_ = steps_.size() == 1 && steps_[0].kind == Step::Kind::Variable;
     state_.store(steps_.empty() ? kNone : kFormed, std::memory_order_release);
 }
 
@@ -112,7 +113,7 @@ bool IntegerForm::append(IZLS_Expression& expr, std::size_t depth, std::size_t& 
     return true;
 }
 
-bool IntegerForm::evaluate(ZLS_Content& content, std::int64_t& value, int& code) {
+bool IntegerForm::evaluateSteps(ZLS_Content& content, std::int64_t& value, int& code) {
     if (!fastTypes(content)) return false;
     std::int64_t values[kMaxDepth];
     int codes[kMaxDepth];
@@ -125,9 +126,8 @@ bool IntegerForm::evaluate(ZLS_Content& content, std::int64_t& value, int& code)
                 break;
             case Step::Kind::Variable: {
                 const Value* v = content.FindVariable(s.name, s.slot);
-                if (!v) return false;
-                const int c = codeOf(*v);
-                if (c < 0) return false;
+                const int c = v ? codeOf(*v) : -1;
+                if (c < 0) return missed();
                 values[top] = v->value.asSigned();
                 codes[top++] = c;
                 break;
@@ -142,7 +142,17 @@ bool IntegerForm::evaluate(ZLS_Content& content, std::int64_t& value, int& code)
     }
     value = values[0];
     code = codes[0];
-    return true;
+    return answered();
+}
+
+bool IntegerForm::missed() {
+    if (answered_.load(std::memory_order_relaxed)) return false;
+    const std::uint8_t n = misses_.load(std::memory_order_relaxed) + 1;
+    misses_.store(n, std::memory_order_relaxed);
+    // Only the answer changes when the form is given up: the nodes' own
+    // evaluation is what a miss runs anyway.
+    if (n >= kMaxMisses) state_.store(kNone, std::memory_order_relaxed);
+    return false;
 }
 
 }  // namespace zoka

@@ -31,6 +31,7 @@ class IntegerForm {
 public:
     // The deepest operand stack a form may need; deeper trees are not read.
     static constexpr std::size_t kMaxDepth = 16;
+    static constexpr std::uint8_t kMaxMisses = 8;
 
     // Whether `expr`, the node that owns the form, is one of the trees
     // above. The tree is read the first time any thread asks.
@@ -40,8 +41,19 @@ public:
     }
 
     // The value and its numeric code (int or long) when every guard holds;
-    // false otherwise.
-    bool evaluate(ZLS_Content& content, std::int64_t& value, int& code);
+    // false otherwise. A form whose variables held other kinds the first
+    // kMaxMisses times it was asked, and never answered, is given up.
+    bool evaluate(ZLS_Content& content, std::int64_t& value, int& code) {
+        // A lone variable (a comparison's operand) is read inline.
+        if (single_ && fastTypes(content)) {
+            const Value* v = content.FindVariable(steps_[0].name, steps_[0].slot);
+            code = v ? codeOf(*v) : -1;
+            if (code < 0) return missed();
+            value = v->value.asSigned();
+            return answered();
+        }
+        return evaluateSteps(content, value, code);
+    }
 
     // The numeric code of a record (int or long) when it holds the kind of
     // its handle, else -1.
@@ -96,8 +108,21 @@ private:
     // Appends the steps of `expr`; false when it is no such tree.
     bool append(IZLS_Expression& expr, std::size_t depth, std::size_t& deepest);
 
+    bool evaluateSteps(ZLS_Content& content, std::int64_t& value, int& code);
+    // A guard on a variable failed.
+    bool missed();
+    bool answered() {
+        if (!answered_.load(std::memory_order_relaxed))
+            answered_.store(true, std::memory_order_relaxed);
+        return true;
+    }
+
     std::atomic<std::uint8_t> state_{kUnread};
+    // Evaluations whose variables held other kinds, while none answered.
+    std::atomic<std::uint8_t> misses_{0};
+    std::atomic<bool> answered_{false};
     std::vector<Step> steps_;
+    bool single_ = false;  // the form is one variable
     const IZLS_Environment* checkedFor_ = nullptr;
 };
 
