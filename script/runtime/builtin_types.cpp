@@ -124,9 +124,10 @@ bool ZLS_Type_String::AppendInPlace(Var& left, const Var& right) {
     const std::u16string_view more = appendedText(right, held);
     // `s + s` reads the text it would write.
     if (l->useCount() != 1 || right.as<String>() == l) return false;
-    // Pairs with the release of the last other holder's drop, so its reads
-    // of the text come before the write.
-    std::atomic_thread_fence(std::memory_order_acquire);
+    // A drop of an extra reference is an acquiring step on the count: it
+    // orders the reads of every earlier holder, on any thread, before the
+    // write.
+    { const Ref<String> drop(l); }
     l->appendUnshared(more);
     return true;
 }

@@ -65,7 +65,7 @@ bool IntegerForm::checkTypes(ZLS_Content& content) {
             type->type() != handleOf(code) || &type->handles() != &U::handles())
             return false;
     }
-    checkedFor_ = env;
+    checkedFor_.store(env, std::memory_order_relaxed);
     return true;
 }
 
@@ -78,7 +78,7 @@ void IntegerForm::build(IZLS_Expression& expr) {
     }
     std::size_t deepest = 0;
     if (!append(expr, 1, deepest) || deepest > kMaxDepth) steps_.clear();
-    single_ = steps_.size() == 1 && steps_[0].kind == Step::Kind::Variable;
+    single_ = steps_.size() == 1;
     state_.store(steps_.empty() ? kNone : kFormed, std::memory_order_release);
 }
 

@@ -44,9 +44,15 @@ public:
     // false otherwise. A form whose variables held other kinds the first
     // kMaxMisses times it was asked, and never answered, is given up.
     bool evaluate(ZLS_Content& content, std::int64_t& value, int& code) {
-        // A lone variable (a comparison's operand) is read inline.
+        // A lone constant or variable (a comparison's operand) is read inline.
         if (single_ && fastTypes(content)) {
-            const Value* v = content.FindVariable(steps_[0].name, steps_[0].slot);
+            Step& s = steps_[0];
+            if (s.kind == Step::Kind::Constant) {
+                value = s.constant;
+                code = s.code;
+                return true;
+            }
+            const Value* v = content.FindVariable(s.name, s.slot);
             code = v ? codeOf(*v) : -1;
             if (code < 0) return missed();
             value = v->value.asSigned();
@@ -66,7 +72,8 @@ public:
     }
     // Whether the environment's int and long types compute with fast paths.
     bool fastTypes(ZLS_Content& content) {
-        return &content.environment() == checkedFor_ || checkTypes(content);
+        return &content.environment() == checkedFor_.load(std::memory_order_relaxed) ||
+               checkTypes(content);
     }
     // `a` op `b` of the codes given, as the fast path computes it; the code
     // of the result in `code`.
@@ -122,8 +129,8 @@ private:
     std::atomic<std::uint8_t> misses_{0};
     std::atomic<bool> answered_{false};
     std::vector<Step> steps_;
-    bool single_ = false;  // the form is one variable
-    const IZLS_Environment* checkedFor_ = nullptr;
+    bool single_ = false;  // the form is one step
+    std::atomic<const IZLS_Environment*> checkedFor_{nullptr};
 };
 
 }  // namespace zoka

@@ -1,0 +1,44 @@
+// One integer tree, never run before, evaluated by several threads at once,
+// each in a content of its own: the form is read once and every thread gets
+// its own answers.
+
+#include <thread>
+#include <vector>
+
+#include "tests/runtime/operator_trees.h"
+
+namespace zoka::test {
+namespace {
+
+TEST(IntegerFormThreads, ThreadsFirstRunningOneTreeGetTheirOwnAnswers) {
+    constexpr int kThreads = 6;
+    constexpr std::int32_t kSteps = 2000;
+    Ref<TestEnvironment> env = runtimeEnvironment();
+    // (a * 3 + 7) % 5 - a, and a < kSteps, over the one variable a.
+    ExprRef value = math(u'-', math(u'%', math(u'+', math(u'*', get(u"a"), lit(3)), lit(7)), lit(5)),
+                         get(u"a"));
+    ExprRef test = logic(logictoken::less, get(u"a"), lit(kSteps));
+    std::vector<std::int64_t> sums(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            Ref<ZLS_Content> content = make<ZLS_Content>(env, true);
+            content->DefineAndSet(Ident::of(u"a"), numberType(NumericTypeUtils::T_Int), Var(t));
+            Value& a = *content->FindVariable(Ident::of(u"a"));
+            std::int64_t sum = 0;
+            while (unboxBool(test->ComputeValue(*content)->value)) {
+                sum += value->ComputeValue(*content)->value.asInt32();
+                a.value = Var(a.value.asInt32() + 1);
+            }
+            sums[static_cast<std::size_t>(t)] = sum;
+        });
+    for (std::thread& th : threads) th.join();
+    for (int t = 0; t < kThreads; ++t) {
+        std::int64_t expected = 0;
+        for (std::int32_t a = t; a < kSteps; ++a) expected += (a * 3 + 7) % 5 - a;
+        EXPECT_EQ(sums[static_cast<std::size_t>(t)], expected) << "thread " << t;
+    }
+}
+
+}  // namespace
+}  // namespace zoka::test
