@@ -320,11 +320,11 @@ struct InPlaceOperands {
 
 }  // namespace
 
-bool ZLS_Expression_Math2Value::ComputeInteger(ZLS_Content& content, const ZLType*& type,
-                                               Var& out) {
+bool ZLS_Expression_Math2Value::integerValue(ZLS_Content& content, const ZLType*& type,
+                                             Var& out) {
     std::int64_t value;
     int code;
-    if (!integer_.ready(*this) || !integer_.evaluate(content, value, code)) return false;
+    if (!integer_.evaluate(content, value, code)) return false;
     type = IntegerForm::handleOf(code);
     out = IntegerForm::toVar(value, code);
     return true;
@@ -342,10 +342,12 @@ bool ZLS_Expression_Math2Value::inPlace(ZLS_Content& content, const ZLType*& typ
 ValueRef ZLS_Expression_Math2Value::ComputeValue(ZLS_Content& content) {
     // The result is written into its record where it is made: a value made
     // elsewhere and moved in costs a store-forwarding stall on the payload.
-    if (ValueRef result = Value::make(); ComputeInteger(content, result->type, result->value) ||
-                                         (MayComputeInPlace() &&
-                                          inPlace(content, result->type, result->value)))
-        return result;
+    if (integer_.ready(*this) || MayComputeInPlace()) {
+        ValueRef result = Value::make();
+        if (ComputeInteger(content, result->type, result->value) ||
+            (MayComputeInPlace() && inPlace(content, result->type, result->value)))
+            return result;
+    }
     content.InStack(*this);
     Read left = read(*this, 0, content, leftSlot_);
     Read right = read(*this, 1, content, rightSlot_);

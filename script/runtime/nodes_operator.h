@@ -161,7 +161,9 @@ public:
     }
     // The result of an integer tree (IntegerForm) in `type` and `out` when
     // its guards hold; false otherwise, nothing evaluated.
-    bool ComputeInteger(ZLS_Content& content, const ZLType*& type, Var& out);
+    bool ComputeInteger(ZLS_Content& content, const ZLType*& type, Var& out) {
+        return integer_.ready(*this) && integerValue(content, type, out);
+    }
     // Whether ComputeInPlace is worth asking: false when the left operand's
     // type had no fast paths last time (a string concatenation), so that a
     // chain of such nodes is not tried in place at every level.
@@ -178,6 +180,8 @@ public:
     char16_t mathop = u'+';
 
 private:
+    // ComputeInteger once the form is known to exist.
+    bool integerValue(ZLS_Content& content, const ZLType*& type, Var& out);
     // ComputeInPlace on the operands' own fast paths.
     bool inPlace(ZLS_Content& content, const ZLType*& type, Var& out);
 
