@@ -66,7 +66,8 @@ TEST(RegHelperType, FactoryChoosesTheBindingByShape) {
         for (auto factory : {&RegHelper_Type::MakeType, &RegHelper_Type::Make,
                              &RegHelper_Type::MakeClass, &RegHelper_Type::MakeDelegate}) {
             Ref<RegHelper_Type> t = factory(*c.type, u"k");
-            EXPECT_EQ(typeid(*t), *c.binding) << c.type->debugName();
+            const RegHelper_Type& made = *t;
+            EXPECT_EQ(typeid(made), *c.binding) << c.type->debugName();
             EXPECT_EQ(utf8(t->keyword()), "k");
             if (auto* d = dynamic_cast<RegHelper_DeleBinding*>(t.get())) {
                 EXPECT_EQ(d->paramCount(), c.params);

@@ -222,7 +222,7 @@ TEST_F(CallNodeTest, NewOfAHostTypeAsksItsSurface) {
 class ArrayTest : public RealTypesTest {
 protected:
     TypeRef ints = typeOf(HostType::arrayOf(hostOf(Kind::Int32)));
-    const ExprRef none;
+    const ExprRef none{};
 };
 
 TEST_F(ArrayTest, Creation) {

@@ -209,7 +209,7 @@ TEST_F(MainConnection, TheSyncWaitShowsTheBoxEveryThreeHundredWaitsAndGoesOn) {
     client().keyArrives();
     engine.runFrames(1, 0.1);
     ASSERT_EQ(processNetwork->calls, Lines{"loadCsv()"});
-    const int frames = framesUntil([this] { return box() != "none"; }, 400);
+    const int frames = framesUntil([&] { return box() != "none"; }, 400);
     EXPECT_EQ(frames, 300);
     EXPECT_EQ(timeScale(), 0.0);
     EXPECT_FALSE(Main::isReconnecting);
