@@ -39,6 +39,13 @@ inline constexpr std::u16string_view kStateUnreadable = u"CheckServerState reply
 inline constexpr std::u16string_view kFaildOpen = u"faild_open";
 inline constexpr std::u16string_view kFailed = u"failed";
 
+// The patch loaders.
+inline constexpr std::u16string_view kDownload = u"download";
+inline constexpr std::u16string_view kLoad = u"load";
+inline constexpr std::u16string_view kErrorSep = u"error:";
+inline constexpr std::u16string_view kNotListedFile = u"downloaded file is not the listed one, deleted: ";
+inline constexpr std::u16string_view kNoBundle = u"not a bundle, deleted";
+
 // Steps of Main.LogServer.
 inline constexpr std::u16string_view kStepServerList = u"GetServerList";
 inline constexpr std::u16string_view kStepServerState = u"GetServerState";

@@ -1,0 +1,280 @@
+#include "login/panel_download_and_loading.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "core/utf.h"
+#include "engine/clone_map.h"
+#include "engine/engine.h"
+#include "engine/load_request.h"
+#include "engine/random_source.h"
+#include "engine/world.h"
+#include "host/dyn_scirpt_behaviour.h"
+#include "login/fetch.h"
+#include "login/patch_loaders.h"
+#include "net/shell_hooks.h"
+#include "shell/logger.h"
+#include "shell/main.h"
+
+namespace zoka::login {
+namespace {
+
+constexpr std::int64_t kTicksPerSecond = 10'000'000;
+constexpr std::int64_t kOneYear = 365LL * 24 * 3600 * kTicksPerSecond;
+
+float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+
+std::int64_t nowTicks() {
+    return engine::Engine::running().clock().localTicks();
+}
+
+std::u16string withFloat(std::u16string_view head, float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    return std::u16string(head) + utf8ToUtf16(buf);
+}
+
+}  // namespace
+
+std::u16string_view PanelDownloadAndLoading::StateName(State s) {
+    static constexpr std::u16string_view kNames[] = {
+        u"Start", u"Download", u"Loading", u"LoadingCS",
+        u"Connecting", u"loadingMainMenu", u"Done", u"AllDone"};
+    static_assert(std::size(kNames) == static_cast<std::size_t>(State::AllDone) + 1);
+    return kNames[static_cast<std::size_t>(s)];
+}
+
+PanelDownloadAndLoading::PanelDownloadAndLoading() {
+    // The data-sync flag is raised by the class's first use.
+    static const bool firstUse = [] {
+        LoadingState::waittingDataSynFromServer = true;
+        return true;
+    }();
+    (void)firstUse;
+}
+
+void PanelDownloadAndLoading::remapRefs(const engine::CloneMap& map) {
+    tips = map.map(tips);
+    downloadOrLoading = map.map(downloadOrLoading);
+    loadingOrDownloading = map.map(loadingOrDownloading);
+    bar = map.map(bar);
+    loading = map.map(loading);
+}
+
+void PanelDownloadAndLoading::onWake() {
+    instance_ = this;
+    mTimeout = nowTicks() + kOneYear;
+}
+
+void PanelDownloadAndLoading::onEnable() {
+    Main::globalData()->SetInt(u"IsPanelDownloadAndLoadingExist", 1);
+    startRoutine(std::string(kCorStartLoading), CorStartLoading());
+}
+
+void PanelDownloadAndLoading::onDestroy() {
+    if (instance_ == this) instance_ = nullptr;
+    if (const Ref<GlobalData>& store = Main::globalData())
+        store->SetInt(u"IsPanelDownloadAndLoadingExist", 0);
+}
+
+void PanelDownloadAndLoading::setLoadingStepIn(float v) {
+    loadingStepLimit = clamp01(loadingStepLimit + v);
+}
+
+void PanelDownloadAndLoading::setPercent(float p) {
+    if (bar) bar->setFillAmount(p);
+}
+
+void PanelDownloadAndLoading::setState(State s) {
+    state = s;
+    Logger::LogWarning(std::u16string(u"state=") + std::u16string(StateName(s)));
+}
+
+void PanelDownloadAndLoading::Reset() {
+    mTotalDownloadSize = 0;
+    mDownloadedSize = 0;
+    mChangeTipsTime = 0.0f;
+    loadingStepLimit = 0.0f;
+    loadingStep = 0.0f;
+    mAoLoadingMainMenu = nullptr;
+    if (mUWR) mUWR->dispose();
+    mUWR = nullptr;
+    currentAC = nullptr;
+    bInitMain = false;
+    setState(State::Start);
+    stopAllRoutines();
+}
+
+void PanelDownloadAndLoading::LoadMainMenu() {
+    bEnterMain = false;
+    if (state > State::Connecting) return;
+    setState(State::loadingMainMenu);
+    mAoLoadingMainMenu = engine::Engine::running().scenes().loadAdditive(kMainMenuScene);
+    mTimeout = nowTicks() + static_cast<std::int64_t>(kEntryTimeoutSeconds * kTicksPerSecond);
+}
+
+engine::Routine PanelDownloadAndLoading::CorLoadAB(std::int32_t iKey, Ref<AssetContent> ac,
+                                                   AssetKind rt) {
+    Logger::LogError(u"start load cache" + ac->urlLocal());
+    Ref<engine::BundleRequest> open = openPatchBundle(*ac);
+    co_await Ref<engine::AsyncOperation>(open);
+    if (registerPatchBundle(*open, *ac, rt))
+        Logger::LogError(u"start load cache" + ac->urlLocal() + u"done");
+    std::erase(mLoadingABs, iKey);
+}
+
+// ---- Every frame.
+
+void PanelDownloadAndLoading::onFrame() {
+    const float dt = static_cast<float>(engine::Engine::running().clock().deltaTime());
+    mChangeTipsTime -= dt;
+    if (mChangeTipsTime < 0.0f) changeTips();
+    moveBar(dt);
+}
+
+void PanelDownloadAndLoading::changeTips() {
+    mChangeTipsTime = CHANGE_TIPS_TIME;
+    const std::int32_t n = engine::randomSource().range(0, 21);
+    if (tips)
+        tips->setText(Main::globalData()->GetLocalString(u"MSG_LOADING_TIPS" +
+                                                         utf8ToUtf16(std::to_string(n))));
+}
+
+void PanelDownloadAndLoading::show(float p) {
+    setPercent(p);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f%%", static_cast<double>(p) * 100.0);
+    if (downloadOrLoading) downloadOrLoading->setText(utf8ToUtf16(buf));
+}
+
+void PanelDownloadAndLoading::moveBar(float dt) {
+    switch (state) {
+        case State::Start:
+        case State::Connecting: {
+            if (loadingStep > loadingStepLimit) return;
+            if (loadingStep < loadingStepLimit) {
+                const float d = dt >= MIN_LOADING_DELAY_TIME ? 0.02f : dt * 0.02f / 3.0f;
+                loadingStep += (loadingStepLimit - loadingStep) * clamp01(d);
+            }
+            show(clamp01(0.9f * loadingStep));
+            return;
+        }
+        case State::Download: {
+            if (!mUWR || !currentAC) return;
+            const double mb = 1.0 / 1048576.0;
+            const double done =
+                (static_cast<double>(mUWR->progress()) * currentAC->size + mDownloadedSize) * mb;
+            const double total = mTotalDownloadSize * mb;
+            const float f = clamp01(static_cast<float>(total > 0 ? done / total : 0.0));
+            setPercent(f);
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%d%%(%.2fMB/%.2fMB)",
+                          static_cast<int>(f * 100.0f), done, total);
+            if (downloadOrLoading) downloadOrLoading->setText(utf8ToUtf16(buf));
+            return;
+        }
+        case State::Loading:
+        case State::LoadingCS: {
+            if (loadingStep >= loadingStepLimit) return;
+            constexpr float kMin = 0.0066666664f;
+            const float d = dt >= kMin ? kMin : dt * 0.02f / 6.0f;
+            loadingStep += (loadingStepLimit - loadingStep) * clamp01(d);
+            show(clamp01(0.9f * loadingStep));
+            return;
+        }
+        case State::loadingMainMenu:
+        case State::Done:
+            if (loadingStep > loadingStepLimit) {
+                Logger::LogWarning(withFloat(u"loadingStep", loadingStep) +
+                                   withFloat(u" <=loadingStepLimit", loadingStepLimit));
+                return;
+            }
+            mainSceneSteps(dt);
+            return;
+        case State::AllDone:
+            leaveLoginScene();
+            return;
+    }
+}
+
+std::u16string PanelDownloadAndLoading::unmetEntryCondition() {
+    if (Main::globalData()->GetObject(u"Account", Var()).isNone())
+        return u"Main.globalData.GetObject(Account)==null";
+    engine::Node* ui = engine::Engine::running().world().find("UIManager");
+    if (!ui) return u"UIManager.instance==null";
+    engine::Node* map = ui->findChild("texMap");
+    if (!map) return u"UIManager.instance.texMap==null";
+    if (!map->activeOwn()) return u"UIManager.instance.texMap.gameObject.activeSelf==false";
+    if (Main::globalData()->GetInt(u"KaiFuDataInitFinish", 0) < 1)
+        return u"Main.globalData.GetInt(KaiFuDataInitFinish)<=0";
+    return {};
+}
+
+void PanelDownloadAndLoading::mainSceneSteps(float dt) {
+    // 1.
+    const float d = dt >= MIN_LOADING_DELAY_TIME2 ? 0.39999998f : dt * 0.04f * 10.0f;
+    loadingStep += (loadingStepLimit - loadingStep) * clamp01(d);
+    // 2.
+    if (loadingStep >= 0.9f) {
+        const std::u16string unmet = unmetEntryCondition();
+        if (unmet.empty()) {
+            Logger::LogWarning(u"loading alldone");
+            setState(State::AllDone);
+        } else {
+            Logger::LogWarning(unmet);
+        }
+    }
+    // 3.
+    if (mTimeout - nowTicks() <= 0) {
+        mTimeout += kOneYear;
+        if (auto clear = networkServices().clearSendQueue) clear();
+        Logger::LogError(u"Timeout and try reconnect server.");
+        Main::isClickBackToLogin = true;
+        Main::Reconnect();
+    }
+    // 4.
+    const float scene = mAoLoadingMainMenu ? mAoLoadingMainMenu->progress() : 1.0f;
+    show(clamp01(0.9f * loadingStep + 0.1f * scene));
+    if (mAoLoadingMainMenu && mAoLoadingMainMenu->isDone()) bInitMain = true;
+    // 5.
+    if (!bEnterMain && bInitMain && nowTicks() > PatchLoaders::mMinWaitTime) {
+        bEnterMain = true;
+        if (DynScirptBehaviour* network = DynScirptBehaviour::DsbProcessNetwork())
+            if (Main* main = Main::instance()) main->DelayMemberCall(network, u"OnEnterMainSence", {}, 0.01f);
+    }
+}
+
+void PanelDownloadAndLoading::leaveLoginScene() {
+    Main::panelVQLogin = nullptr;
+    Main::globalData()->SetInt(u"noZhiYin", 0);
+    if (DynScirptBehaviour* network = DynScirptBehaviour::DsbProcessNetwork())
+        network->MemberCall(u"OnEnterMainSenceFinal", {});
+    engine::Engine::running().scenes().unload(kLoginScene);
+}
+
+void PanelDownloadAndLoading::failureBox() {
+    Main::ShowMessageBox(u"", Main::globalData()->GetLocalString(u"MSG_BACK2LOGIN"), u"",
+                         [] { Main::BackToLogin(); });
+}
+
+// ---- The network's steps.
+
+void PanelDownloadAndLoading::installNetworkSteps() {
+    NetShellHooks hooks = netShellHooks();
+    hooks.loginAccepted = [] {
+        if (PanelDownloadAndLoading* screen = instance()) screen->setLoadingStepIn(1.1f);
+        Main::StartDelayedMark();
+    };
+    hooks.enterMainMenu = [] {
+        PanelDownloadAndLoading* screen = instance();
+        if (!screen) return false;
+        screen->LoadMainMenu();
+        return true;
+    };
+    installNetShellHooks(hooks);
+}
+
+}  // namespace zoka::login
