@@ -13,7 +13,7 @@
 #include "engine/node.h"
 #include "engine/random_source.h"
 #include "engine/web_request.h"
-#include "host/dyn_scirpt_behaviour.h"
+#include "shell/script_host_links.h"
 #include "host/for_test_script.h"
 #include "login/fetch.h"
 #include "login/login_requests.h"
@@ -209,7 +209,7 @@ engine::Routine PanelDownloadAndLoading::CorStartLoading() {
     if (!ForTestScript::IsReady()) co_await seconds(0.5);
     // 12. Network tables.
     Logger::LogInfo(u"PanelDownloadAndLoading:Start 4");
-    if (DynScirptBehaviour* network = DynScirptBehaviour::DsbProcessNetwork())
+    if (ScriptBehaviourLink* network = processNetwork())
         network->MemberCall(u"loadCsv", {});
     Logger::LogInfo(u"PanelDownloadAndLoading:Start 5");
     co_await seconds(0.5);

@@ -4,13 +4,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/binder.h"
 #include "core/utf.h"
 #include "engine/clone_map.h"
 #include "engine/engine.h"
 #include "engine/load_request.h"
 #include "engine/random_source.h"
 #include "engine/world.h"
-#include "host/dyn_scirpt_behaviour.h"
+#include "shell/script_host_links.h"
 #include "login/fetch.h"
 #include "login/patch_loaders.h"
 #include "net/shell_hooks.h"
@@ -242,7 +243,7 @@ void PanelDownloadAndLoading::mainSceneSteps(float dt) {
     // 5.
     if (!bEnterMain && bInitMain && nowTicks() > PatchLoaders::mMinWaitTime) {
         bEnterMain = true;
-        if (DynScirptBehaviour* network = DynScirptBehaviour::DsbProcessNetwork())
+        if (ScriptBehaviourLink* network = processNetwork())
             if (Main* main = Main::instance()) main->DelayMemberCall(network, u"OnEnterMainSence", {}, 0.01f);
     }
 }
@@ -250,7 +251,7 @@ void PanelDownloadAndLoading::mainSceneSteps(float dt) {
 void PanelDownloadAndLoading::leaveLoginScene() {
     Main::panelVQLogin = nullptr;
     Main::globalData()->SetInt(u"noZhiYin", 0);
-    if (DynScirptBehaviour* network = DynScirptBehaviour::DsbProcessNetwork())
+    if (ScriptBehaviourLink* network = processNetwork())
         network->MemberCall(u"OnEnterMainSenceFinal", {});
     engine::Engine::running().scenes().unload(kLoginScene);
 }
@@ -276,5 +277,27 @@ void PanelDownloadAndLoading::installNetworkSteps() {
     };
     installNetShellHooks(hooks);
 }
+
+}  // namespace zoka::login
+
+namespace zoka::login {
+
+// Scripts clear the data-sync flag and read the screen's progress.
+const HostType& PanelDownloadAndLoading::staticType() {
+    static const HostType type = describe<PanelDownloadAndLoading>(
+        u"", u"PanelDownloadAndLoading", [](TypeBuilder<PanelDownloadAndLoading>& b) {
+            b.base<engine::Behaviour>()
+                .staticField(u"waittingDataSynFromServer", &LoadingState::waittingDataSynFromServer)
+                .field(u"loadingStep", &PanelDownloadAndLoading::loadingStep)
+                .field(u"loadingStepLimit", &PanelDownloadAndLoading::loadingStepLimit)
+                .field(u"mTotalDownloadSize", &PanelDownloadAndLoading::mTotalDownloadSize)
+                .field(u"mDownloadedSize", &PanelDownloadAndLoading::mDownloadedSize)
+                .method(u"Reset", &PanelDownloadAndLoading::Reset)
+                .method(u"LoadMainMenu", &PanelDownloadAndLoading::LoadMainMenu);
+        });
+    return type;
+}
+
+ZOKA_DESCRIBE_AT_START(PanelDownloadAndLoading::staticType())
 
 }  // namespace zoka::login

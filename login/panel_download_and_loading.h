@@ -27,6 +27,7 @@
 #include "engine/ui/widget.h"
 #include "engine/web_request.h"
 #include "login/asset_content.h"
+#include "shell/script_host_links.h"
 
 namespace zoka::login {
 
@@ -126,6 +127,13 @@ private:
     void failureBox();
 
     static inline PanelDownloadAndLoading* instance_ = nullptr;
+
+public:
+    // The never-destroyed "ProcessNetwork" behaviour, none without one.
+    static ScriptBehaviourLink* processNetwork() {
+        const auto hook = scriptHostHooks().processNetwork;
+        return hook ? hook() : nullptr;
+    }
 };
 
 }  // namespace zoka::login
