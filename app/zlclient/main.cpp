@@ -25,7 +25,9 @@
 #include "engine/log.h"
 #include "host/for_test_script.h"
 #include "host/script_host.h"
+#include "login/panel_download_and_loading.h"
 #include "net/network_objects.h"
+#include "net/rpc_manager.h"
 #include "shell/startup_links.h"
 #include "ui/dialog_templates.h"
 #include "ui/dialogs.h"
@@ -108,6 +110,7 @@ int main(int argc, char** argv) {
     engine::SystemTimeSource time;
     engine::Engine engine(time);
     net::installNetworkObjects();
+    login::PanelDownloadAndLoading::installNetworkSteps();
     installScriptHost();
     ui::installDialogs();
     ui::addDialogTemplates(engine.templates());
@@ -123,5 +126,9 @@ int main(int argc, char** argv) {
         });
     }
     engine.scenes().load(client::kLoginScene);
-    return engine.run(options->frames);
+    const int code = engine.run(options->frames);
+    // Nothing of the network or the scripts outlives the run.
+    RPCManager::GetInstance().Stop();
+    stopScriptThreads();
+    return code;
 }
