@@ -157,13 +157,21 @@ void LoopbackServer::serve(int fd, std::size_t index) {
         } catch (const std::exception&) {
             break;
         }
-        Request seen{index, id, {}};
+        Request seen;
+        seen.connection = index;
+        seen.rpcId = id;
         RPCNetID target;
         switch (id) {
             case 2880: {
                 std::uint32_t ip;
+                std::uint8_t reconnect;
                 in->Read(ip);
                 in->Read(seen.text);
+                in->Read(seen.password);
+                in->Read(reconnect);
+                in->Read(seen.acctType);
+                in->Read(seen.serverId);
+                in->Read(seen.uuid);
                 break;
             }
             case 35595:

@@ -36,6 +36,11 @@ public:
         std::size_t connection;
         std::uint16_t rpcId;
         std::u16string text;  // the login name or the JSON command
+        // The rest of a login request.
+        std::u16string password;
+        std::int32_t acctType = 0;
+        std::int32_t serverId = 0;
+        std::u16string uuid;
     };
 
     explicit LoopbackServer(Options options);
