@@ -286,7 +286,7 @@ namespace zoka::login {
 const HostType& PanelDownloadAndLoading::staticType() {
     static const HostType type = describe<PanelDownloadAndLoading>(
         u"", u"PanelDownloadAndLoading", [](TypeBuilder<PanelDownloadAndLoading>& b) {
-            b.base<engine::Behaviour>()
+            b.base<PanelDownloadAndLoadingLink>()
                 .staticField(u"waittingDataSynFromServer", &LoadingState::waittingDataSynFromServer)
                 .field(u"loadingStep", &PanelDownloadAndLoading::loadingStep)
                 .field(u"loadingStepLimit", &PanelDownloadAndLoading::loadingStepLimit)

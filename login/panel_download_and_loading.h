@@ -27,11 +27,12 @@
 #include "engine/ui/widget.h"
 #include "engine/web_request.h"
 #include "login/asset_content.h"
+#include "login/panel_vq_login.h"
 #include "shell/script_host_links.h"
 
 namespace zoka::login {
 
-class PanelDownloadAndLoading final : public engine::Behaviour {
+class PanelDownloadAndLoading final : public PanelDownloadAndLoadingLink {
     ZOKA_HOST_CLASS(PanelDownloadAndLoading)
 
 public:
@@ -67,7 +68,7 @@ public:
 
     // Back to the start: sizes, steps and requests cleared, every routine of
     // the screen stopped.
-    void Reset();
+    void Reset() override;
     // The player has arrived: load the main-menu scene beside the login one.
     void LoadMainMenu();
     // The sequence (loading_sequence.cpp).

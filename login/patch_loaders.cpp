@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "assets/background_downloads.h"
 #include "core/utf.h"
 #include "engine/content.h"
 #include "engine/engine.h"
@@ -174,6 +175,59 @@ engine::Routine PatchLoaders::CorLoadCS(Ref<AssetContent> entry) {
     co_await engine::wait::seconds(kStateDelay);
     store.SetInt(kScriptBundleState, 1);
     mStrLastCsFileNameAndCRC = key;
+}
+
+}  // namespace zoka::login
+
+namespace zoka::login {
+
+PatchLoaders* PanelPatchLoaders::current() {
+    engine::Behaviour* panel = Main::panelVQLogin.get();
+    if (!panel || !panel->alive()) return nullptr;
+    if (panel != panel_.get()) {
+        panel_ = Ref<engine::Behaviour>(panel);
+        loaders_ = std::make_unique<PatchLoaders>(*panel);
+    }
+    return loaders_.get();
+}
+
+void PanelPatchLoaders::startLoadCs(Ref<AssetContent> entry) {
+    if (PatchLoaders* l = current()) l->StartCorLoadCS(std::move(entry));
+}
+
+void PanelPatchLoaders::startLoadCsv(Ref<AssetContent> entry) {
+    if (PatchLoaders* l = current()) l->StartCorLoadCSV(std::move(entry));
+}
+
+void PanelPatchLoaders::startLoadActors(std::vector<Ref<AssetContent>> entries) {
+    if (PatchLoaders* l = current()) l->StartCorLoadActors(std::move(entries));
+}
+
+void PanelPatchLoaders::startLoadImages(std::vector<Ref<AssetContent>> entries) {
+    if (PatchLoaders* l = current()) l->StartCorLoadImages(std::move(entries));
+}
+
+void PanelPatchLoaders::setContentServerUrl(std::u16string url) {
+    ResourceManager::SetContentURL(utf16ToUtf8(url));
+}
+
+void PanelPatchLoaders::clearBackgroundDownloads() {
+    assets::BackgroundDownloads::ClearAssetBundleInBackground();
+}
+
+void PanelPatchLoaders::addBackgroundDownload(Ref<AssetContent> entry) {
+    assets::BundleEntry e;
+    e.rt = entry->rt;
+    e.url = utf16ToUtf8(entry->url);
+    e.fileName = utf16ToUtf8(entry->fileName);
+    e.size = entry->size;
+    e.isStreamingAssets = entry->isStreamingAssets;
+    e.isExist = entry->isExist;
+    assets::BackgroundDownloads::downloadAssetBundles.push_back(std::move(e));
+}
+
+void PanelPatchLoaders::startBackgroundDownloads() {
+    assets::BackgroundDownloads::DownloadAssetBundleInBackground();
 }
 
 }  // namespace zoka::login

@@ -28,6 +28,7 @@
 // script again. Main thread only.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,6 +92,34 @@ private:
     static void restartLoaderPanel(engine::Node& panelObject);
 
     engine::Behaviour& panel_;
+};
+
+}  // namespace zoka::login
+
+#include "login/login_links.h"
+
+namespace zoka::login {
+
+// The loaders the gateway reply starts, on the login panel of the visit
+// (`Main::panelVQLogin`): a new panel gets new loaders, so the keys started
+// last belong to it; without a panel nothing starts. The content-server
+// address and the background downloads go to the assets layer.
+class PanelPatchLoaders final : public PatchLoaderLink {
+public:
+    void startLoadCs(Ref<AssetContent> entry) override;
+    void startLoadCsv(Ref<AssetContent> entry) override;
+    void startLoadActors(std::vector<Ref<AssetContent>> entries) override;
+    void startLoadImages(std::vector<Ref<AssetContent>> entries) override;
+    void setContentServerUrl(std::u16string url) override;
+    void clearBackgroundDownloads() override;
+    void addBackgroundDownload(Ref<AssetContent> entry) override;
+    void startBackgroundDownloads() override;
+
+private:
+    PatchLoaders* current();
+
+    Ref<engine::Behaviour> panel_;
+    std::unique_ptr<PatchLoaders> loaders_;
 };
 
 }  // namespace zoka::login

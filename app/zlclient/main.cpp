@@ -2,7 +2,8 @@
 // login screen object, frame after frame at the target rate, until the
 // client quits or a cap is reached; every log line goes to stderr.
 //
-//   zlclient [--frames N] [--seconds S] [--game-server-host H] [--gateway-host H]
+//   zlclient [--auto-enter] [--frames N] [--seconds S] [--frame-step S]
+//            [--gateway-url URL] [--game-server-host H] [--gateway-host H]
 //            [--web-host H] [folder options]
 //
 // The folder options and variables are the folders service's
@@ -10,14 +11,19 @@
 // with the program, so it starts with nothing else. The host options win
 // over the settings variables of shell/client_settings.h.
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "app/zlclient/client_scene.h"
+#include "core/utf.h"
+#include "shell/main.h"
 #include "assets/resource_manager.h"
 #include "engine/clock.h"
 #include "engine/engine.h"
@@ -26,6 +32,9 @@
 #include "host/for_test_script.h"
 #include "host/script_host.h"
 #include "login/panel_download_and_loading.h"
+#include "login/panel_vq_login.h"
+#include "login/patch_loaders.h"
+#include "sdk/channel_sdk_handle.h"
 #include "net/network_objects.h"
 #include "net/rpc_manager.h"
 #include "shell/startup_links.h"
@@ -35,13 +44,20 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: zlclient [--frames N] [--seconds S] [--game-server-host HOST]\n"
+    "usage: zlclient [--auto-enter] [--frames N] [--seconds S] [--frame-step S]\n"
+    "                [--gateway-url URL] [--game-server-host HOST]\n"
     "                [--gateway-host HOST] [--web-host HOST] [folder options]\n";
 constexpr int kExitUsage = 2;
 
 struct Options {
+    bool autoEnter = false;
     std::int64_t frames = -1;
     std::optional<double> seconds;
+    // The gateway's base address ("http://127.0.0.1:8080"), in place of the
+    // settings' https address.
+    std::string gatewayUrl;
+    // Every frame this long in game time, paced to it in real time.
+    std::optional<double> frameStep;
 };
 
 struct HostOption {
@@ -66,7 +82,17 @@ std::optional<double> number(const std::string& text) {
 std::optional<Options> parse(const std::vector<std::string>& args) {
     Options options;
     for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--auto-enter") {
+            options.autoEnter = true;
+            continue;
+        }
         if (i + 1 >= args.size()) return std::nullopt;
+        if (args[i] == "--gateway-url") {
+            options.gatewayUrl = args[++i];
+            if (!options.gatewayUrl.starts_with("http://") && !options.gatewayUrl.starts_with("https://"))
+                return std::nullopt;
+            continue;
+        }
         const std::string& value = args[++i];
         const std::string_view name = args[i - 1];
         bool host = false;
@@ -82,6 +108,8 @@ std::optional<Options> parse(const std::vector<std::string>& args) {
             options.frames = static_cast<std::int64_t>(*n);
         else if (name == "--seconds")
             options.seconds = *n;
+        else if (name == "--frame-step" && *n > 0)
+            options.frameStep = *n;
         else
             return std::nullopt;
     }
@@ -111,22 +139,53 @@ int main(int argc, char** argv) {
     engine::Engine engine(time);
     net::installNetworkObjects();
     login::PanelDownloadAndLoading::installNetworkSteps();
+    if (!options->gatewayUrl.empty()) {
+        const std::u16string base = utf8ToUtf16(options->gatewayUrl);
+        Main::globalData()->serverURL = base + u"/GatewayVQ2022.php";
+        Main::globalData()->serverStateURL = base + u"/ServerStateVQ2022.php";
+    }
     installScriptHost();
     ui::installDialogs();
     ui::addDialogTemplates(engine.templates());
     StartupHooks startup;
     startup.decryptBytes = &ResourceManager::DecryptBytes;
     installStartupHooks(startup);
+    sdk::installChannelHandleHooks();
     ForTestScript::mNeedLoadedScript = {std::u16string(client::kLoaderPanel)};
-    client::addLoginScene(engine);
+    client::addClientScenes(engine, {.autoEnter = options->autoEnter});
+    static login::PanelPatchLoaders patchLoaders;
+    login::PanelVQLogin::installPatchLoaders(&patchLoaders);
     if (options->seconds) {
         const double end = time.monotonicSeconds() + *options->seconds;
         engine.addPhaseWork(engine::FramePhase::End, [&] {
             if (time.monotonicSeconds() >= end) engine.quit(0);
         });
     }
+    if (options->autoEnter) {
+        // The road ends when the main menu is up and the login scene gone.
+        engine.addPhaseWork(engine::FramePhase::End, [&] {
+            const std::vector<std::string> loaded = engine.scenes().loadedNames();
+            const auto has = [&](std::string_view n) {
+                return std::find(loaded.begin(), loaded.end(), n) != loaded.end();
+            };
+            if (has(client::kMainMenuScene) && !has(client::kLoginScene) && !engine.hasQuit()) {
+                Main::LogServer(u"MainMenu", u"entered", u"");
+                engine.quit(0);
+            }
+        });
+    }
     engine.scenes().load(client::kLoginScene);
-    const int code = engine.run(options->frames);
+    int code = 0;
+    if (options->frameStep) {
+        const double step = *options->frameStep;
+        for (std::int64_t f = 0; !engine.hasQuit() && (options->frames < 0 || f < options->frames); ++f) {
+            engine.runFrames(1, step);
+            std::this_thread::sleep_for(std::chrono::duration<double>(step));
+        }
+        code = engine.exitCode();
+    } else {
+        code = engine.run(options->frames);
+    }
     // Nothing of the network or the scripts outlives the run.
     RPCManager::GetInstance().Stop();
     stopScriptThreads();
