@@ -56,7 +56,8 @@ struct Options {
     // The gateway's base address ("http://127.0.0.1:8080"), in place of the
     // settings' https address.
     std::string gatewayUrl;
-    // Every frame this long in game time, paced to it in real time.
+    // Every frame this long in game time, whatever its real length; frames
+    // are still paced to the target rate in real time.
     std::optional<double> frameStep;
 };
 
@@ -179,8 +180,10 @@ int main(int argc, char** argv) {
     if (options->frameStep) {
         const double step = *options->frameStep;
         for (std::int64_t f = 0; !engine.hasQuit() && (options->frames < 0 || f < options->frames); ++f) {
+            const double start = time.monotonicSeconds();
             engine.runFrames(1, step);
-            std::this_thread::sleep_for(std::chrono::duration<double>(step));
+            if (const int fps = engine.clock().targetFrameRate(); fps > 0)
+                time.sleepUntil(start + 1.0 / fps);
         }
         code = engine.exitCode();
     } else {

@@ -6,7 +6,8 @@
 // id and device id, and whether its password is the token given (the token
 // itself is never printed); it runs until it is sent SIGINT or SIGTERM.
 //
-//   zlgameserver [--masks FILE] [--no-key-packet] [--login-result N] [--token T]
+//   zlgameserver [--masks FILE] [--no-key-packet] [--no-player-sync]
+//                [--login-result N] [--token T]
 //
 // The masks file is the client's (ZOKA_RPC_MASK_FILE); both sides must use
 // the same one.
@@ -31,7 +32,8 @@ void onSignal(int) {
 }
 
 int usage() {
-    std::fputs("usage: zlgameserver [--masks FILE] [--no-key-packet] [--login-result N] [--token T]\n",
+    std::fputs("usage: zlgameserver [--masks FILE] [--no-key-packet] [--no-player-sync]\n"
+               "                    [--login-result N] [--token T]\n",
                stderr);
     return 2;
 }
@@ -45,6 +47,8 @@ int main(int argc, char** argv) {
         const std::string_view a = argv[i];
         if (a == "--no-key-packet") {
             options.sendKeyPacket = false;
+        } else if (a == "--no-player-sync") {
+            options.sendPlayerSync = false;
         } else if (a == "--login-result" && i + 1 < argc) {
             options.loginResult = static_cast<std::uint16_t>(std::strtoul(argv[++i], nullptr, 10));
         } else if (a == "--token" && i + 1 < argc) {

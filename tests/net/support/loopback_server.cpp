@@ -191,7 +191,7 @@ void LoopbackServer::serve(int fd, std::size_t index) {
         switch (id) {
             case 2880:
                 reply(2566, [&](PacketBuff& b) { b.Write(options_.loginResult); });
-                if (options_.loginResult == 0)
+                if (options_.loginResult == 0 && options_.sendPlayerSync)
                     reply(2571, [&](PacketBuff& b) {
                         b.Write(std::uint16_t{35000});
                         b.Write(options_.playerId);

@@ -24,6 +24,8 @@ class LoopbackServer {
 public:
     struct Options {
         bool sendKeyPacket = true;
+        // After a successful login, the player sync.
+        bool sendPlayerSync = true;
         std::uint16_t loginResult = 0;
         // The reply to each JSON command; empty: the command echoed.
         std::u16string commandReply;
