@@ -39,6 +39,7 @@ protected:
         assets::BackgroundDownloads::loadedAssetBundle = true;
         Main::globalData()->SetInt(PatchLoaders::kScriptBundleState, 0);
         ResourceManager::Init();
+        ResourceManager::ClearInterfaceEffectSoundAB(true, true);
         engine.runFrames(1, 0.0);
         screenNode = node("PanelDownloadAndLoading");
         screenNode->setActive(false);
@@ -49,6 +50,7 @@ protected:
         screen->downloadOrLoading = label;
     }
     ~LoadingSequenceTest() override {
+        ResourceManager::ClearInterfaceEffectSoundAB(true, true);
         PatchState::abContents.clear();
         PatchLoaders::ResetState();
         LoginSettings::current() = LoginSettings{};
@@ -103,10 +105,11 @@ protected:
 
 TEST_F(LoadingSequenceTest, WithNothingToLoadTheRoadGoesToDoneThroughTheLogin) {
     enable();
-    EXPECT_TRUE(LoadingState::waittingDataSynFromServer);
     EXPECT_FLOAT_EQ(screen->loadingStepLimit, 0.2f);
+    LoadingState::waittingDataSynFromServer = false;
     ASSERT_TRUE(runUntil([&] { return screen->state == State::Loading; }));
     ASSERT_TRUE(runUntil([&] { return screen->state == State::Connecting; }));
+    EXPECT_TRUE(LoadingState::waittingDataSynFromServer);  // raised before the connect
     EXPECT_FALSE(logged("LogServer(\"Download\",\"0\",\"start\""));
     EXPECT_TRUE(logged("LogServer(\"Download\",\"0\",\"allDone\""));
     EXPECT_EQ(client().connects, 1);

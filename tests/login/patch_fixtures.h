@@ -56,9 +56,20 @@ protected:
         engine_.runFrames(1, 0.0);
         main_->stopRoutines("CorStart");
         ResourceManager::Init();
+        clearBundles();
         engine_.runFrames(1, 0.0);
     }
+
+    // The registry is process-wide: each test starts and ends with none.
+    static void clearBundles() {
+        ResourceManager::ClearCsAB(true);
+        ResourceManager::ClearCsvAB(true);
+        ResourceManager::ClearActorAB(true, true);
+        ResourceManager::ClearImageAB(true, true);
+        ResourceManager::ClearInterfaceEffectSoundAB(true, true);
+    }
     ~PatchTest() override {
+        clearBundles();
         DynScirptBehaviour::Init();
         login::PatchLoaders::ResetState();
         Main::globalData()->SetInt(login::PatchLoaders::kScriptBundleState, 0);
