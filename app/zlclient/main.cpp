@@ -158,7 +158,8 @@ int main(int argc, char** argv) {
     login::PanelVQLogin::installPatchLoaders(&patchLoaders);
     if (options->seconds) {
         const double end = time.monotonicSeconds() + *options->seconds;
-        engine.addPhaseWork(engine::FramePhase::End, [&] {
+        // `end` by value: the block ends before the frames run.
+        engine.addPhaseWork(engine::FramePhase::End, [&time, &engine, end] {
             if (time.monotonicSeconds() >= end) engine.quit(0);
         });
     }
