@@ -72,6 +72,8 @@ engine::Routine PanelDownloadAndLoading::CorStartLoading() {
     store.loadCsv(u"ST_LodingChar", u"id");
     Logger::LogWarning(std::u16string(u"is loadActor finish:") +
                        (PatchState::bWaitLoadActor ? u"True" : u"False"));
+    FillPartner(true);
+    startRoutine(std::string(kCorUpdate), CorUpdate());
     loadingStep = 0.0f;
     setPercent(0.0f);
     setLoadingStepIn(0.2f);

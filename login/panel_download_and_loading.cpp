@@ -63,6 +63,15 @@ void PanelDownloadAndLoading::remapRefs(const engine::CloneMap& map) {
     loadingOrDownloading = map.map(loadingOrDownloading);
     bar = map.map(bar);
     loading = map.map(loading);
+    charActor = Ref<engine::Node>(map.node(charActor.get()));
+    spriteCharQuality = map.map(spriteCharQuality);
+    spriteCharQualityBg = map.map(spriteCharQualityBg);
+    charNameL = map.map(charNameL);
+    charQianZhui = map.map(charQianZhui);
+    charNameR = map.map(charNameR);
+    charLove = map.map(charLove);
+    charCharacter = map.map(charCharacter);
+    charIntro = map.map(charIntro);
 }
 
 void PanelDownloadAndLoading::onWake() {

@@ -78,6 +78,22 @@ public:
     // sequence does not wait for ever).
     engine::Routine CorLoadAB(std::int32_t iKey, Ref<AssetContent> ac, AssetKind rt);
 
+    // ---- The partner showcase (partner_showcase.cpp): the texts of one
+    // partner of "ST_LodingChar", changed every 10 s.
+    static constexpr std::int32_t kPartnerIds[] = {1, 3, 4, 14, 15, 17, 24, 25, 28, 36};
+    static constexpr double kShowcaseSeconds = 10.0;
+    static constexpr std::string_view kCorUpdate = "CorUpdate";
+    engine::Routine CorUpdate();
+    // The first fill empties the drawing holder and shows partner 15 while
+    // the character bundles are not loaded.
+    void FillPartner(bool first);
+    // The name split at the middle dot: exactly two parts give the left
+    // (right) part, anything else the whole name.
+    static std::u16string SetPartnerNameAbbreviation(std::u16string_view name);
+    static std::u16string GetPartnerNameAbbreviationRight(std::u16string_view name);
+    static void SetLabelStyleWithTuJianType(std::int32_t tujianType, engine::ui::Label* l1,
+                                            engine::ui::Label* l2);
+
     // loadingStepIn: adds `v` to the limit, cut to 0..1.
     float loadingStepIn() const noexcept { return loadingStepLimit; }
     void setLoadingStepIn(float v);
@@ -91,8 +107,18 @@ public:
     Ref<engine::ui::Label> loadingOrDownloading;
     Ref<engine::ui::BasicSprite> bar;
     Ref<engine::ui::Label> loading;
+    Ref<engine::Node> charActor;
+    Ref<engine::ui::SpriteWidget> spriteCharQuality;
+    Ref<engine::ui::SpriteWidget> spriteCharQualityBg;
+    Ref<engine::ui::Label> charNameL;
+    Ref<engine::ui::Label> charQianZhui;
+    Ref<engine::ui::Label> charNameR;
+    Ref<engine::ui::Label> charLove;
+    Ref<engine::ui::Label> charCharacter;
+    Ref<engine::ui::Label> charIntro;
 
     // ---- State.
+    std::int32_t charid = 1;
     std::int32_t mTotalDownloadSize = 0;
     std::int32_t mDownloadedSize = 0;
     float mChangeTipsTime = 0.0f;

@@ -265,6 +265,28 @@ TEST_F(LoadingSequenceTest, AStepAboveTheLimitStandsStill) {
     EXPECT_FLOAT_EQ(bar->fillAmount(), 0.33f);
 }
 
+TEST_F(LoadingSequenceTest, TheDownloadCounterShowsPercentAndMegabytes) {
+    gateway.route("/p/one.ab", {std::string(16, 'q')});
+    Ref<engine::WebRequest> request = engine::WebRequest::get(gateway.url("/p/one.ab"));
+    request->send();
+    ASSERT_TRUE(runUntilWall([&] { return request->isDone(); }));
+    screenNode->setActive(true);
+    screen->stopAllRoutines();
+    screen->state = State::Download;
+    screen->mTotalDownloadSize = 4 * 1048576;
+    screen->mDownloadedSize = 1048576;
+    screen->currentAC = CreateAssetContent(u"https://h/one.ab|1048576", AssetKind::Sound);
+    screen->mUWR = request;  // done: the whole of the current entry
+    engine.runFrames(1, kFrame);
+    EXPECT_EQ(utf16ToUtf8(label->text()), "50%(2.00MB/4.00MB)");
+    EXPECT_FLOAT_EQ(bar->fillAmount(), 0.5f);
+    // Without a request under way the counter is left as it was.
+    screen->mUWR = nullptr;
+    label->setText(u"kept");
+    engine.runFrames(1, kFrame);
+    EXPECT_EQ(utf16ToUtf8(label->text()), "kept");
+}
+
 TEST_F(LoadingSequenceTest, TheLimitInIsCutToZeroToOne) {
     screen->loadingStepLimit = 0.5f;
     screen->setLoadingStepIn(1.1f);
@@ -321,6 +343,87 @@ TEST_F(LoadingSequenceTest, TheMainSceneIsEnteredOnceReadyAndLeftEveryFrameUntil
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "OnEnterMainSence()"), 1);
     EXPECT_GE(std::count(calls.begin(), calls.end(), "OnEnterMainSenceFinal()"), 1);
     EXPECT_EQ(Main::globalData()->GetInt(u"noZhiYin", -1), 0);
+}
+
+}  // namespace
+}  // namespace zoka::login
+
+namespace zoka::login {
+namespace {
+
+// ---- The partner showcase.
+
+class ShowcaseTest : public LoadingSequenceTest {
+protected:
+    ShowcaseTest() {
+        std::string csv = "id,name,Love,Character,CharIntro,shengXing,tujianType\n";
+        csv += "1015,Aria\u00B7Blade,love15,kind15,intro15,2,5\n";
+        for (int id : PanelDownloadAndLoading::kPartnerIds)
+            if (id != 15) csv += std::to_string(1000 + id) + ",P" + std::to_string(id) + ",l,c,i,1,2\n";
+        ResourceManager::AddAssetBundle(
+            engine::Bundle::openBytes(engine::BundleWriter().addText("st_lodingchar", csv).bytes()),
+            AssetKind::Csv, true);
+        screen->charNameL = label(u"charNameL");
+        screen->charNameR = label(u"charNameR");
+        screen->charQianZhui = label(u"charQianZhui");
+        screen->charLove = label(u"charLove");
+        screen->spriteCharQuality =
+            Ref<engine::ui::SpriteWidget>(&node("quality")->add<engine::ui::SpriteWidget>());
+        screen->spriteCharQualityBg =
+            Ref<engine::ui::SpriteWidget>(&node("qualityBg")->add<engine::ui::SpriteWidget>());
+        screen->spriteCharQualityBg->node()->setActive(false);
+    }
+    ~ShowcaseTest() override { ResourceManager::ClearCsvAB(true); }
+    Ref<engine::ui::Label> label(std::u16string name) {
+        return Ref<engine::ui::Label>(&node(utf16ToUtf8(name))->add<engine::ui::Label>());
+    }
+};
+
+TEST_F(ShowcaseTest, TheFirstFillShowsTheWaitingPartnerWithACappedBadge) {
+    PatchState::bWaitLoadActor = false;
+    enable();
+    EXPECT_EQ(screen->charid, 15);
+    EXPECT_EQ(screen->charNameR->text(), u"Aria\u00B7Blade");
+    EXPECT_EQ(screen->charNameL->text(), u"Blade");
+    EXPECT_EQ(screen->charLove->text(), u"love15");
+    EXPECT_EQ(screen->charQianZhui->text(), u"MSG_PARTNER_JINJIE_DUAN_2");
+    EXPECT_EQ(screen->spriteCharQuality->spriteName(), u"Quality3");
+    EXPECT_EQ(screen->spriteCharQualityBg->spriteName(), u"QualityBg5");
+    EXPECT_TRUE(screen->spriteCharQualityBg->node()->activeOwn());
+    EXPECT_FLOAT_EQ(screen->charNameL->color().g, 0.99607843f);
+    EXPECT_FLOAT_EQ(screen->charNameL->effectColor().r, 0.59607846f);
+    EXPECT_FLOAT_EQ(screen->charQianZhui->color().b, 0.69803923f);  // the second label
+    EXPECT_FLOAT_EQ(screen->charNameR->color().b, 0.99607843f);
+}
+
+TEST_F(ShowcaseTest, EveryTenSecondsAnotherPartnerOfTheTableIsShown) {
+    enable();
+    EXPECT_EQ(screen->charid, 1);  // the characters are loaded: no waiting partner
+    runSeconds(9.5);
+    EXPECT_EQ(screen->charid, 1);
+    runSeconds(1);
+    const auto ids = std::vector<int>(std::begin(PanelDownloadAndLoading::kPartnerIds),
+                                      std::end(PanelDownloadAndLoading::kPartnerIds));
+    EXPECT_NE(std::find(ids.begin(), ids.end(), screen->charid), ids.end());
+    EXPECT_TRUE(logged("loding show charid:" + std::to_string(screen->charid)));
+    const std::u16string name = screen->charid == 15
+                                    ? std::u16string(u"Aria\u00B7Blade")
+                                    : u"P" + utf8ToUtf16(std::to_string(screen->charid));
+    EXPECT_EQ(screen->charNameR->text(), name);
+    EXPECT_EQ(screen->spriteCharQuality->spriteName(), screen->charid == 15 ? u"Quality5" : u"Quality2");
+}
+
+TEST(PartnerNames, TheNameIsSplitAtOneMiddleDotOnly) {
+    struct Case {
+        std::u16string name, left, right;
+    };
+    for (const Case& c : std::vector<Case>{{u"A\u00B7B", u"A", u"B"},
+                                           {u"A\u00B7B\u00B7C", u"A\u00B7B\u00B7C", u"A\u00B7B\u00B7C"},
+                                           {u"Plain", u"Plain", u"Plain"},
+                                           {u"", u"", u""}}) {
+        EXPECT_EQ(PanelDownloadAndLoading::SetPartnerNameAbbreviation(c.name), c.left);
+        EXPECT_EQ(PanelDownloadAndLoading::GetPartnerNameAbbreviationRight(c.name), c.right);
+    }
 }
 
 }  // namespace
