@@ -23,7 +23,8 @@ in_order() {
 }
 road() { ZL_OUT="$out" "$here/scripts/road" "$bin" "$@"; }
 milestone() { printf 'LogServer("%s","%s"' "$1" "$2"; }
-box_back() { printf 'MessageBox(|MSG_BACK2LOGIN|)'; }
+# The headless player read the box showing TEXT and confirmed it.
+confirmed() { printf 'headless player: box "%s" confirmed' "$1"; }
 no_token() { ! grep -qF stand-in-token "$out/client.err" || fail "the channel token is in the log"; }
 
 case "$row" in
@@ -49,32 +50,33 @@ road)
     ;;
 refused)
     ZL_GW_ARGS=--refuse-first road --frame-step 0.0333333 --seconds 120 || fail "exit code $?"
-    in_order "CorGetServerList error=HTTP error 503" "MessageBox(|MSG_CONNECT_FAIL|)" \
-        "MessageBox confirmed" "$(milestone GetServerList 1)" "$(milestone MainMenu entered)"
+    in_order "CorGetServerList error=HTTP error 503" "$(confirmed MSG_CONNECT_FAIL)" \
+        "$(milestone GetServerList 1)" "$(milestone MainMenu entered)"
     [ "$(grep -c '^GET /GatewayVQ2022.php' "$out/gateway.out")" = 2 ] || fail "gateway asked twice"
     no_token
     ;;
 maintenance)
     ZL_GW_ARGS="--maintain Back_at_06:00" road --frame-step 0.0333333 --seconds 20 || fail "exit code $?"
-    in_order "MessageBox(|Back_at_06:00|)" "MessageBox confirmed"
+    in_order "$(confirmed Back_at_06:00)"
     log "ClickLoginButton" && fail "entered during maintenance"
     ;;
 missing-patch)
     ZL_GW_ARGS=--missing-patch road --frame-step 0.0333333 --seconds 15 || fail "exit code $?"
-    in_order 'LogServer("Download","42","start"' "error:HTTP error 404" "$(box_back)" \
-        "MessageBox confirmed" "$(milestone GetServerList 1)"
+    in_order 'LogServer("Download","42","start"' "error:HTTP error 404" \
+        "$(confirmed MSG_BACK2LOGIN)" "BackToLogin" "$(milestone GetServerList 1)"
     log "$(milestone Connect success)" && fail "connected without the interface bundle"
     [ ! -e "$out/local/ui.ab" ] || fail "a refused download left a file"
     ;;
 no-key)
     ZL_GS_ARGS=--no-key-packet road --frame-step 0.2 --seconds 25 || fail "exit code $?"
-    in_order "waitting for PlayerStatusEnum and aesReady" "$(box_back)" \
-        "$(milestone Connect timeout)"
+    in_order "waitting for PlayerStatusEnum and aesReady" "$(milestone Connect timeout)" \
+        "$(confirmed MSG_BACK2LOGIN)"
     log "$(milestone Login success)" && fail "logged in without a key packet"
     ;;
 no-sync)
     ZL_GS_ARGS=--no-player-sync road --frame-step 0.2 --seconds 25 || fail "exit code $?"
-    in_order "$(milestone Connect success)" "$(box_back)" "$(milestone Login timeout)"
+    in_order "$(milestone Connect success)" "$(milestone Login timeout)" \
+        "$(confirmed MSG_BACK2LOGIN)"
     log "$(milestone OnEnterMainSence called)" && fail "entered without the data sync"
     no_token
     ;;
