@@ -125,9 +125,10 @@ engine::Routine PanelDownloadAndLoading::CorStartLoading() {
                     failureBox();
                     co_return;
                 }
-                // A file of the wrong size still counts as done here; it is
-                // not present, so step 7 skips it.
+                // A file that is not the listed one still counts as done
+                // here; it is deleted and not present, so step 7 skips it.
                 e->CheckExist();
+                if (!e->isExist) removePatchFile(*e);
                 mDownloadedSize += e->size;
                 Logger::LogInfo(u"download done" + e->url);
             }

@@ -50,6 +50,11 @@ void PatchLoaders::ResetState() {
     PatchState::bWaitLoadActor = false;
 }
 
+void PatchLoaders::StopAll(engine::Behaviour& panel) {
+    for (std::string_view name : {kCorLoadCS, kCorLoadCSV, kCorLoadActors, kCorLoadImages})
+        panel.stopRoutines(name);
+}
+
 // ---- Starters.
 
 void PatchLoaders::StartCorLoadCS(Ref<AssetContent> entry) {
@@ -181,10 +186,16 @@ engine::Routine PatchLoaders::CorLoadCS(Ref<AssetContent> entry) {
 
 namespace zoka::login {
 
+void PanelPatchLoaders::stopRunning() {
+    if (panel_ && panel_->alive()) PatchLoaders::StopAll(*panel_);
+}
+
 PatchLoaders* PanelPatchLoaders::current() {
     engine::Behaviour* panel = Main::panelVQLogin.get();
     if (!panel || !panel->alive()) return nullptr;
     if (panel != panel_.get()) {
+        // The last visit's routines point into the loaders replaced here.
+        stopRunning();
         panel_ = Ref<engine::Behaviour>(panel);
         loaders_ = std::make_unique<PatchLoaders>(*panel);
     }

@@ -80,6 +80,8 @@ public:
 
     // Back to what a process starts with (tests).
     static void ResetState();
+    // Ends every loader routine of `panel`.
+    static void StopAll(engine::Behaviour& panel);
 
 private:
     struct ListJob;
@@ -106,6 +108,12 @@ namespace zoka::login {
 // address and the background downloads go to the assets layer.
 class PanelPatchLoaders final : public PatchLoaderLink {
 public:
+    PanelPatchLoaders() = default;
+    PanelPatchLoaders(const PanelPatchLoaders&) = delete;
+    PanelPatchLoaders& operator=(const PanelPatchLoaders&) = delete;
+    // The loaders' routines end with the loaders they belong to.
+    ~PanelPatchLoaders() override { stopRunning(); }
+
     void startLoadCs(Ref<AssetContent> entry) override;
     void startLoadCsv(Ref<AssetContent> entry) override;
     void startLoadActors(std::vector<Ref<AssetContent>> entries) override;
@@ -117,6 +125,7 @@ public:
 
 private:
     PatchLoaders* current();
+    void stopRunning();
 
     Ref<engine::Behaviour> panel_;
     std::unique_ptr<PatchLoaders> loaders_;

@@ -194,6 +194,28 @@ TEST_F(LoadingSequenceTest, MissingBundlesAreDownloadedThenLoadedWithTheirShare)
     EXPECT_TRUE(screen->mLoadingABs.empty());
 }
 
+TEST_F(LoadingSequenceTest, ADownloadOfTheWrongSizeCountsAsDoneButIsNotLoaded) {
+    gateway.route("/p/short.ab", {std::string(10, 'w')});
+    PatchState::abContents[AssetKind::Effect].push_back(CreateAssetContent(
+        utf8ToUtf16(gateway.url("/p/short.ab") + "|12"), AssetKind::Effect));
+    enable();
+    ASSERT_TRUE(runUntilWall([&] { return screen->state == State::LoadingCS; }));
+    EXPECT_EQ(screen->mDownloadedSize, 12);
+    EXPECT_TRUE(logged("LogServer(\"Download\",\"12\",\"done\""));
+    EXPECT_TRUE(logged(gateway.url("/p/short.ab") + "still not exist."));
+    EXPECT_TRUE(ResourceManager::GetAssetBundles(AssetKind::Effect, true).empty());
+    EXPECT_FALSE(fs::exists(dirs.local() / "short.ab"));
+    EXPECT_EQ(box(), "none");
+}
+
+TEST_F(LoadingSequenceTest, WithNothingPresentTheWholeLoadingShareIsAddedAtOnce) {
+    enable();
+    ASSERT_TRUE(runUntil([&] { return screen->state == State::Loading; }));
+    EXPECT_FLOAT_EQ(screen->loadingStepLimit, 0.4f);
+    runSeconds(0.35);
+    EXPECT_FLOAT_EQ(screen->loadingStepLimit, 1.0f);
+}
+
 TEST_F(LoadingSequenceTest, AFailedDownloadGivesTheBoxAndGoesNoFurther) {
     gateway.route("/p/ui.ab", {"missing", 404});
     PatchState::abContents[AssetKind::Sound].push_back(CreateAssetContent(

@@ -210,5 +210,41 @@ TEST_F(PatchLoadersTest, ANewScriptBundleAfterAnotherReplacesThePoolAndRunsTheBo
     EXPECT_TRUE(ResourceManager::GetAssetBundle(AssetKind::Cs)->contains("S2"));
 }
 
+class LoginPanelStandIn final : public PanelVQLoginLink {
+public:
+    Ref<engine::Attachment> clone() const override { return make<LoginPanelStandIn>(*this); }
+};
+
+TEST_F(PatchLoadersTest, ThePanelLoadersRunOnTheVisitsLoginPanelAndStartAfreshOnANewOne) {
+    PanelPatchLoaders link;
+    Ref<AssetContent> a = serveBundle("/p/i1.ab", "I1", AssetKind::Image);
+    Main::panelVQLogin = nullptr;
+    link.startLoadImages({a});  // no login panel: nothing starts
+    runSeconds(0.5);
+    EXPECT_EQ(gateway.requests().size(), 0u);
+    Ref<LoginPanelStandIn> first(&engine_.world().create("Login1").add<LoginPanelStandIn>());
+    Main::panelVQLogin = first;
+    link.startLoadImages({a});
+    EXPECT_EQ(first->routineCount(), 1);
+    ASSERT_TRUE(runUntil([] { return !PatchLoaders::mStrLastImagesFileNameAndCRC.empty(); }));
+    // The next visit's loaders run on its own panel.
+    gateway.route("/p/slow.ab", {bundleBytes("S"), 200, std::chrono::milliseconds(2000)});
+    Ref<AssetContent> slow = entry("/p/slow.ab", bundleBytes("S").size(), AssetKind::Image);
+    Ref<LoginPanelStandIn> second(&engine_.world().create("Login2").add<LoginPanelStandIn>());
+    Main::panelVQLogin = second;
+    link.startLoadImages({slow});
+    EXPECT_EQ(second->routineCount(), 1);
+    EXPECT_EQ(first->routineCount(), 0);
+    EXPECT_EQ(requestsOf("/p/i1.ab"), 1u);
+    // A third visit while the second's loader still runs ends that one.
+    Ref<LoginPanelStandIn> third(&engine_.world().create("Login3").add<LoginPanelStandIn>());
+    Main::panelVQLogin = third;
+    link.startLoadCsv(a);
+    EXPECT_EQ(second->routineCount(), 0);
+    link.setContentServerUrl(u"https://img.example/");
+    EXPECT_EQ(ResourceManager::ContentURL(), "https://img.example/");
+    Main::panelVQLogin = nullptr;
+}
+
 }  // namespace
 }  // namespace zoka::login
