@@ -17,11 +17,14 @@
 #include "net/shell_hooks.h"
 #include "shell/logger.h"
 #include "shell/main.h"
+#include "ui/music.h"
+#include "ui/panel_vq_loading.h"
 
 namespace zoka::login {
 namespace {
 
 constexpr std::int64_t kTicksPerSecond = 10'000'000;
+constexpr int kBackgroundDraws = 100;
 constexpr std::int64_t kOneYear = 365LL * 24 * 3600 * kTicksPerSecond;
 
 float clamp01(float v) {
@@ -81,7 +84,15 @@ void PanelDownloadAndLoading::onWake() {
 
 void PanelDownloadAndLoading::onEnable() {
     Main::globalData()->SetInt(u"IsPanelDownloadAndLoadingExist", 1);
+    if (auto* music = dynamic_cast<MusicControl*>(Main::gMusicControl.get())) music->PlayNormalBGM();
     startRoutine(std::string(kCorStartLoading), CorStartLoading());
+    // The loading overlay's next background differs from its last one.
+    std::int32_t index = 0;
+    for (int i = 0; i < kBackgroundDraws; ++i) {
+        index = engine::randomSource().range(0, 2);
+        if (index != PanelVQLoading::lastRandomIndex) break;
+    }
+    PanelVQLoading::lastRandomIndex = index;
 }
 
 void PanelDownloadAndLoading::onDestroy() {

@@ -19,6 +19,7 @@
 #include "tests/engine/client_folders.h"
 #include "tests/login/test_gateway.h"
 #include "tests/shell/client_fakes.h"
+#include "ui/panel_vq_loading.h"
 
 namespace zoka::login {
 namespace {
@@ -307,6 +308,17 @@ TEST_F(LoadingSequenceTest, TheDownloadCounterShowsPercentAndMegabytes) {
     label->setText(u"kept");
     engine.runFrames(1, kFrame);
     EXPECT_EQ(utf16ToUtf8(label->text()), "kept");
+}
+
+TEST_F(LoadingSequenceTest, EachShowingTakesTheOtherLoadingBackground) {
+    PanelVQLoading::lastRandomIndex = 0;
+    enable();
+    EXPECT_EQ(PanelVQLoading::lastRandomIndex, 1);
+    screenNode->setActive(false);
+    screenNode->setActive(true);
+    EXPECT_EQ(PanelVQLoading::lastRandomIndex, 0);
+    EXPECT_EQ(Main::globalData()->GetInt(u"IsPanelDownloadAndLoadingExist", 0), 1);
+    PanelVQLoading::lastRandomIndex = -1;
 }
 
 TEST_F(LoadingSequenceTest, TheLimitInIsCutToZeroToOne) {
