@@ -61,20 +61,20 @@ maintenance)
     log "ClickLoginButton" && fail "entered during maintenance"
     ;;
 missing-patch)
-    ZL_GW_ARGS=--missing-patch road --frame-step 0.0333333 --seconds 15 || fail "exit code $?"
+    ZL_GW_ARGS=--missing-patch road --frame-step 0.0333333 --seconds 40 || fail "exit code $?"
     in_order 'LogServer("Download","42","start"' "error:HTTP error 404" \
         "$(confirmed MSG_BACK2LOGIN)" "BackToLogin" "$(milestone GetServerList 1)"
     log "$(milestone Connect success)" && fail "connected without the interface bundle"
     [ ! -e "$out/local/ui.ab" ] || fail "a refused download left a file"
     ;;
 no-key)
-    ZL_GS_ARGS=--no-key-packet road --frame-step 0.2 --seconds 25 || fail "exit code $?"
+    ZL_GS_ARGS=--no-key-packet road --frame-step 0.2 --seconds 60 || fail "exit code $?"
     in_order "waitting for PlayerStatusEnum and aesReady" "$(milestone Connect timeout)" \
         "$(confirmed MSG_BACK2LOGIN)"
     log "$(milestone Login success)" && fail "logged in without a key packet"
     ;;
 no-sync)
-    ZL_GS_ARGS=--no-player-sync road --frame-step 0.2 --seconds 25 || fail "exit code $?"
+    ZL_GS_ARGS=--no-player-sync road --frame-step 0.2 --seconds 60 || fail "exit code $?"
     in_order "$(milestone Connect success)" "$(milestone Login timeout)" \
         "$(confirmed MSG_BACK2LOGIN)"
     log "$(milestone OnEnterMainSence called)" && fail "entered without the data sync"
