@@ -17,7 +17,8 @@ Ref<engine::WebRequest> startPatchDownload(AssetContent& entry, double timeoutSe
     if (entry.isExist || entry.isStreamingAssets) return {};
     Ref<engine::WebRequest> request =
         engine::WebRequest::download(utf16ToUtf8(entry.url), utf16ToUtf8(entry.urlLocal()));
-    request->setTimeout(std::chrono::milliseconds(static_cast<std::int64_t>(timeoutSeconds * 1000)));
+    request->setTimeout(
+        std::chrono::milliseconds(static_cast<std::int64_t>(timeoutSeconds * 1000)));
     return request;
 }
 

@@ -13,7 +13,6 @@
 #include "engine/node.h"
 #include "engine/random_source.h"
 #include "engine/web_request.h"
-#include "shell/script_host_links.h"
 #include "host/for_test_script.h"
 #include "login/fetch.h"
 #include "login/login_requests.h"
@@ -23,6 +22,7 @@
 #include "shell/login_links.h"
 #include "shell/main.h"
 #include "shell/network_links.h"
+#include "shell/script_host_links.h"
 
 namespace zoka::login {
 namespace {
@@ -112,9 +112,10 @@ engine::Routine PanelDownloadAndLoading::CorStartLoading() {
                 if (e->isExist || e->isStreamingAssets) continue;
                 currentAC = e;
                 Logger::LogInfo(u"start download" + e->url + u"size" + decimal(e->size));
-                mUWR = engine::WebRequest::download(utf16ToUtf8(e->url), utf16ToUtf8(e->urlLocal()));
-                mUWR->setTimeout(std::chrono::milliseconds(
-                    static_cast<std::int64_t>(kDownloadTimeout * 1000)));
+                mUWR =
+                    engine::WebRequest::download(utf16ToUtf8(e->url), utf16ToUtf8(e->urlLocal()));
+                mUWR->setTimeout(
+                    std::chrono::milliseconds(static_cast<std::int64_t>(kDownloadTimeout * 1000)));
                 co_await mUWR->send();
                 const std::string error = mUWR->error();
                 mUWR = nullptr;
@@ -172,8 +173,8 @@ engine::Routine PanelDownloadAndLoading::CorStartLoading() {
             mLoadingABs.push_back(key);
             startRoutine(std::string(kCorLoadAB), CorLoadAB(key, e, kind));
             if (iSizeSum > 0)
-                mLoadingStep = loadingStepEx * static_cast<float>(e->size) /
-                               static_cast<float>(iSizeSum);
+                mLoadingStep =
+                    loadingStepEx * static_cast<float>(e->size) / static_cast<float>(iSizeSum);
             setLoadingStepIn(mLoadingStep);
             ++key;
         }
@@ -212,8 +213,7 @@ engine::Routine PanelDownloadAndLoading::CorStartLoading() {
     if (!ForTestScript::IsReady()) co_await seconds(0.5);
     // 12. Network tables.
     Logger::LogInfo(u"PanelDownloadAndLoading:Start 4");
-    if (ScriptBehaviourLink* network = processNetwork())
-        network->MemberCall(u"loadCsv", {});
+    if (ScriptBehaviourLink* network = processNetwork()) network->MemberCall(u"loadCsv", {});
     Logger::LogInfo(u"PanelDownloadAndLoading:Start 5");
     co_await seconds(0.5);
     // 13. Data sync on: only forced requests are queued from now on.
@@ -245,7 +245,8 @@ engine::Routine PanelDownloadAndLoading::CorStartLoading() {
     Logger::LogInfo(u"PanelDownloadAndLoading:Start 6");
     clearSendQueue();
     if (Main* main = Main::instance()) main->stopRoutines(Main::kCorReconnectWatch);
-    Logger::LogInfo(u"Main.gPlayerStatus==PlayerStatusEnum.InConnect&&Main.globalData.tcpClient.aesReady");
+    Logger::LogInfo(
+        u"Main.gPlayerStatus==PlayerStatusEnum.InConnect&&Main.globalData.tcpClient.aesReady");
     if (auto login = channelHooks().loginGameServer) login();
     loadingStepLimit = 0.1f;
     timeOut = 30.0f;

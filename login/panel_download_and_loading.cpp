@@ -11,12 +11,12 @@
 #include "engine/load_request.h"
 #include "engine/random_source.h"
 #include "engine/world.h"
-#include "shell/script_host_links.h"
 #include "login/fetch.h"
 #include "login/patch_loaders.h"
 #include "net/shell_hooks.h"
 #include "shell/logger.h"
 #include "shell/main.h"
+#include "shell/script_host_links.h"
 #include "ui/music.h"
 #include "ui/panel_vq_loading.h"
 
@@ -45,8 +45,8 @@ std::u16string withFloat(std::u16string_view head, float v) {
 
 std::u16string_view PanelDownloadAndLoading::StateName(State s) {
     static constexpr std::u16string_view kNames[] = {
-        u"Start", u"Download", u"Loading", u"LoadingCS",
-        u"Connecting", u"loadingMainMenu", u"Done", u"AllDone"};
+        u"Start",      u"Download",        u"Loading", u"LoadingCS",
+        u"Connecting", u"loadingMainMenu", u"Done",    u"AllDone"};
     static_assert(std::size(kNames) == static_cast<std::size_t>(State::AllDone) + 1);
     return kNames[static_cast<std::size_t>(s)];
 }
@@ -84,7 +84,8 @@ void PanelDownloadAndLoading::onWake() {
 
 void PanelDownloadAndLoading::onEnable() {
     Main::globalData()->SetInt(u"IsPanelDownloadAndLoadingExist", 1);
-    if (auto* music = dynamic_cast<MusicControl*>(Main::gMusicControl.get())) music->PlayNormalBGM();
+    if (auto* music = dynamic_cast<MusicControl*>(Main::gMusicControl.get()))
+        music->PlayNormalBGM();
     startRoutine(std::string(kCorStartLoading), CorStartLoading());
     // The loading overlay's next background differs from its last one.
     std::int32_t index = 0;
@@ -192,8 +193,8 @@ void PanelDownloadAndLoading::moveBar(float dt) {
             const float f = clamp01(static_cast<float>(total > 0 ? done / total : 0.0));
             setPercent(f);
             char buf[64];
-            std::snprintf(buf, sizeof buf, "%d%%(%.2fMB/%.2fMB)",
-                          static_cast<int>(f * 100.0f), done, total);
+            std::snprintf(buf, sizeof buf, "%d%%(%.2fMB/%.2fMB)", static_cast<int>(f * 100.0f),
+                          done, total);
             if (downloadOrLoading) downloadOrLoading->setText(utf8ToUtf16(buf));
             return;
         }
@@ -264,7 +265,8 @@ void PanelDownloadAndLoading::mainSceneSteps(float dt) {
     if (!bEnterMain && bInitMain && nowTicks() > PatchLoaders::mMinWaitTime) {
         bEnterMain = true;
         if (ScriptBehaviourLink* network = processNetwork())
-            if (Main* main = Main::instance()) main->DelayMemberCall(network, u"OnEnterMainSence", {}, 0.01f);
+            if (Main* main = Main::instance())
+                main->DelayMemberCall(network, u"OnEnterMainSence", {}, 0.01f);
     }
 }
 

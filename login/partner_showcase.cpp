@@ -64,12 +64,15 @@ void PanelDownloadAndLoading::FillPartner(bool first) {
         if (!PatchState::bWaitLoadActor) charid = kWaitingPartner;
     }
     const std::u16string key = decimal(charid + 1000);
-    const auto text = [&](std::u16string_view column) { return store.GetCsvString(kTable, key, column); };
+    const auto text = [&](std::u16string_view column) {
+        return store.GetCsvString(kTable, key, column);
+    };
     const std::u16string name = text(u"name");
     // 1.
     setText(charNameL, GetPartnerNameAbbreviationRight(name));
-    setText(charQianZhui, store.GetLocalString(u"MSG_PARTNER_JINJIE_DUAN_" +
-                                               decimal(store.GetCsvInt(kTable, key, u"shengXing"))));
+    setText(charQianZhui,
+            store.GetLocalString(u"MSG_PARTNER_JINJIE_DUAN_" +
+                                 decimal(store.GetCsvInt(kTable, key, u"shengXing"))));
     setText(charNameR, name);
     setText(charLove, text(u"Love"));
     setText(charCharacter, text(u"Character"));
@@ -90,7 +93,8 @@ void PanelDownloadAndLoading::FillPartner(bool first) {
 engine::Routine PanelDownloadAndLoading::CorUpdate() {
     co_await engine::wait::seconds(kShowcaseSeconds);
     Logger::LogWarning(loadActorText());
-    charid = kPartnerIds[engine::randomSource().range(0, static_cast<std::int32_t>(std::size(kPartnerIds)))];
+    charid = kPartnerIds[engine::randomSource().range(
+        0, static_cast<std::int32_t>(std::size(kPartnerIds)))];
     Logger::LogWarning(u"loding show charid:" + decimal(charid));
     FillPartner(false);
     startRoutine(std::string(kCorUpdate), CorUpdate());

@@ -69,7 +69,10 @@ void PatchLoaders::StartCorLoadCS(Ref<AssetContent> entry) {
 void PatchLoaders::StartCorLoadCSV(Ref<AssetContent> entry) {
     if (!entry) return;
     startList(kCorLoadCSV, strLoadingCSV,
-              {kCorLoadCSV, AssetKind::Csv, {std::move(entry)}, &strLoadingCSV,
+              {kCorLoadCSV,
+               AssetKind::Csv,
+               {std::move(entry)},
+               &strLoadingCSV,
                &mStrLastCsvFileNameAndCRC});
 }
 

@@ -22,9 +22,8 @@
 #include <vector>
 
 #include "app/zlclient/client_scene.h"
-#include "core/utf.h"
-#include "shell/main.h"
 #include "assets/resource_manager.h"
+#include "core/utf.h"
 #include "engine/clock.h"
 #include "engine/engine.h"
 #include "engine/folders.h"
@@ -34,9 +33,10 @@
 #include "login/panel_download_and_loading.h"
 #include "login/panel_vq_login.h"
 #include "login/patch_loaders.h"
-#include "sdk/channel_sdk_handle.h"
 #include "net/network_objects.h"
 #include "net/rpc_manager.h"
+#include "sdk/channel_sdk_handle.h"
+#include "shell/main.h"
 #include "shell/startup_links.h"
 #include "ui/dialog_templates.h"
 #include "ui/dialogs.h"
@@ -90,7 +90,8 @@ std::optional<Options> parse(const std::vector<std::string>& args) {
         if (i + 1 >= args.size()) return std::nullopt;
         if (args[i] == "--gateway-url") {
             options.gatewayUrl = args[++i];
-            if (!options.gatewayUrl.starts_with("http://") && !options.gatewayUrl.starts_with("https://"))
+            if (!options.gatewayUrl.starts_with("http://") &&
+                !options.gatewayUrl.starts_with("https://"))
                 return std::nullopt;
             continue;
         }
@@ -180,7 +181,8 @@ int main(int argc, char** argv) {
     int code = 0;
     if (options->frameStep) {
         const double step = *options->frameStep;
-        for (std::int64_t f = 0; !engine.hasQuit() && (options->frames < 0 || f < options->frames); ++f) {
+        for (std::int64_t f = 0; !engine.hasQuit() && (options->frames < 0 || f < options->frames);
+             ++f) {
             const double start = time.monotonicSeconds();
             engine.runFrames(1, step);
             if (const int fps = engine.clock().targetFrameRate(); fps > 0)

@@ -32,9 +32,10 @@ void onSignal(int) {
 }
 
 int usage() {
-    std::fputs("usage: zlgameserver [--masks FILE] [--no-key-packet] [--no-player-sync]\n"
-               "                    [--login-result N] [--token T]\n",
-               stderr);
+    std::fputs(
+        "usage: zlgameserver [--masks FILE] [--no-key-packet] [--no-player-sync]\n"
+        "                    [--login-result N] [--token T]\n",
+        stderr);
     return 2;
 }
 

@@ -91,7 +91,8 @@ std::string gatewayReply(const Options& o, const std::string& base, std::size_t 
            "<name>Local</name><group>1</group><Server_IP>127.0.0.1</Server_IP><Server_Port>" +
            std::to_string(o.gameServerPort) +
            "</Server_Port><Server_State>1</Server_State><count>1</count></Server></servers>\n"
-           "  <Cs>" + base + "/p/scripts.ab|" + std::to_string(scriptsSize) + "</Cs>\n</root>\n";
+           "  <Cs>" +
+           base + "/p/scripts.ab|" + std::to_string(scriptsSize) + "</Cs>\n</root>\n";
 }
 
 }  // namespace
@@ -99,13 +100,15 @@ std::string gatewayReply(const Options& o, const std::string& base, std::size_t 
 int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
-        std::fputs("usage: zlgateway --game-server-port P --scripts DIR [--refuse-first]\n"
-                   "                 [--maintain TEXT] [--missing-patch]\n",
-                   stderr);
+        std::fputs(
+            "usage: zlgateway --game-server-port P --scripts DIR [--refuse-first]\n"
+            "                 [--maintain TEXT] [--missing-patch]\n",
+            stderr);
         return 2;
     }
     const std::string scripts = scriptBundle(o.scripts);
-    const std::string ui = asText(zoka::engine::BundleWriter().addText("PanelShop", "shop").bytes());
+    const std::string ui =
+        asText(zoka::engine::BundleWriter().addText("PanelShop", "shop").bytes());
 
     httplib::Server http;
     http.set_keep_alive_max_count(1);

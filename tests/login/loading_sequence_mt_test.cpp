@@ -197,8 +197,8 @@ TEST_F(LoadingSequenceTest, MissingBundlesAreDownloadedThenLoadedWithTheirShare)
 
 TEST_F(LoadingSequenceTest, ADownloadOfTheWrongSizeCountsAsDoneButIsNotLoaded) {
     gateway.route("/p/short.ab", {std::string(10, 'w')});
-    PatchState::abContents[AssetKind::Effect].push_back(CreateAssetContent(
-        utf8ToUtf16(gateway.url("/p/short.ab") + "|12"), AssetKind::Effect));
+    PatchState::abContents[AssetKind::Effect].push_back(
+        CreateAssetContent(utf8ToUtf16(gateway.url("/p/short.ab") + "|12"), AssetKind::Effect));
     enable();
     ASSERT_TRUE(runUntilWall([&] { return screen->state == State::LoadingCS; }));
     EXPECT_EQ(screen->mDownloadedSize, 12);
@@ -219,8 +219,8 @@ TEST_F(LoadingSequenceTest, WithNothingPresentTheWholeLoadingShareIsAddedAtOnce)
 
 TEST_F(LoadingSequenceTest, AFailedDownloadGivesTheBoxAndGoesNoFurther) {
     gateway.route("/p/ui.ab", {"missing", 404});
-    PatchState::abContents[AssetKind::Sound].push_back(CreateAssetContent(
-        utf8ToUtf16(gateway.url("/p/ui.ab") + "|100"), AssetKind::Sound));
+    PatchState::abContents[AssetKind::Sound].push_back(
+        CreateAssetContent(utf8ToUtf16(gateway.url("/p/ui.ab") + "|100"), AssetKind::Sound));
     enable();
     ASSERT_TRUE(runUntilWall([&] { return box() != "none"; }));
     EXPECT_EQ(box(), "MessageBox(|MSG_BACK2LOGIN|)");
@@ -254,8 +254,7 @@ struct BarCase {
     float share;  // of the gap closed in one frame
 };
 
-class LoadingBarTest : public LoadingSequenceTest,
-                       public ::testing::WithParamInterface<BarCase> {};
+class LoadingBarTest : public LoadingSequenceTest, public ::testing::WithParamInterface<BarCase> {};
 
 TEST_P(LoadingBarTest, TheStepClosesItsShareOfTheGapPerFrame) {
     const BarCase c = GetParam();
@@ -393,7 +392,8 @@ protected:
         std::string csv = "id,name,Love,Character,CharIntro,shengXing,tujianType\n";
         csv += "1015,Aria\u00B7Blade,love15,kind15,intro15,2,5\n";
         for (int id : PanelDownloadAndLoading::kPartnerIds)
-            if (id != 15) csv += std::to_string(1000 + id) + ",P" + std::to_string(id) + ",l,c,i,1,2\n";
+            if (id != 15)
+                csv += std::to_string(1000 + id) + ",P" + std::to_string(id) + ",l,c,i,1,2\n";
         ResourceManager::AddAssetBundle(
             engine::Bundle::openBytes(engine::BundleWriter().addText("st_lodingchar", csv).bytes()),
             AssetKind::Csv, true);
@@ -444,17 +444,19 @@ TEST_F(ShowcaseTest, EveryTenSecondsAnotherPartnerOfTheTableIsShown) {
                                     ? std::u16string(u"Aria\u00B7Blade")
                                     : u"P" + utf8ToUtf16(std::to_string(screen->charid));
     EXPECT_EQ(screen->charNameR->text(), name);
-    EXPECT_EQ(screen->spriteCharQuality->spriteName(), screen->charid == 15 ? u"Quality5" : u"Quality2");
+    EXPECT_EQ(screen->spriteCharQuality->spriteName(),
+              screen->charid == 15 ? u"Quality5" : u"Quality2");
 }
 
 TEST(PartnerNames, TheNameIsSplitAtOneMiddleDotOnly) {
     struct Case {
         std::u16string name, left, right;
     };
-    for (const Case& c : std::vector<Case>{{u"A\u00B7B", u"A", u"B"},
-                                           {u"A\u00B7B\u00B7C", u"A\u00B7B\u00B7C", u"A\u00B7B\u00B7C"},
-                                           {u"Plain", u"Plain", u"Plain"},
-                                           {u"", u"", u""}}) {
+    for (const Case& c :
+         std::vector<Case>{{u"A\u00B7B", u"A", u"B"},
+                           {u"A\u00B7B\u00B7C", u"A\u00B7B\u00B7C", u"A\u00B7B\u00B7C"},
+                           {u"Plain", u"Plain", u"Plain"},
+                           {u"", u"", u""}}) {
         EXPECT_EQ(PanelDownloadAndLoading::SetPartnerNameAbbreviation(c.name), c.left);
         EXPECT_EQ(PanelDownloadAndLoading::GetPartnerNameAbbreviationRight(c.name), c.right);
     }

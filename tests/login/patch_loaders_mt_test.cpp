@@ -14,9 +14,9 @@ namespace zoka::login {
 namespace {
 
 namespace fs = std::filesystem;
+using test::EnableCounter;
 using test::Lines;
 using test::u8;
-using test::EnableCounter;
 
 class PatchLoadersTest : public test::PatchTest {
 protected:
@@ -41,8 +41,7 @@ TEST_F(PatchLoadersTest, ANewTableBundleIsDownloadedLoadedCachedAndItsKeyKept) {
     loaders.StartCorLoadCSV(csv);
     ASSERT_TRUE(runUntil([] { return !PatchLoaders::mStrLastCsvFileNameAndCRC.empty(); }));
     EXPECT_EQ(PatchLoaders::mStrLastCsvFileNameAndCRC, PatchLoaders::Key(*csv));
-    EXPECT_EQ(PatchLoaders::Key(*csv),
-              csv->url + utf8ToUtf16(std::to_string(csv->size)));
+    EXPECT_EQ(PatchLoaders::Key(*csv), csv->url + utf8ToUtf16(std::to_string(csv->size)));
     ASSERT_TRUE(ResourceManager::GetAssetBundle(AssetKind::Csv));
     EXPECT_TRUE(ResourceManager::GetAssetBundle(AssetKind::Csv)->contains("ST_Test"));
     EXPECT_TRUE(fs::exists(localFile(*csv)));
@@ -90,7 +89,8 @@ TEST_F(PatchLoadersTest, AFailedSecondEntryRetriesTheWholeListAfterFiveSeconds) 
     gateway.route("/p/c2.ab", {"gone", 404});
     Ref<AssetContent> c2 = entry("/p/c2.ab", second.size(), AssetKind::Actor);
     loaders.StartCorLoadActors({first, c2});
-    ASSERT_TRUE(runUntil([&] { return requestsOf("/p/c2.ab") == 1 && hasWarningStarting("download"); }));
+    ASSERT_TRUE(
+        runUntil([&] { return requestsOf("/p/c2.ab") == 1 && hasWarningStarting("download"); }));
     EXPECT_TRUE(hasWarningStarting("download" + gateway.url("/p/c2.ab") + "error:HTTP error 404"));
     EXPECT_TRUE(registered(AssetKind::Actor, "C1"));
     EXPECT_FALSE(PatchState::bWaitLoadActor);
@@ -128,7 +128,8 @@ TEST_F(PatchLoadersTest, ADownloadOfTheWrongSizeIsDeletedAndRetried) {
     gateway.route("/p/short.ab", {std::string(10, 'y')});
     Ref<AssetContent> e = entry("/p/short.ab", 12, AssetKind::Image);
     loaders.StartCorLoadImages({e});
-    ASSERT_TRUE(runUntil([&] { return requestsOf("/p/short.ab") == 1 && hasWarningStarting("downloaded file"); }));
+    ASSERT_TRUE(runUntil(
+        [&] { return requestsOf("/p/short.ab") == 1 && hasWarningStarting("downloaded file"); }));
     EXPECT_FALSE(fs::exists(localFile(*e)));
     EXPECT_TRUE(ResourceManager::GetAssetBundles(AssetKind::Image, true).empty());
     ASSERT_TRUE(runUntil([&] { return requestsOf("/p/short.ab") == 2; }));
@@ -205,7 +206,8 @@ TEST_F(PatchLoadersTest, ANewScriptBundleAfterAnotherReplacesThePoolAndRunsTheBo
     runSeconds(1);
     EXPECT_NE(PatchLoaders::mStrLastCsFileNameAndCRC, PatchLoaders::Key(*second));
     showLoaderPanel();
-    ASSERT_TRUE(runUntil([&] { return PatchLoaders::mStrLastCsFileNameAndCRC == PatchLoaders::Key(*second); }));
+    ASSERT_TRUE(runUntil(
+        [&] { return PatchLoaders::mStrLastCsFileNameAndCRC == PatchLoaders::Key(*second); }));
     EXPECT_TRUE(old->isUnloaded());
     EXPECT_TRUE(ResourceManager::GetAssetBundle(AssetKind::Cs)->contains("S2"));
 }

@@ -140,7 +140,8 @@ void LoopbackServer::serve(int fd, std::size_t index) {
         args(*b);
         b->WritePackSize();
         MiddleFilter::EncodeFrame(*b, coders.compressHuffman, maskOf(options_.masks, rpcId));
-        sendRaw(std::vector<std::uint8_t>(b->GetData().begin(), b->GetData().begin() + b->GetSize()));
+        sendRaw(
+            std::vector<std::uint8_t>(b->GetData().begin(), b->GetData().begin() + b->GetSize()));
         PacketBuff::ReleaseInstance(b);
     };
     Ref<PacketBuff> in = PacketBuff::CreateInstance();
@@ -153,7 +154,9 @@ void LoopbackServer::serve(int fd, std::size_t index) {
         in->Read(in->header);
         const std::uint16_t id = in->header.RPCID;
         try {
-            if (!MiddleFilter::DecodeFrame(*in, coders.decompressHuffman, maskOf(options_.masks, id))) break;
+            if (!MiddleFilter::DecodeFrame(*in, coders.decompressHuffman,
+                                           maskOf(options_.masks, id)))
+                break;
         } catch (const std::exception&) {
             break;
         }
@@ -205,7 +208,8 @@ void LoopbackServer::serve(int fd, std::size_t index) {
             case 35595:
                 reply(39461, [&](PacketBuff& b) {
                     b.Write(target);
-                    b.Write(std::u16string_view(options_.commandReply.empty() ? seen.text : options_.commandReply));
+                    b.Write(std::u16string_view(
+                        options_.commandReply.empty() ? seen.text : options_.commandReply));
                 });
                 break;
             case 35037:
