@@ -95,7 +95,7 @@ void PanelUser::onDestroy() {
 }
 
 void PanelUser::onEnable() {
-    if (const auto remove = loginPanelHooks().removeHidePopup) remove(*node());
+    removeClosing(*node());
     slideHome();
     setTitle(u"load");
 }

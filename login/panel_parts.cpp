@@ -3,10 +3,12 @@
 #include "core/utf.h"
 #include "engine/engine.h"
 #include "engine/ui/widget.h"
+#include "engine/world.h"
 #include "login/panel_vq_login.h"
 #include "login/user_system.h"
 #include "shell/logger.h"
 #include "shell/main.h"
+#include "ui/panel_groups.h"
 
 namespace zoka::login {
 namespace {
@@ -37,11 +39,16 @@ PanelVQLogin* loginScreen() {
 }
 
 void closePopup(engine::Node& on, engine::Node& mainPanel, std::int32_t tweenGroup) {
-    if (installed.hidePopup) {
-        installed.hidePopup(on, mainPanel, tweenGroup);
-    } else {
-        mainPanel.setActive(false);
-    }
+    HidePopup* closing = on.attachment<HidePopup>();
+    if (!closing) closing = &on.add<HidePopup>();
+    closing->mainPanel = Ref<engine::Node>(&mainPanel);
+    closing->tweenGroup = tweenGroup;
+    closing->hide();
+}
+
+void removeClosing(engine::Node& node) {
+    if (HidePopup* closing = node.attachment<HidePopup>(); closing && node.world())
+        node.world()->destroy(*closing);
 }
 
 engine::Node* copyTemplate(std::string_view path, engine::Node* parent, const engine::Float3& local,
@@ -65,8 +72,8 @@ void dropCopy(engine::Node& copy, std::u16string_view warning) {
 }
 
 void localizeLabels(engine::Node& root, bool includeInactive) {
-    const auto where = includeInactive ? engine::Search::Descendants
-                                       : engine::Search::ActiveDescendants;
+    const auto where =
+        includeInactive ? engine::Search::Descendants : engine::Search::ActiveDescendants;
     GlobalData& store = *Main::globalData();
     for (engine::ui::Label* label : root.attachments<engine::ui::Label>(where)) {
         const std::u16string name = utf8ToUtf16(label->node()->name());

@@ -1,9 +1,9 @@
 #pragma once
 // What the login screen's popups share: the live login screen, the
 // account's role records, copies of the row and tab templates, label
-// localisation, the toolkit colours of 0..255 channels, and the hooks to
-// what lands separately (the login screen's account panel and the dialog
-// layer's closing behaviour). Main thread only.
+// localisation, the toolkit colours of 0..255 channels, the closing of a
+// popup, and the hook to the login screen's account panel (installed from
+// above). Main thread only.
 
 #include <cstdint>
 #include <map>
@@ -27,11 +27,6 @@ using RoleRecords = std::map<std::int32_t, std::u16string>;
 struct LoginPanelHooks {
     // The login screen's account panel, or none.
     PanelUser* (*accountPanel)() = nullptr;
-    // Adds the closing behaviour to `on`, which closes `mainPanel` with the
-    // tweens of `tweenGroup`. Without the hook `mainPanel` is deactivated.
-    void (*hidePopup)(engine::Node& on, engine::Node& mainPanel, std::int32_t tweenGroup) = nullptr;
-    // Destroys the closing behaviour of `node`, when it has one.
-    void (*removeHidePopup)(engine::Node& node) = nullptr;
 };
 
 // Installed at start (tests install their own).
@@ -41,7 +36,11 @@ const LoginPanelHooks& loginPanelHooks();
 const RoleRecords& roleRecords();
 // The live login screen (Main.panelVQLogin), or none.
 PanelVQLogin* loginScreen();
+// Puts a closing behaviour (HidePopup) on `on`, or reuses the one there,
+// and has it close `mainPanel` with its tweens of `tweenGroup`.
 void closePopup(engine::Node& on, engine::Node& mainPanel, std::int32_t tweenGroup);
+// Destroys the closing behaviour of `node`, when it has one.
+void removeClosing(engine::Node& node);
 
 // A copy of the built-in template at `path`, made at (0, 0, 5) under
 // `parent` with local position `local` and scale one, with its component T.

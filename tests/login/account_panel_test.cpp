@@ -2,6 +2,7 @@
 
 #include "login/panel_messages.h"
 #include "shell/ui_links.h"
+#include "ui/panel_groups.h"
 #include "tests/login/panel_fixture.h"
 
 namespace zoka::test {
@@ -190,18 +191,30 @@ TEST_F(AccountPanelTest, ThePasswordPageNeedsANamedAccount) {
 }
 
 TEST_F(AccountPanelTest, StartSetsThePlaceholdersAndEnableDropsTheClosingBehaviour) {
-    static Lines removed;
-    removed.clear();
-    login::LoginPanelHooks hooks;
-    hooks.removeHidePopup = [](Node& n) { removed.push_back(n.name()); };
-    login::installLoginPanelHooks(hooks);
     PanelUser& guest = panel(u"MSG_GUEST_7");
     EXPECT_EQ(u8(guest.ipLoginAccount->defaultText()), "MSG_ACCOUNT_TIPS");
     EXPECT_EQ(u8(guest.ipLoginPassword->defaultText()), "MSG_GUEST_NO_PASSWORD");
     EXPECT_FALSE(guest.ipLoginPassword->isSelected());
     PanelUser& named = panel(u"player");
     EXPECT_EQ(u8(named.ipLoginPassword->defaultText()), "MSG_PASSWORD_TIPS");
-    EXPECT_EQ(removed, (Lines{"PanelUser", "PanelUser"}));
+
+    // A closer left by an earlier close goes when the panel opens again;
+    // a closer on a child stays.
+    Node& inner = child(*named.node(), "inner");
+    const Ref<HidePopup> own(&named.node()->add<HidePopup>());
+    const Ref<HidePopup> childs(&inner.add<HidePopup>());
+    named.node()->setActive(false);
+    engine.runFrames(1, 0.0);
+    EXPECT_TRUE(own->alive());
+    named.node()->setActive(true);
+    engine.runFrames(1, 0.0);
+    EXPECT_FALSE(own->alive());
+    EXPECT_EQ(named.node()->attachment<HidePopup>(), nullptr);
+    EXPECT_TRUE(childs->alive());
+    named.node()->setActive(false);
+    named.node()->setActive(true);  // none there: nothing to drop
+    engine.runFrames(1, 0.0);
+    EXPECT_TRUE(childs->alive());
 }
 
 TEST_F(AccountPanelTest, TheHistoryListOpensAndARowFillsTheLogin) {

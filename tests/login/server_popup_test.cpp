@@ -3,6 +3,8 @@
 #include "login/panel_messages.h"
 #include "login/panel_vq_login.h"
 #include "login/user_system.h"
+#include "engine/ui/stock_tweens.h"
+#include "ui/panel_groups.h"
 #include "tests/login/panel_fixture.h"
 
 namespace zoka::test {
@@ -15,7 +17,6 @@ using login::PanelServerList;
 using login::ServerList;
 
 login::RoleRecords& roles = login::UserSystem::loginedAccountLvAndHeadicon;
-Lines hookCalls;
 
 Ref<ServerList> server(int id, int state, int group, const char* groupName) {
     auto s = make<ServerList>();
@@ -30,7 +31,6 @@ class ServerPopupTest : public PanelTest {
 protected:
     ServerPopupTest() {
         roles.clear();
-        hookCalls.clear();
         engine.templates().add(std::string(OneServerSelect::kTemplate), [this](Node& root) {
             auto& tab = root.add<OneServerSelect>();
             tab.labelName = Ref<engine::ui::Label>(&label(root, "label"));
@@ -226,7 +226,7 @@ TEST_F(ServerPopupTest, ARowShowsStateIdNameAndRole) {
     }
 }
 
-TEST_F(ServerPopupTest, ARowClickSelectsItsServerAndClosesThePopup) {
+TEST_F(ServerPopupTest, ARowClickSelectsItsServerAndClosesThePopupWithItsTweens) {
     fixtureList();
     auto& screen = engine.world().create("PanelVQLogin").add<login::PanelVQLogin>();
     EXPECT_EQ(login::loginScreen(), &screen);
@@ -238,21 +238,38 @@ TEST_F(ServerPopupTest, ARowClickSelectsItsServerAndClosesThePopup) {
     ASSERT_NE(screen.selectServer(), nullptr);
     EXPECT_EQ(screen.selectServer()->Id, 3);
     EXPECT_EQ(Main::ServerId, 3);
-    EXPECT_FALSE(p.node()->activeOwn());  // no closing behaviour installed: closed at once
+    const HidePopup* closing = row->node()->attachment<HidePopup>();
+    ASSERT_NE(closing, nullptr);
+    EXPECT_EQ(closing->mainPanel.get(), p.node());
+    EXPECT_EQ(closing->tweenGroup, 1);
+    EXPECT_TRUE(closing->isStart);
+    EXPECT_TRUE(p.node()->activeOwn());  // no tweens of group 1: closed on the next frame
+    engine.runFrames(1, 0.0);
+    EXPECT_FALSE(p.node()->activeOwn());
 
-    login::LoginPanelHooks hooks = login::loginPanelHooks();
-    hooks.hidePopup = [](Node& on, Node& main, std::int32_t group) {
-        hookCalls.push_back("hide " + on.name() + " " + main.name() + " " + std::to_string(group));
-    };
-    login::installLoginPanelHooks(hooks);
+    // With tweens: the group-1 tween plays back first, the other group stays.
+    auto& slide = child(*p.node(), "frame").add<engine::ui::AlphaTween>();
+    slide.tweenGroup = 1;
+    slide.duration = 0.2f;
+    slide.finishAtOnce();  // shown: the factor stands at its end
+    auto& glow = child(*p.node(), "glow").add<engine::ui::AlphaTween>();
+    glow.tweenGroup = 0;
+    glow.setEnabled(false);
     p.node()->setActive(true);
     tab(p, 2)->cbSelect->click();
     engine.runFrames(10, 0.05);
     row = p.gridServerInfo->node()->children().back()->attachment<OneServerInfo>();
     row->OnClick();
-    EXPECT_EQ(hookCalls, (Lines{"hide OneServerInfo2147483635 PanelServerList 1"}));
+    row->OnClick();  // a second click reuses the row's closing behaviour
+    EXPECT_EQ(row->node()->attachments<HidePopup>().size(), 1u);
     EXPECT_EQ(screen.selectServer()->Id, 12);
+    EXPECT_TRUE(slide.enabled());
+    EXPECT_FALSE(slide.forward());
+    EXPECT_FALSE(glow.enabled());
+    engine.runFrames(2, 0.05);
     EXPECT_TRUE(p.node()->activeOwn());
+    engine.runFrames(4, 0.05);
+    EXPECT_FALSE(p.node()->activeOwn());
 }
 
 TEST_F(ServerPopupTest, PartnerRowsMoveTheRowListOneStepPerPair) {
