@@ -94,6 +94,16 @@ void Main::onWake() {
     analytics.initializeOnStartup = false;
     analytics.limitUserTracking = false;
     analytics.performanceReporting = false;
+    // A notched screen is held in landscape-left.
+    if (const auto notched = startupHooks().isNotched; notched && notched()) {
+        engine::Screen& screen = engine::screen();
+        for (const auto o :
+             {engine::ScreenOrientation::LandscapeRight, engine::ScreenOrientation::Portrait,
+              engine::ScreenOrientation::PortraitUpsideDown})
+            screen.setMayRotateTo(o, false);
+        screen.setMayRotateTo(engine::ScreenOrientation::LandscapeLeft, true);
+        screen.setOrientation(engine::ScreenOrientation::LandscapeLeft);
+    }
     // The older Main goes through the queue like any other object; it is
     // destroyed at the end of this frame (or the next, when this one woke
     // after the late frame).

@@ -1,10 +1,11 @@
 #pragma once
-// What the first start of `Main` calls of the layers above the shell: the
-// descrambler of packaged files (assets), the cipher-mask registrations of
-// the network stubs, the asset manager's start and the channel SDK
-// listener's start, and the interface toolkit's catch-all event
-// receiver. The program installs them at start; a hook left empty
-// does nothing (and the descrambler hands the bytes back unchanged).
+// What `Main` calls of the layers above the shell: when it wakes, the
+// screen-notch query (assets); at its first start, the descrambler of
+// packaged files (assets), the cipher-mask registrations of the network
+// stubs, the asset manager's start and the channel SDK listener's start,
+// and the interface toolkit's catch-all event receiver. The program
+// installs them at start; a hook left empty does nothing (and the
+// descrambler hands the bytes back unchanged).
 
 #include <cstdint>
 #include <span>
@@ -23,6 +24,8 @@ struct StartupHooks {
     void (*initChannel)() = nullptr;
     // Makes `node` the interface toolkit's receiver of every press.
     void (*setGenericEventReceiver)(engine::Node* node) = nullptr;
+    // Whether the screen has a notch (none without the hook).
+    bool (*isNotched)() = nullptr;
 };
 
 // Installed once at start (tests install their own).

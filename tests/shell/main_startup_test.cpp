@@ -17,6 +17,7 @@
 #include "engine/engine.h"
 #include "engine/folders.h"
 #include "engine/log.h"
+#include "engine/screen.h"
 #include "engine/stored_settings.h"
 #include "engine/world.h"
 #include "script/environment/zls_environment.h"
@@ -186,6 +187,40 @@ TEST_F(MainStartup, TheFirstStartRunsItsStepsInOrderAndReadsTheBootScript) {
     // Three seconds on, Main receives every press.
     run(1.6);
     EXPECT_EQ(count("Receiver Main"), 1);
+}
+
+TEST_F(MainStartup, ANotchedScreenIsHeldInLandscapeLeftWhenMainWakes) {
+    using O = engine::ScreenOrientation;
+    static int asked = 0;
+    struct Case {
+        const char* name;
+        bool (*isNotched)();
+        bool held;
+    };
+    const Case cases[] = {
+        {"notched", [] { return ++asked, true; }, true},
+        {"no notch", [] { return ++asked, false; }, false},
+        {"no query", nullptr, false},
+    };
+    const engine::Screen before = engine::screen();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Screen& screen = engine::screen();
+        screen.setOrientation(O::Portrait);
+        for (const O o : {O::Portrait, O::PortraitUpsideDown, O::LandscapeLeft, O::LandscapeRight})
+            screen.setMayRotateTo(o, o != O::LandscapeLeft);
+        asked = 0;
+        StartupHooks hooks = startupHooks();
+        hooks.isNotched = c.isNotched;
+        installStartupHooks(hooks);
+        loadLogin(0.1);
+        EXPECT_EQ(asked, c.isNotched ? 1 : 0);
+        EXPECT_EQ(screen.orientation(), c.held ? O::LandscapeLeft : O::Portrait);
+        EXPECT_EQ(screen.mayRotateTo(O::LandscapeLeft), c.held);
+        for (const O o : {O::Portrait, O::PortraitUpsideDown, O::LandscapeRight})
+            EXPECT_EQ(screen.mayRotateTo(o), !c.held);
+    }
+    engine::screen() = before;
 }
 
 TEST_F(MainStartup, ALaterStartEmptiesTheStoreAndNeitherBuildsNorBootsAgain) {
