@@ -1,5 +1,7 @@
 #include "login/horse_light.h"
 
+#include "host/dyn_scirpt_behaviour.h"
+#include "host/for_test_script.h"
 #include "tests/login/panel_fixture.h"
 
 namespace zoka::test {
@@ -45,8 +47,8 @@ TEST_F(HorseLightTest, QueuedTextsShowTheBackgroundOnceThenRollEachThenHide) {
         bool bgByClip;
         const char* roll;
     };
-    for (const Case c : {Case{false, "HorseLightShowOneMsgRollX1"},
-                         Case{true, "HorseLightShowOneMsgRoll"}}) {
+    for (const Case c :
+         {Case{false, "HorseLightShowOneMsgRollX1"}, Case{true, "HorseLightShowOneMsgRoll"}}) {
         SCOPED_TRACE(c.roll);
         clips.clear();
         PanelVQHorseLight& b = banner(c.bgByClip);
@@ -126,6 +128,77 @@ TEST_F(HorseLightTest, IdleTextsComeBackEvery120SecondsAfterTheHide) {
                             "HorseLightShowOneMsgRoll|idle"}));
 }
 
+// The idle wait asked of a "ProcessNetwork" script: its float answer, or
+// 120 s when it answers no float or has no such function.
+class HorseLightScriptTest : public HorseLightTest {
+protected:
+    HorseLightScriptTest() {
+        ForTestScript::mNeedLoadedScript.clear();
+        DynScirptBehaviour::Init();
+        ForTestScript::Init();
+        engine.runFrames(1, 0.0);
+        ForTestScript::gGo()->send("CompileCode", Var(String::make(std::u16string(uR"cs(
+class NetFloat {
+    public object gameObject;
+    public DynScirptBehaviour dsb;
+    float BlackMenuCalledMethod_36() { dsb.SetInt("asked", dsb.GetInt("asked", 0) + 1); return 5.5f; }
+}
+class NetInt {
+    public object gameObject;
+    public DynScirptBehaviour dsb;
+    int BlackMenuCalledMethod_36() { dsb.SetInt("asked", dsb.GetInt("asked", 0) + 1); return 5; }
+}
+class NetNone {
+    public object gameObject;
+    public DynScirptBehaviour dsb;
+}
+)cs"))));
+        EXPECT_TRUE(ForTestScript::takeCodeCompiled());
+        for (const char16_t* name : {u"NetFloat", u"NetInt", u"NetNone"})
+            ForTestScript::AddLoadedScript(name, ForTestScript::envs().front(), false);
+    }
+    ~HorseLightScriptTest() override { DynScirptBehaviour::Init(); }
+
+    // The never-destroyed "ProcessNetwork" behaviour, of the script class `script`.
+    DynScirptBehaviour& processNetwork(std::u16string script) {
+        engine.templates().add("Interface/Prefab/ProcessNetwork", [script](engine::Node& root) {
+            root.add<DynScirptBehaviour>().scriptFileName = script;
+        });
+        DynScirptBehaviour* net = DynScirptBehaviour::DsbProcessNetwork();
+        EXPECT_NE(net, nullptr);
+        engine.runFrames(1, 0.0);
+        return *net;
+    }
+};
+
+TEST_F(HorseLightScriptTest, TheIdleWaitIsTheScriptsFloatAnswer) {
+    struct Case {
+        const char16_t* script;
+        int quartersBefore;  // frames of 0.25 s with no idle text yet
+        int asked;           // calls the script counted
+    };
+    for (const Case c :
+         {Case{u"NetFloat", 21, 1}, Case{u"NetInt", 479, 1}, Case{u"NetNone", 479, 0}}) {
+        SCOPED_TRACE(utf16ToUtf8(c.script));
+        clips.clear();
+        Main::globalData()->marqueeMessages->clear();
+        Main::globalData()->marqueeMessages->add(Var(String::make(u"idle")));
+        DynScirptBehaviour& net = processNetwork(c.script);
+        ASSERT_TRUE(DynScirptBehaviour::HasProcessNetwork());
+        PanelVQHorseLight& b = banner();
+        b.bgGo->setActive(true);
+        engine.runFrames(c.quartersBefore, 0.25);
+        EXPECT_TRUE(clips.empty());
+        engine.runFrames(2, 0.25);
+        EXPECT_EQ(clips, (Lines{"HorseLightShowOneMsgRoll|idle"}));
+        EXPECT_EQ(net.GetInt(u"asked", 0), c.asked);
+        engine.world().destroy(*b.node());
+        engine.world().destroy(*net.node());
+        engine.runFrames(1, 0.0);
+        PanelVQHorseLight::mHorseLight.clear();
+    }
+}
+
 TEST_F(HorseLightTest, WithoutIdleTextsTheBannerStaysSilent) {
     PanelVQHorseLight& b = banner();
     PanelVQHorseLight::AddHorseLight(u"only");
@@ -141,7 +214,8 @@ protected:
         engine::Node& root = engine.world().create("World");
         auto& b = root.add<PanelVQWorldHorseLight>();
         b.labelMsg = Ref<engine::ui::Label>(&label(root, "msg"));
-        b.spriteBG = Ref<engine::ui::SpriteWidget>(&child(root, "bg").add<engine::ui::SpriteWidget>());
+        b.spriteBG =
+            Ref<engine::ui::SpriteWidget>(&child(root, "bg").add<engine::ui::SpriteWidget>());
         b.spriteBG->node()->setActive(false);
         auto& journal = root.add<ClipJournal>();
         journal.lines = &clips;
