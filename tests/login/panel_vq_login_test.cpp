@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/reflection.h"
 #include "core/utf.h"
 #include "engine/application.h"
 #include "host/dyn_net_group.h"
@@ -369,6 +370,46 @@ TEST_F(LoginPanelOpening, AReturnToLoginTellsTheAccountPanel) {
     ASSERT_NE(loginPanelHooks().accountPanel, nullptr);
     EXPECT_EQ(loginPanelHooks().accountPanel(), panel.user.get());
     installLoginPanelHooks({});
+}
+
+TEST_F(LoginPanelOpening, ScriptsReachTheScreensObjectsAndItsProcessFlags) {
+    PanelVQLogin::inited = true;
+    Ref<engine::Node> root = node("Login");
+    auto& panel = root->add<PanelVQLogin>();
+    panel.ruleInfo = node("Rule", root.get());
+    panel.userRuleTitle = node("Title", panel.ruleInfo.get());
+    panel.panelMainGo = node("Main", root.get());
+    panel.user = Ref<PanelUser>(&node("User", root.get())->add<PanelUser>());
+    const HostType& type = PanelVQLogin::staticType();
+    const Var self{Ref<Object>(Ref<PanelVQLogin>(&panel))};
+    auto field = [&](std::u16string_view name) {
+        const FieldInfo* f = reflect::findField(type, name);
+        EXPECT_NE(f, nullptr) << utf8(std::u16string(name));
+        return f;
+    };
+    const std::pair<std::u16string_view, const Object*> objects[] = {
+        {u"ruleInfo", panel.ruleInfo.get()},
+        {u"userRuleTitle", panel.userRuleTitle.get()},
+        {u"panelMainGo", panel.panelMainGo.get()},
+        {u"user", panel.user.get()},
+        {u"userRuleInfo", nullptr},
+    };
+    for (const auto& [name, object] : objects) {
+        SCOPED_TRACE(utf8(std::u16string(name)));
+        if (const FieldInfo* f = field(name)) {
+            EXPECT_EQ(reflect::getField(*f, self).as<Object>(), object);
+        }
+    }
+    if (const FieldInfo* f = field(u"user")) reflect::setField(*f, self, Var());
+    EXPECT_EQ(panel.user, nullptr);
+    if (const FieldInfo* f = field(u"isCheck")) reflect::setField(*f, Var(), Var(false));
+    EXPECT_FALSE(PanelVQLogin::isCheck);
+    PanelVQLogin::isCheck = true;
+    PanelVQLogin::xieYiGou = true;
+    if (const FieldInfo* f = field(u"xieYiGou")) {
+        EXPECT_TRUE(reflect::getField(*f, Var()).asBool());
+    }
+    PanelVQLogin::xieYiGou = false;
 }
 
 TEST_F(LoginPanelOpening, TheAgeTipShowsItsTextsAndTheViewCloses) {
