@@ -18,7 +18,6 @@ namespace zoka {
 namespace {
 
 constexpr float kEveryFrameFrom = 100.0f;
-constexpr std::size_t kMaxListedValues = 8;
 
 template <class M, class V>
 V readOr(const M& map, std::u16string_view key, V fallback) {
@@ -149,14 +148,6 @@ Var DynScirptBehaviour::MemberCall(std::u16string_view funName, std::span<const 
         return {};
     }
     return instanceHelper->MemberCall(funName, values);
-}
-
-Var DynScirptBehaviour::MemberCallByList(const List& list) {
-    if (list.size() < 1 || list.size() > kMaxListedValues + 1) return {};
-    const String* name = list.at(0).as<String>();
-    std::vector<Var> values;
-    for (std::size_t i = 1; i < list.size(); ++i) values.push_back(list.at(i));
-    return MemberCall(name ? name->text() : std::u16string_view(), values);
 }
 
 Var DynScirptBehaviour::MemberCallEx(std::u16string_view text) {

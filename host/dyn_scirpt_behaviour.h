@@ -72,8 +72,6 @@ public:
 
     // ---- Calls by name.
     Var MemberCall(std::u16string_view funName, std::span<const Var> values) override;
-    // Item 0 names the function, items 1 to 8 are the values.
-    Var MemberCallByList(const List& list);
     // The function name and up to eight text values joined by "+".
     Var MemberCallEx(std::u16string_view text);
     void ProcessNetMessage(const Var& table);

@@ -45,6 +45,10 @@ NetShellHooks shellSide() {
             [] {
                 if (Main* main = Main::instance()) main->stopRoutines(Main::kCorHeartbeatTimeout);
             },
+        .dispatchChatGroup =
+            [](NetGroup& group) {
+                if (Main* main = Main::instance()) main->DispatchChatGroup(Ref<NetGroup>(&group));
+            },
     };
 }
 
@@ -61,6 +65,10 @@ void installNetworkObjects() {
         .clearSendQueue = &TcpNetClient::ClearSendQueue,
         .reSendOldQueue = &TcpNetClient::ReSendOldQueue,
         .clearPlayer = &NetPlayer_Client::Clear,
+        .chatJson = [](const NetObject& object) -> const std::u16string* {
+            const auto* chat = dynamic_cast<const VQChat_Client*>(&object);
+            return chat ? &chat->json() : nullptr;
+        },
     });
     installNetShellHooks(shellSide());
     registerNetClasses();

@@ -6,6 +6,8 @@
 // bridge installs its hooks at start. Without hooks each does nothing and
 // answers false.
 
+#include <string>
+
 #include "engine/behaviour.h"
 #include "engine/node.h"
 
@@ -47,6 +49,9 @@ struct ChannelHooks {
     void (*loginGameServer)() = nullptr;
     // Leaves the application through the channel or the platform.
     void (*exit)() = nullptr;
+    // The device id kept in the stored settings (made from the platform's
+    // own on first use).
+    std::u16string (*getUUID)() = nullptr;
 };
 
 // Installed once at start (tests install their own).

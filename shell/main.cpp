@@ -287,6 +287,29 @@ void bindTexts(TypeBuilder<Main>& b) {
         });
 }
 
+void bindServices(TypeBuilder<Main>& b) {
+    using Dsb = ScriptBehaviourLink*;
+    using Text = const Ref<String>&;
+    auto text = [](Text s) { return std::u16string(presentText(s)); };
+    b.staticMethod(u"HttpGet",
+                   [text](Text url, Dsb dsb, Text fn) { Main::HttpGet(text(url), dsb, text(fn)); })
+        .staticMethod(u"HttpPost",
+                      [text](Text url, const Ref<engine::WebForm>& form, Dsb dsb, Text fn) {
+                          Main::HttpPost(text(url), form ? *form : engine::WebForm(), dsb,
+                                         text(fn));
+                      })
+        .staticMethod(u"CheckAntiAddiction",
+                      [text](Text url, Text userId, Text name, Text idNumber, Text deviceId) {
+                          Main::CheckAntiAddiction(text(url), text(userId), text(name),
+                                                   text(idNumber), text(deviceId));
+                      })
+        .method(u"MemberCallByList",
+                [](Main& m, const Ref<List>& list) {
+                    if (list) m.MemberCallByList(*list);
+                })
+        .staticMethod(u"PlayTweens", &Main::PlayTweens);
+}
+
 // The fields: static ones are process-wide, the two scene objects are
 // this object's. The connection flags are atomics, the idle clock a double
 // that scripts see as the float it always was; the instance is read only,
@@ -474,6 +497,7 @@ const HostType& Main::staticType() {
         bindConnection(b);
         bindBoxes(b);
         bindSound(b);
+        bindServices(b);
     });
     return type;
 }

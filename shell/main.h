@@ -41,6 +41,9 @@
 #include "engine/node.h"
 #include "engine/routine.h"
 #include "engine/sound_source.h"
+#include "engine/web_form.h"
+#include "engine/web_request.h"
+#include "net/codec/net_object.h"
 #include "script/environment/zls_environment.h"
 #include "shell/global_data.h"
 #include "shell/login_links.h"
@@ -109,6 +112,45 @@ public:
     void DelaySetFloat(std::u16string name, float value, float delay);
     void DelaySetString(std::u16string name, std::u16string value, float delay);
     void DelaySetObject(std::u16string name, Var value, float delay);
+    // When the last item is a script behaviour that exists, removes it and
+    // hands the rest to its `MemberCallByList`; otherwise leaves the list
+    // as it is.
+    void MemberCallByList(List& list);
+    // Hands every chat record of the group, in order, to the "CB_SendChat"
+    // function of the network script behaviour, waiting 0.5 s at a time
+    // until that behaviour can be made. Logs only how many records came and
+    // their length, never their text.
+    void DispatchChatGroup(Ref<NetGroup> group);
+    engine::Routine CorDispatchChatGroup(Ref<NetGroup> group);
+    // The toolkit's press of anything (its flag: down or up): a press down
+    // shows the click effect at the pointer for 0.45 s of unscaled time.
+    void OnPress(const Var& pressed);
+    // Activates `target` and plays forward its toolkit tweens of `group`
+    // (and its children's when `includeChildren`, inactive ones too when
+    // `includeHidden`), each reset to its beginning first when `reset`.
+    static void PlayTweens(engine::Node* target, std::int32_t group, bool includeChildren,
+                           bool includeHidden, bool reset);
+
+    // ---- Web requests for scripts and the real-name check (main_web.cpp),
+    // each a routine of the instance (none: nothing is sent).
+    // GET, or form POST, of `url` with a 30 s time-out; then the error text,
+    // or else the body, as one value to `funName` of `dsb` while `dsb`
+    // exists and the name is not empty.
+    static void HttpGet(std::u16string_view url, ScriptBehaviourLink* dsb,
+                        std::u16string funName);
+    static void HttpPost(std::u16string_view url, const engine::WebForm& form,
+                         ScriptBehaviourLink* dsb, std::u16string funName);
+    engine::Routine CorHttpRequest(Ref<engine::WebRequest> request, Ref<ScriptBehaviourLink> dsb,
+                                   std::u16string funName);
+    // POSTs the name and identity number to `url` behind the waiting mask
+    // (no time-out: the POST may take its full 30 s). Only to an https
+    // address (plain http to the loopback host, for tests); neither the
+    // fields nor the reply's personal members are ever logged. An empty
+    // device id is the SDK's stored one. The outcome is only logged.
+    static void CheckAntiAddiction(std::u16string_view url, std::u16string_view userId,
+                                   std::u16string_view name, std::u16string_view idNumber,
+                                   std::u16string_view deviceId);
+    engine::Routine CorCheckAntiAddiction(Ref<engine::WebRequest> request);
 
     // ---- The behaviour (main_behaviour.cpp).
     // The connection loss, the heartbeat, the escape key and one finished

@@ -3,9 +3,12 @@
 #include <exception>
 #include <string>
 
+#include "core/collections.h"
+#include "core/string.h"
 #include "core/utf.h"
 #include "engine/engine.h"
 #include "engine/world.h"
+#include "shell/json_ex.h"
 #include "shell/logger.h"
 #include "shell/messages.h"
 
@@ -22,13 +25,14 @@ void logFailedCall(std::u16string_view funName, std::string_view why) {
 
 }  // namespace
 
-bool guardedCall(ScriptBehaviourLink* dsb, std::u16string_view funName) {
+bool guardedCall(ScriptBehaviourLink* dsb, std::u16string_view funName,
+                 std::span<const Var> values) {
     if (!dsb) {
         logFailedCall(funName, shell::msg::kNoScriptBehaviour);
         return false;
     }
     try {
-        dsb->MemberCall(funName, {});
+        dsb->MemberCall(funName, values);
         return true;
     } catch (const std::exception& e) {
         logFailedCall(funName, e.what());
@@ -36,6 +40,17 @@ bool guardedCall(ScriptBehaviourLink* dsb, std::u16string_view funName) {
         logFailedCall(funName, "unknown failure");
     }
     return false;
+}
+
+Var decodeTable(std::u16string_view json) {
+    try {
+        Var decoded = JsonEx::decode(String::make(std::u16string(json)));
+        const Dictionary* table = decoded.as<Dictionary>();
+        if (table && table->isHashtable()) return decoded;
+    } catch (const std::exception& e) {
+        Logger::LogError(std::string(shell::msg::kJsonUnread) + e.what());
+    }
+    return {};
 }
 
 engine::Node* battleField() {

@@ -234,6 +234,7 @@ const engine::BehaviourTable& Main::table() const {
             .message("OnMiPushRequestSucc", &Main::OnMiPushRequestSucc)
             .message("OnMiPushRequestErr", &Main::OnMiPushRequestErr)
             .message("OnMemoryWarning", &Main::OnMemoryWarning)
+            .message("OnPress", &Main::OnPress)
             .build();
     return t;
 }

@@ -90,4 +90,15 @@ inline constexpr std::u16string_view kBootScriptEmpty = u"the boot image carries
 inline constexpr std::u16string_view kNoScriptHost =
     u"the boot script has no script host to compile it";
 
+// Main's services for scripts: the chat hand-off (index and length follow),
+// the click effect (the deployed client's lines), the real-name check.
+inline constexpr std::string_view kChatRecord = "CB_SendChat record ";
+inline constexpr std::string_view kJsonUnread = "a JSON reply did not read: ";
+inline constexpr std::u16string_view kNoClickEffect = u"can't load Static/ClickEffect";
+inline constexpr std::u16string_view kNoClickEffectChild =
+    u"Static/ClickEffect not exist child transform name 'child'";
+inline constexpr std::u16string_view kRealNameNotTls =
+    u"real-name check not sent: its address is not https";
+inline constexpr std::u16string_view kRealNameMsg = u"msg=";
+
 }  // namespace zoka::shell::msg

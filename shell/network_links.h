@@ -8,6 +8,7 @@
 // not ready, nothing to close, connect or send.
 
 #include <cstdint>
+#include <string>
 
 #include "core/object.h"
 #include "net/codec/net_object.h"
@@ -72,6 +73,8 @@ struct NetworkServices {
     void (*clearPlayer)() = nullptr;
     // Lowers the decode thread's run flag (the application quits).
     void (*stopDecoding)() = nullptr;
+    // The JSON text of a chat object; none for any other object.
+    const std::u16string* (*chatJson)(const NetObject& object) = nullptr;
 };
 
 void installNetworkServices(const NetworkServices& services);

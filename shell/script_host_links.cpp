@@ -1,6 +1,9 @@
 #include "shell/script_host_links.h"
 
+#include <vector>
+
 #include "core/binder.h"
+#include "core/string.h"
 
 namespace zoka {
 namespace {
@@ -18,6 +21,14 @@ void installScriptHostHooks(const ScriptHostHooks& hooks) {
 
 const ScriptHostHooks& scriptHostHooks() {
     return installed();
+}
+
+Var ScriptBehaviourLink::MemberCallByList(const List& list) {
+    if (list.size() < 1 || list.size() > kMaxListedValues + 1) return {};
+    const String* name = list.at(0).as<String>();
+    std::vector<Var> values;
+    for (std::size_t i = 1; i < list.size(); ++i) values.push_back(list.at(i));
+    return MemberCall(name ? name->text() : std::u16string_view(), values);
 }
 
 const HostType& ScriptBehaviourLink::staticType() {

@@ -9,6 +9,7 @@
 #include <span>
 #include <string_view>
 
+#include "core/collections.h"
 #include "core/var.h"
 #include "engine/behaviour.h"
 #include "engine/node.h"
@@ -26,6 +27,10 @@ public:
     // does not exist yet (the behaviour has never woken). A failure inside
     // the function propagates.
     virtual Var MemberCall(std::u16string_view funName, std::span<const Var> values) = 0;
+    // Item 0 names the function, items 1 to 8 are the values; a list of
+    // any other length calls nothing and answers none.
+    Var MemberCallByList(const List& list);
+    static constexpr std::size_t kMaxListedValues = 8;
 
 protected:
     ScriptBehaviourLink() = default;

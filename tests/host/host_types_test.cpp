@@ -54,7 +54,7 @@ const std::map<HostTypeGroup, std::set<std::u16string_view>> kExpectedMissing = 
       u"Token", u"TokenType", u"List<Token>", u"Dictionary<string,List<Token>>",
       u"KeyValuePair<string,List<Token>>"
     }},
-    {Engine, {  // 52 keywords
+    {Engine, {  // 51 keywords
       // The engine stand-in's types, but for scene objects, scenes, time, sound sources
       // and clips, built-in resources, bundles, text assets, load operations and the
       // render, animation and physics data.
@@ -66,7 +66,7 @@ const std::map<HostTypeGroup, std::set<std::u16string_view>> kExpectedMissing = 
       u"TouchPhase", u"Key", u"PointerEvent", u"PointerButton", u"App", u"PlatformKind",
       u"Language", u"Reachability", u"DeviceInfo", u"ScreenInfo", u"Orientation",
       u"MovieControlMode", u"MovieScalingMode", u"MoviePlayer", u"StoredSettings", u"ContentCache",
-      u"EngineLog", u"WebRequest", u"WebForm", u"WaitSeconds"
+      u"EngineLog", u"WebRequest", u"WaitSeconds"
     }},
     {Toolkit, {  // 66 keywords
       // The widget toolkit stand-in's types not built yet.
@@ -138,11 +138,11 @@ TEST(HostTypeTable, RowsResolveExceptTheExpectedMissingOnes) {
     }
     // Entries (not keywords) still missing, by group.
     const std::map<HostTypeGroup, std::size_t> counts = {
-        {Own, 29},     {OwnArrays, 1}, {ScriptEngine, 5}, {Engine, 52},
+        {Own, 29},     {OwnArrays, 1}, {ScriptEngine, 5}, {Engine, 51},
         {Toolkit, 67}, {Skeletal, 21}, {Language, 6}};
     EXPECT_EQ(missing, counts);
-    EXPECT_EQ(r.registration.missing.size(), 181u);
-    EXPECT_EQ(r.registration.registered, 391u - 181u);
+    EXPECT_EQ(r.registration.missing.size(), 180u);
+    EXPECT_EQ(r.registration.registered, 391u - 180u);
 }
 
 TEST(HostTypeTable, EveryEnvironmentResolvesEveryResolvableKeywordToItsType) {
