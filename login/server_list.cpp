@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/array.h"
 #include "core/binder.h"
 #include "core/text_compare.h"
 #include "core/utf.h"
@@ -114,10 +115,34 @@ void applySelectedServer(const ServerList* server) {
     }
 }
 
+namespace {
+
+// Scripts see the ports as an int array, none when the server names none.
+Ref<Array> portArray(const std::vector<std::int32_t>& ports) {
+    if (ports.empty()) return {};
+    Ref<Array> array = Array::make(*types::scalar(Kind::Int32), ports.size());
+    for (std::size_t i = 0; i < ports.size(); ++i)
+        array->set(static_cast<std::int64_t>(i), Var(ports[i]));
+    return array;
+}
+
+std::vector<std::int32_t> portsOf(const Array* array) {
+    std::vector<std::int32_t> ports;
+    if (!array) return ports;
+    for (const Var& v : array->items()) ports.push_back(FromVar<std::int32_t>::get(v));
+    return ports;
+}
+
+}  // namespace
+
 const HostType& ServerList::staticType() {
     static const HostType type =
         describe<ServerList>(u"", u"ServerList", [](TypeBuilder<ServerList>& b) {
             b.ctor<>()
+                .property(
+                    u"Port", [](const ServerList& s) { return portArray(s.Port); },
+                    [](ServerList& s, const Array* ports) { s.Port = portsOf(ports); })
+                .params({&HostType::arrayOf(*types::scalar(Kind::Int32))})
                 .field(u"Host", &ServerList::Host)
                 .field(u"HostName", &ServerList::HostName)
                 .field(u"name", &ServerList::name)

@@ -1,6 +1,7 @@
 #include "shell/client_settings.h"
 
 #include <charconv>
+#include <string>
 
 #include "core/utf.h"
 #include "net/codec/cipher.h"
@@ -10,8 +11,8 @@
 namespace zoka {
 namespace {
 
-constexpr std::u16string_view kScheme = u"https://";
-constexpr std::u16string_view kWebPort = u":9999";
+constexpr std::u16string_view kWebScheme = u"https";
+constexpr std::uint16_t kWebPort = 9999;
 
 void warnBadSetting(const char* name) {
     std::string line(shell::msg::kBadSetting);
@@ -60,15 +61,43 @@ void readMask(const engine::EnvironmentLookup& env, const char* name, std::uint3
     }
 }
 
+void readScheme(const engine::EnvironmentLookup& env, const char* name, std::u16string& out) {
+    const auto value = env(name);
+    if (!value || value->empty()) return;
+    if (*value == "https") {
+        out = u"https";
+    } else if (*value == "http") {
+        out = u"http";
+        Logger::LogWarning(std::string(shell::msg::kPlainGateway));
+    } else {
+        warnBadSetting(name);
+    }
+}
+
+void readPort(const engine::EnvironmentLookup& env, const char* name, std::uint16_t& out) {
+    const auto value = env(name);
+    if (!value || value->empty()) return;
+    const std::string_view s = *value;
+    std::uint16_t port = 0;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), port);
+    if (r.ec == std::errc() && r.ptr == s.data() + s.size() && port != 0) {
+        out = port;
+    } else {
+        warnBadSetting(name);
+    }
+}
+
 // The cipher reads its own setting; a malformed one is only reported here.
 void checkKeyMaterial(const engine::EnvironmentLookup& env, const char* name) {
     const auto value = env(name);
     if (value && !value->empty() && !parseKeyMaterial(*value)) warnBadSetting(name);
 }
 
-std::u16string webAddress(const std::u16string& host, std::u16string_view path) {
-    std::u16string s(kScheme);
-    s.append(host).append(kWebPort).append(path);
+std::u16string webAddress(std::u16string_view scheme, const std::u16string& host,
+                          std::uint16_t port, std::u16string_view path) {
+    std::u16string s(scheme);
+    s.append(u"://").append(host).append(u":").append(utf8ToUtf16(std::to_string(port)));
+    s.append(path);
     return s;
 }
 
@@ -78,6 +107,8 @@ ClientSettings ClientSettings::fromEnvironment(const engine::EnvironmentLookup& 
     ClientSettings s;
     readHost(env, "ZOKA_GAME_SERVER_HOST", s.gameServerHost);
     readHost(env, "ZOKA_GATEWAY_HOST", s.gatewayHost);
+    readScheme(env, "ZOKA_GATEWAY_SCHEME", s.gatewayScheme);
+    readPort(env, "ZOKA_GATEWAY_PORT", s.gatewayPort);
     readHost(env, "ZOKA_WEB_HOST", s.webHost);
     readMask(env, "ZOKA_RENAME_TABLE_MASK", s.renameTableMask);
     if (const auto file = env("ZOKA_RPC_MASK_FILE")) s.rpcMaskFile = *file;
@@ -91,15 +122,15 @@ const ClientSettings& ClientSettings::current() {
 }
 
 std::u16string ClientSettings::gatewayURL() const {
-    return webAddress(gatewayHost, u"/GatewayVQ2022.php");
+    return webAddress(gatewayScheme, gatewayHost, gatewayPort, u"/GatewayVQ2022.php");
 }
 
 std::u16string ClientSettings::webServiceURL() const {
-    return webAddress(webHost, u"/Service.asmx/");
+    return webAddress(kWebScheme, webHost, kWebPort, u"/Service.asmx/");
 }
 
 std::u16string ClientSettings::serverStateURL() const {
-    return webAddress(gatewayHost, u"/ServerStateVQ2022.php");
+    return webAddress(gatewayScheme, gatewayHost, gatewayPort, u"/ServerStateVQ2022.php");
 }
 
 }  // namespace zoka

@@ -7,6 +7,9 @@
 //   variable                 default     use
 //   ZOKA_GAME_SERVER_HOST    127.0.0.1   host of the game server (port 10000)
 //   ZOKA_GATEWAY_HOST        localhost   host of the gateway and server-state pages
+//   ZOKA_GATEWAY_SCHEME      https       "https", or "http" (a warning: the gateway's
+//                                        reply then travels unprotected)
+//   ZOKA_GATEWAY_PORT        9999        port of the gateway and server-state pages
 //   ZOKA_WEB_HOST            localhost   host of the web service offered to scripts
 //   ZOKA_RENAME_TABLE_MASK   0x00001F7F  cipher step mask of the rename-table asset
 //                                        (decimal, or hexadecimal after "0x")
@@ -20,7 +23,7 @@
 //   ZOKA_DESCRAMBLE_KEY      the default descrambling number of scrambled
 //                            files (assets/resource_manager.h)
 //
-// Every web endpoint is a TLS address (https) on port 9999.
+// The web service is a TLS address (https) on port 9999.
 
 #include <cstdint>
 #include <string>
@@ -32,6 +35,8 @@ namespace zoka {
 struct ClientSettings {
     std::u16string gameServerHost = u"127.0.0.1";
     std::u16string gatewayHost = u"localhost";
+    std::u16string gatewayScheme = u"https";
+    std::uint16_t gatewayPort = 9999;
     std::u16string webHost = u"localhost";
     std::uint32_t renameTableMask = 0x00001F7F;
     std::string rpcMaskFile;
@@ -40,11 +45,11 @@ struct ClientSettings {
     // The process's settings, read from its environment on first use.
     static const ClientSettings& current();
 
-    // "https://" + gateway host + ":9999/GatewayVQ2022.php"
+    // Gateway scheme + "://" + gateway host + ":" + port + "/GatewayVQ2022.php"
     std::u16string gatewayURL() const;
     // "https://" + web host + ":9999/Service.asmx/"
     std::u16string webServiceURL() const;
-    // "https://" + gateway host + ":9999/ServerStateVQ2022.php"
+    // The same address with the path "/ServerStateVQ2022.php"
     std::u16string serverStateURL() const;
 };
 

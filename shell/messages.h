@@ -63,6 +63,8 @@ inline constexpr std::string_view kReadExtraBytes = "bytes after the value";
 
 // Settings.
 inline constexpr std::string_view kBadSetting = "setting ignored, its value is not usable: ";
+inline constexpr std::string_view kPlainGateway =
+    "ZOKA_GATEWAY_SCHEME is http: the gateway's replies travel unprotected";
 inline constexpr std::string_view kBadRpcMaskFile =
     "no RPC cipher masks, every frame goes plain: the mask file ";
 

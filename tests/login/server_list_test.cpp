@@ -5,6 +5,9 @@
 
 #include <set>
 
+#include "core/array.h"
+#include "core/reflection.h"
+
 #include "tests/login/login_fixtures.h"
 
 namespace zoka::login {
@@ -148,6 +151,36 @@ TEST_F(ServerListTest, SelectingAServerSetsTheTargetAndTheStoredServer) {
     EXPECT_EQ(store.serverHost, u"127.0.0.1");
     EXPECT_EQ(store.serverPort, 9000);
     EXPECT_EQ(Main::ServerId, 5);  // unchanged by no server
+}
+
+}  // namespace
+}  // namespace zoka::login
+
+namespace zoka::login {
+namespace {
+
+TEST(ServerListScript, PortsReadAndWriteAsAnIntArray) {
+    const HostType& type = ServerList::staticType();
+    const Var server = reflect::createInstance(type);
+    const MethodInfo* get = reflect::findMethod(type, u"get_Port");
+    ASSERT_NE(get, nullptr);
+    // No ports: no array.
+    EXPECT_TRUE(reflect::invoke(*get, server, {}).isNone());
+    Ref<Array> given = Array::make(*types::scalar(Kind::Int32), 2);
+    given->set(0, Var(std::int32_t{9001}));
+    given->set(1, Var(std::int32_t{9002}));
+    const MethodInfo* set = reflect::findMethod(type, u"set_Port");
+    ASSERT_NE(set, nullptr);
+    const Var ports[] = {Var(given)};
+    reflect::invoke(*set, server, ports);
+    EXPECT_EQ(server.as<ServerList>()->Port, (std::vector<std::int32_t>{9001, 9002}));
+    const Var read = reflect::invoke(*get, server, {});
+    ASSERT_NE(read.as<Array>(), nullptr);
+    EXPECT_EQ(read.as<Array>()->length(), 2u);
+    EXPECT_EQ(read.as<Array>()->items()[1].asInt32(), 9002);
+    const Var none[] = {Var()};
+    reflect::invoke(*set, server, none);
+    EXPECT_TRUE(server.as<ServerList>()->Port.empty());
 }
 
 }  // namespace

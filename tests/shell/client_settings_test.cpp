@@ -45,6 +45,43 @@ TEST(ClientSettings, VariablesReplaceTheDefaults) {
               77u);
 }
 
+TEST(ClientSettings, TheGatewaySchemeAndPortAreSettings) {
+    struct Case {
+        const char* scheme;
+        const char* port;
+        const char16_t* gateway;
+        const char16_t* state;
+        std::size_t warnings;
+    };
+    const Case cases[] = {
+        {"https", "443", u"https://gw:443/GatewayVQ2022.php", u"https://gw:443/ServerStateVQ2022.php",
+         0},
+        {"http", "8080", u"http://gw:8080/GatewayVQ2022.php", u"http://gw:8080/ServerStateVQ2022.php",
+         1},
+        {"ftp", "0", u"https://gw:9999/GatewayVQ2022.php", u"https://gw:9999/ServerStateVQ2022.php",
+         2},
+        {"HTTPS ", "65536", u"https://gw:9999/GatewayVQ2022.php",
+         u"https://gw:9999/ServerStateVQ2022.php", 2},
+        {"", "12x", u"https://gw:9999/GatewayVQ2022.php", u"https://gw:9999/ServerStateVQ2022.php",
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scheme) + " " + c.port);
+        engine::CaptureLogSink capture;
+        engine::ScopedLogSink guard(capture);
+        const ClientSettings s = ClientSettings::fromEnvironment(fakeEnvironment({
+            {"ZOKA_GATEWAY_HOST", "gw"},
+            {"ZOKA_GATEWAY_SCHEME", c.scheme},
+            {"ZOKA_GATEWAY_PORT", c.port},
+        }));
+        EXPECT_EQ(s.gatewayURL(), c.gateway);
+        EXPECT_EQ(s.serverStateURL(), c.state);
+        // The web service keeps its own address.
+        EXPECT_EQ(s.webServiceURL(), u"https://localhost:9999/Service.asmx/");
+        EXPECT_EQ(capture.entries().size(), c.warnings);
+    }
+}
+
 TEST(ClientSettings, UnusableValuesKeepTheDefaultWithAWarning) {
     engine::CaptureLogSink capture;
     engine::ScopedLogSink guard(capture);
