@@ -10,6 +10,7 @@
 #include "engine/clock.h"
 #include "engine/engine.h"
 #include "engine/node.h"
+#include "engine/physics.h"
 #include "host/messages.h"
 #include "shell/logger.h"
 #include "shell/main.h"
@@ -148,6 +149,16 @@ Var DynScirptBehaviour::MemberCall(std::u16string_view funName, std::span<const 
         return {};
     }
     return instanceHelper->MemberCall(funName, values);
+}
+
+bool DynScirptBehaviour::ColliderEnabled() const {
+    const auto* box = node() ? node()->attachment<engine::BoxCollider3>() : nullptr;
+    return box && box->enabled();
+}
+
+void DynScirptBehaviour::setColliderEnabled(bool enabled) {
+    if (auto* box = node() ? node()->attachment<engine::BoxCollider3>() : nullptr)
+        box->setEnabled(enabled);
 }
 
 Var DynScirptBehaviour::MemberCallEx(std::u16string_view text) {

@@ -70,6 +70,11 @@ public:
     void OnClickMessage(std::u16string_view funName);
     const engine::BehaviourTable& table() const override;
 
+    // The enabled state of the box collider on this object; false, and
+    // writes are dropped, without one.
+    bool ColliderEnabled() const;
+    void setColliderEnabled(bool enabled);
+
     // ---- Calls by name.
     Var MemberCall(std::u16string_view funName, std::span<const Var> values) override;
     // The function name and up to eight text values joined by "+".

@@ -94,6 +94,7 @@ const HostType& DynScirptBehaviour::staticType() {
             .field(u"keepInMemory", &Self::keepInMemory)
             .field(u"scriptUpdateFPS", &Self::scriptUpdateFPS)
             .field(u"enableOnDrag", &Self::enableOnDrag)
+            .property(u"ColliderEnabled", &Self::ColliderEnabled, &Self::setColliderEnabled)
             .method(u"MemberCallByList", [](Self& s, const Ref<List>& list) {
                 return list ? s.MemberCallByList(*list) : Var();
             })

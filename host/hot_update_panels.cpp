@@ -3,10 +3,12 @@
 // absent everywhere. Main thread only.
 
 #include <map>
+#include <vector>
 
 #include "core/utf.h"
 #include "engine/engine.h"
 #include "engine/node.h"
+#include "engine/ui/tween.h"
 #include "host/dyn_net_object.h"
 #include "host/dyn_scirpt_behaviour.h"
 #include "host/messages.h"
@@ -17,6 +19,9 @@ namespace zoka {
 namespace {
 
 constexpr std::string_view kBuiltInFolder = "Interface/Prefab/";
+// The toolkit tweens of this group open and close a panel.
+constexpr std::int32_t kPanelTweens = 1;
+constexpr double kHidePoll = 0.05;
 constexpr std::u16string_view kProcessNetwork = u"ProcessNetwork";
 const engine::Float3 kPanelPosition{0.0f, 0.0f, -5.0f};
 const engine::Float3 kUnitScale{1.0f, 1.0f, 1.0f};
@@ -40,9 +45,10 @@ DynScirptBehaviour* registered(std::u16string_view fileName) {
     return it != panels.end() && live(it->second.get()) ? it->second.get() : nullptr;
 }
 
+// A show stops a hide still waiting for its closing tweens.
 void showAgain(DynScirptBehaviour& panel) {
     panel.stopRoutines("CorHide");
-    panel.node()->setActive(true);
+    Main::PlayTweens(panel.node(), kPanelTweens, true, true, false);
 }
 
 // A copy of the template, placed; none (and a warning) without template.
@@ -114,11 +120,24 @@ void DynScirptBehaviour::HideHotUpdatePanel(std::u16string_view fileName, bool b
         object.setActive(false);
         return;
     }
+    for (engine::ui::Tween* tween :
+         engine::ui::Tween::inGroup(object, kPanelTweens, engine::Search::ActiveDescendants))
+        tween->playReverse();
     panel->startRoutine("CorHide", panel->CorHide());
 }
 
 engine::Routine DynScirptBehaviour::CorHide() {
-    // The closing tweens would play here; without them the hide ends at once.
+    // The tweens of the objects active when the hide began, taken once.
+    std::vector<Ref<engine::ui::Tween>> closing;
+    for (engine::ui::Tween* tween :
+         engine::ui::Tween::inGroup(*node(), kPanelTweens, engine::Search::ActiveDescendants))
+        closing.emplace_back(tween);
+    auto playing = [&closing] {
+        for (const Ref<engine::ui::Tween>& t : closing)
+            if (t->alive() && t->enabled()) return true;
+        return false;
+    };
+    while (playing()) co_await engine::wait::Seconds{kHidePoll};
     if (keepInMemory) {
         if (node()->activeOwn()) node()->setActive(false);
         co_return;

@@ -5,7 +5,10 @@
 #include <climits>
 
 #include "core/collections.h"
+#include "core/reflection.h"
 #include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/ui/stock_tweens.h"
 #include "host/messages.h"
 #include "script/runtime/script_lock.h"
 
@@ -341,6 +344,109 @@ TEST_F(Recorded, AHideRemovesOnlyItsOwnEntry) {
     engine.runFrames(1, kFrame);
     EXPECT_TRUE(DynScirptBehaviour::isExist(u"Rec"));
     EXPECT_TRUE(DynScirptBehaviour::isNotExist(u"Other"));
+}
+
+// A panel whose root and child carry closing tweens of group 1 (0.3 s), and
+// whose root also loops a tween of group 2, which a hide does not wait for.
+class TweenedPanel : public Recorded {
+protected:
+    void panelTemplate(bool keepInMemory, engine::ui::Tween::Style style = engine::ui::Tween::Style::Once) {
+        engine.templates().add("Interface/Prefab/Rec", [=](engine::Node& root) {
+            auto& b = root.add<DynScirptBehaviour>();
+            b.scriptFileName = u"Rec";
+            b.keepInMemory = keepInMemory;
+            auto tween = [](engine::Node& n, std::int32_t group, engine::ui::Tween::Style s) {
+                auto& t = n.add<engine::ui::ScaleTween>();
+                t.tweenGroup = group;
+                t.duration = 0.3f;
+                t.style = s;
+            };
+            tween(root, 1, style);
+            tween(root.world()->create("Child", &root), 1, engine::ui::Tween::Style::Once);
+            tween(root, 2, engine::ui::Tween::Style::Loop);
+        });
+    }
+    // Shown, with its opening tweens played to their end.
+    Ref<DynScirptBehaviour> shown() {
+        Ref<DynScirptBehaviour> panel(DynScirptBehaviour::ShowHotUpdatePanel(u"Rec", nullptr));
+        EXPECT_TRUE(panel);
+        engine.runFrames(25, kFrame);
+        return panel;
+    }
+};
+
+TEST_F(TweenedPanel, AHideWaitsForTheClosingTweensThenDestroys) {
+    panelTemplate(false);
+    const Ref<DynScirptBehaviour> panel = shown();
+    DynScirptBehaviour::HideHotUpdatePanel(u"Rec", false);
+    const auto closing = engine::ui::Tween::inGroup(*panel->node(), 1, engine::Search::Descendants);
+    ASSERT_EQ(closing.size(), 2u);
+    for (const auto* t : closing) EXPECT_FALSE(t->forward());
+    const Ref<engine::Node> object(panel->node());
+    engine.runFrames(10, kFrame);
+    EXPECT_TRUE(DynScirptBehaviour::isShown(u"Rec"));
+    EXPECT_TRUE(object->alive());
+    engine.runFrames(15, kFrame);
+    EXPECT_TRUE(DynScirptBehaviour::isNotExist(u"Rec"));
+    EXPECT_FALSE(object->alive());
+}
+
+TEST_F(TweenedPanel, AKeptPanelIsDeactivatedOnlyAfterItsTweens) {
+    panelTemplate(true);
+    const Ref<DynScirptBehaviour> panel = shown();
+    DynScirptBehaviour::HideHotUpdatePanel(u"Rec", false);
+    engine.runFrames(10, kFrame);
+    EXPECT_TRUE(panel->node()->activeOwn());
+    engine.runFrames(15, kFrame);
+    EXPECT_FALSE(panel->node()->activeOwn());
+    EXPECT_TRUE(DynScirptBehaviour::isExist(u"Rec"));
+    EXPECT_TRUE(panel->node()->alive());
+}
+
+TEST_F(TweenedPanel, AShowDuringTheClosingTweensKeepsThePanel) {
+    panelTemplate(false);
+    const Ref<DynScirptBehaviour> panel = shown();
+    DynScirptBehaviour::HideHotUpdatePanel(u"Rec", false);
+    engine.runFrames(5, kFrame);
+    DynScirptBehaviour::ShowHotUpdatePanel(u"Rec");
+    for (const auto* t : engine::ui::Tween::inGroup(*panel->node(), 1, engine::Search::Descendants))
+        EXPECT_TRUE(t->forward());
+    engine.runFrames(50, kFrame);
+    EXPECT_TRUE(DynScirptBehaviour::isShown(u"Rec"));
+    EXPECT_TRUE(panel->node()->alive());
+}
+
+TEST_F(TweenedPanel, ALoopingClosingTweenKeepsTheHideWaiting) {
+    panelTemplate(false, engine::ui::Tween::Style::Loop);
+    const Ref<DynScirptBehaviour> panel = shown();
+    DynScirptBehaviour::HideHotUpdatePanel(u"Rec", false);
+    engine.runFrames(100, kFrame);
+    EXPECT_TRUE(DynScirptBehaviour::isShown(u"Rec"));
+    EXPECT_EQ(panel->routineCount(), 1);
+}
+
+TEST_F(ScriptHostTest, ColliderEnabledFollowsTheBoxColliderOnly) {
+    engine::Node& withBox = engine.world().create("WithBox");
+    auto& box = withBox.add<engine::BoxCollider3>();
+    auto& a = withBox.add<DynScirptBehaviour>();
+    engine::Node& bare = engine.world().create("Bare");
+    bare.add<engine::CircleCollider2>();
+    auto& b = bare.add<DynScirptBehaviour>();
+    EXPECT_TRUE(a.ColliderEnabled());
+    a.setColliderEnabled(false);
+    EXPECT_FALSE(box.enabled());
+    EXPECT_FALSE(a.ColliderEnabled());
+    EXPECT_FALSE(b.ColliderEnabled());
+    b.setColliderEnabled(true);
+    EXPECT_FALSE(b.ColliderEnabled());
+    // Scripts reach it as a property.
+    const MethodInfo* get = reflect::findMethod(DynScirptBehaviour::staticType(), u"get_ColliderEnabled");
+    const MethodInfo* set = reflect::findMethod(DynScirptBehaviour::staticType(), u"set_ColliderEnabled");
+    ASSERT_TRUE(get && set);
+    const Var on[] = {Var(true)};
+    reflect::invoke(*set, Var(Ref<DynScirptBehaviour>(&a)), on);
+    EXPECT_TRUE(box.enabled());
+    EXPECT_TRUE(reflect::invoke(*get, Var(Ref<DynScirptBehaviour>(&a)), {}).asBool());
 }
 
 TEST_F(ScriptHostTest, ProcessNetworkIsMadeOnceEvenWhenItsWakeAsksForIt) {
