@@ -111,6 +111,13 @@ void saveOnce(const fs::path& file, std::span<const std::uint8_t> bytes) {
     }
 }
 
+// The widget's object carries the shown-image key and is active.
+void markShown(engine::Node& node, std::string_view path, std::string_view fileName,
+               bool bHeibai) {
+    node.setName(joined(path, fileName, bHeibai ? "True" : "False"));
+    if (!node.activeOwn()) node.setActive(true);
+}
+
 // Ends a request still running when the routine is dropped.
 struct RequestGuard {
     Ref<engine::WebRequest> request;
@@ -257,8 +264,32 @@ void setImage(ImageView& tex, std::string_view path, std::string_view fileName,
     look.scale = settings.scale;
     look.uv = settings.rcUV;
     tex.show(std::move(look));
-    node->setName(joined(path, fileName, settings.bHeibai ? "True" : "False"));
-    if (!node->activeOwn()) node->setActive(true);
+    markShown(*node, path, fileName, settings.bHeibai);
+}
+
+void setImageWithMask(ImageView& tex, std::string_view path, std::string_view fileName,
+                      bool bHeibai, const UVRect& rcUV, Ref<Object> img2D, std::string_view strMat,
+                      std::string_view path2, std::string_view strMask) {
+    engine::Node* node = tex.node();
+    if (!node) return;
+    ImageLook look;
+    look.texture = std::move(img2D);
+    look.destroyPrevious = false;
+    if (strMat.empty()) {
+        look.shader = bHeibai ? kGreyShader : kPlainShader;
+    } else {
+        look.shader = joined("Unlit/", strMat);
+        if (!strMask.empty()) look.mask = builtInTexture(joined("Image/", path2, "/", strMask));
+        if (look.mask) {
+            look.maskName = std::string(strMask);
+        } else {
+            look.mask = builtInTexture(kDefaultMask);
+            look.maskName = kDefaultMask;
+        }
+    }
+    look.uv = rcUV;
+    tex.show(std::move(look));
+    markShown(*node, path, fileName, bHeibai);
 }
 
 Ref<Object> LoadTexture2D(std::string_view path, std::string_view fileName) {

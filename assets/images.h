@@ -74,6 +74,9 @@ struct ImageLook {
     UVRect uv;
     std::optional<Float2> offset;
     std::optional<Float2> scale;
+    // Whether a texture made from bytes that the widget showed is destroyed
+    // (setImage) or only let go (setImageWithMask).
+    bool destroyPrevious = true;
 };
 
 // The UI texture widget as the image routine sees it.
@@ -116,6 +119,12 @@ void LoadImage(const std::shared_ptr<ImageView>& tex, const ImageRequest& reques
 // `fileName` is the short name. Nothing happens for a destroyed widget.
 void setImage(ImageView& tex, std::string_view path, std::string_view fileName,
               const ImageRequest& settings, Ref<Object> img2D);
+// setImage with the mask "Image/" + path2 + "/" + strMask (the default mask
+// when empty or missing), the custom shader "Unlit/" + strMat only, no
+// offset or scale, and the previous texture only let go.
+void setImageWithMask(ImageView& tex, std::string_view path, std::string_view fileName,
+                      bool bHeibai, const UVRect& rcUV, Ref<Object> img2D, std::string_view strMat,
+                      std::string_view path2, std::string_view strMask);
 // The first texture of that lower-cased name in the extra, then the normal
 // image bundles, else the built-in texture "Image/" + path + "/" + name.
 Ref<Object> LoadTexture2D(std::string_view path, std::string_view fileName);

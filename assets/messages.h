@@ -35,6 +35,7 @@ inline constexpr std::string_view kLoad = "Load";
 inline constexpr std::string_view kFailedDueTo = "faild due to";
 inline constexpr std::string_view kUndecodable = "picture does not decode, deleted: ";
 inline constexpr std::string_view kNotSaved = "picture not saved: ";
+inline constexpr std::string_view kNoShader = "picture shown without a material, no shader: ";
 inline constexpr std::string_view kRefusedPath = "refused path: ";
 inline constexpr std::string_view kPlainAddress = "content address is not TLS: ";
 

@@ -2,14 +2,20 @@
 // "ResourceManager" and its nested kind enumeration. Texts cross as UTF-16
 // and are used as UTF-8 inside.
 
+#include <optional>
+
 #include "assets/background_downloads.h"
 #include "assets/images.h"
 #include "assets/resource_manager.h"
 #include "assets/service.h"
+#include "assets/texture_widget_view.h"
 #include "core/binder.h"
 #include "core/collections.h"
 #include "core/string.h"
 #include "core/utf.h"
+#include "engine/rect.h"
+#include "engine/texture.h"
+#include "engine/ui/widget.h"
 #include "engine/vectors.h"
 #include "shell/host_values.h"
 #include "shell/script_host_links.h"
@@ -110,7 +116,86 @@ void bindAsync(TypeBuilder<assets::ResourceService>& b) {
         });
 }
 
+assets::UVRect uvOf(const engine::Rect* r) {
+    return r ? assets::UVRect{r->x, r->y, r->width, r->height} : assets::UVRect{};
+}
+
+// Offset and scale are optional: scripts pass a vector or null (as an
+// object, since a vector parameter would read null as zero).
+std::optional<assets::Float2> float2(const Var& value) {
+    const auto* v = value.as<engine::Vector2>();
+    if (!v) return std::nullopt;
+    return assets::Float2{v->x, v->y};
+}
+
+// How a picture is shown, as scripts give it.
+assets::ImageRequest settingsOf(bool bHeibai, const engine::Rect* rcUV,
+                                const std::u16string& strMat, const std::u16string& strMask,
+                                const Var& offset, const Var& scale) {
+    assets::ImageRequest r;
+    r.bHeibai = bHeibai;
+    r.rcUV = uvOf(rcUV);
+    r.strMat = utf8(strMat);
+    r.strMask = utf8(strMask);
+    r.offset = float2(offset);
+    r.scale = float2(scale);
+    return r;
+}
+
+// Every picture call needs the widget; none does nothing.
+using Widget = engine::ui::TextureWidget*;
+
+void bindImageViews(TypeBuilder<assets::ResourceService>& b) {
+    using engine::Rect;
+    using Dsb = ScriptBehaviourLink*;
+    b.staticMethod(u"LoadImage",
+                   [](std::u16string path, std::u16string fileName, Widget tex) {
+                       if (!tex) return;
+                       assets::ImageRequest request;
+                       request.path = utf8(path);
+                       request.fileName = utf8(fileName);
+                       assets::LoadImage(assets::TextureWidgetView::of(*tex), request);
+                   })
+        .staticMethod(
+            u"LoadImage",
+            [](std::u16string path, std::u16string fileName, Widget tex, Rect* rcUV, bool bHeibai,
+               bool ignoreLocal, std::u16string strMat, std::u16string strMask, Dsb dsb,
+               List* canShus, const Var& offset, const Var& scale) {
+                if (!tex) return;
+                assets::ImageRequest request =
+                    settingsOf(bHeibai, rcUV, strMat, strMask, offset, scale);
+                request.path = utf8(path);
+                request.fileName = utf8(fileName);
+                request.ignoreLocal = ignoreLocal;
+                assets::LoadImage(assets::TextureWidgetView::of(*tex), request,
+                                  {Ref<ScriptBehaviourLink>(dsb), Ref<List>(canShus)});
+            })
+        .staticMethod(u"setImage",
+                      [](std::u16string path, std::u16string fileName, Widget tex, bool bHeibai,
+                         Rect* rcUV, engine::TextureBase* img2D, std::u16string strMat,
+                         std::u16string strMask, const Var& offset, const Var& scale, Dsb,
+                         List*) {
+                          if (!tex) return;
+                          assets::setImage(*assets::TextureWidgetView::of(*tex), utf8(path),
+                                           utf8(fileName),
+                                           settingsOf(bHeibai, rcUV, strMat, strMask, offset,
+                                                      scale),
+                                           Ref<Object>(img2D));
+                      })
+        .staticMethod(u"setImageWithMask",
+                      [](std::u16string path, std::u16string fileName, Widget tex, bool bHeibai,
+                         Rect* rcUV, engine::TextureBase* img2D, std::u16string strMat,
+                         std::u16string path2, std::u16string strMask) {
+                          if (!tex) return;
+                          assets::setImageWithMask(*assets::TextureWidgetView::of(*tex),
+                                                   utf8(path), utf8(fileName), bHeibai,
+                                                   uvOf(rcUV), Ref<Object>(img2D), utf8(strMat),
+                                                   utf8(path2), utf8(strMask));
+                      });
+}
+
 void bindImages(TypeBuilder<assets::ResourceService>& b) {
+    bindImageViews(b);
     const auto fromBytes = [](const Array* a) {
         return a ? Var(assets::byte2Texture2D(bytesOf(*a), "")) : Var();
     };
