@@ -9,6 +9,7 @@
 #include "engine/messages.h"
 #include "engine/resources.h"
 #include "engine/sound_clip.h"
+#include "engine/texture.h"
 
 namespace zoka::engine {
 namespace {
@@ -62,20 +63,33 @@ Ref<Object> textFromEntry(Content&, const Ref<TextAsset>& entry) {
     return t == AssetType::Text || t == AssetType::Bytes ? entry : Ref<TextAsset>();
 }
 
-Ref<Object> builtInTexture(Content& content, std::string_view path) {
-    return content.texture(path);
+Ref<Object> pictureOf(std::string name, std::span<const std::uint8_t> bytes) {
+    Ref<Texture2> texture = make<Texture2>(1, 1);
+    texture->setName(std::move(name));
+    if (!texture->loadImage(bytes)) return {};
+    return texture;
 }
 
-// Bundles carry no textures yet.
-Ref<Object> noEntry(Content&, const Ref<TextAsset>&) {
-    return {};
+// A texture registered in code, else a picture file of the resources.
+Ref<Object> builtInTexture(Content& content, std::string_view path) {
+    if (Ref<Texture2> registered = content.texture(path)) return registered;
+    const Ref<TextAsset> file = builtInResources().loadPicture(path);
+    if (!file) return {};
+    const std::size_t slash = path.rfind('/');
+    return pictureOf(std::string(slash == std::string_view::npos ? path : path.substr(slash + 1)),
+                     file->bytes());
+}
+
+Ref<Object> textureFromEntry(Content&, const Ref<TextAsset>& entry) {
+    if (entry->type() != AssetType::Texture) return {};
+    return pictureOf(entry->name(), entry->bytes());
 }
 
 const std::array<AssetKind, 4> kKinds = {{
     {&Node::staticType, false, &builtInTemplate, &templateFromEntry},
     {&SoundClip::staticType, true, &builtInClip, &clipFromEntry},
     {&TextAsset::staticType, true, &builtInText, &textFromEntry},
-    {&Texture2::staticType, false, &builtInTexture, &noEntry},
+    {&Texture2::staticType, true, &builtInTexture, &textureFromEntry},
 }};
 
 }  // namespace

@@ -2,14 +2,20 @@
 // The kinds of content the engine loads by type, one row each: the class of
 // its objects, where the built-in resources keep them, how a bundle entry
 // becomes one, and whether the content keeps what it made (engine/content.h).
-// A new kind is a new row here and, when bundles carry it, a
-// new entry type in engine/bundle.h.
+// A new kind is a new row here and, when bundles carry it, a new entry type
+// in engine/bundle.h.
 //
 //   kind       built-in resources                  bundle entry
 //   template   the code-registered template         "template": its path
 //   clip       a clip registered with the content   "clip": its length
 //   text       a file of engine/resources.h         "text" or "bytes"
-//   texture    a texture registered with the content  (none)
+//   texture    a texture registered with the       "texture": the bytes of a
+//              content, else a ".png" or ".jpg"    PNG or JPEG file
+//              file of engine/resources.h
+//
+// A texture from a file is named after its path's last part (built-in) or
+// its entry; a picture that does not decode is none, with the decoder's
+// warning.
 //
 // A typed load tries the rows in this order and takes the first object whose
 // class the asked type can hold, so a wrong type gives none and Object takes

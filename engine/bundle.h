@@ -22,6 +22,7 @@
 //               (engine/templates.h), such as "Prefab/UI/MessageBox": the
 //               bundle names the template, the program builds it
 //   3 clip      a sound clip: its length in milliseconds (u32)
+//   4 texture   a picture: the bytes of a PNG or JPEG file
 // engine/bundle_entries.h writes and reads the data of types 2 and 3.
 //
 // Opening checks the whole index against the file's size and refuses
@@ -52,8 +53,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-enum class AssetType : std::uint8_t { Text = 0, Bytes = 1, Template = 2, Clip = 3 };
-inline constexpr AssetType kLastAssetType = AssetType::Clip;
+enum class AssetType : std::uint8_t { Text = 0, Bytes = 1, Template = 2, Clip = 3, Texture = 4 };
+inline constexpr AssetType kLastAssetType = AssetType::Texture;
 
 // A text or byte asset loaded from a bundle or from the built-in resources.
 // Its bytes never change, so any thread may read it. Unloading its bundle

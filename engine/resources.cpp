@@ -14,6 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::array<std::string_view, 5> kExtensions = {".txt", ".csv", ".json", ".bytes", ""};
+constexpr std::array<std::string_view, 2> kPictureExtensions = {".png", ".jpg"};
 constexpr std::string_view kResourcesInPackage = "resources";
 
 std::atomic<BuiltInResources*>& current() {
@@ -46,18 +47,18 @@ fs::path BuiltInResources::root() {
     return *root_;
 }
 
-Ref<TextAsset> BuiltInResources::loadText(std::string_view resourcePath) {
+template <std::size_t N, class TypeOf>
+Ref<TextAsset> BuiltInResources::loadFirst(std::string_view resourcePath,
+                                           const std::array<std::string_view, N>& extensions,
+                                           TypeOf typeOf) {
     try {
         const fs::path base = root();
-        for (std::string_view extension : kExtensions) {
+        for (std::string_view extension : extensions) {
             std::string relative(resourcePath);
             relative.append(extension);
-            if (auto bytes = readFile(joinInside(base, relative))) {
-                const bool text = extension != ".bytes";
-                return make<TextAsset>(std::string(resourcePath),
-                                       text ? AssetType::Text : AssetType::Bytes,
+            if (auto bytes = readFile(joinInside(base, relative)))
+                return make<TextAsset>(std::string(resourcePath), typeOf(extension),
                                        std::move(*bytes));
-            }
         }
     } catch (const FolderError& e) {
         std::string line(msg::kResourcePathRefused);
@@ -65,6 +66,17 @@ Ref<TextAsset> BuiltInResources::loadText(std::string_view resourcePath) {
         writeLog(LogSeverity::Warning, line);
     }
     return {};
+}
+
+Ref<TextAsset> BuiltInResources::loadText(std::string_view resourcePath) {
+    return loadFirst(resourcePath, kExtensions, [](std::string_view extension) {
+        return extension == ".bytes" ? AssetType::Bytes : AssetType::Text;
+    });
+}
+
+Ref<TextAsset> BuiltInResources::loadPicture(std::string_view resourcePath) {
+    return loadFirst(resourcePath, kPictureExtensions,
+                     [](std::string_view) { return AssetType::Texture; });
 }
 
 BuiltInResources& builtInResources() {

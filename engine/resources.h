@@ -6,11 +6,13 @@
 //
 //   ".txt", ".csv", ".json", ".bytes", or none
 //
-// tried in that order. The root is the folder "resources" in the package
+// tried in that order; a picture (loadPicture) may carry ".png" or ".jpg".
+// The root is the folder "resources" in the package
 // folder (engine/folders.h) unless set otherwise. Paths come from tables,
 // scripts and bundles, so each goes through joinInside: a path that would
 // leave the root loads nothing.
 
+#include <array>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -35,8 +37,15 @@ public:
     // The text asset at `resourcePath`, or none when no file matches or the
     // path is refused (a warning line names it).
     Ref<TextAsset> loadText(std::string_view resourcePath);
+    // The picture file at `resourcePath` as a texture entry, or none.
+    Ref<TextAsset> loadPicture(std::string_view resourcePath);
 
 private:
+    // The first file of `resourcePath` with one of `extensions`, typed by it.
+    template <std::size_t N, class TypeOf>
+    Ref<TextAsset> loadFirst(std::string_view resourcePath,
+                             const std::array<std::string_view, N>& extensions, TypeOf typeOf);
+
     std::mutex mutex_;
     std::optional<std::filesystem::path> root_;
 };

@@ -11,6 +11,7 @@
 #include "assets/texture_widget_view.h"
 #include "core/reflection.h"
 #include "engine/render.h"
+#include "engine/resources.h"
 #include "engine/texture.h"
 #include "engine/ui/widget.h"
 #include "tests/assets/asset_fixture.h"
@@ -187,6 +188,27 @@ TEST_F(TextureWidgetViewTest, ScriptsLoadALocalPictureOntoAWidget) {
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->width(), 4);
     EXPECT_EQ(shown->name(), "__uibgFalse");
+}
+
+TEST_F(TextureWidgetViewTest, ABuiltInPictureIsSharedAndOutlivesTheNextOne) {
+    Texture2 pixels(3, 3, engine::TextureFormat::RGB24);
+    const std::vector<std::uint8_t> jpeg = pixels.encodeToJpeg(90);
+    engine::BuiltInResources resources(dirs_.root() / "resources");
+    engine::ScopedBuiltInResources scope(resources);
+    test::ClientFolders::writeText(dirs_.root() / "resources/Image/ui/bg.jpg",
+                                   std::string(jpeg.begin(), jpeg.end()));
+    test::ClientFolders::writeText(dirs_.local() / "ui/fg.jpg",
+                                   std::string(jpeg.begin(), jpeg.end()));
+    TextureWidget& w = widget();
+    callScript(u"LoadImage", {text(u"ui"), text(u"bg.jpg"), Var(Ref<TextureWidget>(&w))});
+    for (int i = 0; i < 20 && w.node()->name() != "uibgFalse"; ++i) engine.runFrames(1, 0.02);
+    const Ref<Texture2> shared = refCast<Texture2>(w.mainTexture());
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(shared->name(), "bg");
+    callScript(u"LoadImage", {text(u"ui"), text(u"fg.jpg"), Var(Ref<TextureWidget>(&w))});
+    for (int i = 0; i < 20 && w.node()->name() != "uifgFalse"; ++i) engine.runFrames(1, 0.02);
+    EXPECT_EQ(w.node()->name(), "uifgFalse");
+    EXPECT_TRUE(shared->alive());
 }
 
 }  // namespace
