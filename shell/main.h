@@ -24,6 +24,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -151,6 +152,8 @@ public:
                                    std::u16string_view name, std::u16string_view idNumber,
                                    std::u16string_view deviceId);
     engine::Routine CorCheckAntiAddiction(Ref<engine::WebRequest> request);
+    // The time-out of these requests (tests shorten it).
+    static inline std::chrono::milliseconds webTimeout{30000};
 
     // ---- The behaviour (main_behaviour.cpp).
     // The connection loss, the heartbeat, the escape key and one finished

@@ -1,7 +1,6 @@
 // Main's web requests for scripts and the real-name check: routines of the
 // instance that wait for one request each.
 
-#include <chrono>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -16,8 +15,6 @@
 
 namespace zoka {
 namespace {
-
-constexpr std::chrono::seconds kWebTimeout{30};
 
 char16_t lower(char16_t c) {
     return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
@@ -67,7 +64,7 @@ void startOnInstance(Ref<engine::WebRequest> request, ScriptBehaviourLink* dsb,
                      std::u16string funName) {
     Main* main = Main::instance();
     if (!main) return;
-    request->setTimeout(kWebTimeout);
+    request->setTimeout(Main::webTimeout);
     main->startRoutine("CorHttpRequest", main->CorHttpRequest(std::move(request),
                                                               Ref<ScriptBehaviourLink>(dsb),
                                                               std::move(funName)));
@@ -118,7 +115,7 @@ void Main::CheckAntiAddiction(std::u16string_view url, std::u16string_view userI
     form.addField("v2", utf8(idNumber));
     form.addField("v3", utf8(device));
     Ref<engine::WebRequest> request = engine::WebRequest::post(utf8(url), form);
-    request->setTimeout(kWebTimeout);
+    request->setTimeout(Main::webTimeout);
     main->startRoutine("CorCheckAntiAddiction", main->CorCheckAntiAddiction(std::move(request)));
 }
 

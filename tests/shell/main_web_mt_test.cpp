@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -30,6 +31,10 @@ protected:
         server.http.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("not here", "text/plain");
+        });
+        server.http.Get("/silent", [this](const httplib::Request&, httplib::Response&) {
+            std::unique_lock lock(mutex_);
+            released_.wait(lock, [this] { return released; });
         });
         server.http.Post("/form", [this](const httplib::Request& req, httplib::Response& res) {
             remember(req.body);
@@ -81,10 +86,25 @@ protected:
         return reply_;
     }
 
+    // Lets a silent handler end (before the server stops).
+    void release() {
+        {
+            std::lock_guard lock(mutex_);
+            released = true;
+        }
+        released_.notify_all();
+    }
+    ~MainWeb() override {
+        release();
+        Main::webTimeout = std::chrono::seconds(30);
+    }
+
     test::LocalServer server;
 
 private:
     std::mutex mutex_;
+    std::condition_variable released_;
+    bool released = false;
     std::vector<std::string> bodies_;
     std::string reply_ = "{}";
 };
@@ -118,6 +138,15 @@ TEST_F(MainWeb, AnAddressThatRefusesTheConnectionGivesTheTransportError) {
     ASSERT_TRUE(runUntil([&] { return !dsb->calls.empty(); }));
     ASSERT_EQ(dsb->calls.size(), 1u);
     EXPECT_TRUE(dsb->calls[0].starts_with("Answer(request failed: ")) << dsb->calls[0];
+}
+
+TEST_F(MainWeb, AServerThatNeverAnswersGivesTheTimeOutText) {
+    Main::webTimeout = std::chrono::milliseconds(200);
+    Ref<FakeScriptBehaviour> dsb = script("dsb");
+    Main::HttpGet(url("/silent"), dsb.get(), u"Answer");
+    ASSERT_TRUE(runUntil([&] { return !dsb->calls.empty(); }));
+    EXPECT_EQ(dsb->calls, std::vector<std::string>{"Answer(request timed out)"});
+    release();
 }
 
 TEST_F(MainWeb, APostSendsTheFormInOrderAndAnswersTheScript) {
