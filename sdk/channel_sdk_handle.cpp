@@ -418,6 +418,7 @@ void installChannelHandleHooks() {
         .quitGame = &ChannelSDKHandle::QuitGame,
         .loginGameServer = &ChannelSDKHandle::LoginGameServer,
         .exit = &ChannelSDK::Exit,
+        .getUUID = &KestravSDK::GetUUID,
     });
     login::installChannelLoginHooks({
         .login = &ChannelSDK::Login,

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "assets/images.h"
+#include "assets/texture_widget_view.h"
 #include "core/binder.h"
 #include "core/utf.h"
 #include "engine/clone_map.h"
@@ -89,6 +91,14 @@ void PanelVQLoading::onLateFrame() {
 
 void PanelVQLoading::onDisable() {
     changeBg();
+}
+
+void PanelVQLoading::loadContentPicture(engine::ui::TextureWidget& tex, std::string_view path,
+                                        std::string_view fileName) {
+    assets::ImageRequest request;
+    request.path = path;
+    request.fileName = fileName;
+    assets::LoadImage(assets::TextureWidgetView::of(tex), request);
 }
 
 void PanelVQLoading::changeBg() {

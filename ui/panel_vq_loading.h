@@ -38,12 +38,13 @@ public:
     static inline Ref<PanelVQLoading> mSelfInstance;
 
     static constexpr std::int32_t kBackgrounds = 5;
-    // Shows a picture of the content on the texture widget; installed by the
-    // program (the image loader's widget side). Without it only the index
-    // is drawn.
+    // Shows a picture of the content on the texture widget: the image
+    // loader's, or a test's; none leaves the widget as it is.
     using PictureLoader = void (*)(engine::ui::TextureWidget& tex, std::string_view path,
                                    std::string_view fileName);
-    static inline PictureLoader loadPicture = nullptr;
+    static void loadContentPicture(engine::ui::TextureWidget& tex, std::string_view path,
+                                   std::string_view fileName);
+    static inline PictureLoader loadPicture = &loadContentPicture;
 
     static void ShowLoading();
     static void HideLoading();

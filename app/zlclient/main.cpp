@@ -23,6 +23,7 @@
 
 #include "app/zlclient/client_scene.h"
 #include "assets/resource_manager.h"
+#include "assets/screen_fit.h"
 #include "core/utf.h"
 #include "engine/clock.h"
 #include "engine/engine.h"
@@ -151,6 +152,8 @@ int main(int argc, char** argv) {
     ui::addDialogTemplates(engine.templates());
     StartupHooks startup;
     startup.decryptBytes = &ResourceManager::DecryptBytes;
+    startup.initResources = &ResourceManager::Init;
+    startup.isNotched = &PanelOffsetIphoneX::isLiuHai;
     installStartupHooks(startup);
     sdk::installChannelHandleHooks();
     ForTestScript::mNeedLoadedScript = {std::u16string(client::kLoaderPanel)};

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/random_source.h"
+#include "engine/texture.h"
 #include "engine/ui/stock_tweens.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/panel_vq_loading.h"
@@ -133,7 +134,7 @@ protected:
     }
     ~LoadingOverlay() override {
         reset();
-        PanelVQLoading::loadPicture = nullptr;
+        PanelVQLoading::loadPicture = &PanelVQLoading::loadContentPicture;
     }
     static void reset() {
         PanelVQLoading::mSelfInstance = nullptr;
@@ -214,6 +215,22 @@ TEST_F(LoadingOverlay, TheBackgroundNeverRepeatsTwiceInARow) {
     EXPECT_EQ(seen, (std::set<std::string>{"Login/LoginBg0.jpg", "Login/LoginBg1.jpg",
                                            "Login/LoginBg2.jpg", "Login/LoginBg3.jpg",
                                            "Login/LoginBg4.jpg"}));
+}
+
+TEST_F(LoadingOverlay, TheBackgroundIsTheContentsPictureOnItsTextureWidget) {
+    const std::vector<std::uint8_t> jpeg = engine::Texture2(2, 2, engine::TextureFormat::RGB24).encodeToJpeg(90);
+    for (int i = 0; i < PanelVQLoading::kBackgrounds; ++i)
+        writeResource("Image/Login/LoginBg" + std::to_string(i) + ".jpg",
+                      std::string(jpeg.begin(), jpeg.end()));
+    PanelVQLoading::loadPicture = &PanelVQLoading::loadContentPicture;
+    PanelVQLoading::ShowLoading();
+    PanelVQLoading::ForceChangeBg();
+    const std::string shown = "LoginBg" + std::to_string(PanelVQLoading::lastRandomIndex);
+    const engine::ui::TextureWidget& bg = *PanelVQLoading::mSelfInstance->texBg;
+    for (int i = 0; i < 20 && !bg.mainTexture(); ++i) engine.runFrames(1, 0.02);
+    const Ref<engine::Texture2> texture = refCast<engine::Texture2>(bg.mainTexture());
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->name(), shown);
 }
 
 }  // namespace
