@@ -91,13 +91,14 @@ void PanelDownloadAndLoading::FillPartner(bool first) {
 }
 
 engine::Routine PanelDownloadAndLoading::CorUpdate() {
-    co_await engine::wait::seconds(kShowcaseSeconds);
-    Logger::LogWarning(loadActorText());
-    charid = kPartnerIds[engine::randomSource().range(
-        0, static_cast<std::int32_t>(std::size(kPartnerIds)))];
-    Logger::LogWarning(u"loding show charid:" + decimal(charid));
-    FillPartner(false);
-    startRoutine(std::string(kCorUpdate), CorUpdate());
+    for (;;) {
+        co_await engine::wait::seconds(kShowcaseSeconds);
+        Logger::LogWarning(loadActorText());
+        charid = kPartnerIds[engine::randomSource().range(
+            0, static_cast<std::int32_t>(std::size(kPartnerIds)))];
+        Logger::LogWarning(u"loding show charid:" + decimal(charid));
+        FillPartner(false);
+    }
 }
 
 }  // namespace zoka::login
