@@ -320,6 +320,7 @@ const HostType& String::staticType() {
     static const HostType type = describe<String>(u"System", u"String", &bindString);
     return type;
 }
+ZOKA_DESCRIBE_AT_START(String::staticType())
 
 Ref<String> String::fromUtf8(std::string_view utf8) {
     return make(utf8ToUtf16(utf8));
