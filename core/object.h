@@ -20,8 +20,14 @@ class String;
 template <class T>
 class Ref;
 
-// Walks the references an object holds, so that a cycle collector can be added
-// later over the container types without touching their users.
+namespace detail {
+// Set while the thread holds the lock cycle collections run under (the
+// script lock): only its drops make cycle candidates (object_cycles.h).
+inline constinit thread_local bool cycleTracking = false;
+}  // namespace detail
+
+// Walks the references an object holds, for the cycle collector
+// (object_cycles.h).
 class RefVisitor {
 public:
     virtual void visit(const Ref<Object>& ref) = 0;
@@ -51,13 +57,41 @@ public:
     virtual void visitRefs(RefVisitor&) const {}
 
     void retain() const noexcept { refs_.fetch_add(1, std::memory_order_relaxed); }
+    // A drop that leaves owners, on a tracking thread or of a script object,
+    // marks the object a cycle candidate, once until the next collection;
+    // the rest is one relaxed load and the decrement.
     void release() const noexcept {
-        if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+        const std::uint32_t word = refs_.load(std::memory_order_relaxed);
+        if (word & kCycleFlags) return releaseFlagged();
+        if ((word & kCountMask) != 1 && (detail::cycleTracking || (word & kShared)))
+            return releaseTracked();
+        const std::uint32_t old = refs_.fetch_sub(1, std::memory_order_acq_rel);
+        if (old == 1) delete this;
+        // A flag set since the load, by another thread.
+        else if ((old & kCountMask) == 1) releaseLast(old, kNoEpoch);
     }
-    std::int32_t useCount() const noexcept { return refs_.load(std::memory_order_relaxed); }
+    std::int32_t useCount() const noexcept {
+        return static_cast<std::int32_t>(refs_.load(std::memory_order_relaxed) & kCountMask);
+    }
 
 private:
-    mutable std::atomic<std::int32_t> refs_{0};
+    friend class CycleCollector;
+
+    // The count word: the owners in the low bits, the collector's flags above.
+    // Once a tracking thread dropped it, an object is a script one for good,
+    // and drops on any thread make it a candidate.
+    static constexpr std::uint32_t kShared = 1u << 29;
+    static constexpr std::uint32_t kCandidate = 1u << 30;   // in the candidate buffer
+    static constexpr std::uint32_t kCollecting = 1u << 31;  // garbage being freed
+    static constexpr std::uint32_t kCycleFlags = kCandidate | kCollecting;
+    static constexpr std::uint32_t kCountMask = kShared - 1;
+    static constexpr std::uint64_t kNoEpoch = ~std::uint64_t{0};
+
+    void releaseTracked() const noexcept;
+    void releaseFlagged() const noexcept;
+    void releaseLast(std::uint32_t old, std::uint64_t epoch) const noexcept;
+
+    mutable std::atomic<std::uint32_t> refs_{0};
 };
 
 // Owning pointer: copying adds an owner, moving hands the owner over.

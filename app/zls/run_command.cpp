@@ -27,6 +27,7 @@
 #include "core/exception.h"
 #include "core/utf.h"
 #include "engine/log.h"
+#include "script/runtime/script_lock.h"
 #include "script/environment/language_library.h"
 #include "script/environment/zls_environment.h"
 #include "script/runtime/class_type.h"
@@ -159,9 +160,11 @@ SType* findEntry(ZLS_Environment& env, const RunOptions& options) {
 }
 
 int runEntry(ZLS_Environment& env, SType& entry, const RunOptions& options) {
+    const ScriptLock lock;
     const Ref<ZLS_Content> content = env.CreateContent();
     try {
         entry.StaticCall(*content, utf8ToUtf16(options.entryFunction), {}, nullptr);
+        collectScriptCycles();
         return kExitOk;
     } catch (const HostError& e) {
         printError(std::string(kUncaught) + e.what());
@@ -170,6 +173,7 @@ int runEntry(ZLS_Environment& env, SType& entry, const RunOptions& options) {
     }
     const std::string dump = utf16ToUtf8(content->Dump());
     std::fwrite(dump.data(), 1, dump.size(), stderr);
+    collectScriptCycles();
     return kExitUncaughtError;
 }
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <mutex>
 
+#include "core/object_cycles.h"
+
 namespace zoka {
 namespace {
 
@@ -53,6 +55,7 @@ void acquire(LockState& s, std::unique_lock<std::mutex>& lock, int depth) {
     s.held = true;
     ++s.grants;
     tDepth = depth;
+    detail::cycleTracking = true;
     // A thread that gave the lock away waits for this grant.
     s.changed.notify_all();
 }
@@ -61,6 +64,7 @@ void release(LockState& s) {
     const std::lock_guard lock(s.mutex);
     s.held = false;
     tDepth = 0;
+    detail::cycleTracking = false;
     if (s.waiting > 0) s.changed.notify_all();
 }
 
@@ -81,7 +85,14 @@ ScriptLock::~ScriptLock() {
         --tDepth;
         return;
     }
+    // Leaving script is a safe point: no node is half way through a change.
+    if (CycleCollector::candidates() >= kCollectCyclesAfter) CycleCollector::collect();
     release(lockState());
+}
+
+CycleCollection collectScriptCycles() {
+    const ScriptLock lock;
+    return CycleCollector::collect();
 }
 
 bool ScriptLock::held() noexcept {
@@ -111,6 +122,7 @@ void detail::yieldScriptLock() noexcept {
     const std::uint64_t grants = s.grants;
     s.held = false;
     tDepth = 0;
+    detail::cycleTracking = false;
     s.changed.notify_all();
     s.changed.wait(lock, [&] { return s.grants != grants || s.waiting == 0; });
     acquire(s, lock, depth);

@@ -20,6 +20,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
+
+#include "core/object_cycles.h"
 
 namespace zoka {
 
@@ -64,6 +67,12 @@ public:
     // Whether the calling thread holds the lock.
     static bool held() noexcept;
 };
+
+// Reclaims the reference cycles scripts left, holding the script lock: the
+// end of a frame, and of a run, call it. Leaving script (the outermost lock
+// released) runs one as well once kCollectCyclesAfter candidates wait.
+CycleCollection collectScriptCycles();
+inline constexpr std::size_t kCollectCyclesAfter = 10000;
 
 // Lets go of the script lock, however deep the thread holds it, for its
 // scope (a host wait), and takes it back to the same depth after. Nothing
