@@ -15,7 +15,7 @@
 #include "tests/script/compiler_test_util.h"
 
 #if ZOKA_UNDER_ASAN
-#include <sanitizer/allocator_interface.h>
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace zoka::test {
