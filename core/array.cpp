@@ -111,4 +111,8 @@ void Array::visitRefs(RefVisitor& v) const {
         if (item.isObject()) v.visit(item.ref());
 }
 
+void Array::clearRefs() {
+    const auto gone = std::exchange(items_, {});
+}
+
 }  // namespace zoka

@@ -29,6 +29,7 @@ public:
 
     std::unique_ptr<Enumerator> enumerate() const override;
     void visitRefs(RefVisitor& v) const override;
+    void clearRefs() override;
 
 private:
     std::size_t checkedIndex(std::int64_t index) const;

@@ -361,6 +361,11 @@ void List::visitRefs(RefVisitor& v) const {
         if (item.isObject()) v.visit(item.ref());
 }
 
+void List::clearRefs() {
+    const auto gone = std::exchange(items_, {});
+    ++version_;
+}
+
 // ---- Dictionary -------------------------------------------------------------------
 
 const HostType& Dictionary::definition() {
@@ -484,6 +489,10 @@ void Dictionary::visitRefs(RefVisitor& v) const {
         if (s.key.isObject()) v.visit(s.key.ref());
         if (s.value.isObject()) v.visit(s.value.ref());
     }
+}
+
+void Dictionary::clearRefs() {
+    const VarMap gone = std::exchange(map_, VarMap{});
 }
 
 // ---- KeyValue ---------------------------------------------------------------------

@@ -49,6 +49,7 @@ public:
 
     std::unique_ptr<Enumerator> enumerate() const override;
     void visitRefs(RefVisitor& v) const override;
+    void clearRefs() override;
 
 private:
     std::size_t checkedIndex(std::int64_t index, std::size_t limit) const;
@@ -101,6 +102,7 @@ public:
     // table) values.
     std::unique_ptr<Enumerator> enumerate() const override;
     void visitRefs(RefVisitor& v) const override;
+    void clearRefs() override;
 
 private:
     void checkKey(const Var& key) const;

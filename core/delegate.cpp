@@ -50,6 +50,10 @@ void Delegate::visitRefs(RefVisitor& v) const {
     }
 }
 
+void Delegate::clearRefs() {
+    const auto gone = std::exchange(entries_, {});
+}
+
 namespace {
 
 class InvokeThunk final : public Invoker {

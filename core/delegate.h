@@ -46,6 +46,7 @@ public:
     bool equals(const Object& other) const override;
     std::size_t hashCode() const override;
     void visitRefs(RefVisitor& v) const override;
+    void clearRefs() override;
 
 private:
     const HostType* type_;

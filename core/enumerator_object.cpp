@@ -47,6 +47,11 @@ void EnumeratorObject::visitRefs(RefVisitor& v) const {
     if (current_.isObject()) v.visit(current_.ref());
 }
 
+void EnumeratorObject::clearRefs() {
+    const Var collection = std::exchange(collection_, Var());
+    const Var current = std::exchange(current_, Var());
+}
+
 namespace {
 
 // The members of the interface, which the class implements.

@@ -30,6 +30,7 @@ public:
     void reset();
 
     void visitRefs(RefVisitor& v) const override;
+    void clearRefs() override;
 
 private:
     enum class State { Before, On, After };

@@ -55,6 +55,10 @@ public:
 
     // Container types report every reference they hold.
     virtual void visitRefs(RefVisitor&) const {}
+    // Drops every reference the object holds. The collector calls it on
+    // garbage only, so types whose references can change after they are
+    // made (those that can close a cycle) implement it.
+    virtual void clearRefs() {}
 
     void retain() const noexcept { refs_.fetch_add(1, std::memory_order_relaxed); }
     // A drop that leaves owners, on a tracking thread or of a script object,
@@ -82,7 +86,7 @@ private:
     // and drops on any thread make it a candidate.
     static constexpr std::uint32_t kShared = 1u << 29;
     static constexpr std::uint32_t kCandidate = 1u << 30;   // in the candidate buffer
-    static constexpr std::uint32_t kCollecting = 1u << 31;  // garbage being freed
+    static constexpr std::uint32_t kCollecting = 1u << 31;  // garbage being let go
     static constexpr std::uint32_t kCycleFlags = kCandidate | kCollecting;
     static constexpr std::uint32_t kCountMask = kShared - 1;
     static constexpr std::uint64_t kNoEpoch = ~std::uint64_t{0};

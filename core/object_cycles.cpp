@@ -68,8 +68,8 @@ void Object::releaseFlagged() const noexcept {
 
 // The count reached zero with flags in `old`.
 void Object::releaseLast(std::uint32_t old, std::uint64_t epoch) const noexcept {
-    if (old & kCollecting) return;  // the collector frees it
-    if (!(old & kCandidate) || CycleCollector::forget(this, epoch)) delete this;
+    if ((old & kCollecting) || !(old & kCandidate) || CycleCollector::forget(this, epoch))
+        delete this;
 }
 
 void CycleCollector::add(const Object* o) noexcept {
@@ -236,17 +236,22 @@ CycleCollection CycleCollector::collect() {
         b.epoch.fetch_add(1, std::memory_order_acq_rel);
     }
 
-    // Garbage: its objects' destructors drop each other's references, which
-    // then only count down; storage goes once every destructor has run.
-    std::vector<const Object*> garbage;
+    // Garbage: held once more by the collector, every object drops what it
+    // holds while all are alive, and each dies by its last drop, the
+    // collector's own. Nothing outside reaches garbage, so this thread alone
+    // counts it down; kCollecting keeps those drops out of the buffer.
+    std::vector<Object*> garbage;
     for (const Graph::Node& n : graph.nodes())
-        if (!n.live) garbage.push_back(n.object);
-    for (const Object* o : garbage) o->refs_.fetch_or(Object::kCollecting, std::memory_order_acq_rel);
-    std::vector<void*> storage;
-    storage.reserve(garbage.size());
-    for (const Object* o : garbage) storage.push_back(const_cast<void*>(dynamic_cast<const void*>(o)));
-    for (const Object* o : garbage) o->~Object();
-    for (void* p : storage) ::operator delete(p);
+        if (!n.live) garbage.push_back(const_cast<Object*>(n.object));
+    for (Object* o : garbage) {
+        std::uint32_t word = o->refs_.load(std::memory_order_relaxed);
+        while (!o->refs_.compare_exchange_weak(
+            word, ((word + 1) | Object::kCollecting) & ~Object::kCandidate,
+            std::memory_order_acq_rel, std::memory_order_relaxed)) {
+        }
+    }
+    for (Object* o : garbage) o->clearRefs();
+    for (Object* o : garbage) o->release();
     result.freed = garbage.size();
     return result;
 }

@@ -15,6 +15,11 @@
 //
 // A candidate dropped to zero while a collection owns the buffer is left to
 // the collector, which frees it; otherwise it is freed at once, as before.
+//
+// Garbage is let go without running a destructor out of turn: the collector
+// holds every garbage object once, has each drop the references it holds
+// (clearRefs) while all are alive, then lets go of its holds, so each object
+// dies by its ordinary last drop and no destructor meets a destroyed object.
 
 #include <cstddef>
 #include <cstdint>
@@ -27,7 +32,9 @@ namespace zoka {
 struct CycleCollection {
     std::size_t candidates = 0;  // buffered objects taken by the collection
     std::size_t scanned = 0;     // objects reached from them
-    std::size_t freed = 0;       // garbage cycles' objects freed
+    // Garbage found and let go: all of it is freed but for a cycle made only
+    // of types without clearRefs, which stays (Object::clearRefs).
+    std::size_t freed = 0;
 };
 
 class CycleCollector {

@@ -115,4 +115,8 @@ void Queue::visitRefs(RefVisitor& v) const {
         if (item.isObject()) v.visit(item.ref());
 }
 
+void Queue::clearRefs() {
+    const auto gone = std::exchange(items_, {});
+}
+
 }  // namespace zoka

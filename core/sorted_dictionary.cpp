@@ -158,4 +158,8 @@ void SortedDictionary::visitRefs(RefVisitor& v) const {
     }
 }
 
+void SortedDictionary::clearRefs() {
+    const Map gone = std::exchange(map_, Map(map_.key_comp()));
+}
+
 }  // namespace zoka

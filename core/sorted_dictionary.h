@@ -38,6 +38,7 @@ public:
 
     std::unique_ptr<Enumerator> enumerate() const override;
     void visitRefs(RefVisitor& v) const override;
+    void clearRefs() override;
 
 private:
     struct Less {

@@ -97,6 +97,11 @@ void DynObject::visitRefs(RefVisitor& v) const {
         if (o.isObject()) v.visit(o.ref());
 }
 
+void DynObject::clearRefs() {
+    const auto strings = std::exchange(mStrings, {});
+    const auto objects = std::exchange(mObjects, {});
+}
+
 // ---- Binding ------------------------------------------------------------------------------
 
 namespace {

@@ -63,6 +63,7 @@ public:
     void Dump() const;
 
     void visitRefs(RefVisitor& v) const override;
+    void clearRefs() override;
 
 private:
     std::u16string DumpText() const;

@@ -1,14 +1,17 @@
 #include "host/script_host.h"
 
+#include "engine/engine.h"
+
 #include "host/bg_thead_manager.h"
 #include "host/dyn_scirpt_behaviour.h"
 #include "host/for_test_script.h"
 #include "host/my_thread.h"
+#include "script/runtime/script_lock.h"
 #include "shell/script_host_links.h"
 
 namespace zoka {
 
-void installScriptHost() {
+void installScriptHost(engine::Engine& engine) {
     ScriptHostHooks hooks;
     hooks.initBehaviours = &DynScirptBehaviour::Init;
     hooks.processNetwork = []() -> ScriptBehaviourLink* { return DynScirptBehaviour::DsbProcessNetwork(); };
@@ -20,6 +23,7 @@ void installScriptHost() {
     hooks.takeCodeCompiled = &ForTestScript::takeCodeCompiled;
     hooks.checkBackgroundFinish = &BgTheadManager::CheckFinish;
     installScriptHostHooks(hooks);
+    engine.addPhaseWork(engine::FramePhase::End, [] { collectScriptCycles(); });
 }
 
 void stopScriptThreads() {

@@ -4,7 +4,13 @@
 
 namespace zoka {
 
-void installScriptHost();
+namespace engine {
+class Engine;
+}
+
+// Also collects the reference cycles scripts left at the end of each of
+// `engine`'s frames, after all the frame's script work.
+void installScriptHost(engine::Engine& engine);
 // At quit: ends the background worker and stops and joins every script
 // thread, so none is left behind.
 void stopScriptThreads();

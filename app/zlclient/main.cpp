@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
         Main::globalData()->serverURL = base + u"/GatewayVQ2022.php";
         Main::globalData()->serverStateURL = base + u"/ServerStateVQ2022.php";
     }
-    installScriptHost();
+    installScriptHost(engine);
     ui::installDialogs();
     ui::addDialogTemplates(engine.templates());
     StartupHooks startup;

@@ -377,7 +377,7 @@ std::u16string ZLS_Content::Dump(const TokenList* tokenlist) const {
 
 void ZLS_Content::visitRefs(RefVisitor& v) const {
     for (const Slot& s : slots_)
-        if (s.record && s.record->value.isObject()) v.visit(s.record->value.ref());
+        if (s.record) visitRecord(v, *s.record);
     // What a running call borrowed is its caller's, and reported there.
     if (CallType.owned()) v.visit(Ref<Object>(CallType.ref()));
     if (CallThis.owned()) v.visit(Ref<Object>(CallThis.ref()));
@@ -385,6 +385,15 @@ void ZLS_Content::visitRefs(RefVisitor& v) const {
     // held too (a class's member content and its environment form a cycle).
     for (const Ref<ZLS_Content>& nested : stackContent_) v.visit(Ref<Object>(nested));
     if (environment_.owned()) v.visit(Ref<Object>(environment_.ref()));
+}
+
+void ZLS_Content::clearRefs() {
+    const auto slots = std::exchange(slots_, {});
+    const auto nested = std::exchange(stackContent_, {});
+    freeSlot_ = -1;
+    CallType = nullptr;
+    CallThis = nullptr;
+    environment_ = nullptr;
 }
 
 }  // namespace zoka

@@ -175,6 +175,7 @@ public:
     }
 
     void visitRefs(RefVisitor& v) const override;
+    void clearRefs() override;
 
     // A content's class and instance are set before its body runs and stay
     // while it runs, so the calls it makes may borrow them (see CallContent).

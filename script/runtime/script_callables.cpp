@@ -65,6 +65,11 @@ void DeleLambda::visitRefs(RefVisitor& v) const {
     if (expr_func) v.visit(Ref<Object>(expr_func));
 }
 
+void DeleLambda::clearRefs() {
+    const Ref<ZLS_Content> snapshot = std::move(content);
+    const ExprRef body = std::move(expr_func);
+}
+
 // ---- The delegate cache ------------------------------------------------------------
 
 Ref<Delegate> cacheFunction(const DeleFunction& func, const HostType& deletype,

@@ -56,6 +56,7 @@ public:
     std::u16string GetKey() const;
 
     void visitRefs(RefVisitor& v) const override;
+    void clearRefs() override;
 
     // The declared host type of each parameter; none for a bare name.
     std::vector<const HostType*> paramTypes;

@@ -82,18 +82,30 @@ void SType::visitRefs(RefVisitor& v) const {
     for (const auto& [_, m] : members)
         if (m.expr_defvalue) v.visit(Ref<Object>(m.expr_defvalue));
     if (staticMemberInstance)
-        for (const auto& [_, r] : *staticMemberInstance)
-            if (r->value.isObject()) v.visit(r->value.ref());
+        for (const auto& [_, r] : *staticMemberInstance) visitRecord(v, *r);
     for (const auto& [_, byType] : deles)
         for (const auto& [__, d] : byType) v.visit(Ref<Object>(d));
 }
 
+void SType::clearRefs() {
+    const Ref<ZLS_Content> content = std::move(contentMemberCalc);
+    const auto statics = std::exchange(staticMemberInstance, std::nullopt);
+    const auto cached = std::exchange(deles, {});
+    const auto calls = std::exchange(functions, {});
+    const auto defaults = std::exchange(members, {});
+}
+
 void SInstance::visitRefs(RefVisitor& v) const {
     if (type) v.visit(Ref<Object>(type));
-    for (const ValueRef& r : member.records())
-        if (r->value.isObject()) v.visit(r->value.ref());
+    for (const ValueRef& r : member.records()) visitRecord(v, *r);
     for (const auto& [_, byType] : deles)
         for (const auto& [__, d] : byType) v.visit(Ref<Object>(d));
+}
+
+void SInstance::clearRefs() {
+    const Ref<SType> of = std::move(type);
+    const MemberTable records = std::exchange(member, MemberTable());
+    const auto cached = std::exchange(deles, {});
 }
 
 void DeleFunction::visitRefs(RefVisitor& v) const {

@@ -141,6 +141,7 @@ public:
     void NewStatic(IZLS_Environment& env);
 
     void visitRefs(RefVisitor& v) const override;
+    void clearRefs() override;
 
     std::u16string filename;
     bool bInterface;
@@ -180,6 +181,7 @@ public:
     SInstance() = default;
 
     void visitRefs(RefVisitor& v) const override;
+    void clearRefs() override;
 
     Ref<SType> type;
     MemberTable member;

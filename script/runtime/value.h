@@ -123,4 +123,12 @@ private:
 
 using ValueRef = Ref<Value>;
 
+// Reports the object a record holds to a reference walk, when the record has
+// no other holder. The walk sees objects, not records, so the object of a
+// shared record (a variable two lambdas share, one a running call also has)
+// counts as held from outside: what it reaches is never taken for garbage.
+inline void visitRecord(RefVisitor& v, const Value& record) {
+    if (record.useCount() == 1 && record.value.isObject()) v.visit(record.value.ref());
+}
+
 }  // namespace zoka

@@ -127,5 +127,35 @@ TEST_F(CycleCollectionTest, CyclesStillReachableStayAndWork) {
     EXPECT_EQ(sum->value.asInt32(), 50 * 51 / 2);
 }
 
+TEST_F(CycleCollectionTest, AVariableAGarbageCycleSharesWithALiveLambdaStays) {
+    // The handler makes a cycle with its holder through the variable h, and
+    // shares the variable state with the lambda the host keeps.
+    ASSERT_TRUE(compile(
+        "class Holder { public Action a; }"
+        "class Maker { public static Func<int> Make() {"
+        "  Holder h = new Holder(); Holder other = h; ArrayList state = new ArrayList();"
+        "  h.a = () => { state.Add(h); }; h.a(); h.a(); Func<int> f = () => state.Count; return f; } }",
+        ""));
+    auto* maker = dynamic_cast<ZLS_Type_Class*>(env->GetTypeByKeywordQuiet(u"Maker"));
+    ASSERT_NE(maker, nullptr);
+    Ref<Delegate> count;
+    {
+        const ScriptLock lock;
+        const ValueRef made =
+            maker->stype().StaticCall(*env->CreateContent(), u"Make", {}, nullptr);
+        ASSERT_TRUE(made);
+        count = refCast<Delegate>(made->value.ref());
+    }
+    ASSERT_TRUE(count);
+    // The first collection finds the host's lambda among the candidates and
+    // keeps all it reaches; calling it then makes the list alone a
+    // candidate, whose cycle the second one scans without the lambda.
+    for (int i = 0; i < 2; ++i) {
+        collectScriptCycles();
+        const ScriptLock lock;
+        EXPECT_EQ(count->invoke({}).asInt32(), 2) << i;
+    }
+}
+
 }  // namespace
 }  // namespace zoka::test
