@@ -3,7 +3,7 @@
 // instance function, and `new` of a script class. Each benchmark checks its
 // result first, then times, and reports the value records made per
 // evaluation; fib is compared with the same program in Lua 5.4 when lua5.4
-// is installed.
+// is installed. All but the reads run again holding the script lock.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +13,7 @@
 
 #include "script/runtime/class_type.h"
 #include "script/runtime/record_count.h"
+#include "script/runtime/script_lock.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/tree_builders.h"
 
@@ -207,6 +208,20 @@ void BM_NewInstance(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(tree->ComputeValue(*program.content));
 }
 BENCHMARK(BM_NewInstance);
+
+// The same trees as the client runs them, holding the script lock, whose
+// holder's drops that leave owners make cycle candidates.
+template <void (*Bench)(benchmark::State&)>
+void UnderScriptLock(benchmark::State& state) {
+    const ScriptLock lock;
+    Bench(state);
+}
+BENCHMARK(UnderScriptLock<BM_Fib25>)
+    ->Name("BM_Fib25UnderScriptLock")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(UnderScriptLock<BM_MemberReadWrite>)->Name("BM_MemberReadWriteUnderScriptLock");
+BENCHMARK(UnderScriptLock<BM_MemberCall>)->Name("BM_MemberCallUnderScriptLock");
+BENCHMARK(UnderScriptLock<BM_NewInstance>)->Name("BM_NewInstanceUnderScriptLock");
 
 }  // namespace
 }  // namespace zoka

@@ -79,6 +79,16 @@ void CycleCollector::add(const Object* o) noexcept {
     b.size.store(b.objects.size(), std::memory_order_relaxed);
 }
 
+void CycleCollector::suspect(const Object& o) noexcept {
+    std::uint32_t word = o.refs_.load(std::memory_order_relaxed);
+    do {
+        if (word & Object::kCycleFlags) return;
+    } while (!o.refs_.compare_exchange_weak(word, word | Object::kCandidate | Object::kShared,
+                                            std::memory_order_acq_rel,
+                                            std::memory_order_relaxed));
+    add(&o);
+}
+
 std::uint64_t CycleCollector::epoch() noexcept {
     return buffer().epoch.load(std::memory_order_acquire);
 }

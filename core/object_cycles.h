@@ -44,6 +44,10 @@ public:
     static CycleCollection collect();
     // The objects waiting in the candidate buffer.
     static std::size_t candidates() noexcept;
+    // Makes `o` a candidate, as a drop that left it owners would: a holder
+    // that reaches it without a count of its own (a shared record) is about
+    // to lose a reference. The caller still reaches `o` through a count.
+    static void suspect(const Object& o) noexcept;
 
 private:
     friend class Object;

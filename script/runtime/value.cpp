@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "core/object_cycles.h"
 #include "core/reflection.h"
 #include "core/sanitizers.h"
 #include "script/runtime/interfaces.h"
@@ -51,6 +52,10 @@ RecordCounter::~RecordCounter() {
 }
 
 // What the inline paths leave: an empty list, a counter to count into.
+void Value::suspectValue() const noexcept {
+    if (const Object* o = value.object()) CycleCollector::suspect(*o);
+}
+
 void* Value::allocate(std::size_t size) {
     detail::RecordPool& pool = detail::recordPool;
     if (pool.counter) ++pool.counter->count_;

@@ -82,11 +82,12 @@ public:
     // Most records are dropped by their only holder. No other holder can
     // then appear (one would need a reference to copy), so that case needs
     // no atomic step; the acquire load sees every write other threads made
-    // before dropping theirs.
+    // before dropping theirs. A drop that leaves holders, on a thread that
+    // tracks cycles, makes the object held a cycle candidate (visitRecord).
     void release() const noexcept {
-        if (refs_.load(std::memory_order_acquire) == 1 ||
-            refs_.fetch_sub(1, std::memory_order_acq_rel) == 1)
-            delete this;
+        if (refs_.load(std::memory_order_acquire) == 1) return delete this;
+        if (detail::cycleTracking) suspectValue();
+        if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
     }
     // One means the caller's reference is the only one: no variable, member
     // or other holder can see a write into the record.
@@ -117,6 +118,7 @@ public:
 private:
     static void* allocate(std::size_t size);
     static void deallocate(void* p) noexcept;
+    void suspectValue() const noexcept;
 
     mutable std::atomic<std::int32_t> refs_{0};
 };

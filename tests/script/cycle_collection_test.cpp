@@ -127,7 +127,7 @@ TEST_F(CycleCollectionTest, CyclesStillReachableStayAndWork) {
     EXPECT_EQ(sum->value.asInt32(), 50 * 51 / 2);
 }
 
-TEST_F(CycleCollectionTest, AVariableAGarbageCycleSharesWithALiveLambdaStays) {
+TEST_F(CycleCollectionTest, AVariableSharedWithALiveLambdaKeepsItsCycleUntilTheLambdaGoes) {
     // The handler makes a cycle with its holder through the variable h, and
     // shares the variable state with the lambda the host keeps.
     ASSERT_TRUE(compile(
@@ -155,6 +155,12 @@ TEST_F(CycleCollectionTest, AVariableAGarbageCycleSharesWithALiveLambdaStays) {
         const ScriptLock lock;
         EXPECT_EQ(count->invoke({}).asInt32(), 2) << i;
     }
+    // Once the host lets go, the variable's last lambda is the cycle's.
+    {
+        const ScriptLock lock;
+        count = nullptr;
+    }
+    EXPECT_GT(collectScriptCycles().freed, 0u);
 }
 
 }  // namespace
