@@ -15,6 +15,7 @@
 #include "core/time_zone.h"
 #include "core/utf.h"
 #include "engine/vectors.h"
+#include "script/runtime/token_value.h"
 #include "shell/format_fields.h"
 #include "shell/host_values.h"
 #include "shell/int_wraps.h"
@@ -264,6 +265,15 @@ void bindTexts(TypeBuilder<Main>& b) {
             [](const Ref<String>& step, const Ref<String>& value, const Ref<String>& valueEx) {
                 Main::LogServer(presentText(step), presentText(value), presentText(valueEx));
             })
+        .staticMethod(u"CompileScriptTokens",
+                      [](const Ref<String>& strName, const Ref<List>& tokens, bool embDebugToken,
+                         ZLS_Environment& env) {
+                          if (!tokens) throwArgumentError(ErrorKind::ArgumentNull, {}, u"tokens");
+                          TokenList list = fromHostTokens(*tokens, u"tokens");
+                          const TokensWriteBack back{list, *tokens};
+                          Main::CompileScriptTokens(presentText(strName), list, embDebugToken, env);
+                      })
+        .params({&types::string(), &tokenListType()})
         .staticMethod(u"StartBootScript", &Main::StartBootScript)
         .staticMethod(u"UnloadUnusedAssets", [] { Main::UnloadUnusedAssets(); })
         .staticMethod(u"UnloadUnusedAssets", [](float dt) { Main::UnloadUnusedAssets(dt); })

@@ -85,9 +85,9 @@ public:
     // read that fails, or an image with no script, ends it with an error.
     engine::Routine CorLoadBootScript();
     static std::u16string ExtractImageText(std::span<const std::uint8_t> bytes);
-    // Retypes the identifiers that name a registered type (not after a
-    // type or a "."), then compiles the list as one file.
-    static void CompileScriptTokens(std::u16string_view strName, const TokenList& tokens,
+    // Retypes, in the list, the identifiers that name a registered type (not
+    // after a type or a "."), then compiles the list as one file.
+    static void CompileScriptTokens(std::u16string_view strName, TokenList& tokens,
                                     bool embDebugToken, ZLS_Environment& env);
     // LogServer("step","value","valueEx") at information level.
     static void LogServer(std::u16string_view step, std::u16string_view value,

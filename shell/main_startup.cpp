@@ -205,11 +205,10 @@ engine::Routine Main::CorLoadBootScript() {
 
 // ---- Compile and log services -------------------------------------------------------------------
 
-void Main::CompileScriptTokens(std::u16string_view strName, const TokenList& tokens,
+void Main::CompileScriptTokens(std::u16string_view strName, TokenList& tokens,
                                bool embDebugToken, ZLS_Environment& env) {
-    TokenList retyped = tokens;
-    RetagTypeNames(retyped, env.tokenParser().types());
-    env.File_CompileToken(strName, retyped, embDebugToken);
+    RetagTypeNames(tokens, env.tokenParser().types());
+    env.File_CompileToken(strName, tokens, embDebugToken);
 }
 
 void Main::LogServer(std::u16string_view step, std::u16string_view value,

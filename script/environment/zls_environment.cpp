@@ -54,11 +54,6 @@ std::size_t recentSlot(const ZLType* type, std::size_t slots) noexcept {
 
 }  // namespace
 
-const HostType& ZLS_Environment::staticType() {
-    static const HostType type(u"ZOKA", u"ZLS_Environment", TypeFlags::None, nullptr);
-    return type;
-}
-
 ZLS_Environment::ZLS_Environment(Ref<IZLS_Logger> logger, InfoLog info)
     : logger_(logger),
       tokenParser_(make<ZLS_TokenParser>()),
@@ -220,7 +215,5 @@ void ZLS_Environment::visitRefs(RefVisitor& v) const {
     v.visit(Ref<Object>(tokenParser_));
     v.visit(Ref<Object>(compiler_));
 }
-
-ZOKA_DESCRIBE_AT_START(ZLS_Environment::staticType())
 
 }  // namespace zoka

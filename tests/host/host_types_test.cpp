@@ -49,11 +49,6 @@ const std::map<HostTypeGroup, std::set<std::u16string_view>> kExpectedMissing = 
       // No two-dimensional arrays yet.
       u"DynScirptBehaviour [,]"
     }},
-    {ScriptEngine, {  // 5 keywords
-      // The token types are not host types yet.
-      u"Token", u"TokenType", u"List<Token>", u"Dictionary<string,List<Token>>",
-      u"KeyValuePair<string,List<Token>>"
-    }},
     {Engine, {  // 51 keywords
       // The engine stand-in's types, but for scene objects, scenes, time, sound sources
       // and clips, built-in resources, bundles, text assets, load operations and the
@@ -138,11 +133,11 @@ TEST(HostTypeTable, RowsResolveExceptTheExpectedMissingOnes) {
     }
     // Entries (not keywords) still missing, by group.
     const std::map<HostTypeGroup, std::size_t> counts = {
-        {Own, 29},     {OwnArrays, 1}, {ScriptEngine, 5}, {Engine, 51},
+        {Own, 29},     {OwnArrays, 1}, {Engine, 51},
         {Toolkit, 67}, {Skeletal, 21}, {Language, 6}};
     EXPECT_EQ(missing, counts);
-    EXPECT_EQ(r.registration.missing.size(), 180u);
-    EXPECT_EQ(r.registration.registered, 391u - 180u);
+    EXPECT_EQ(r.registration.missing.size(), 175u);
+    EXPECT_EQ(r.registration.registered, 391u - 175u);
 }
 
 TEST(HostTypeTable, EveryEnvironmentResolvesEveryResolvableKeywordToItsType) {

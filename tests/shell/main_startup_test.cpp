@@ -320,15 +320,14 @@ TEST(MainLogServer, QuotesEachPartAndReadsNoneAsEmpty) {
 // retyped list compiles into the environment.
 TEST(MainCompileScriptTokens, ATypeCompiledAfterTheTokensWereMadeIsRetyped) {
     auto env = make<ZLS_Environment>(make<test::CaptureLogger>());
-    const TokenList user =
+    TokenList user =
         env->ParserToken(u"class User { public static int G() { return Later.F() + Later.F(); } }");
     ASSERT_EQ(std::count_if(
                   user.begin(), user.end(),
                   [](const Token& t) { return t.type == TokenType::TYPE && t.text == u"Later"; }),
               0);
-    Main::CompileScriptTokens(
-        u"Later.cs", env->ParserToken(u"class Later { public static int F() { return 21; } }"),
-        false, *env);
+    TokenList later = env->ParserToken(u"class Later { public static int F() { return 21; } }");
+    Main::CompileScriptTokens(u"Later.cs", later, false, *env);
     Main::CompileScriptTokens(u"User.cs", user, false, *env);
     ASSERT_NE(env->GetTypeByKeywordQuiet(u"User"), nullptr);
 }
