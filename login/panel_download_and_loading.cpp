@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/load_request.h"
 #include "engine/random_source.h"
+#include "engine/vectors.h"
 #include "engine/world.h"
 #include "login/fetch.h"
 #include "login/patch_loaders.h"
@@ -26,6 +27,8 @@ namespace {
 constexpr std::int64_t kTicksPerSecond = 10'000'000;
 constexpr int kBackgroundDraws = 100;
 constexpr std::int64_t kOneYear = 365LL * 24 * 3600 * kTicksPerSecond;
+constexpr std::int32_t kBackgroundWidth = 1600;
+constexpr std::int32_t kBackgroundHeight = 720;
 
 float clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);
@@ -39,6 +42,10 @@ std::u16string withFloat(std::u16string_view head, float v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
     return std::u16string(head) + utf8ToUtf16(buf);
+}
+
+engine::Float3 float3(const engine::Vector3* v) {
+    return v ? engine::Float3{v->x, v->y, v->z} : engine::Float3{};
 }
 
 }  // namespace
@@ -75,6 +82,20 @@ void PanelDownloadAndLoading::remapRefs(const engine::CloneMap& map) {
     charLove = map.map(charLove);
     charCharacter = map.map(charCharacter);
     charIntro = map.map(charIntro);
+    charHeldWeapon = map.map(charHeldWeapon);
+    texBg = map.map(texBg);
+    texCharWeapon1 = map.map(texCharWeapon1);
+    texCharWeapon2 = map.map(texCharWeapon2);
+    texCharFull = map.map(texCharFull);
+    comfirm = Ref<engine::Node>(map.node(comfirm.get()));
+    texRecommend1CharHead1 = map.map(texRecommend1CharHead1);
+    texRecommend1CharHead2 = map.map(texRecommend1CharHead2);
+    texRecommend2CharHead1 = map.map(texRecommend2CharHead1);
+    texRecommend2CharHead2 = map.map(texRecommend2CharHead2);
+    recommendCharName1 = map.map(recommendCharName1);
+    recommendCharName2 = map.map(recommendCharName2);
+    recommendCharDesc1 = map.map(recommendCharDesc1);
+    recommendCharDesc2 = map.map(recommendCharDesc2);
 }
 
 void PanelDownloadAndLoading::onWake() {
@@ -84,6 +105,11 @@ void PanelDownloadAndLoading::onWake() {
 
 void PanelDownloadAndLoading::onEnable() {
     Main::globalData()->SetInt(u"IsPanelDownloadAndLoadingExist", 1);
+    if (texBg) {
+        showPicture(*texBg, "Loading", "LoadingBg2.jpg");
+        texBg->setWidth(kBackgroundWidth);
+        texBg->setHeight(kBackgroundHeight);
+    }
     if (auto* music = dynamic_cast<MusicControl*>(Main::gMusicControl.get()))
         music->PlayNormalBGM();
     startRoutine(std::string(kCorStartLoading), CorStartLoading());
@@ -315,7 +341,24 @@ const HostType& PanelDownloadAndLoading::staticType() {
                 .field(u"mTotalDownloadSize", &PanelDownloadAndLoading::mTotalDownloadSize)
                 .field(u"mDownloadedSize", &PanelDownloadAndLoading::mDownloadedSize)
                 .method(u"Reset", &PanelDownloadAndLoading::Reset)
-                .method(u"LoadMainMenu", &PanelDownloadAndLoading::LoadMainMenu);
+                .method(u"LoadMainMenu", &PanelDownloadAndLoading::LoadMainMenu)
+                .staticMethod(u"SetPartnerNameAbbreviation",
+                              [](std::u16string name) {
+                                  return PanelDownloadAndLoading::SetPartnerNameAbbreviation(name);
+                              })
+                .staticMethod(
+                    u"GetPartnerNameAbbreviationRight",
+                    [](std::u16string name) {
+                        return PanelDownloadAndLoading::GetPartnerNameAbbreviationRight(name);
+                    })
+                .staticMethod(u"SetLabelStyleWithTuJianType",
+                              &PanelDownloadAndLoading::SetLabelStyleWithTuJianType)
+                .method(u"ShowPartnerDrawingByName",
+                        [](PanelDownloadAndLoading& self, engine::Node* t, std::u16string strMob,
+                           engine::Vector3* pos, engine::Vector3* scale, bool flip) {
+                            return Ref<engine::Node>(self.ShowPartnerDrawingByName(
+                                t, strMob, float3(pos), float3(scale), flip));
+                        });
         });
     return type;
 }

@@ -23,6 +23,7 @@
 
 #include "engine/async_operation.h"
 #include "engine/behaviour.h"
+#include "engine/float3.h"
 #include "engine/routine.h"
 #include "engine/ui/widget.h"
 #include "engine/web_request.h"
@@ -93,6 +94,15 @@ public:
     static std::u16string GetPartnerNameAbbreviationRight(std::u16string_view name);
     static void SetLabelStyleWithTuJianType(std::int32_t tujianType, engine::ui::Label* l1,
                                             engine::ui::Label* l2);
+    // A copy of the partner drawing `strMob` (else its first 11 characters
+    // + ".P", else "charFull001.P") under `t` at `posV3`, `scaleV3`; with
+    // `flip` the first child's first child is mirrored. Its skeleton takes
+    // the dissolve shader 0.2 s later. None for an empty or unknown name.
+    engine::Node* ShowPartnerDrawingByName(engine::Node* t, std::u16string_view strMob,
+                                           const engine::Float3& posV3,
+                                           const engine::Float3& scaleV3, bool flip);
+    static constexpr std::string_view kDefaultDrawing = "charFull001.P";
+    static constexpr double kShaderDelay = 0.2;
 
     // loadingStepIn: adds `v` to the limit, cut to 0..1.
     float loadingStepIn() const noexcept { return loadingStepLimit; }
@@ -116,6 +126,20 @@ public:
     Ref<engine::ui::Label> charLove;
     Ref<engine::ui::Label> charCharacter;
     Ref<engine::ui::Label> charIntro;
+    Ref<engine::ui::Label> charHeldWeapon;
+    Ref<engine::ui::TextureWidget> texBg;
+    Ref<engine::ui::TextureWidget> texCharWeapon1;  // the head, masked
+    Ref<engine::ui::TextureWidget> texCharWeapon2;
+    Ref<engine::ui::TextureWidget> texCharFull;
+    Ref<engine::Node> comfirm;  // its position tweens replay at each change
+    Ref<engine::ui::TextureWidget> texRecommend1CharHead1;
+    Ref<engine::ui::TextureWidget> texRecommend1CharHead2;
+    Ref<engine::ui::TextureWidget> texRecommend2CharHead1;
+    Ref<engine::ui::TextureWidget> texRecommend2CharHead2;
+    Ref<engine::ui::Label> recommendCharName1;
+    Ref<engine::ui::Label> recommendCharName2;
+    Ref<engine::ui::Label> recommendCharDesc1;
+    Ref<engine::ui::Label> recommendCharDesc2;
 
     // ---- State.
     std::int32_t charid = 1;
@@ -152,6 +176,14 @@ private:
     // empty when all hold.
     static std::u16string unmetEntryCondition();
     void failureBox();
+    // Asks the image loader for the picture `path`/`fileName` on `tex`,
+    // through the shader `material` with `mask` when a material is given.
+    static void showPicture(engine::ui::TextureWidget& tex, std::string_view path,
+                            std::string_view fileName, std::string_view material = {},
+                            std::string_view mask = {});
+    // The recommended partners of the row `key` (partner_showcase.cpp).
+    void fillRecommended(std::u16string_view key);
+    engine::Routine DelayShowShader(Ref<engine::Node> go);
 
     static inline PanelDownloadAndLoading* instance_ = nullptr;
 

@@ -10,9 +10,15 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 
 #include "assets/background_downloads.h"
 #include "engine/bundle.h"
+#include "engine/effects.h"
+#include "engine/render.h"
+#include "engine/resources.h"
+#include "engine/texture.h"
+#include "engine/ui/stock_tweens.h"
 #include "login/login_requests.h"
 #include "login/login_settings.h"
 #include "login/patch_loaders.h"
@@ -388,15 +394,8 @@ namespace {
 
 class ShowcaseTest : public LoadingSequenceTest {
 protected:
-    ShowcaseTest() {
-        std::string csv = "id,name,Love,Character,CharIntro,shengXing,tujianType\n";
-        csv += "1015,Aria\u00B7Blade,love15,kind15,intro15,2,5\n";
-        for (int id : PanelDownloadAndLoading::kPartnerIds)
-            if (id != 15)
-                csv += std::to_string(1000 + id) + ",P" + std::to_string(id) + ",l,c,i,1,2\n";
-        ResourceManager::AddAssetBundle(
-            engine::Bundle::openBytes(engine::BundleWriter().addText("st_lodingchar", csv).bytes()),
-            AssetKind::Csv, true);
+    ShowcaseTest() : resources(resourceDir.path()), resourceScope(resources) {
+        partnerTable("");
         screen->charNameL = label(u"charNameL");
         screen->charNameR = label(u"charNameR");
         screen->charQianZhui = label(u"charQianZhui");
@@ -408,9 +407,60 @@ protected:
         screen->spriteCharQualityBg->node()->setActive(false);
     }
     ~ShowcaseTest() override { ResourceManager::ClearCsvAB(true); }
-    Ref<engine::ui::Label> label(std::u16string name) {
-        return Ref<engine::ui::Label>(&node(utf16ToUtf8(name))->add<engine::ui::Label>());
+    Ref<engine::ui::Label> label(std::u16string name, engine::Node* parent = nullptr) {
+        return Ref<engine::ui::Label>(&node(utf16ToUtf8(name), parent)->add<engine::ui::Label>());
     }
+    Ref<engine::ui::TextureWidget> picture(const std::string& name,
+                                           engine::Node* parent = nullptr) {
+        return Ref<engine::ui::TextureWidget>(
+            &node(name, parent)->add<engine::ui::TextureWidget>());
+    }
+    // The partner table; the waiting partner 15 recommends the rows
+    // `partnerIds15`.
+    static void partnerTable(const std::string& partnerIds15) {
+        std::string csv =
+            "id,name,Love,Character,CharIntro,shengXing,tujianType,CharFull,CharHead,desc1,desc2,"
+            "partnerIds\n";
+        csv += "1015,Aria\u00B7Blade,love15,kind15,intro15,2,5,full15.jpg,head15.jpg,d15,e15," +
+               partnerIds15 + "\n";
+        for (int id : PanelDownloadAndLoading::kPartnerIds)
+            if (id != 15) {
+                const std::string n = std::to_string(id);
+                csv += std::to_string(1000 + id) + ",P" + n + ",l,c,i,1,2,full" + n + ".jpg,head" +
+                       n + ".jpg,first" + n + ",second" + n + ",\n";
+            }
+        ResourceManager::ClearCsvAB(true);
+        ResourceManager::AddAssetBundle(
+            engine::Bundle::openBytes(engine::BundleWriter().addText("st_lodingchar", csv).bytes()),
+            AssetKind::Csv, true);
+    }
+    // A built-in picture "Image/<path>/<file>".
+    void builtInPicture(const std::string& path, const std::string& file) {
+        const fs::path at = resourceDir.path() / "Image" / path / file;
+        fs::create_directories(at.parent_path());
+        const std::vector<std::uint8_t> jpeg =
+            engine::Texture2(2, 2, engine::TextureFormat::RGB24).encodeToJpeg(90);
+        std::ofstream(at, std::ios::binary)
+            .write(reinterpret_cast<const char*>(jpeg.data()),
+                   static_cast<std::streamsize>(jpeg.size()));
+    }
+    // The name of the texture the widget shows, "" for none.
+    static std::string shown(const engine::ui::TextureWidget& w) {
+        const Ref<engine::Texture2> t = refCast<engine::Texture2>(w.mainTexture());
+        return t ? t->name() : "";
+    }
+    bool runUntilShown(const std::vector<Ref<engine::ui::TextureWidget>>& widgets) {
+        return runUntil(
+            [&] {
+                return std::all_of(widgets.begin(), widgets.end(),
+                                   [](const auto& w) { return w->mainTexture() != nullptr; });
+            },
+            2.0);
+    }
+
+    test::TempDir resourceDir;
+    engine::BuiltInResources resources;
+    engine::ScopedBuiltInResources resourceScope;
 };
 
 TEST_F(ShowcaseTest, TheFirstFillShowsTheWaitingPartnerWithACappedBadge) {
@@ -446,6 +496,224 @@ TEST_F(ShowcaseTest, EveryTenSecondsAnotherPartnerOfTheTableIsShown) {
     EXPECT_EQ(screen->charNameR->text(), name);
     EXPECT_EQ(screen->spriteCharQuality->spriteName(),
               screen->charid == 15 ? u"Quality5" : u"Quality2");
+}
+
+TEST_F(ShowcaseTest, ThePartnersPicturesAndTheBackgroundReachTheirTextureWidgets) {
+    for (const char* s : {"Unlit/Transparent Colored", "Unlit/Transparent Masked"})
+        engine::Shader::define(s);
+    builtInPicture("CharImage", "full15.jpg");
+    builtInPicture("CharHead", "head15.jpg");
+    builtInPicture("Mask", "skillMask.jpg");
+    builtInPicture("Loading", "LoadingBg2.jpg");
+    screen->texBg = picture("texBg");
+    screen->texCharFull = picture("texCharFull");
+    screen->texCharWeapon1 = picture("texCharWeapon1");
+    screen->texCharWeapon2 = picture("texCharWeapon2");
+    PatchState::bWaitLoadActor = false;
+    enable();
+    ASSERT_TRUE(runUntilShown({screen->texBg, screen->texCharFull, screen->texCharWeapon1}));
+    EXPECT_EQ(shown(*screen->texBg), "LoadingBg2");
+    EXPECT_EQ(screen->texBg->width(), 1600);
+    EXPECT_EQ(screen->texBg->height(), 720);
+    EXPECT_EQ(shown(*screen->texCharFull), "full15");
+    EXPECT_EQ(shown(*screen->texCharWeapon1), "head15");
+    EXPECT_EQ(screen->texCharFull->node()->name(), "CharImagefull15False");
+    // The head goes through the masked shader with its mask.
+    const auto* head = dynamic_cast<engine::Material*>(screen->texCharWeapon1->material().get());
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->shader()->name(), "Unlit/Transparent Masked");
+    const auto mask = refCast<engine::TextureBase>(head->texture("_Mask"));
+    ASSERT_TRUE(mask);
+    EXPECT_EQ(mask->name(), "skillMask");
+    const auto* full = dynamic_cast<engine::Material*>(screen->texCharFull->material().get());
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(full->shader()->name(), "Unlit/Transparent Colored");
+    EXPECT_FALSE(screen->texCharWeapon2->node()->activeOwn());
+    EXPECT_FALSE(screen->texCharWeapon2->mainTexture());
+}
+
+TEST_F(ShowcaseTest, AMissingPartnerRowLeavesThePicturesEmpty) {
+    screen->texCharFull = picture("texCharFull");
+    screen->charNameR = label(u"charNameR");
+    screen->charid = 99;  // no row 1099
+    screen->FillPartner(false);
+    runSeconds(0.5);
+    EXPECT_FALSE(screen->texCharFull->mainTexture());
+    EXPECT_EQ(screen->charNameR->text(), u"");
+    EXPECT_TRUE(logged("LoadImage:fileName is null"));
+}
+
+struct RecommendCase {
+    std::string partnerIds;
+    bool secondShown;
+    // Names and descriptions of the two recommended partners; "-" is the
+    // text left as it was.
+    std::u16string name1, desc1, name2, desc2;
+    // The heads shown in the two second head widgets ("" none).
+    std::string head1, head2;
+};
+
+TEST_F(ShowcaseTest, TheRecommendedPartnersFollowTheGroupsOfTheirIds) {
+    const std::vector<RecommendCase> cases = {
+        {"1003", false, u"P3", u" first3", u"-", u"-", "head3", ""},
+        {"1003:1004", true, u"P3", u" first3", u"P4", u" first4", "head3", "head4"},
+        {"1003|1004", true, u"P3", u" first3", u"P4", u" second4", "head3", "head4"},
+        {"1003|1004|1014", true, u"-", u"-", u"-", u"-", "", ""},
+        {"1003:1004|1014", true, u"-", u"-", u"-", u"-", "", ""},
+    };
+    for (int id : {3, 4}) builtInPicture("CharHead", "head" + std::to_string(id) + ".jpg");
+    PatchState::bWaitLoadActor = false;
+    for (const RecommendCase& c : cases) {
+        SCOPED_TRACE(c.partnerIds);
+        partnerTable(c.partnerIds);
+        Main::globalData()->loadCsv(u"ST_LodingChar", u"id");
+        Ref<engine::Node> box1 = node("Recommend1");
+        Ref<engine::Node> box2 = node("Recommend2");
+        Ref<engine::Node> name2Box = node("Name2Box");
+        screen->texRecommend1CharHead1 = picture("Head11", box1.get());
+        screen->texRecommend2CharHead1 = picture("Head21", box2.get());
+        screen->texRecommend1CharHead2 = picture("Head12");
+        screen->texRecommend2CharHead2 = picture("Head22");
+        screen->recommendCharName1 = label(u"Name1");
+        screen->recommendCharName2 = label(u"Name2", name2Box.get());
+        screen->recommendCharDesc1 = label(u"Desc1");
+        screen->recommendCharDesc2 = label(u"Desc2");
+        for (const auto& l : {screen->recommendCharName1, screen->recommendCharName2,
+                              screen->recommendCharDesc1, screen->recommendCharDesc2})
+            l->setText(u"-");
+        name2Box->setActive(!c.secondShown);
+        screen->FillPartner(true);
+        runSeconds(0.3);
+        EXPECT_FALSE(box1->activeOwn());
+        EXPECT_FALSE(box2->activeOwn());
+        EXPECT_EQ(name2Box->activeOwn(), c.secondShown);
+        EXPECT_EQ(screen->recommendCharName1->text(), c.name1);
+        EXPECT_EQ(screen->recommendCharDesc1->text(), c.desc1);
+        EXPECT_EQ(screen->recommendCharName2->text(), c.name2);
+        EXPECT_EQ(screen->recommendCharDesc2->text(), c.desc2);
+        EXPECT_EQ(shown(*screen->texRecommend1CharHead2), c.head1);
+        EXPECT_EQ(shown(*screen->texRecommend2CharHead2), c.head2);
+    }
+}
+
+TEST_F(ShowcaseTest, WithoutRecommendedIdsTheRecommendedPartsStayAsTheyWere) {
+    Ref<engine::Node> box1 = node("Recommend1");
+    screen->texRecommend1CharHead1 = picture("Head11", box1.get());
+    screen->recommendCharName1 = label(u"Name1");
+    screen->recommendCharName1->setText(u"kept");
+    Main::globalData()->loadCsv(u"ST_LodingChar", u"id");
+    screen->FillPartner(true);
+    EXPECT_TRUE(box1->activeOwn());
+    EXPECT_EQ(screen->recommendCharName1->text(), u"kept");
+}
+
+TEST_F(ShowcaseTest, EachChangeReplaysTheConfirmTweensFromTheirStart) {
+    Ref<engine::Node> confirm = node("comfirm");
+    auto& tween = node("Slide", confirm.get())->add<engine::ui::PositionTween>();
+    tween.duration = 100.0f;
+    tween.sample(1.0f, true);
+    tween.setEnabled(false);
+    screen->comfirm = confirm;
+    enable();
+    runSeconds(9.5);
+    EXPECT_FALSE(tween.enabled());
+    runSeconds(1);
+    EXPECT_TRUE(tween.enabled());
+    EXPECT_TRUE(tween.forward());
+    EXPECT_LT(tween.factor(), 0.1f);
+}
+
+// ---- Partner drawings.
+
+class PartnerDrawingTest : public ShowcaseTest {
+protected:
+    PartnerDrawingTest() {
+        engine::Shader::define("Skeleton/Dissolve");
+        plain = engine::Shader::define("Spine/Skeleton");
+        // Scripts call on the shown screen.
+        screenNode->setActive(true);
+        screen->stopAllRoutines();
+    }
+    // A drawing template "Actor/<name>": root > body > skin, the skin with a
+    // skeleton whose renderer has two materials.
+    void drawing(const std::string& name) {
+        const Ref<engine::Shader> shader = plain;
+        engine.templates().add("Actor/" + name, [shader](engine::Node& root) {
+            engine::World& w = *root.world();
+            engine::Node& body = w.create("body", &root);
+            engine::Node& skin = w.create("skin", &body);
+            skin.setLocalScale({2.0f, 3.0f, 4.0f});
+            skin.add<engine::skeletal::SkeletonPlayer>();
+            skin.add<engine::MeshDrawable>().setSharedMaterials(
+                {make<engine::Material>(shader), make<engine::Material>(shader)});
+        });
+    }
+    static std::vector<std::string> shaders(engine::Node& go) {
+        std::vector<std::string> out;
+        auto* skeleton =
+            go.attachment<engine::skeletal::SkeletonPlayer>(engine::Search::Descendants);
+        if (skeleton && skeleton->renderer())
+            for (const auto& m : skeleton->renderer()->sharedMaterials())
+                out.push_back(m->shader()->name());
+        return out;
+    }
+    Ref<engine::Shader> plain;
+};
+
+TEST_F(PartnerDrawingTest, ADrawingIsPlacedFlippedAndDissolvesAfterAFifthOfASecond) {
+    drawing("charFull015.P");
+    Ref<engine::Node> holder = node("holder");
+    engine::Node* go = screen->ShowPartnerDrawingByName(holder.get(), u"charFull015", {1, 2, 3},
+                                                        {0.5f, 0.5f, 1}, true);
+    ASSERT_NE(go, nullptr);
+    EXPECT_EQ(go->parent(), holder.get());
+    EXPECT_FLOAT_EQ(go->localPosition().y, 2.0f);
+    EXPECT_FLOAT_EQ(go->localScale().x, 0.5f);
+    const engine::Float3 skin = go->children()[0]->children()[0]->localScale();
+    EXPECT_FLOAT_EQ(skin.x, -2.0f);
+    EXPECT_FLOAT_EQ(skin.y, 3.0f);
+    EXPECT_FLOAT_EQ(skin.z, 1.0f);
+    runSeconds(0.1);
+    EXPECT_EQ(shaders(*go), (std::vector<std::string>{"Spine/Skeleton", "Spine/Skeleton"}));
+    runSeconds(0.15);
+    EXPECT_EQ(shaders(*go), (std::vector<std::string>{"Skeleton/Dissolve", "Skeleton/Dissolve"}));
+}
+
+TEST_F(PartnerDrawingTest, TheLookupFallsBackToThePrefixThenTheDefaultDrawing) {
+    drawing("charFull015.P");
+    Ref<engine::Node> holder = node("holder");
+    struct Case {
+        std::u16string name;
+        bool withDefault;
+        std::string found;  // "" for none
+    };
+    for (const Case& c : std::vector<Case>{{u"charFull015.P", false, "charFull015.P"},
+                                           {u"charFull015_skin2", false, "charFull015.P"},
+                                           {u"charFull099_x", false, ""},
+                                           {u"charFull099_x", true, "charFull001.P"},
+                                           {u"", true, ""}}) {
+        SCOPED_TRACE(utf16ToUtf8(c.name));
+        if (c.withDefault) drawing("charFull001.P");
+        log.clear();
+        engine::Node* go =
+            screen->ShowPartnerDrawingByName(holder.get(), c.name, {}, {1, 1, 1}, false);
+        EXPECT_EQ(go ? go->name().substr(0, c.found.size()) : "", c.found);
+        if (!c.found.empty()) {
+            ASSERT_NE(go, nullptr);
+            EXPECT_FLOAT_EQ(go->children()[0]->children()[0]->localScale().x, 2.0f);  // no flip
+        }
+        EXPECT_EQ(logged("ShowPartnerDrawing:" + utf16ToUtf8(c.name)), !c.name.empty() && !go);
+    }
+}
+
+TEST_F(PartnerDrawingTest, ScriptsReachTheShowcaseCalls) {
+    drawing("charFull015.P");
+    const HostType& type = PanelDownloadAndLoading::staticType();
+    std::vector<std::u16string> names;
+    for (const MethodInfo* m : type.methods()) names.push_back(m->name);
+    for (const char16_t* n : {u"ShowPartnerDrawingByName", u"SetPartnerNameAbbreviation",
+                              u"GetPartnerNameAbbreviationRight", u"SetLabelStyleWithTuJianType"})
+        EXPECT_NE(std::find(names.begin(), names.end(), n), names.end()) << utf16ToUtf8(n);
 }
 
 TEST(PartnerNames, TheNameIsSplitAtOneMiddleDotOnly) {
