@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/behaviour.h"
 #include "login/asset_content.h"
 #include "login/server_list.h"
 
@@ -51,6 +52,16 @@ public:
     virtual void clearBackgroundDownloads() = 0;
     virtual void addBackgroundDownload(Ref<AssetContent> entry) = 0;
     virtual void startBackgroundDownloads() = 0;
+
+    // The keys the loaders of `panel` started last; all empty for a panel
+    // whose loaders these are not.
+    struct StartedKeys {
+        std::u16string cs, csv, actors, images;
+    };
+    virtual StartedKeys startedKeys(const engine::Behaviour& panel) const {
+        (void)panel;
+        return {};
+    }
 };
 
 }  // namespace zoka::login

@@ -94,6 +94,13 @@ PanelVQLogin::PanelVQLogin(const PanelVQLogin& other)
       ruleDragPanel(other.ruleDragPanel),
       userRuleTitle(other.userRuleTitle),
       userRuleInfo(other.userRuleInfo),
+      goFirst(other.goFirst),
+      notice(other.notice),
+      gameVersion(other.gameVersion),
+      texFirst(other.texFirst),
+      ani_Start(other.ani_Start),
+      ani_ReStart(other.ani_ReStart),
+      tiaoKuan(other.tiaoKuan),
       requests_(*this, *loadersSlot()) {}
 
 void PanelVQLogin::remapRefs(const engine::CloneMap& map) {
@@ -113,6 +120,17 @@ void PanelVQLogin::remapRefs(const engine::CloneMap& map) {
     ruleDragPanel = map.map(ruleDragPanel);
     userRuleTitle = Ref<engine::Node>(map.node(userRuleTitle.get()));
     userRuleInfo = Ref<engine::Node>(map.node(userRuleInfo.get()));
+    goFirst = Ref<engine::Node>(map.node(goFirst.get()));
+    notice = map.map(notice);
+    gameVersion = map.map(gameVersion);
+    texFirst = map.map(texFirst);
+    ani_Start = Ref<engine::Node>(map.node(ani_Start.get()));
+    ani_ReStart = Ref<engine::Node>(map.node(ani_ReStart.get()));
+    tiaoKuan = Ref<engine::Node>(map.node(tiaoKuan.get()));
+}
+
+PatchLoaderLink::StartedKeys PanelVQLogin::startedLoaderKeys() const {
+    return loadersSlot()->startedKeys(*this);
 }
 
 // ---- Life ---------------------------------------------------------------------------------------
@@ -452,6 +470,24 @@ const HostType& PanelVQLogin::staticType() {
                 .field(u"gou", &PanelVQLogin::gou)
                 .field(u"ruleInfo", &PanelVQLogin::ruleInfo)
                 .field(u"ruleDragPanel", &PanelVQLogin::ruleDragPanel)
+                .field(u"goFirst", &PanelVQLogin::goFirst)
+                .field(u"notice", &PanelVQLogin::notice)
+                .field(u"gameVersion", &PanelVQLogin::gameVersion)
+                .field(u"texFirst", &PanelVQLogin::texFirst)
+                .field(u"ani_Start", &PanelVQLogin::ani_Start)
+                .field(u"ani_ReStart", &PanelVQLogin::ani_ReStart)
+                .field(u"tiaoKuan", &PanelVQLogin::tiaoKuan)
+                .field(u"goNoticeClose", &PanelVQLoginLink::goNoticeClose)
+                .field(u"goServerListClose", &PanelVQLoginLink::goServerListClose)
+                .property(u"initDone", &PanelVQLogin::initDone, &PanelVQLogin::setInitDone)
+                .property(u"strLoadingCS",
+                          [](const PanelVQLogin& p) { return p.startedLoaderKeys().cs; })
+                .property(u"strLoadingCSV",
+                          [](const PanelVQLogin& p) { return p.startedLoaderKeys().csv; })
+                .property(u"strLoadingActors",
+                          [](const PanelVQLogin& p) { return p.startedLoaderKeys().actors; })
+                .property(u"strLoadingImages",
+                          [](const PanelVQLogin& p) { return p.startedLoaderKeys().images; })
                 .staticField(u"inited", &PanelVQLogin::inited)
                 .staticField(u"bCheckPermissioned", &PanelVQLogin::bCheckPermissioned)
                 .staticField(u"xieYiGou", &PanelVQLogin::xieYiGou)

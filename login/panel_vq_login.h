@@ -90,7 +90,22 @@ public:
     Ref<engine::ui::Panel> ruleDragPanel;
     Ref<engine::Node> userRuleTitle;
     Ref<engine::Node> userRuleInfo;
+    // Template objects only scripts read.
+    Ref<engine::Node> goFirst;
+    Ref<engine::ui::Label> notice;
+    Ref<engine::ui::Label> gameVersion;
+    Ref<engine::ui::TextureWidget> texFirst;
+    Ref<engine::Node> ani_Start;
+    Ref<engine::Node> ani_ReStart;
+    Ref<engine::Node> tiaoKuan;
     std::vector<std::u16string> mRequestPermissions;
+
+    // A gateway reply was handled to the end on this panel; a second
+    // request only hides the mask.
+    bool initDone() const noexcept { return requests_.initDone; }
+    void setInitDone(bool done) noexcept { requests_.initDone = done; }
+    // The keys of this panel's patch loaders started last ("" before any).
+    PatchLoaderLink::StartedKeys startedLoaderKeys() const;
 
     // ---- Process-wide state.
     static inline bool inited = false;

@@ -205,6 +205,12 @@ PatchLoaders* PanelPatchLoaders::current() {
     return loaders_.get();
 }
 
+PatchLoaderLink::StartedKeys PanelPatchLoaders::startedKeys(const engine::Behaviour& panel) const {
+    if (!loaders_ || panel_.get() != &panel) return {};
+    return {loaders_->strLoadingCS, loaders_->strLoadingCSV, loaders_->strLoadingActors,
+            loaders_->strLoadingImages};
+}
+
 void PanelPatchLoaders::startLoadCs(Ref<AssetContent> entry) {
     if (PatchLoaders* l = current()) l->StartCorLoadCS(std::move(entry));
 }

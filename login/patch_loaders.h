@@ -122,6 +122,7 @@ public:
     void clearBackgroundDownloads() override;
     void addBackgroundDownload(Ref<AssetContent> entry) override;
     void startBackgroundDownloads() override;
+    StartedKeys startedKeys(const engine::Behaviour& panel) const override;
 
 private:
     PatchLoaders* current();

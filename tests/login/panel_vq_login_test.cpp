@@ -412,6 +412,83 @@ TEST_F(LoginPanelOpening, ScriptsReachTheScreensObjectsAndItsProcessFlags) {
     PanelVQLogin::xieYiGou = false;
 }
 
+TEST_F(LoginPanelOpening, ScriptsReachTheTemplatesOtherObjectsInACopyOfTheScreenToo) {
+    PanelVQLogin::inited = true;
+    Ref<engine::Node> root = node("Login");
+    root->setActive(false);
+    auto& panel = root->add<PanelVQLogin>();
+    const auto child = [&](const char* name) { return node(name, root.get()); };
+    panel.goFirst = child("First");
+    panel.notice = Ref<engine::ui::Label>(&child("Notice")->add<engine::ui::Label>());
+    panel.gameVersion = Ref<engine::ui::Label>(&child("GameVersion")->add<engine::ui::Label>());
+    panel.texFirst =
+        Ref<engine::ui::TextureWidget>(&child("TexFirst")->add<engine::ui::TextureWidget>());
+    panel.ani_Start = child("AniStart");
+    panel.ani_ReStart = child("AniReStart");
+    panel.tiaoKuan = child("TiaoKuan");
+    panel.goNoticeClose = child("NoticeClose");
+    panel.goServerListClose = child("ServerListClose");
+    // The copy's references point into the copy, under the same names.
+    engine::Node& copy = engine.world().instantiate(*root);
+    PanelVQLogin& copied = *copy.attachment<PanelVQLogin>();
+    const HostType& type = PanelVQLogin::staticType();
+    const std::pair<std::u16string_view, const char*> fields[] = {
+        {u"goFirst", "First"},
+        {u"notice", "Notice"},
+        {u"gameVersion", "GameVersion"},
+        {u"texFirst", "TexFirst"},
+        {u"ani_Start", "AniStart"},
+        {u"ani_ReStart", "AniReStart"},
+        {u"tiaoKuan", "TiaoKuan"},
+        {u"goNoticeClose", "NoticeClose"},
+        {u"goServerListClose", "ServerListClose"},
+    };
+    const auto nodeOf = [](const Var& v) -> const engine::Node* {
+        if (const auto* n = v.as<engine::Node>()) return n;
+        if (const auto* a = v.as<engine::Attachment>()) return a->node();
+        return nullptr;
+    };
+    for (const PanelVQLogin* p : {&panel, &copied}) {
+        const Var self{Ref<Object>(Ref<PanelVQLogin>(const_cast<PanelVQLogin*>(p)))};
+        for (const auto& [name, object] : fields) {
+            SCOPED_TRACE(utf8(std::u16string(name)));
+            const FieldInfo* f = reflect::findField(type, name);
+            ASSERT_NE(f, nullptr);
+            const engine::Node* n = nodeOf(reflect::getField(*f, self));
+            ASSERT_NE(n, nullptr);
+            EXPECT_EQ(n->name(), object);
+            EXPECT_EQ(n->parent(), p->node());
+        }
+    }
+    // Scripts clear them too.
+    const Var self{Ref<Object>(Ref<PanelVQLogin>(&copied))};
+    for (const auto& [name, object] : fields)
+        reflect::setField(*reflect::findField(type, name), self, Var());
+    EXPECT_EQ(copied.goFirst, nullptr);
+    EXPECT_EQ(copied.texFirst, nullptr);
+    EXPECT_EQ(copied.goServerListClose, nullptr);
+    EXPECT_NE(panel.goServerListClose, nullptr);
+}
+
+TEST_F(LoginPanelOpening, ScriptsReadAndWriteTheGatewayDoneFlag) {
+    PanelVQLogin::inited = true;
+    auto& panel = node("Login")->add<PanelVQLogin>();
+    const Var self{Ref<Object>(Ref<PanelVQLogin>(&panel))};
+    const auto call = [&](std::u16string_view name, std::vector<Var> args) {
+        for (const MethodInfo* m : PanelVQLogin::staticType().methods())
+            if (m->name == name && m->params.size() == args.size())
+                return reflect::invoke(*m, self, args);
+        ADD_FAILURE() << utf8(std::u16string(name));
+        return Var();
+    };
+    EXPECT_FALSE(call(u"get_initDone", {}).asBool());
+    call(u"set_initDone", {Var(true)});
+    EXPECT_TRUE(panel.initDone());
+    EXPECT_TRUE(call(u"get_initDone", {}).asBool());
+    panel.setInitDone(false);
+    EXPECT_FALSE(call(u"get_initDone", {}).asBool());
+}
+
 TEST_F(LoginPanelOpening, TheAgeTipShowsItsTextsAndTheViewCloses) {
     PanelVQLogin::inited = true;
     Ref<engine::Node> root = node("Login");

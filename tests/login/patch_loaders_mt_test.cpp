@@ -6,8 +6,10 @@
 
 #include <filesystem>
 
+#include "core/reflection.h"
 #include "host/for_test_script.h"
 #include "login/ab_cache.h"
+#include "login/panel_vq_login.h"
 #include "tests/login/patch_fixtures.h"
 
 namespace zoka::login {
@@ -245,6 +247,41 @@ TEST_F(PatchLoadersTest, ThePanelLoadersRunOnTheVisitsLoginPanelAndStartAfreshOn
     EXPECT_EQ(second->routineCount(), 0);
     link.setContentServerUrl(u"https://img.example/");
     EXPECT_EQ(ResourceManager::ContentURL(), "https://img.example/");
+    Main::panelVQLogin = nullptr;
+}
+
+TEST_F(PatchLoadersTest, ScriptsReadTheKeysTheirPanelsLoadersStartedLast) {
+    PanelPatchLoaders link;
+    PanelVQLogin::installPatchLoaders(&link);
+    PanelVQLogin::inited = true;
+    const auto key = [](PanelVQLogin& panel, std::u16string_view name) {
+        for (const MethodInfo* m : PanelVQLogin::staticType().methods())
+            if (m->name == name && m->params.empty())
+                return utf16ToUtf8(
+                    reflect::invoke(*m, Var(Ref<Object>(Ref<PanelVQLogin>(&panel))), {})
+                        .as<String>()
+                        ->view());
+        ADD_FAILURE() << utf16ToUtf8(name);
+        return std::string();
+    };
+    Ref<AssetContent> images = serveBundle("/p/i1.ab", "I1", AssetKind::Image);
+    Ref<AssetContent> tables = serveBundle("/p/t1.ab", "T1", AssetKind::Csv);
+    Ref<PanelVQLogin> first(&engine_.world().create("Login1").add<PanelVQLogin>());
+    ASSERT_EQ(Main::panelVQLogin.get(), first.get());
+    EXPECT_EQ(key(*first, u"get_strLoadingImages"), "");
+    link.startLoadImages({images});
+    link.startLoadCsv(tables);
+    EXPECT_EQ(key(*first, u"get_strLoadingImages"), utf16ToUtf8(PatchLoaders::Key({images})));
+    EXPECT_EQ(key(*first, u"get_strLoadingCSV"), utf16ToUtf8(PatchLoaders::Key(*tables)));
+    EXPECT_EQ(key(*first, u"get_strLoadingCS"), "");
+    EXPECT_EQ(key(*first, u"get_strLoadingActors"), "");
+    // The next visit's panel has loaders of its own.
+    Ref<PanelVQLogin> second(&engine_.world().create("Login2").add<PanelVQLogin>());
+    link.startLoadCsv(tables);
+    EXPECT_EQ(key(*second, u"get_strLoadingCSV"), utf16ToUtf8(PatchLoaders::Key(*tables)));
+    EXPECT_EQ(key(*second, u"get_strLoadingImages"), "");
+    EXPECT_EQ(key(*first, u"get_strLoadingCSV"), "");
+    PanelVQLogin::installPatchLoaders(nullptr);
     Main::panelVQLogin = nullptr;
 }
 
