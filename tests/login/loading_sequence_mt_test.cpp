@@ -532,6 +532,21 @@ TEST_F(ShowcaseTest, ThePartnersPicturesAndTheBackgroundReachTheirTextureWidgets
     EXPECT_FALSE(screen->texCharWeapon2->mainTexture());
 }
 
+TEST_F(ShowcaseTest, OnlyTheFirstFillSizesTheQualityBadgeToItsPicture) {
+    Ref<engine::ui::Atlas> atlas = make<engine::ui::Atlas>();
+    atlas->add(u"Quality3", {40, 24});
+    atlas->add(u"Quality5", {60, 36});
+    screen->spriteCharQuality->setAtlas(atlas);
+    PatchState::bWaitLoadActor = false;
+    Main::globalData()->loadCsv(u"ST_LodingChar", u"id");
+    screen->FillPartner(true);
+    EXPECT_EQ(screen->spriteCharQuality->width(), 40);
+    EXPECT_EQ(screen->spriteCharQuality->height(), 24);
+    screen->FillPartner(false);
+    EXPECT_EQ(screen->spriteCharQuality->spriteName(), u"Quality5");
+    EXPECT_EQ(screen->spriteCharQuality->width(), 40);
+}
+
 TEST_F(ShowcaseTest, AMissingPartnerRowLeavesThePicturesEmpty) {
     screen->texCharFull = picture("texCharFull");
     screen->charNameR = label(u"charNameR");
