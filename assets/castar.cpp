@@ -134,14 +134,11 @@ const HostType& CAStar::staticType() {
     static const HostType type = describe<CAStar>(u"", u"CAStar", [](TypeBuilder<CAStar>& b) {
         b.ctor([](const String& map, std::int32_t maxX, std::int32_t maxY) {
              return make<CAStar>(map, maxX, maxY);
-         })
-            .arg(u"strMap")
-            .arg(u"maxX")
-            .arg(u"maxY");
+         }).args(u"strMap", u"maxX", u"maxY");
         b.property(u"ways", [](const CAStar& a) {
              return a.ways;
          }).returns(List::typeOf(engine::Vec2Int::staticType()));
-        b.method(u"GetWay", &CAStar::getWay).arg(u"startPos").arg(u"endPos");
+        b.method(u"GetWay", &CAStar::getWay).args(u"startPos", u"endPos");
         b.method(u"ToString", [](const CAStar& a) { return a.toString(); });
     });
     return type;

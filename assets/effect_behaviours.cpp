@@ -120,9 +120,7 @@ const HostType& TextureDissolutionEffect::staticType() {
                             return Ref<Node>(t.SetTextureName(utf16ToUtf8(path),
                                                               utf16ToUtf8(fileName), isDissolve));
                         })
-                .arg(u"path")
-                .arg(u"fileName")
-                .arg(u"isDissolve");
+                .args(u"path", u"fileName", u"isDissolve");
         });
     return type;
 }

@@ -264,9 +264,7 @@ const HostType& TweenEulerAngle::staticType() {
                                   return Ref<TweenEulerAngle>(
                                       &TweenEulerAngle::begin(go, duration, unboxed(angles)));
                               })
-                .arg(u"go")
-                .arg(u"duration")
-                .arg(u"EulerAngle");
+                .args(u"go", u"duration", u"EulerAngle");
         });
     return type;
 }
@@ -287,9 +285,7 @@ const HostType& TweenFillAmount::staticType() {
                     [](Node& go, float duration, float target) {
                         return Ref<TweenFillAmount>(&TweenFillAmount::begin(go, duration, target));
                     })
-                .arg(u"go")
-                .arg(u"duration")
-                .arg(u"targetFillAmount");
+                .args(u"go", u"duration", u"targetFillAmount");
         });
     return type;
 }
@@ -310,9 +306,7 @@ const HostType& TweenNumber::staticType() {
                               [](Node& go, float duration, std::int32_t to) {
                                   return Ref<TweenNumber>(&TweenNumber::begin(go, duration, to));
                               })
-                .arg(u"go")
-                .arg(u"duration")
-                .arg(u"to");
+                .args(u"go", u"duration", u"to");
         });
     return type;
 }
@@ -330,10 +324,7 @@ const HostType& TweenMaterialDissolve::staticType() {
                           [](Node& go, float duration, float toValue, float delay) {
                               return Ref<T>(&T::begin(go, duration, toValue, delay));
                           })
-            .arg(u"go")
-            .arg(u"duration")
-            .arg(u"toValue")
-            .arg(u"delay");
+            .args(u"go", u"duration", u"toValue", u"delay");
     });
     return type;
 }
@@ -359,9 +350,7 @@ const HostType& TweenNumberSprite::staticType() {
                           [](Node& go, float duration, std::int32_t to) {
                               return Ref<T>(&T::begin(go, duration, to));
                           })
-            .arg(u"go")
-            .arg(u"duration")
-            .arg(u"to");
+            .args(u"go", u"duration", u"to");
     });
     return type;
 }

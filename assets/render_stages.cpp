@@ -165,15 +165,12 @@ const HostType& RenderTextureRoot::staticType() {
                 .staticField(u"showingParticle", &RenderTextureRoot::showingParticle)
                 .staticMethod(u"GetFreeIndex", &RenderTextureRoot::GetFreeIndex)
                 .staticMethod(u"NewInstance", &RenderTextureRoot::NewInstance)
-                .arg(u"p")
-                .arg(u"g")
+                .args(u"p", u"g")
                 .staticMethod(u"NewInstanceParticle", &RenderTextureRoot::NewInstanceParticle)
-                .arg(u"p")
-                .arg(u"g")
+                .args(u"p", u"g")
                 .staticMethod(u"Reset", &RenderTextureRoot::Reset)
                 .method(u"SetData", &RenderTextureRoot::SetData)
-                .arg(u"p")
-                .arg(u"index");
+                .args(u"p", u"index");
         });
     return type;
 }

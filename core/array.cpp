@@ -23,8 +23,7 @@ void bindArray(HostType& t) {
         .method(u"GetValue", [](const Array& a, std::int32_t i) { return a.at(i); })
         .arg(u"index")
         .method(u"SetValue", [](Array& a, const Var& v, std::int32_t i) { a.set(i, v); })
-        .arg(u"value")
-        .arg(u"index")
+        .args(u"value", u"index")
         .method(u"GetEnumerator", [](const Var& a) { return EnumeratorObject::of(a); })
         .returns(EnumeratorObject::enumeratorInterface());
 }

@@ -5,7 +5,7 @@
 //   const HostType& Foo::staticType() {
 //       static const HostType type = describe<Foo>(u"Game", u"Foo", [](TypeBuilder<Foo>& b) {
 //           b.ctor<std::int32_t>()
-//               .method(u"Bar", &Foo::bar).arg(u"count", Var(1))
+//               .method(u"Bar", &Foo::bar).args(u"name", u"tag").arg(u"count", Var(1))
 //               .property(u"Size", &Foo::size, &Foo::setSize)
 //               .staticMethod(u"Sum", &Foo::sum).params({&intArray}).paramArray()
 //               .field(u"x", &Foo::x);
@@ -618,6 +618,13 @@ public:
         p.name = std::move(name);
         p.optional = true;
         p.defaultValue = std::move(defaultValue);
+        return *this;
+    }
+    // Names the next parameters, one name each, none optional.
+    template <class... N>
+        requires(std::is_convertible_v<const N&, std::u16string_view> && ...)
+    TypeBuilder& args(const N&... names) {
+        (arg(std::u16string(std::u16string_view(names))), ...);
         return *this;
     }
     // Overrides the declared parameter types (for Var parameters that stand

@@ -20,8 +20,7 @@ void bindObject(TypeBuilder<Object>& b) {
                       [](const Var& a, const Var& b) {
                           return a.isObject() ? a.object() == b.object() : a.isNone() && b.isNone();
                       })
-        .arg(u"objA")
-        .arg(u"objB");
+        .args(u"objA", u"objB");
 }
 
 template <class T>

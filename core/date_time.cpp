@@ -141,14 +141,11 @@ void bindArithmetic(TypeBuilder<DateTime>& b) {
         .method(u"Subtract", &subtractSpan)
         .arg(u"value")
         .staticMethod(u"op_Addition", &addSpan)
-        .arg(u"d")
-        .arg(u"t")
+        .args(u"d", u"t")
         .staticMethod(u"op_Subtraction", &difference)
-        .arg(u"d1")
-        .arg(u"d2")
+        .args(u"d1", u"d2")
         .staticMethod(u"op_Subtraction", &subtractSpan)
-        .arg(u"d")
-        .arg(u"t");
+        .args(u"d", u"t");
 }
 
 void bindComparisons(TypeBuilder<DateTime>& b) {
@@ -161,8 +158,7 @@ void bindComparisons(TypeBuilder<DateTime>& b) {
                 [](const DateTime& a, const DateTime& c) { return a.ticks() == c.ticks(); })
         .arg(u"value")
         .staticMethod(u"Compare", &compareTicks<DateTime>)
-        .arg(u"t1")
-        .arg(u"t2");
+        .args(u"t1", u"t2");
     bindTickOperators(b, u"d1", u"d2");
 }
 
@@ -174,8 +170,7 @@ void bindText(TypeBuilder<DateTime>& b) {
         .arg(u"format")
         .method(u"ToString",
                 [](const DateTime& d, Ref<String> f, const Var&) { return formatIn(d, textOf(f)); })
-        .arg(u"format")
-        .arg(u"provider")
+        .args(u"format", u"provider")
         .params({&types::string(), provider})
         .method(u"ToShortDateString", [](const DateTime& d) { return formatIn(d, u"d"); })
         .method(u"ToLongDateString", [](const DateTime& d) { return formatIn(d, u"D"); })
@@ -186,8 +181,7 @@ void bindText(TypeBuilder<DateTime>& b) {
         .staticMethod(u"Parse", &parse)
         .arg(u"s")
         .staticMethod(u"Parse", [](Ref<String> s, const Var&) { return parse(std::move(s)); })
-        .arg(u"s")
-        .arg(u"provider")
+        .args(u"s", u"provider")
         .params({&types::string(), provider});
 }
 
@@ -200,25 +194,12 @@ void bindDateTime(TypeBuilder<DateTime>& b) {
         .ctor([](std::int32_t y, std::int32_t m, std::int32_t d) {
             return DateTime::make(dateToTicks(y, m, d));
         })
-        .arg(u"year")
-        .arg(u"month")
-        .arg(u"day")
+        .args(u"year", u"month", u"day")
         .ctor([](std::int32_t y, std::int32_t mo, std::int32_t d, std::int32_t h, std::int32_t mi,
                  std::int32_t s) { return fromParts(y, mo, d, h, mi, s, 0); })
-        .arg(u"year")
-        .arg(u"month")
-        .arg(u"day")
-        .arg(u"hour")
-        .arg(u"minute")
-        .arg(u"second")
+        .args(u"year", u"month", u"day", u"hour", u"minute", u"second")
         .ctor(&fromParts)
-        .arg(u"year")
-        .arg(u"month")
-        .arg(u"day")
-        .arg(u"hour")
-        .arg(u"minute")
-        .arg(u"second")
-        .arg(u"millisecond")
+        .args(u"year", u"month", u"day", u"hour", u"minute", u"second", u"millisecond")
         .staticField(u"MinValue", &minValue)
         .staticField(u"MaxValue", &maxValue)
         .staticProperty(u"Now", &DateTime::now)
@@ -230,8 +211,7 @@ void bindDateTime(TypeBuilder<DateTime>& b) {
                                                   DateKind::Local);
                         })
         .staticMethod(u"DaysInMonth", &daysInMonth)
-        .arg(u"year")
-        .arg(u"month")
+        .args(u"year", u"month")
         .staticMethod(u"IsLeapYear",
                       [](std::int32_t year) {
                           if (year < 1 || year > 9999)

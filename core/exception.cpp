@@ -150,8 +150,7 @@ void bindPlainConstructors(TypeBuilder<Exception>& b) {
             const HostType& type = *m.declaringType;
             return make<Exception>(type, givenMessage(type, std::move(message)), std::move(inner));
         })
-        .arg(u"message")
-        .arg(u"innerException");
+        .args(u"message", u"innerException");
 }
 
 void bindArgumentConstructors(TypeBuilder<Exception>& b) {
@@ -164,20 +163,16 @@ void bindArgumentConstructors(TypeBuilder<Exception>& b) {
             return argumentError(m, givenMessage(*m.declaringType, message), Message(), Var(),
                                  std::move(inner));
         })
-        .arg(u"message")
-        .arg(u"innerException")
+        .args(u"message", u"innerException")
         .ctor([](const MethodInfo& m, Message message, Message paramName, Inner inner) {
             return argumentError(m, givenMessage(*m.declaringType, message), paramName, Var(),
                                  std::move(inner));
         })
-        .arg(u"message")
-        .arg(u"paramName")
-        .arg(u"innerException")
+        .args(u"message", u"paramName", u"innerException")
         .ctor([](const MethodInfo& m, Message message, Message paramName) {
             return argumentError(m, givenMessage(*m.declaringType, message), paramName);
         })
-        .arg(u"message")
-        .arg(u"paramName");
+        .args(u"message", u"paramName");
 }
 
 void bindArgumentNullConstructors(TypeBuilder<Exception>& b) {
@@ -190,13 +185,11 @@ void bindArgumentNullConstructors(TypeBuilder<Exception>& b) {
             return argumentError(m, givenMessage(*m.declaringType, message), Message(), Var(),
                                  std::move(inner));
         })
-        .arg(u"message")
-        .arg(u"innerException")
+        .args(u"message", u"innerException")
         .ctor([](const MethodInfo& m, Message paramName, Message message) {
             return argumentError(m, givenMessage(*m.declaringType, message), paramName);
         })
-        .arg(u"paramName")
-        .arg(u"message");
+        .args(u"paramName", u"message");
 }
 
 void bindOutOfRangeConstructors(TypeBuilder<Exception>& b) {
@@ -208,21 +201,17 @@ void bindOutOfRangeConstructors(TypeBuilder<Exception>& b) {
         .ctor([](const MethodInfo& m, Message paramName, Message message) {
             return argumentError(m, givenMessage(*m.declaringType, message), paramName);
         })
-        .arg(u"paramName")
-        .arg(u"message")
+        .args(u"paramName", u"message")
         .ctor([](const MethodInfo& m, Message message, Inner inner) {
             return argumentError(m, givenMessage(*m.declaringType, message), Message(), Var(),
                                  std::move(inner));
         })
-        .arg(u"message")
-        .arg(u"innerException")
+        .args(u"message", u"innerException")
         .ctor([](const MethodInfo& m, Message paramName, const Var& actualValue, Message message) {
             return argumentError(m, givenMessage(*m.declaringType, message), paramName,
                                  actualValue);
         })
-        .arg(u"paramName")
-        .arg(u"actualValue")
-        .arg(u"message");
+        .args(u"paramName", u"actualValue", u"message");
 }
 
 void bindKind(HostType& t) {

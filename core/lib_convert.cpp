@@ -395,12 +395,10 @@ void bindBases(TypeBuilder<Object>& b) {
         const HostType* t = types::scalar(k);
         const std::u16string name = u"To" + t->name();
         b.staticMethod(name, &parseInBase)
-            .arg(u"value")
-            .arg(u"fromBase")
+            .args(u"value", u"fromBase")
             .returns(*t)
             .staticMethod(u"ToString", &textInBase)
-            .arg(u"value")
-            .arg(u"toBase")
+            .args(u"value", u"toBase")
             .params({t, int32});
     }
     const HostType* bytes = &HostType::arrayOf(*types::scalar(Kind::Byte));
@@ -424,8 +422,7 @@ void bindConvert(TypeBuilder<Object>& b) {
                 .params({source})
                 .returns(result);
         b.staticMethod(target.name, &convertWithProvider)
-            .arg(u"value")
-            .arg(u"provider")
+            .args(u"value", u"provider")
             .params({target.kind == Kind::None ? &types::object() : &types::string(), provider})
             .returns(result);
     }

@@ -65,15 +65,11 @@ T clampOf(T v, T lo, T hi) {
 template <class T>
 void bindMinMax(TypeBuilder<Object>& b) {
     b.staticMethod(u"Max", &maxOf<T>)
-        .arg(u"val1")
-        .arg(u"val2")
+        .args(u"val1", u"val2")
         .staticMethod(u"Min", &minOf<T>)
-        .arg(u"val1")
-        .arg(u"val2")
+        .args(u"val1", u"val2")
         .staticMethod(u"Clamp", &clampOf<T>)
-        .arg(u"value")
-        .arg(u"min")
-        .arg(u"max");
+        .args(u"value", u"min", u"max");
 }
 
 template <class T>
@@ -129,20 +125,15 @@ void bindDoubleFunctions(TypeBuilder<Object>& b) {
     b.staticMethod(u"Log", [](double x) { return std::log(x); })
         .arg(u"d")
         .staticMethod(u"Log", [](double a, double base) { return std::log(a) / std::log(base); })
-        .arg(u"a")
-        .arg(u"newBase")
+        .args(u"a", u"newBase")
         .staticMethod(u"Pow", [](double x, double y) { return std::pow(x, y); })
-        .arg(u"x")
-        .arg(u"y")
+        .args(u"x", u"y")
         .staticMethod(u"Atan2", [](double y, double x) { return std::atan2(y, x); })
-        .arg(u"y")
-        .arg(u"x")
+        .args(u"y", u"x")
         .staticMethod(u"IEEERemainder", [](double x, double y) { return std::remainder(x, y); })
-        .arg(u"x")
-        .arg(u"y")
+        .args(u"x", u"y")
         .staticMethod(u"Round", &roundDigits)
-        .arg(u"value")
-        .arg(u"digits");
+        .args(u"value", u"digits");
 }
 
 void bindDecimalFunctions(TypeBuilder<Object>& b) {
@@ -157,8 +148,7 @@ void bindDecimalFunctions(TypeBuilder<Object>& b) {
         .staticMethod(u"Round", [](Decimal d) { return roundDecimalDigits(d, 0); })
         .arg(u"d")
         .staticMethod(u"Round", &roundDecimalDigits)
-        .arg(u"d")
-        .arg(u"decimals");
+        .args(u"d", u"decimals");
 }
 
 void bindMath(TypeBuilder<Object>& b) {
@@ -178,10 +168,9 @@ void bindMath(TypeBuilder<Object>& b) {
     bindSigned<Decimal>(b);
     bindDoubleFunctions(b);
     bindDecimalFunctions(b);
-    b.staticMethod(u"BigMul",
-                   [](std::int32_t a, std::int32_t c) { return static_cast<std::int64_t>(a) * c; })
-        .arg(u"a")
-        .arg(u"b");
+    b.staticMethod(u"BigMul", [](std::int32_t a, std::int32_t c) {
+         return static_cast<std::int64_t>(a) * c;
+     }).args(u"a", u"b");
 }
 
 }  // namespace

@@ -16,31 +16,23 @@ void bindSearches(TypeBuilder<String>& b) {
     b.method(u"IndexOf", &indexOfChar)
         .arg(u"value")
         .method(u"IndexOf", &indexOfCharFrom)
-        .arg(u"value")
-        .arg(u"startIndex")
+        .args(u"value", u"startIndex")
         .method(u"IndexOf", &indexOfCharRange)
-        .arg(u"value")
-        .arg(u"startIndex")
-        .arg(u"count")
+        .args(u"value", u"startIndex", u"count")
         .method(u"IndexOf", &indexOfText)
         .arg(u"value")
         .method(u"IndexOf", &indexOfTextFrom)
-        .arg(u"value")
-        .arg(u"startIndex")
+        .args(u"value", u"startIndex")
         .method(u"IndexOf", &indexOfTextRange)
-        .arg(u"value")
-        .arg(u"startIndex")
-        .arg(u"count")
+        .args(u"value", u"startIndex", u"count")
         .method(u"LastIndexOf", &lastIndexOfChar)
         .arg(u"value")
         .method(u"LastIndexOf", &lastIndexOfCharFrom)
-        .arg(u"value")
-        .arg(u"startIndex")
+        .args(u"value", u"startIndex")
         .method(u"LastIndexOf", &lastIndexOfText)
         .arg(u"value")
         .method(u"LastIndexOf", &lastIndexOfTextFrom)
-        .arg(u"value")
-        .arg(u"startIndex")
+        .args(u"value", u"startIndex")
         .method(u"IndexOfAny", &indexOfAny)
         .arg(u"anyOf")
         .params({chars})
@@ -62,22 +54,17 @@ void bindEdits(TypeBuilder<String>& b) {
     b.method(u"Substring", &substring)
         .arg(u"startIndex")
         .method(u"Substring", &substringLength)
-        .arg(u"startIndex")
-        .arg(u"length")
+        .args(u"startIndex", u"length")
         .method(u"Replace", &replaceChar)
-        .arg(u"oldChar")
-        .arg(u"newChar")
+        .args(u"oldChar", u"newChar")
         .method(u"Replace", &replaceText)
-        .arg(u"oldValue")
-        .arg(u"newValue")
+        .args(u"oldValue", u"newValue")
         .method(u"Insert", &insert)
-        .arg(u"startIndex")
-        .arg(u"value")
+        .args(u"startIndex", u"value")
         .method(u"Remove", &removeFrom)
         .arg(u"startIndex")
         .method(u"Remove", &removeRange)
-        .arg(u"startIndex")
-        .arg(u"count")
+        .args(u"startIndex", u"count")
         .method(u"Trim", &trim)
         .method(u"Trim", &trimChars)
         .arg(u"trimChars")
@@ -102,13 +89,11 @@ void bindEdits(TypeBuilder<String>& b) {
         .method(u"PadLeft", [](const String& s, std::int32_t w) { return padLeft(s, w, u' '); })
         .arg(u"totalWidth")
         .method(u"PadLeft", &padLeft)
-        .arg(u"totalWidth")
-        .arg(u"paddingChar")
+        .args(u"totalWidth", u"paddingChar")
         .method(u"PadRight", [](const String& s, std::int32_t w) { return padRight(s, w, u' '); })
         .arg(u"totalWidth")
         .method(u"PadRight", &padRight)
-        .arg(u"totalWidth")
-        .arg(u"paddingChar")
+        .args(u"totalWidth", u"paddingChar")
         .method(u"ToLower", &toLower)
         .method(u"ToLowerInvariant", &toLower)
         .method(u"ToUpper", &toUpper)
@@ -120,8 +105,7 @@ void bindEdits(TypeBuilder<String>& b) {
         .paramArray()
         .returns(stringArrayType())
         .method(u"Split", &split)
-        .arg(u"separator")
-        .arg(u"count")
+        .args(u"separator", u"count")
         .params({chars, &hostTypeFor<std::int32_t>()})
         .returns(stringArrayType())
         .method(u"Split", &splitChar)
@@ -130,8 +114,7 @@ void bindEdits(TypeBuilder<String>& b) {
         .method(u"ToCharArray", &toCharArray)
         .returns(*chars)
         .method(u"ToCharArray", &toCharArrayRange)
-        .arg(u"startIndex")
-        .arg(u"length")
+        .args(u"startIndex", u"length")
         .returns(*chars);
 }
 
@@ -146,24 +129,17 @@ void bindComparisons(TypeBuilder<String>& b) {
                 [](const String& s, Text o) { return equals(Text(const_cast<String*>(&s)), o); })
         .arg(u"value")
         .staticMethod(u"Equals", &equals)
-        .arg(u"a")
-        .arg(u"b")
+        .args(u"a", u"b")
         .staticMethod(u"Compare", [](Text a, Text b) { return compare(a, b, false); })
-        .arg(u"strA")
-        .arg(u"strB")
+        .args(u"strA", u"strB")
         .staticMethod(u"Compare", &compare)
-        .arg(u"strA")
-        .arg(u"strB")
-        .arg(u"ignoreCase")
+        .args(u"strA", u"strB", u"ignoreCase")
         .staticMethod(u"CompareOrdinal", &compareOrdinal)
-        .arg(u"strA")
-        .arg(u"strB")
+        .args(u"strA", u"strB")
         .staticMethod(u"op_Equality", &equals)
-        .arg(u"a")
-        .arg(u"b")
+        .args(u"a", u"b")
         .staticMethod(u"op_Inequality", [](Text a, Text x) { return !equals(a, x); })
-        .arg(u"a")
-        .arg(u"b");
+        .args(u"a", u"b");
 }
 
 // Format, Concat and Join take params arrays; the fixed forms of one to
@@ -182,32 +158,25 @@ void bindStatics(TypeBuilder<String>& b) {
                       [](Text f, const Var& a) {
                           return format(f, {&a, 1});
                       })
-        .arg(u"format")
-        .arg(u"arg0")
+        .args(u"format", u"arg0")
         .staticMethod(u"Format",
                       [](Text f, const Var& a, const Var& c) {
                           const Var args[] = {a, c};
                           return format(f, args);
                       })
-        .arg(u"format")
-        .arg(u"arg0")
-        .arg(u"arg1")
+        .args(u"format", u"arg0", u"arg1")
         .staticMethod(u"Format",
                       [](Text f, const Var& a, const Var& c, const Var& d) {
                           const Var args[] = {a, c, d};
                           return format(f, args);
                       })
-        .arg(u"format")
-        .arg(u"arg0")
-        .arg(u"arg1")
-        .arg(u"arg2")
+        .args(u"format", u"arg0", u"arg1", u"arg2")
         .staticMethod(u"Format",
                       [](Text f, const Array* args) {
                           if (!args) throwArgumentError(ErrorKind::ArgumentNull, {}, u"args");
                           return format(f, args->items());
                       })
-        .arg(u"format")
-        .arg(u"args")
+        .args(u"format", u"args")
         .params({str, objects})
         .paramArray()
         .staticMethod(u"Concat",
@@ -220,25 +189,19 @@ void bindStatics(TypeBuilder<String>& b) {
                           const Var parts[] = {a, c};
                           return concat(parts);
                       })
-        .arg(u"arg0")
-        .arg(u"arg1")
+        .args(u"arg0", u"arg1")
         .staticMethod(u"Concat",
                       [](const Var& a, const Var& c, const Var& d) {
                           const Var parts[] = {a, c, d};
                           return concat(parts);
                       })
-        .arg(u"arg0")
-        .arg(u"arg1")
-        .arg(u"arg2")
+        .args(u"arg0", u"arg1", u"arg2")
         .staticMethod(u"Concat",
                       [](const Var& a, const Var& c, const Var& d, const Var& e) {
                           const Var parts[] = {a, c, d, e};
                           return concat(parts);
                       })
-        .arg(u"arg0")
-        .arg(u"arg1")
-        .arg(u"arg2")
-        .arg(u"arg3")
+        .args(u"arg0", u"arg1", u"arg2", u"arg3")
         .staticMethod(u"Concat",
                       [](const Array* parts) {
                           if (!parts) throwArgumentError(ErrorKind::ArgumentNull, {}, u"args");
@@ -248,20 +211,15 @@ void bindStatics(TypeBuilder<String>& b) {
         .params({objects})
         .paramArray()
         .staticMethod(u"Join", &joinArray)
-        .arg(u"separator")
-        .arg(u"value")
+        .args(u"separator", u"value")
         .params({str, &stringArrayType()})
         .paramArray()
         .staticMethod(u"Join", &joinArray)
-        .arg(u"separator")
-        .arg(u"values")
+        .args(u"separator", u"values")
         .params({str, objects})
         .paramArray()
         .staticMethod(u"Join", &joinRange)
-        .arg(u"separator")
-        .arg(u"value")
-        .arg(u"startIndex")
-        .arg(u"count")
+        .args(u"separator", u"value", u"startIndex", u"count")
         .params({str, &stringArrayType(), int32, int32})
         // Join<T>(string, IEnumerable<T>), for any enumerable. C# takes a
         // text given alone as the one element of params string[], not as an
@@ -271,8 +229,7 @@ void bindStatics(TypeBuilder<String>& b) {
                           if (auto* text = values.as<String>()) return Text(text);
                           return join(std::move(separator), values);
                       })
-        .arg(u"separator")
-        .arg(u"values")
+        .args(u"separator", u"values")
         .params({str, &EnumeratorObject::enumerableInterface()});
 }
 
@@ -296,8 +253,7 @@ void bindString(TypeBuilder<String>& b) {
         .arg(u"value")
         .params({&charArrayType()})
         .ctor(&repeated)
-        .arg(u"c")
-        .arg(u"count")
+        .args(u"c", u"count")
         .implements(EnumeratorObject::enumerableInterface())
         .property(u"Length", [](const String& s) { return static_cast<std::int32_t>(s.length()); })
         .indexer([](const String& s, std::int32_t index) {

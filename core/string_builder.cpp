@@ -158,12 +158,9 @@ void bindAppends(TypeBuilder<StringBuilder>& b) {
         .arg(u"value")
         .params({&HostType::arrayOf(*types::scalar(Kind::Char))})
         .method(u"Append", &StringBuilder::appendRepeated)
-        .arg(u"value")
-        .arg(u"repeatCount")
+        .args(u"value", u"repeatCount")
         .method(u"Append", &StringBuilder::appendRange)
-        .arg(u"value")
-        .arg(u"startIndex")
-        .arg(u"count")
+        .args(u"value", u"startIndex", u"count")
         .method(u"AppendLine", [](StringBuilder& sb) { return sb.append(kNewLine); })
         .method(u"AppendLine",
                 [](StringBuilder& sb, Ref<String> s) {
@@ -180,32 +177,25 @@ void bindAppendFormats(TypeBuilder<StringBuilder>& b) {
              [](StringBuilder& sb, Ref<String> f, const Var& a) {
                  return sb.appendFormat(std::move(f), {&a, 1});
              })
-        .arg(u"format")
-        .arg(u"arg0")
+        .args(u"format", u"arg0")
         .method(u"AppendFormat",
                 [](StringBuilder& sb, Ref<String> f, const Var& a, const Var& c) {
                     const Var args[] = {a, c};
                     return sb.appendFormat(std::move(f), args);
                 })
-        .arg(u"format")
-        .arg(u"arg0")
-        .arg(u"arg1")
+        .args(u"format", u"arg0", u"arg1")
         .method(u"AppendFormat",
                 [](StringBuilder& sb, Ref<String> f, const Var& a, const Var& c, const Var& d) {
                     const Var args[] = {a, c, d};
                     return sb.appendFormat(std::move(f), args);
                 })
-        .arg(u"format")
-        .arg(u"arg0")
-        .arg(u"arg1")
-        .arg(u"arg2")
+        .args(u"format", u"arg0", u"arg1", u"arg2")
         .method(u"AppendFormat",
                 [](StringBuilder& sb, Ref<String> f, const Array* args) {
                     if (!args) throwArgumentError(ErrorKind::ArgumentNull, {}, u"args");
                     return sb.appendFormat(std::move(f), args->items());
                 })
-        .arg(u"format")
-        .arg(u"args")
+        .args(u"format", u"args")
         .params({&types::string(), &HostType::arrayOf(types::object())})
         .paramArray();
 }
@@ -221,28 +211,22 @@ void bindStringBuilder(TypeBuilder<StringBuilder>& b) {
             sb->append(textOf(s));
             return sb;
         })
-        .arg(u"value")
-        .arg(u"capacity")
+        .args(u"value", u"capacity")
         .property(u"Length", &StringBuilder::length, &StringBuilder::setLength)
         .property(u"Capacity", &StringBuilder::capacity, &StringBuilder::setCapacity)
         .indexer(&StringBuilder::at, &StringBuilder::setAt)
         .method(u"Insert", &StringBuilder::insert)
-        .arg(u"index")
-        .arg(u"value")
+        .args(u"index", u"value")
         .method(u"Remove", &StringBuilder::remove)
-        .arg(u"startIndex")
-        .arg(u"length")
+        .args(u"startIndex", u"length")
         .method(u"Replace", &StringBuilder::replaceText)
-        .arg(u"oldValue")
-        .arg(u"newValue")
+        .args(u"oldValue", u"newValue")
         .method(u"Replace", &StringBuilder::replaceChar)
-        .arg(u"oldChar")
-        .arg(u"newChar")
+        .args(u"oldChar", u"newChar")
         .method(u"Clear", &StringBuilder::clear)
         .method(u"ToString", [](const StringBuilder& sb) { return sb.toString(); })
         .method(u"ToString", &StringBuilder::substring)
-        .arg(u"startIndex")
-        .arg(u"length");
+        .args(u"startIndex", u"length");
     bindAppends(b);
     bindAppendFormats(b);
 }

@@ -135,8 +135,7 @@ void bindFactories(TypeBuilder<TimeSpan>& b) {
                       })
         .arg(u"s")
         .staticMethod(u"Compare", &compareTicks<TimeSpan>)
-        .arg(u"t1")
-        .arg(u"t2");
+        .args(u"t1", u"t2");
 }
 
 void bindOperators(TypeBuilder<TimeSpan>& b) {
@@ -168,11 +167,9 @@ void bindOperators(TypeBuilder<TimeSpan>& b) {
                 [](const TimeSpan& t, Ref<String> f) { return t.formatted(textOf(f)); })
         .arg(u"format")
         .staticMethod(u"op_Addition", add)
-        .arg(u"t1")
-        .arg(u"t2")
+        .args(u"t1", u"t2")
         .staticMethod(u"op_Subtraction", subtract)
-        .arg(u"t1")
-        .arg(u"t2")
+        .args(u"t1", u"t2")
         .staticMethod(u"op_UnaryNegation", &negate)
         .arg(u"t");
     bindTickOperators(b, u"t1", u"t2");
@@ -184,22 +181,13 @@ void bindTimeSpan(TypeBuilder<TimeSpan>& b) {
         .arg(u"ticks")
         .ctor(
             [](std::int32_t h, std::int32_t m, std::int32_t s) { return fromParts(0, h, m, s, 0); })
-        .arg(u"hours")
-        .arg(u"minutes")
-        .arg(u"seconds")
+        .args(u"hours", u"minutes", u"seconds")
         .ctor([](std::int32_t d, std::int32_t h, std::int32_t m, std::int32_t s) {
             return fromParts(d, h, m, s, 0);
         })
-        .arg(u"days")
-        .arg(u"hours")
-        .arg(u"minutes")
-        .arg(u"seconds")
+        .args(u"days", u"hours", u"minutes", u"seconds")
         .ctor(&fromParts)
-        .arg(u"days")
-        .arg(u"hours")
-        .arg(u"minutes")
-        .arg(u"seconds")
-        .arg(u"milliseconds")
+        .args(u"days", u"hours", u"minutes", u"seconds", u"milliseconds")
         .params({types::scalar(Kind::Int32), types::scalar(Kind::Int32), types::scalar(Kind::Int32),
                  types::scalar(Kind::Int32), types::scalar(Kind::Int32)});
     bindParts(b);

@@ -58,8 +58,7 @@ const HostType& Behaviour::staticType() {
                         [](Behaviour& self, std::u16string name, Var arg) {
                             return self.startRoutineByName(utf16ToUtf8(name), arg);
                         })
-                .arg(u"name")
-                .arg(u"arg")
+                .args(u"name", u"arg")
                 .method(u"stopRoutines",
                         [](Behaviour& self, std::u16string name) {
                             self.stopRoutines(utf16ToUtf8(name));

@@ -9,23 +9,16 @@ namespace {
 void bindColor(TypeBuilder<Color>& b) {
     b.ctor<>()
         .ctor<float, float, float>()
-        .arg(u"r")
-        .arg(u"g")
-        .arg(u"b")
+        .args(u"r", u"g", u"b")
         .ctor<float, float, float, float>()
-        .arg(u"r")
-        .arg(u"g")
-        .arg(u"b")
-        .arg(u"a");
+        .args(u"r", u"g", u"b", u"a");
     b.field(u"r", &Color::r).field(u"g", &Color::g).field(u"b", &Color::b).field(u"a", &Color::a);
     b.staticProperty(u"black", [] { return make<Color>(Color::black()); })
         .staticProperty(u"white", [] { return make<Color>(Color::white()); })
         .staticMethod(u"op_Equality", [](const Color& l, const Color& r) { return l == r; })
-        .arg(u"lhs")
-        .arg(u"rhs")
+        .args(u"lhs", u"rhs")
         .staticMethod(u"op_Inequality", [](const Color& l, const Color& r) { return l != r; })
-        .arg(u"lhs")
-        .arg(u"rhs")
+        .args(u"lhs", u"rhs")
         .method(u"ToString", [](const Color& c) { return c.toString(); });
 }
 

@@ -50,7 +50,7 @@ float wrappedDegrees(double radians) {
 
 void bindQuaternion(TypeBuilder<Quaternion>& b) {
     using Q = Quaternion;
-    b.ctor<>().ctor<float, float, float, float>().arg(u"x").arg(u"y").arg(u"z").arg(u"w");
+    b.ctor<>().ctor<float, float, float, float>().args(u"x", u"y", u"z", u"w");
     b.field(u"x", &Q::x).field(u"y", &Q::y).field(u"z", &Q::z).field(u"w", &Q::w);
     b.staticProperty(u"identity", [] { return make<Q>(); })
         .property(u"eulerAngles", [](const Q& q) { return make<Vector3>(q.eulerAngles()); })
@@ -58,31 +58,24 @@ void bindQuaternion(TypeBuilder<Quaternion>& b) {
                       [](float x, float y, float z) {
                           return make<Q>(Q::euler({x, y, z}));
                       })
-        .arg(u"x")
-        .arg(u"y")
-        .arg(u"z")
+        .args(u"x", u"y", u"z")
         .staticMethod(u"Euler", [](const Vector3& e) { return make<Q>(Q::euler(e)); })
         .arg(u"euler")
         .staticMethod(
             u"AngleAxis",
             [](float angle, const Vector3& axis) { return make<Q>(Q::angleAxis(angle, axis)); })
-        .arg(u"angle")
-        .arg(u"axis")
+        .args(u"angle", u"axis")
         .staticMethod(u"Inverse", [](const Q& q) { return make<Q>(q.inverse()); })
         .arg(u"rotation")
         .staticMethod(u"op_Multiply", [](const Q& a, const Q& c) { return make<Q>(a * c); })
-        .arg(u"lhs")
-        .arg(u"rhs")
+        .args(u"lhs", u"rhs")
         .staticMethod(u"op_Multiply",
                       [](const Q& q, const Vector3& v) { return make<Vector3>(q * v); })
-        .arg(u"rotation")
-        .arg(u"point")
+        .args(u"rotation", u"point")
         .staticMethod(u"op_Equality", [](const Q& a, const Q& c) { return a == c; })
-        .arg(u"lhs")
-        .arg(u"rhs")
+        .args(u"lhs", u"rhs")
         .staticMethod(u"op_Inequality", [](const Q& a, const Q& c) { return a != c; })
-        .arg(u"lhs")
-        .arg(u"rhs")
+        .args(u"lhs", u"rhs")
         .method(u"ToString", [](const Q& q) { return q.toString(); });
 }
 

@@ -77,12 +77,10 @@ const HostType& randomType() {
             b.guard(&requireMainThread);
             b.staticMethod(u"Range", [](std::int32_t from,
                                         std::int32_t to) { return randomSource().range(from, to); })
-                .arg(u"minInclusive")
-                .arg(u"maxExclusive")
+                .args(u"minInclusive", u"maxExclusive")
                 .staticMethod(u"Range",
                               [](float from, float to) { return randomSource().range(from, to); })
-                .arg(u"minInclusive")
-                .arg(u"maxInclusive")
+                .args(u"minInclusive", u"maxInclusive")
                 .staticProperty(u"value", [] { return randomSource().value(); })
                 .staticMethod(u"InitState",
                               [](std::int32_t seed) { randomSource().initState(seed); })

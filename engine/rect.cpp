@@ -7,7 +7,7 @@ namespace zoka::engine {
 namespace {
 
 void bindRect(TypeBuilder<Rect>& b) {
-    b.ctor<>().ctor<float, float, float, float>().arg(u"x").arg(u"y").arg(u"width").arg(u"height");
+    b.ctor<>().ctor<float, float, float, float>().args(u"x", u"y", u"width", u"height");
     b.field(u"x", &Rect::x)
         .field(u"y", &Rect::y)
         .field(u"width", &Rect::width)
@@ -17,11 +17,9 @@ void bindRect(TypeBuilder<Rect>& b) {
         .property(u"xMax", &Rect::xMax)
         .property(u"yMax", &Rect::yMax)
         .staticMethod(u"op_Equality", [](const Rect& l, const Rect& r) { return l == r; })
-        .arg(u"lhs")
-        .arg(u"rhs")
+        .args(u"lhs", u"rhs")
         .staticMethod(u"op_Inequality", [](const Rect& l, const Rect& r) { return l != r; })
-        .arg(u"lhs")
-        .arg(u"rhs")
+        .args(u"lhs", u"rhs")
         .method(u"ToString", [](const Rect& r) { return r.toString(); });
 }
 

@@ -182,22 +182,19 @@ void bindMaterial(TypeBuilder<Material>& b) {
                 [](const Material& m, std::u16string n) { return m.getFloat(utf8(n)); })
         .arg(u"name")
         .method(u"SetFloat", [](Material& m, std::u16string n, float v) { m.setFloat(utf8(n), v); })
-        .arg(u"name")
-        .arg(u"value")
+        .args(u"name", u"value")
         .method(u"GetVector", [](const Material& m,
                                  std::u16string n) { return make<Vector4>(m.getVector(utf8(n))); })
         .arg(u"name")
         .method(u"SetVector",
                 [](Material& m, std::u16string n, const Vector4& v) { m.setVector(utf8(n), v); })
-        .arg(u"name")
-        .arg(u"value")
+        .args(u"name", u"value")
         .method(u"GetTexture",
                 [](const Material& m, std::u16string n) { return m.texture(utf8(n)); })
         .arg(u"name")
         .method(u"SetTexture", [](Material& m, std::u16string n,
                                   Ref<TextureBase> t) { m.setTexture(utf8(n), std::move(t)); })
-        .arg(u"name")
-        .arg(u"value");
+        .args(u"name", u"value");
 }
 
 void bindDrawable(TypeBuilder<Drawable>& b) {
@@ -241,9 +238,7 @@ const HostType& Sprite::staticType() {
             .property(u"rect", [](const Sprite& s) { return make<Rect>(s.rect()); })
             .property(u"pivot", [](const Sprite& s) { return make<Vector2>(s.pivot()); })
             .staticMethod(u"Create", &Sprite::create)
-            .arg(u"texture")
-            .arg(u"rect")
-            .arg(u"pivot");
+            .args(u"texture", u"rect", u"pivot");
     });
     return type;
 }

@@ -29,9 +29,7 @@ void bindScreen(TypeBuilder<Object>& b) {
                       [](std::u16string_view path, const Color& background, MovieControlMode mode) {
                           screen().playFullScreenMovie(std::u16string(path), background, mode);
                       })
-        .arg(u"path")
-        .arg(u"bgColor")
-        .arg(u"controlMode");
+        .args(u"path", u"bgColor", u"controlMode");
     bindRotationSwitch<ScreenOrientation::Portrait>(b, u"autorotateToPortrait");
     bindRotationSwitch<ScreenOrientation::PortraitUpsideDown>(b, u"autorotateToPortraitUpsideDown");
     bindRotationSwitch<ScreenOrientation::LandscapeLeft>(b, u"autorotateToLandscapeLeft");

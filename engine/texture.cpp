@@ -240,24 +240,17 @@ void bindTexture2(TypeBuilder<Texture2>& b) {
     b.guard(&requireMainThread)
         .base<TextureBase>()
         .ctor([](std::int32_t w, std::int32_t h) { return make<Texture2>(w, h); })
-        .arg(u"width")
-        .arg(u"height")
+        .args(u"width", u"height")
         .ctor([](std::int32_t w, std::int32_t h, TextureFormat f, bool /*mipmaps*/) {
             return make<Texture2>(w, h, f);
         })
-        .arg(u"width")
-        .arg(u"height")
-        .arg(u"format")
-        .arg(u"mipmap")
+        .args(u"width", u"height", u"format", u"mipmap")
         .property(u"format", &Texture2::format)
         .method(u"GetPixel", [](const Texture2& t, std::int32_t x,
                                 std::int32_t y) { return make<Color>(t.pixel(x, y)); })
-        .arg(u"x")
-        .arg(u"y")
+        .args(u"x", u"y")
         .method(u"SetPixel", &Texture2::setPixel)
-        .arg(u"x")
-        .arg(u"y")
-        .arg(u"color")
+        .args(u"x", u"y", u"color")
         .method(u"GetPixels", [](const Texture2& t) { return colorArray(t.pixels()); })
         .returns(HostType::arrayOf(Color::staticType()))
         .method(u"SetPixels",
@@ -275,9 +268,7 @@ void bindTexture2(TypeBuilder<Texture2>& b) {
                 })
         .arg(u"quality", Var(75))
         .method(u"ReadPixels", &Texture2::readScreen)
-        .arg(u"source")
-        .arg(u"destX")
-        .arg(u"destY");
+        .args(u"source", u"destX", u"destY");
 }
 
 }  // namespace
@@ -295,8 +286,7 @@ const HostType& RenderTarget::staticType() {
                 .ctor([](std::int32_t w, std::int32_t h, std::int32_t depth) {
                     return make<RenderTarget>(w, h, depth);
                 })
-                .arg(u"width")
-                .arg(u"height")
+                .args(u"width", u"height")
                 .arg(u"depth", Var(24))
                 .property(u"depth", &RenderTarget::depthBits);
         });

@@ -24,16 +24,14 @@ const HostType& Vec2Int::staticType() {
     static const HostType type = describe<Vec2Int>(
         u"Engine", u"Vec2Int",
         [](TypeBuilder<Vec2Int>& b) {
-            b.ctor<>().ctor<std::int32_t, std::int32_t>().arg(u"x").arg(u"y");
+            b.ctor<>().ctor<std::int32_t, std::int32_t>().args(u"x", u"y");
             b.field(u"x", &Vec2Int::x).field(u"y", &Vec2Int::y);
             b.staticMethod(u"op_Equality",
                            [](const Vec2Int& a, const Vec2Int& c) { return a == c; })
-                .arg(u"lhs")
-                .arg(u"rhs")
+                .args(u"lhs", u"rhs")
                 .staticMethod(u"op_Inequality",
                               [](const Vec2Int& a, const Vec2Int& c) { return !(a == c); })
-                .arg(u"lhs")
-                .arg(u"rhs")
+                .args(u"lhs", u"rhs")
                 .method(u"ToString", [](const Vec2Int& v) { return v.toString(); });
         },
         TypeFlags::ValueType);

@@ -38,29 +38,22 @@ void bindVectorCommon(TypeBuilder<V>& b, V one) {
         .staticProperty(u"one", [one] { return make<V>(one); })
         .property(u"magnitude", &V::magnitude)
         .staticMethod(u"op_Addition", [](const V& a, const V& c) -> Box { return make<V>(a + c); })
-        .arg(u"a")
-        .arg(u"b")
+        .args(u"a", u"b")
         .staticMethod(u"op_Subtraction",
                       [](const V& a, const V& c) -> Box { return make<V>(a - c); })
-        .arg(u"a")
-        .arg(u"b")
+        .args(u"a", u"b")
         .staticMethod(u"op_UnaryNegation", [](const V& a) -> Box { return make<V>(-a); })
         .arg(u"a")
         .staticMethod(u"op_Multiply", [](const V& a, float d) -> Box { return make<V>(a * d); })
-        .arg(u"a")
-        .arg(u"d")
+        .args(u"a", u"d")
         .staticMethod(u"op_Multiply", [](float d, const V& a) -> Box { return make<V>(d * a); })
-        .arg(u"d")
-        .arg(u"a")
+        .args(u"d", u"a")
         .staticMethod(u"op_Division", [](const V& a, float d) -> Box { return make<V>(a / d); })
-        .arg(u"a")
-        .arg(u"d")
+        .args(u"a", u"d")
         .staticMethod(u"op_Equality", [](const V& a, const V& c) { return a == c; })
-        .arg(u"lhs")
-        .arg(u"rhs")
+        .args(u"lhs", u"rhs")
         .staticMethod(u"op_Inequality", [](const V& a, const V& c) { return a != c; })
-        .arg(u"lhs")
-        .arg(u"rhs")
+        .args(u"lhs", u"rhs")
         .method(u"ToString", [](const V& v) { return v.toString(); });
 }
 
@@ -70,16 +63,12 @@ void bindVectorGeometry(TypeBuilder<V>& b) {
     b.property(u"sqrMagnitude", &V::sqrMagnitude)
         .property(u"normalized", [](const V& v) { return make<V>(v.normalized()); })
         .staticMethod(u"Dot", [](const V& a, const V& c) { return V::dot(a, c); })
-        .arg(u"lhs")
-        .arg(u"rhs")
+        .args(u"lhs", u"rhs")
         .staticMethod(u"Distance", [](const V& a, const V& c) { return V::distance(a, c); })
-        .arg(u"a")
-        .arg(u"b")
+        .args(u"a", u"b")
         .staticMethod(u"Lerp",
                       [](const V& a, const V& c, float t) { return make<V>(V::lerp(a, c, t)); })
-        .arg(u"a")
-        .arg(u"b")
-        .arg(u"t");
+        .args(u"a", u"b", u"t");
 }
 
 // An implicit conversion from V to W, as the platform's op_Implicit.
@@ -89,7 +78,7 @@ void bindConversion(TypeBuilder<V>& b) {
 }
 
 void bindVector2(TypeBuilder<Vector2>& b) {
-    b.ctor<>().ctor<float, float>().arg(u"x").arg(u"y");
+    b.ctor<>().ctor<float, float>().args(u"x", u"y");
     b.field(u"x", &Vector2::x).field(u"y", &Vector2::y);
     bindVectorCommon(b, Vector2(1, 1));
     bindVectorGeometry(b);
@@ -98,21 +87,20 @@ void bindVector2(TypeBuilder<Vector2>& b) {
 }
 
 void bindVector3(TypeBuilder<Vector3>& b) {
-    b.ctor<>().ctor<float, float>().arg(u"x").arg(u"y");
-    b.ctor<float, float, float>().arg(u"x").arg(u"y").arg(u"z");
+    b.ctor<>().ctor<float, float>().args(u"x", u"y");
+    b.ctor<float, float, float>().args(u"x", u"y", u"z");
     b.field(u"x", &Vector3::x).field(u"y", &Vector3::y).field(u"z", &Vector3::z);
     bindVectorCommon(b, Vector3(1, 1, 1));
     bindVectorGeometry(b);
-    b.staticMethod(u"Cross", [](const Vector3& a,
-                                const Vector3& c) { return make<Vector3>(Vector3::cross(a, c)); })
-        .arg(u"lhs")
-        .arg(u"rhs");
+    b.staticMethod(u"Cross", [](const Vector3& a, const Vector3& c) {
+         return make<Vector3>(Vector3::cross(a, c));
+     }).args(u"lhs", u"rhs");
     bindConversion<Vector2>(b);
     bindConversion<Vector4>(b);
 }
 
 void bindVector4(TypeBuilder<Vector4>& b) {
-    b.ctor<>().ctor<float, float, float, float>().arg(u"x").arg(u"y").arg(u"z").arg(u"w");
+    b.ctor<>().ctor<float, float, float, float>().args(u"x", u"y", u"z", u"w");
     b.field(u"x", &Vector4::x)
         .field(u"y", &Vector4::y)
         .field(u"z", &Vector4::z)

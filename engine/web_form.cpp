@@ -34,14 +34,12 @@ const HostType& WebForm::staticType() {
                         [](WebForm& f, S name, S value) {
                             f.addField(utf16ToUtf8(name), utf16ToUtf8(value));
                         })
-                .arg(u"fieldName")
-                .arg(u"value")
+                .args(u"fieldName", u"value")
                 .method(u"AddField",
                         [](WebForm& f, S name, std::int32_t value) {
                             f.addField(utf16ToUtf8(name), value);
                         })
-                .arg(u"fieldName")
-                .arg(u"i");
+                .args(u"fieldName", u"i");
         });
     return type;
 }

@@ -44,13 +44,11 @@ void bindWebRequest(TypeBuilder<WebRequest>& b) {
                       [](S url, Ref<WebForm> form) {
                           return WebRequest::post(utf16ToUtf8(url), form ? *form : WebForm());
                       })
-        .arg(u"uri")
-        .arg(u"formData")
+        .args(u"uri", u"formData")
         .staticMethod(
             u"Download",
             [](S url, S path) { return WebRequest::download(utf16ToUtf8(url), utf16ToUtf8(path)); })
-        .arg(u"uri")
-        .arg(u"path")
+        .args(u"uri", u"path")
         .staticMethod(u"EscapeURL", [](S s) { return utf8ToUtf16(urlEncode(utf16ToUtf8(s))); })
         .arg(u"s")
         .property(

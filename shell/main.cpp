@@ -368,7 +368,7 @@ template <std::size_t>
 using Value = Var;
 
 void nameValues(TypeBuilder<Main>& b, std::size_t count) {
-    b.arg(u"dsb").arg(u"funName");
+    b.args(u"dsb", u"funName");
     for (std::size_t k = 1; k <= count; ++k)
         b.arg(u"v" + formatInteger(static_cast<std::int64_t>(k)));
     b.arg(u"delay");
@@ -400,12 +400,10 @@ void bindDelayForms(TypeBuilder<Main>& b, std::index_sequence<K...>) {
 void bindObjects(TypeBuilder<Main>& b) {
     using engine::Node;
     b.staticMethod(u"DestoryDelay", [](Node* go, float fDelay) { Main::DestoryDelay(go, fDelay); })
-        .arg(u"go")
-        .arg(u"fDelay")
+        .args(u"go", u"fDelay")
         .staticMethod(u"DestoryIgnoreTimeScaleDelay",
                       [](Node* go, float fDelay) { Main::DestoryIgnoreTimeScaleDelay(go, fDelay); })
-        .arg(u"go")
-        .arg(u"fDelay")
+        .args(u"go", u"fDelay")
         .staticMethod(u"IsDestroyed", [](Node* go) { return Main::IsDestroyed(go); })
         .staticMethod(u"IsDestroyed",
                       [](ScriptBehaviourLink* dsb) { return Main::IsDestroyed(dsb); })

@@ -105,8 +105,7 @@ const HostType& ToolkitTools::staticType() {
         describe<ToolkitTools>(u"Engine.UI", u"ToolkitTools", [](TypeBuilder<ToolkitTools>& b) {
             b.guard(&requireMainThread)
                 .staticMethod(u"SetActive", &ToolkitTools::setActive)
-                .arg(u"node")
-                .arg(u"state");
+                .args(u"node", u"state");
         });
     return type;
 }

@@ -170,9 +170,7 @@ const HostType& PositionSpring::staticType() {
                                   return Ref<PositionSpring>(&PositionSpring::begin(
                                       node, {target.x, target.y, target.z}, strength));
                               })
-                .arg(u"node")
-                .arg(u"target")
-                .arg(u"strength");
+                .args(u"node", u"target", u"strength");
         });
     return type;
 }

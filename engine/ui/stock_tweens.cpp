@@ -100,14 +100,9 @@ const HostType& ScaleTween::staticType() {
     static const HostType type =
         describe<ScaleTween>(u"Engine.UI", u"ScaleTween", [](TypeBuilder<ScaleTween>& b) {
             bindEnds(b);
-            b.staticMethod(
-                 u"Begin",
-                 [](Node& node, float duration, const Vector3& scale) {
-                     return Ref<ScaleTween>(&ScaleTween::begin(node, duration, unboxed(scale)));
-                 })
-                .arg(u"node")
-                .arg(u"duration")
-                .arg(u"scale");
+            b.staticMethod(u"Begin", [](Node& node, float duration, const Vector3& scale) {
+                 return Ref<ScaleTween>(&ScaleTween::begin(node, duration, unboxed(scale)));
+             }).args(u"node", u"duration", u"scale");
         });
     return type;
 }
@@ -116,14 +111,10 @@ const HostType& PositionTween::staticType() {
     static const HostType type =
         describe<PositionTween>(u"Engine.UI", u"PositionTween", [](TypeBuilder<PositionTween>& b) {
             bindEnds(b);
-            b.staticMethod(u"Begin",
-                           [](Node& node, float duration, const Vector3& position) {
-                               return Ref<PositionTween>(
-                                   &PositionTween::begin(node, duration, unboxed(position)));
-                           })
-                .arg(u"node")
-                .arg(u"duration")
-                .arg(u"position");
+            b.staticMethod(u"Begin", [](Node& node, float duration, const Vector3& position) {
+                 return Ref<PositionTween>(
+                     &PositionTween::begin(node, duration, unboxed(position)));
+             }).args(u"node", u"duration", u"position");
         });
     return type;
 }
@@ -140,9 +131,7 @@ const HostType& AlphaTween::staticType() {
                               [](Node& node, float duration, float alpha) {
                                   return Ref<AlphaTween>(&AlphaTween::begin(node, duration, alpha));
                               })
-                .arg(u"node")
-                .arg(u"duration")
-                .arg(u"alpha");
+                .args(u"node", u"duration", u"alpha");
         });
     return type;
 }

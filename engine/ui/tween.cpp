@@ -243,8 +243,7 @@ const HostType& Tween::staticType() {
                 .method(u"playReverse", &Tween::playReverse)
                 .method(u"resetToBeginning", &Tween::resetToBeginning)
                 .method(u"sample", &Tween::sample)
-                .arg(u"factor")
-                .arg(u"isFinished")
+                .args(u"factor", u"isFinished")
                 .method(u"setStartToCurrentValue", &Tween::setStartToCurrentValue)
                 .method(u"setEndToCurrentValue", &Tween::setEndToCurrentValue);
         },

@@ -1,0 +1,10 @@
+#include "core/scalar_member_blocks.h"
+
+namespace zoka::scalars {
+
+template void bindNumber<std::uint8_t>(TypeBuilder<Object>&);
+template void bindNumber<std::uint16_t>(TypeBuilder<Object>&);
+template void bindNumber<std::uint32_t>(TypeBuilder<Object>&);
+template void bindNumber<std::uint64_t>(TypeBuilder<Object>&);
+
+}  // namespace zoka::scalars
