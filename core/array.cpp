@@ -4,6 +4,7 @@
 
 #include "core/binder.h"
 #include "core/enumerator_object.h"
+#include "core/messages.h"
 #include "core/reflection.h"
 
 namespace zoka {
@@ -83,7 +84,7 @@ void Array::set(std::int64_t index, const Var& value) {
             items_[i] = widen(value, k);
             return;
         }
-        throwError(ErrorKind::InvalidCast, u"Object cannot be stored in an array of this type.");
+        throwError(ErrorKind::InvalidCast, core::msg::kArrayStoreType);
     }
     items_[i] = value;
 }

@@ -33,6 +33,7 @@
 
 #include "core/exception.h"
 #include "core/host_type.h"
+#include "core/messages.h"
 #include "core/string.h"
 #include "core/widening.h"
 
@@ -316,7 +317,7 @@ MethodInfo methodOf(std::u16string name, bool isStatic, F fn) {
 
 // A const C++ variable is the platform's constant field: reads only.
 [[noreturn]] inline void throwConstantField() {
-    throwError(ErrorKind::FieldAccess, u"Cannot set a constant field");
+    throwError(ErrorKind::FieldAccess, core::msg::kConstantField);
 }
 
 template <class C, class M>
@@ -622,8 +623,8 @@ public:
     }
     // Names the next parameters, one name each, none optional.
     template <class... N>
-        requires(std::is_convertible_v<const N&, std::u16string_view> && ...)
-    TypeBuilder& args(const N&... names) {
+    requires(std::is_convertible_v<const N&, std::u16string_view>&&...)
+        TypeBuilder& args(const N&... names) {
         (arg(std::u16string(std::u16string_view(names))), ...);
         return *this;
     }

@@ -3,8 +3,8 @@
 #include "core/array.h"
 #include "core/binder.h"
 #include "core/enumerator_object.h"
-#include "core/lib_texts.h"
 #include "core/list_ops.h"
+#include "core/messages.h"
 #include "core/reflection.h"
 #include "core/system_delegates.h"
 
@@ -21,9 +21,6 @@ const HostType* T1() {
 }
 
 // List<T> and ArrayList word a bad insertion index differently.
-constexpr std::u16string_view kInsertOutOfRange = u"Index must be within the bounds of the List.";
-constexpr std::u16string_view kInsertOutOfRangeUntyped =
-    u"Insertion index was out of range. Must be non-negative and less than or equal to size.";
 
 // Keys or values of `d` as a new list (an ArrayList for a hash table).
 Ref<List> listOf(const Dictionary& d, const HostType& element, std::vector<Var> items) {
@@ -150,7 +147,8 @@ void bindList(TypeBuilder<List>& b) {
     bindListDelegates(b);
     b.ctor([](const MethodInfo& m, std::int32_t capacity) {
          if (capacity < 0)
-             throwArgumentError(ErrorKind::ArgumentOutOfRange, texts::kNonNegative, u"capacity");
+             throwArgumentError(ErrorKind::ArgumentOutOfRange, core::msg::kNonNegative,
+                                u"capacity");
          Ref<List> l = zoka::make<List>(*m.declaringType);
          l->reserve(static_cast<std::size_t>(capacity));
          return l;
@@ -276,7 +274,7 @@ const HostType& List::elementType() const noexcept {
 
 std::size_t List::checkedIndex(std::int64_t index, std::size_t limit) const {
     if (index < 0 || static_cast<std::uint64_t>(index) >= limit)
-        throwArgumentError(ErrorKind::ArgumentOutOfRange, texts::kIndexOutOfRange, u"index");
+        throwArgumentError(ErrorKind::ArgumentOutOfRange, core::msg::kIndexOutOfRange, u"index");
     return static_cast<std::size_t>(index);
 }
 
@@ -297,7 +295,8 @@ void List::add(Var value) {
 void List::insert(std::int64_t index, Var value) {
     if (index < 0 || static_cast<std::uint64_t>(index) > items_.size())
         throwArgumentError(ErrorKind::ArgumentOutOfRange,
-                           type_ == &arrayListType() ? kInsertOutOfRangeUntyped : kInsertOutOfRange,
+                           type_ == &arrayListType() ? core::msg::kInsertOutOfRangeUntyped
+                                                     : core::msg::kInsertOutOfRange,
                            u"index");
     items_.insert(items_.begin() + index, std::move(value));
     ++version_;

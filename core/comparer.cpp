@@ -2,7 +2,7 @@
 
 #include "core/date_time.h"
 #include "core/exception.h"
-#include "core/lib_texts.h"
+#include "core/messages.h"
 #include "core/text_compare.h"
 #include "core/time_span.h"
 
@@ -25,7 +25,7 @@ int compareFloating(double a, double b) {
     if (a.kind() != b.kind() && a.kind() != Kind::Object && isNumericKind(a.kind()))
         throwError(ErrorKind::Argument,
                    u"Object must be of type " + a.runtimeType()->name() + u".");
-    throwError(ErrorKind::Argument, u"At least one object must implement IComparable.");
+    throwError(ErrorKind::Argument, core::msg::kNoComparable);
 }
 
 int compareObjects(const Var& a, const Var& b) {
@@ -196,7 +196,7 @@ void sortRange(std::vector<Var>& items, std::size_t index, std::size_t count,
 
 void throwFailedCompare(const HostError& cause) {
     throwError(make<Exception>(Exception::typeOf(ErrorKind::InvalidOperation),
-                               String::make(std::u16string(texts::kFailedCompare)),
+                               String::make(std::u16string(core::msg::kFailedCompare)),
                                cause.exception()));
 }
 

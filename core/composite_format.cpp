@@ -1,6 +1,7 @@
 #include "core/composite_format.h"
 
 #include "core/exception.h"
+#include "core/messages.h"
 #include "core/number_errors.h"
 #include "core/number_format.h"
 #include "core/reflection.h"
@@ -8,9 +9,6 @@
 namespace zoka {
 namespace {
 
-constexpr std::u16string_view kIndexOutOfRange =
-    u"Index (zero based) must be greater than or equal to zero and less than the size of the "
-    u"argument list.";
 // Indexes and widths beyond this are malformed, as on the platform.
 constexpr int kLimit = 1000000;
 
@@ -121,7 +119,7 @@ std::u16string formatComposite(std::u16string_view format, std::span<const Var> 
         ItemReader reader(format, i + 1);
         const Item item = reader.read();
         if (static_cast<std::size_t>(item.index) >= args.size())
-            throwError(ErrorKind::Format, kIndexOutOfRange);
+            throwError(ErrorKind::Format, core::msg::kFormatIndexOutOfRange);
         appendAligned(out, formatValue(args[static_cast<std::size_t>(item.index)], item.format),
                       item.width);
         i = reader.pos() - 1;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/exception.h"
+#include "core/messages.h"
 #include "core/number_text.h"
 
 namespace zoka::dates {
@@ -17,10 +18,6 @@ constexpr std::array<const char16_t*, 7> kDayNames = {
 constexpr std::array<const char16_t*, 12> kMonthNames = {
     u"January", u"February", u"March",     u"April",   u"May",      u"June",
     u"July",    u"August",   u"September", u"October", u"November", u"December"};
-
-constexpr std::u16string_view kBadFormat = u"Input string was not in a correct format.";
-constexpr std::u16string_view kBadDate = u"String was not recognized as a valid DateTime.";
-constexpr std::u16string_view kBadSpan = u"String was not recognized as a valid TimeSpan.";
 
 const std::array<int, 13>& daysToMonth(int year) {
     return isLeapYear(year) ? kDaysToMonth366 : kDaysToMonth365;
@@ -61,7 +58,7 @@ std::u16string offsetText(std::int64_t offset, std::size_t n) {
 // of its closing quote.
 std::size_t quoted(std::u16string_view s, std::size_t i, std::u16string& out) {
     const std::size_t end = s.find(s[i], i + 1);
-    if (end == std::u16string_view::npos) throwError(ErrorKind::Format, kBadFormat);
+    if (end == std::u16string_view::npos) throwError(ErrorKind::Format, core::msg::kBadFormat);
     out += s.substr(i + 1, end - i - 1);
     return end;
 }
@@ -112,7 +109,7 @@ void appendField(std::u16string& out, const DateParts& p, char16_t c, std::size_
             return;
         case u'f':
         case u'F':
-            if (n > 7) throwError(ErrorKind::Format, kBadFormat);
+            if (n > 7) throwError(ErrorKind::Format, core::msg::kBadFormat);
             out += fraction(t, n, c == u'F');
             return;
         case u't':
@@ -143,7 +140,7 @@ std::u16string customDate(const DateParts& p, std::u16string_view f) {
         if (c == u'\'' || c == u'"') {
             i = quoted(f, i, out);
         } else if (c == u'\\') {
-            if (++i >= f.size()) throwError(ErrorKind::Format, kBadFormat);
+            if (++i >= f.size()) throwError(ErrorKind::Format, core::msg::kBadFormat);
             out += f[i];
         } else if (c == u'%') {
             // "%d" is the custom field d standing alone.
@@ -253,7 +250,7 @@ std::u16string formatDate(std::int64_t ticks, DateKind kind, std::int64_t offset
     DateParts p{ticks, kind, offset, civilOf(ticks)};
     if (format.size() == 1) {
         const char16_t* pattern = standardPattern(format[0]);
-        if (!pattern) throwError(ErrorKind::Format, kBadFormat);
+        if (!pattern) throwError(ErrorKind::Format, core::msg::kBadFormat);
         // "r" and "u" show universal time: a local moment is converted first.
         const char16_t c = format[0];
         if ((c == u'r' || c == u'R' || c == u'u') && kind == DateKind::Local) {
@@ -300,7 +297,7 @@ std::u16string customSpan(std::int64_t ticks, std::u16string_view f) {
             continue;
         }
         if (c == u'\\') {
-            if (++i >= f.size()) throwError(ErrorKind::Format, kBadFormat);
+            if (++i >= f.size()) throwError(ErrorKind::Format, core::msg::kBadFormat);
             out += f[i];
             continue;
         }
@@ -320,11 +317,11 @@ std::u16string customSpan(std::int64_t ticks, std::u16string_view f) {
                 break;
             case u'f':
             case u'F':
-                if (n > 7) throwError(ErrorKind::Format, kBadFormat);
+                if (n > 7) throwError(ErrorKind::Format, core::msg::kBadFormat);
                 out += fraction(a, n, c == u'F');
                 break;
             default:
-                throwError(ErrorKind::Format, kBadFormat);
+                throwError(ErrorKind::Format, core::msg::kBadFormat);
         }
         i += n - 1;
     }
@@ -383,7 +380,7 @@ private:
 };
 
 [[noreturn]] void badDate() {
-    throwError(ErrorKind::Format, kBadDate);
+    throwError(ErrorKind::Format, core::msg::kBadDate);
 }
 
 [[noreturn]] void spanOverflow() {
@@ -464,21 +461,21 @@ std::int64_t parseSpan(std::u16string_view text) {
     s.blanks();
     const bool negative = s.take(u'-');
     std::int64_t first = 0;
-    if (!s.number(first, 8)) throwError(ErrorKind::Format, kBadSpan);
+    if (!s.number(first, 8)) throwError(ErrorKind::Format, core::msg::kBadSpan);
     std::int64_t days = 0, h = 0, m = 0, sec = 0, frac = 0;
     if (s.take(u'.')) {
         days = first;
-        if (!s.number(h, 2)) throwError(ErrorKind::Format, kBadSpan);
+        if (!s.number(h, 2)) throwError(ErrorKind::Format, core::msg::kBadSpan);
     } else {
         h = first;
     }
     if (s.take(u':')) {
-        if (!s.number(m, 2)) throwError(ErrorKind::Format, kBadSpan);
+        if (!s.number(m, 2)) throwError(ErrorKind::Format, core::msg::kBadSpan);
         if (s.take(u':')) {
-            if (!s.number(sec, 2)) throwError(ErrorKind::Format, kBadSpan);
+            if (!s.number(sec, 2)) throwError(ErrorKind::Format, core::msg::kBadSpan);
             if (s.take(u'.')) {
                 std::size_t n = 0;
-                if (!s.number(frac, 7, &n)) throwError(ErrorKind::Format, kBadSpan);
+                if (!s.number(frac, 7, &n)) throwError(ErrorKind::Format, core::msg::kBadSpan);
                 while (n++ < 7) frac *= 10;
             }
         }
@@ -486,10 +483,10 @@ std::int64_t parseSpan(std::u16string_view text) {
         days = h;  // a number alone counts days
         h = 0;
     } else {
-        throwError(ErrorKind::Format, kBadSpan);
+        throwError(ErrorKind::Format, core::msg::kBadSpan);
     }
     s.blanks();
-    if (!s.atEnd()) throwError(ErrorKind::Format, kBadSpan);
+    if (!s.atEnd()) throwError(ErrorKind::Format, core::msg::kBadSpan);
     if (h > 23 || m > 59 || sec > 59 || days > 10675199) spanOverflow();
     // Within those limits the magnitude fits 64 unsigned bits; the span must
     // fit a tick count, which reaches one tick further below zero than above.

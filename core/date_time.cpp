@@ -5,6 +5,7 @@
 
 #include "core/binder.h"
 #include "core/culture_info.h"
+#include "core/messages.h"
 #include "core/tick_order.h"
 #include "core/time_span.h"
 #include "core/time_zone.h"
@@ -14,10 +15,6 @@ namespace {
 
 using namespace dates;
 using Moment = Ref<DateTime>;
-
-constexpr std::u16string_view kUnrepresentable =
-    u"The added or subtracted value results in an un-representable DateTime.";
-constexpr std::u16string_view kAddOutOfRange = u"Value to add was out of range.";
 
 // The offset used for the "K" and "z" parts of a moment's text.
 std::int64_t offsetOf(const DateTime& d) {
@@ -29,7 +26,7 @@ Moment addScaled(const DateTime& d, double value, double millisecondsPerUnit) {
     const double millis = value * millisecondsPerUnit + (value >= 0 ? 0.5 : -0.5);
     const double limit = static_cast<double>(kMaxTicks / kTicksPerMillisecond);
     if (std::isnan(millis) || millis <= -limit || millis >= limit)
-        throwArgumentError(ErrorKind::ArgumentOutOfRange, kAddOutOfRange, u"value");
+        throwArgumentError(ErrorKind::ArgumentOutOfRange, core::msg::kAddOutOfRange, u"value");
     return d.addTicks(static_cast<std::int64_t>(millis) * kTicksPerMillisecond);
 }
 
@@ -45,7 +42,7 @@ Moment fromParts(std::int32_t y, std::int32_t mo, std::int32_t d, std::int32_t h
 std::int32_t compareToObject(const DateTime& a, const Var& other) {
     if (other.isNone()) return 1;
     const auto* b = other.as<DateTime>();
-    if (!b) throwError(ErrorKind::Argument, u"Object must be of type DateTime.");
+    if (!b) throwError(ErrorKind::Argument, core::msg::kNotADateTime);
     return compareTicks(a, *b);
 }
 
@@ -60,7 +57,7 @@ Moment parse(Ref<String> s) {
 
 Moment subtractSpan(const DateTime& d, const TimeSpan& t) {
     if (t.ticks() == INT64_MIN)
-        throwArgumentError(ErrorKind::ArgumentOutOfRange, kUnrepresentable, u"value");
+        throwArgumentError(ErrorKind::ArgumentOutOfRange, core::msg::kUnrepresentable, u"value");
     return d.addTicks(-t.ticks());
 }
 
@@ -265,7 +262,7 @@ Ref<DateTime> DateTime::utcNow() {
 
 Ref<DateTime> DateTime::addTicks(std::int64_t ticks) const {
     if (ticks > kMaxTicks - ticks_ || ticks < -ticks_)
-        throwArgumentError(ErrorKind::ArgumentOutOfRange, kUnrepresentable, u"value");
+        throwArgumentError(ErrorKind::ArgumentOutOfRange, core::msg::kUnrepresentable, u"value");
     return make(ticks_ + ticks, kind_);
 }
 
@@ -285,7 +282,7 @@ Ref<DateTime> DateTime::addMonths(std::int32_t months) const {
         year += (index - 11) / 12;
     }
     if (year < 1 || year > 9999)
-        throwArgumentError(ErrorKind::ArgumentOutOfRange, kUnrepresentable, u"months");
+        throwArgumentError(ErrorKind::ArgumentOutOfRange, core::msg::kUnrepresentable, u"months");
     const int day = std::min(c.day, daysInMonth(year, month));
     return make(dateToTicks(year, month, day) + ticks_ % kTicksPerDay, kind_);
 }

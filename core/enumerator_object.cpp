@@ -1,6 +1,7 @@
 #include "core/enumerator_object.h"
 
 #include "core/binder.h"
+#include "core/messages.h"
 
 namespace zoka {
 
@@ -37,9 +38,8 @@ const Var& EnumeratorObject::current() const {
     if (type && type->genericDefinition())
         throwError(ErrorKind::InvalidOperation,
                    u"Enumeration has either not started or has already finished.");
-    if (state_ == State::Before)
-        throwError(ErrorKind::InvalidOperation, u"Enumeration has not started. Call MoveNext.");
-    throwError(ErrorKind::InvalidOperation, u"Enumeration already finished.");
+    if (state_ == State::Before) throwError(ErrorKind::InvalidOperation, core::msg::kNotStarted);
+    throwError(ErrorKind::InvalidOperation, core::msg::kFinished);
 }
 
 void EnumeratorObject::visitRefs(RefVisitor& v) const {

@@ -8,6 +8,7 @@
 #include "core/binder.h"
 #include "core/culture_info.h"
 #include "core/lib_math.h"
+#include "core/messages.h"
 #include "core/number_errors.h"
 #include "core/number_text.h"
 #include "core/reflection.h"
@@ -127,7 +128,7 @@ bool parseBoolean(std::u16string_view t) {
     while (!t.empty() && trimmed(t.back())) t.remove_suffix(1);
     if (text::equalsIgnoreCase(t, u"True")) return true;
     if (text::equalsIgnoreCase(t, u"False")) return false;
-    throwError(ErrorKind::Format, u"String was not recognized as a valid Boolean.");
+    throwError(ErrorKind::Format, core::msg::kBadBoolean);
 }
 
 Var parseAs(std::u16string_view t, Kind target) {
@@ -135,8 +136,7 @@ Var parseAs(std::u16string_view t, Kind target) {
         case Kind::Bool:
             return Var(parseBoolean(t));
         case Kind::Char:
-            if (t.size() != 1)
-                throwError(ErrorKind::Format, u"String must be exactly one character long.");
+            if (t.size() != 1) throwError(ErrorKind::Format, core::msg::kNotOneChar);
             return Var(t[0]);
         case Kind::SByte:
             return Var(parseNumber<std::int8_t>(t));
@@ -272,7 +272,7 @@ Var convertWithProvider(const MethodInfo& m, const Var& v, const Var&) {
 
 void checkBase(std::int32_t base) {
     if (base != 2 && base != 8 && base != 10 && base != 16)
-        throwError(ErrorKind::Argument, u"Invalid Base.");
+        throwError(ErrorKind::Argument, core::msg::kInvalidBase);
 }
 
 // The value of a digit of base 16 or below; 99 for a character that is none.
@@ -296,8 +296,7 @@ Var parseInBase(const MethodInfo& m, Ref<String> text, std::int32_t base) {
                    u"String cannot contain a minus sign if the base is not 10.");
     if (t.starts_with(u'+')) t.remove_prefix(1);
     if (base == 16 && (t.starts_with(u"0x") || t.starts_with(u"0X"))) t.remove_prefix(2);
-    if (t.empty() || hexDigit(t[0]) >= base)
-        throwError(ErrorKind::Format, u"Could not find any recognizable digits.");
+    if (t.empty() || hexDigit(t[0]) >= base) throwError(ErrorKind::Format, core::msg::kNoDigits);
     // The platform reads the digits as an unsigned 64-bit integer for Int64
     // and a 32-bit one for the others, and names that type when they do not
     // fit; then the value must fit the target's bits.
@@ -339,9 +338,6 @@ Ref<String> textInBase(const Var& v, std::int32_t base) {
 
 constexpr std::u16string_view kBase64 =
     u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-constexpr std::u16string_view kBadBase64 =
-    u"The input is not a valid Base-64 string as it contains a non-base 64 character, more than "
-    u"two padding characters, or an illegal character among the padding characters.";
 
 Ref<String> toBase64(const Array* bytes) {
     if (!bytes) throwArgumentError(ErrorKind::ArgumentNull, {}, u"inArray");
@@ -366,12 +362,12 @@ Ref<Array> fromBase64(Ref<String> text) {
         if (c != u' ' && c != u'\t' && c != u'\r' && c != u'\n') clean += c;
     std::size_t pad = 0;
     while (pad < 2 && pad < clean.size() && clean[clean.size() - 1 - pad] == u'=') ++pad;
-    if (clean.size() % 4 != 0) throwError(ErrorKind::Format, kBadBase64);
+    if (clean.size() % 4 != 0) throwError(ErrorKind::Format, core::msg::kBadBase64);
     std::vector<std::uint8_t> out;
     std::uint32_t chunk = 0;
     for (std::size_t i = 0; i < clean.size() - pad; ++i) {
         const std::size_t d = kBase64.find(clean[i]);
-        if (d == std::u16string_view::npos) throwError(ErrorKind::Format, kBadBase64);
+        if (d == std::u16string_view::npos) throwError(ErrorKind::Format, core::msg::kBadBase64);
         chunk = chunk << 6 | static_cast<std::uint32_t>(d);
         if (i % 4 == 3) {
             for (int k = 2; k >= 0; --k) out.push_back(static_cast<std::uint8_t>(chunk >> (8 * k)));

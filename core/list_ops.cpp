@@ -4,25 +4,22 @@
 
 #include "core/binder.h"
 #include "core/comparer.h"
-#include "core/lib_texts.h"
+#include "core/messages.h"
 #include "core/reflection.h"
 
 namespace zoka::lists {
 namespace {
-
-constexpr std::u16string_view kIndexRange = texts::kIndexOutOfRange;
-constexpr std::u16string_view kBadRange =
-    u"Offset and length were out of bounds for the array or count is greater than the number of "
-    u"elements from index to the end of the source collection.";
 
 std::int32_t sizeOf(const List& l) {
     return static_cast<std::int32_t>(l.size());
 }
 
 void checkRange(const List& l, std::int32_t index, std::int32_t count) {
-    if (index < 0) throwArgumentError(ErrorKind::ArgumentOutOfRange, texts::kNonNegative, u"index");
-    if (count < 0) throwArgumentError(ErrorKind::ArgumentOutOfRange, texts::kNonNegative, u"count");
-    if (sizeOf(l) - index < count) throwError(ErrorKind::Argument, kBadRange);
+    if (index < 0)
+        throwArgumentError(ErrorKind::ArgumentOutOfRange, core::msg::kNonNegative, u"index");
+    if (count < 0)
+        throwArgumentError(ErrorKind::ArgumentOutOfRange, core::msg::kNonNegative, u"count");
+    if (sizeOf(l) - index < count) throwError(ErrorKind::Argument, core::msg::kBadRange);
 }
 
 // The elements of any enumerable value, read before anything changes.
@@ -80,7 +77,7 @@ void addRange(List& l, const Var& collection) {
 void insertRange(List& l, std::int32_t index, const Var& collection) {
     std::vector<Var> add = elementsOf(collection);
     if (index < 0 || index > sizeOf(l))
-        throwArgumentError(ErrorKind::ArgumentOutOfRange, kIndexRange, u"index");
+        throwArgumentError(ErrorKind::ArgumentOutOfRange, core::msg::kIndexOutOfRange, u"index");
     std::vector<Var> items = l.items();
     items.insert(items.begin() + index, add.begin(), add.end());
     assign(l, std::move(items));
@@ -126,7 +123,7 @@ std::int32_t indexOfFrom(const List& l, const Var& item, std::int32_t start) {
     // "startIndex"; ArrayList calls both "startIndex".
     const bool untyped = &l.hostType() == &List::arrayListType();
     if (start < 0 || start > sizeOf(l))
-        throwArgumentError(ErrorKind::ArgumentOutOfRange, kIndexRange,
+        throwArgumentError(ErrorKind::ArgumentOutOfRange, core::msg::kIndexOutOfRange,
                            start < 0 || untyped ? u"startIndex" : u"index");
     for (std::size_t i = static_cast<std::size_t>(start); i < l.size(); ++i)
         if (reflect::valueEquals(l.items()[i], item)) return static_cast<std::int32_t>(i);

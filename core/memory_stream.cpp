@@ -5,13 +5,10 @@
 
 #include "core/array.h"
 #include "core/binder.h"
+#include "core/messages.h"
 
 namespace zoka {
 namespace {
-
-constexpr std::u16string_view kPositionOutOfRange =
-    u"Stream position must be non-negative and less than 2^31 - 1.";
-constexpr std::u16string_view kStreamTooLong = u"Stream was too long.";
 
 Ref<Array> toByteArray(const MemoryStream& s) {
     Ref<Array> a = Array::make(*types::scalar(Kind::Byte), s.length());
@@ -27,8 +24,8 @@ void bindMemoryStream(TypeBuilder<MemoryStream>& b) {
             [](const MemoryStream& s) { return static_cast<std::int64_t>(s.position()); },
             [](MemoryStream& s, std::int64_t position) {
                 if (position < 0)
-                    throwArgumentError(ErrorKind::ArgumentOutOfRange, kPositionOutOfRange,
-                                       u"value");
+                    throwArgumentError(ErrorKind::ArgumentOutOfRange,
+                                       core::msg::kPositionOutOfRange, u"value");
                 s.setPosition(static_cast<std::uint64_t>(position));
             })
         .arg(u"value")
@@ -48,7 +45,7 @@ const HostType& MemoryStream::staticType() {
 void MemoryStream::write(std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) return;
     if (bytes.size() > kMaxLength - std::min(position_, kMaxLength))
-        throwError(ErrorKind::SystemException, kStreamTooLong);
+        throwError(ErrorKind::SystemException, core::msg::kStreamTooLong);
     const std::size_t end = position_ + bytes.size();
     if (end > bytes_.size()) bytes_.resize(end);  // zero-fills a gap before the position
     std::memcpy(bytes_.data() + position_, bytes.data(), bytes.size());
@@ -64,7 +61,7 @@ std::size_t MemoryStream::read(std::span<std::uint8_t> out) noexcept {
 
 void MemoryStream::setPosition(std::size_t position) {
     if (position > kMaxLength)
-        throwArgumentError(ErrorKind::ArgumentOutOfRange, kPositionOutOfRange, u"value");
+        throwArgumentError(ErrorKind::ArgumentOutOfRange, core::msg::kPositionOutOfRange, u"value");
     position_ = position;
 }
 

@@ -7,17 +7,17 @@
 #include <vector>
 
 #include "core/exception.h"
+#include "core/messages.h"
 #include "core/number_text.h"
 
 namespace zoka {
 namespace {
 
-constexpr std::u16string_view kBadSpecifier = u"Format specifier was invalid.";
 constexpr int kDoubleDigits = 15;
 constexpr int kSingleDigits = 7;
 
 [[noreturn]] void throwBadSpecifier() {
-    throwError(ErrorKind::Format, kBadSpecifier);
+    throwError(ErrorKind::Format, core::msg::kBadSpecifier);
 }
 
 // A number as decimal digits: value = 0.d1 d2 d3 ... * 10^point. The digits

@@ -3,14 +3,14 @@
 #include "core/array.h"
 #include "core/binder.h"
 #include "core/enumerator_object.h"
-#include "core/lib_texts.h"
+#include "core/messages.h"
 #include "core/reflection.h"
 
 namespace zoka {
 namespace {
 
 [[noreturn]] void throwEmpty() {
-    throwError(ErrorKind::InvalidOperation, u"Queue empty.");
+    throwError(ErrorKind::InvalidOperation, core::msg::kQueueEmpty);
 }
 
 Ref<Array> toArray(const Queue& q) {
@@ -26,7 +26,7 @@ void bindQueue(TypeBuilder<Queue>& b) {
         .ctor([](const MethodInfo& m) { return make<Queue>(*m.declaringType); })
         .ctor([](const MethodInfo& m, std::int32_t capacity) {
             // Unlike the list's, the queue's error also shows the value it was given.
-            if (capacity < 0) throwOutOfRange(texts::kNonNegative, u"capacity", Var(capacity));
+            if (capacity < 0) throwOutOfRange(core::msg::kNonNegative, u"capacity", Var(capacity));
             return make<Queue>(*m.declaringType);
         })
         .arg(u"capacity")

@@ -10,6 +10,7 @@
 #include "core/widening.h"
 
 #include "core/exception.h"
+#include "core/messages.h"
 #include "core/number_text.h"
 
 namespace zoka {
@@ -106,9 +107,6 @@ std::size_t valueHash(const Var& v) {
 
 namespace zoka::reflect {
 namespace {
-
-constexpr std::u16string_view kNoTarget = u"Non-static method requires a target.";
-constexpr std::u16string_view kWrongTarget = u"Object does not match target type.";
 
 // The numeric widenings as the platform's reflection binder applies them: the
 // language's, less those to decimal, which the binder does not count as a
@@ -224,8 +222,9 @@ void checkCallable(const MethodInfo& m, const Var& target, std::size_t argCount)
                    u"ContainsGenericParameters is true.");
     if (argCount != m.params.size()) throwError(ErrorKind::TargetParameterCount);
     if (m.isStatic) return;
-    if (target.isNone()) throwError(ErrorKind::Target, kNoTarget);
-    if (!isInstanceOf(*m.declaringType, target)) throwError(ErrorKind::Target, kWrongTarget);
+    if (target.isNone()) throwError(ErrorKind::Target, core::msg::kNoTarget);
+    if (!isInstanceOf(*m.declaringType, target))
+        throwError(ErrorKind::Target, core::msg::kWrongTarget);
 }
 
 template <class Member>
@@ -240,7 +239,7 @@ const Member* findByName(const HostType& type, std::u16string_view name,
 // The platform's checks of an instance field's target, with its texts.
 void checkFieldTarget(const FieldInfo& field, const Var& target) {
     if (field.isStatic) return;
-    if (target.isNone()) throwError(ErrorKind::Target, u"Non-static field requires a target");
+    if (target.isNone()) throwError(ErrorKind::Target, core::msg::kNoFieldTarget);
     if (!isInstanceOf(*field.declaringType, target))
         throwArgumentError(ErrorKind::Argument,
                            u"Field " + field.name + u" defined on type " +
@@ -255,11 +254,12 @@ void checkFieldTarget(const FieldInfo& field, const Var& target) {
 void checkHandler(const EventInfo& event, const Var& target, const Ref<Delegate>& handler,
                   bool adding) {
     if (!event.isStatic && target.isNone())
-        throwError(
-            ErrorKind::Target,
-            adding ? u"Cannot add a handler to a non static event with a null target" : kNoTarget);
+        throwError(ErrorKind::Target,
+                   adding ? u"Cannot add a handler to a non static event with a null target"
+                          : core::msg::kNoTarget);
     if (!event.isStatic && !isInstanceOf(*event.declaringType, target))
-        throwError(ErrorKind::Target, adding ? u"Object doesn't match target" : kWrongTarget);
+        throwError(ErrorKind::Target,
+                   adding ? u"Object doesn't match target" : core::msg::kWrongTarget);
     if (!handler || isAssignableFrom(*event.handlerType, handler->hostType())) return;
     if (!adding) throwCannotConvert(Var(handler), *event.handlerType);
     throwError(ErrorKind::Argument, u"Object of type " + handler->hostType().fullName() +
@@ -437,7 +437,7 @@ const MethodInfo& delegateSignature(const HostType& delegateType) {
     if (delegateType.isDelegate())
         for (const MethodInfo& m : delegateType.ownMethods())
             if (m.name == u"Invoke") return m;
-    throwError(ErrorKind::Argument, u"Type must derive from Delegate.");
+    throwError(ErrorKind::Argument, core::msg::kNotDelegateType);
 }
 
 Ref<Delegate> makeDelegate(const HostType& delegateType, const Var& target,

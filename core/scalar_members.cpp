@@ -1,6 +1,7 @@
 #include "core/scalar_members.h"
 
 #include "core/char_info.h"
+#include "core/messages.h"
 #include "core/scalar_member_blocks.h"
 #include "core/text_compare.h"
 
@@ -17,7 +18,7 @@ bool parseBool(Text s) {
     while (!t.empty() && trimmed(t.back())) t.remove_suffix(1);
     if (text::equalsIgnoreCase(t, u"True")) return true;
     if (text::equalsIgnoreCase(t, u"False")) return false;
-    throwError(ErrorKind::Format, u"String was not recognized as a valid Boolean.");
+    throwError(ErrorKind::Format, core::msg::kBadBoolean);
 }
 
 void bindBool(TypeBuilder<Object>& b) {
@@ -32,7 +33,7 @@ void bindBool(TypeBuilder<Object>& b) {
 
 char16_t parseChar(Text s) {
     const std::u16string& t = required(s, u"s");
-    if (t.size() != 1) throwError(ErrorKind::Format, u"String must be exactly one character long.");
+    if (t.size() != 1) throwError(ErrorKind::Format, core::msg::kNotOneChar);
     return t[0];
 }
 

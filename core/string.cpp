@@ -2,7 +2,7 @@
 
 #include "core/binder.h"
 #include "core/enumerator_object.h"
-#include "core/lib_texts.h"
+#include "core/messages.h"
 #include "core/string_ops.h"
 #include "core/utf.h"
 
@@ -244,7 +244,7 @@ Text fromChars(const Array* chars) {
 
 Text repeated(char16_t c, std::int32_t count) {
     if (count < 0)
-        throwArgumentError(ErrorKind::ArgumentOutOfRange, texts::kCountNegative, u"count");
+        throwArgumentError(ErrorKind::ArgumentOutOfRange, core::msg::kCountNegative, u"count");
     return String::make(std::u16string(static_cast<std::size_t>(count), c));
 }
 

@@ -5,17 +5,16 @@
 #include "core/array.h"
 #include "core/binder.h"
 #include "core/composite_format.h"
-#include "core/lib_texts.h"
+#include "core/messages.h"
 #include "core/reflection.h"
 #include "core/string_ops.h"
 
 namespace zoka {
 namespace {
 
-constexpr std::u16string_view kIndexRange = texts::kIndexOutOfRange;
-using texts::kCountNegative;
-using texts::kLengthNegative;
-using texts::kStartNegative;
+using core::msg::kCountNegative;
+using core::msg::kLengthNegative;
+using core::msg::kStartNegative;
 
 [[noreturn]] void outOfRange(std::u16string_view message, std::u16string_view param) {
     throwArgumentError(ErrorKind::ArgumentOutOfRange, message, param);
@@ -42,7 +41,7 @@ char16_t StringBuilder::at(std::int32_t index) const {
 }
 
 void StringBuilder::setAt(std::int32_t index, char16_t c) {
-    if (index < 0 || index >= length()) outOfRange(kIndexRange, u"index");
+    if (index < 0 || index >= length()) outOfRange(core::msg::kIndexOutOfRange, u"index");
     text_[static_cast<std::size_t>(index)] = c;
 }
 
@@ -72,7 +71,7 @@ Ref<StringBuilder> StringBuilder::appendRange(Ref<String> text, std::int32_t sta
     // Nothing to append is no error, wherever it would start.
     if (count == 0) return self();
     if (start > static_cast<std::int32_t>(text->length()) - count)
-        outOfRange(kIndexRange, u"startIndex");
+        outOfRange(core::msg::kIndexOutOfRange, u"startIndex");
     return append(
         text->view().substr(static_cast<std::size_t>(start), static_cast<std::size_t>(count)));
 }
@@ -83,7 +82,7 @@ Ref<StringBuilder> StringBuilder::appendFormat(Ref<String> format, std::span<con
 }
 
 Ref<StringBuilder> StringBuilder::insert(std::int32_t index, const Var& value) {
-    if (index < 0 || index > length()) outOfRange(kIndexRange, u"index");
+    if (index < 0 || index > length()) outOfRange(core::msg::kIndexOutOfRange, u"index");
     text_.insert(static_cast<std::size_t>(index), reflect::textOf(value)->view());
     return self();
 }
@@ -91,7 +90,7 @@ Ref<StringBuilder> StringBuilder::insert(std::int32_t index, const Var& value) {
 Ref<StringBuilder> StringBuilder::remove(std::int32_t start, std::int32_t count) {
     if (count < 0) outOfRange(kLengthNegative, u"length");
     if (start < 0) outOfRange(kStartNegative, u"startIndex");
-    if (count > length() - start) outOfRange(kIndexRange, u"length");
+    if (count > length() - start) outOfRange(core::msg::kIndexOutOfRange, u"length");
     text_.erase(static_cast<std::size_t>(start), static_cast<std::size_t>(count));
     return self();
 }
@@ -99,7 +98,7 @@ Ref<StringBuilder> StringBuilder::remove(std::int32_t start, std::int32_t count)
 Ref<StringBuilder> StringBuilder::replaceText(Ref<String> from, Ref<String> to) {
     if (!from) throwArgumentError(ErrorKind::ArgumentNull, {}, u"oldValue");
     if (from->length() == 0)
-        throwArgumentError(ErrorKind::Argument, u"Empty name is not legal.", u"oldValue");
+        throwArgumentError(ErrorKind::Argument, core::msg::kEmptyName, u"oldValue");
     std::u16string out;
     std::size_t pos = 0;
     for (std::size_t at; (at = text_.find(from->text(), pos)) != std::u16string::npos;
@@ -124,9 +123,9 @@ Ref<StringBuilder> StringBuilder::clear() {
 
 Ref<String> StringBuilder::substring(std::int32_t start, std::int32_t count) const {
     if (start < 0) outOfRange(kStartNegative, u"startIndex");
-    if (start > length()) outOfRange(texts::kStartBeyondLength, u"startIndex");
+    if (start > length()) outOfRange(core::msg::kStartBeyondLength, u"startIndex");
     if (count < 0) outOfRange(kLengthNegative, u"length");
-    if (start > length() - count) outOfRange(texts::kIndexAndLength, u"length");
+    if (start > length() - count) outOfRange(core::msg::kIndexAndLength, u"length");
     return String::make(
         text_.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(count)));
 }

@@ -7,20 +7,16 @@
 #include "core/composite_format.h"
 #include "core/enumeration.h"
 #include "core/exception.h"
-#include "core/lib_texts.h"
+#include "core/messages.h"
 #include "core/reflection.h"
 #include "core/text_compare.h"
 
 namespace zoka::strings {
 namespace {
 
-constexpr std::u16string_view kIndexRange = texts::kIndexOutOfRange;
-constexpr std::u16string_view kCountRange =
-    u"Count must be positive and count must refer to a location within the string/array/"
-    u"collection.";
-using texts::kCountNegative;
-using texts::kLengthNegative;
-using texts::kStartNegative;
+using core::msg::kCountNegative;
+using core::msg::kLengthNegative;
+using core::msg::kStartNegative;
 
 [[noreturn]] void outOfRange(std::u16string_view message, std::u16string_view param) {
     throwArgumentError(ErrorKind::ArgumentOutOfRange, message, param);
@@ -69,7 +65,7 @@ Ref<Array> stringArray(const std::vector<std::u16string>& parts) {
 }
 
 void checkStart(const String& s, std::int32_t start) {
-    if (start < 0 || start > length(s)) outOfRange(kIndexRange, u"startIndex");
+    if (start < 0 || start > length(s)) outOfRange(core::msg::kIndexOutOfRange, u"startIndex");
 }
 
 }  // namespace
@@ -92,15 +88,15 @@ const HostType& stringArrayType() {
 
 Text substring(const String& s, std::int32_t start) {
     if (start < 0) outOfRange(kStartNegative, u"startIndex");
-    if (start > length(s)) outOfRange(texts::kStartBeyondLength, u"startIndex");
+    if (start > length(s)) outOfRange(core::msg::kStartBeyondLength, u"startIndex");
     return make(s.text().substr(static_cast<std::size_t>(start)));
 }
 
 Text substringLength(const String& s, std::int32_t start, std::int32_t len) {
     if (start < 0) outOfRange(kStartNegative, u"startIndex");
-    if (start > length(s)) outOfRange(texts::kStartBeyondLength, u"startIndex");
+    if (start > length(s)) outOfRange(core::msg::kStartBeyondLength, u"startIndex");
     if (len < 0) outOfRange(kLengthNegative, u"length");
-    if (start > length(s) - len) outOfRange(texts::kIndexAndLength, u"length");
+    if (start > length(s) - len) outOfRange(core::msg::kIndexAndLength, u"length");
     return make(s.text().substr(static_cast<std::size_t>(start), static_cast<std::size_t>(len)));
 }
 
@@ -115,7 +111,7 @@ std::int32_t indexOfCharFrom(const String& s, char16_t c, std::int32_t start) {
 
 std::int32_t indexOfCharRange(const String& s, char16_t c, std::int32_t start, std::int32_t count) {
     checkStart(s, start);
-    if (count < 0 || start > length(s) - count) outOfRange(kCountRange, u"count");
+    if (count < 0 || start > length(s) - count) outOfRange(core::msg::kCountRange, u"count");
     const std::u16string_view window =
         s.view().substr(static_cast<std::size_t>(start), static_cast<std::size_t>(count));
     const std::size_t at = window.find(c);
@@ -135,7 +131,7 @@ std::int32_t indexOfTextFrom(const String& s, Text value, std::int32_t start) {
 std::int32_t indexOfTextRange(const String& s, Text value, std::int32_t start, std::int32_t count) {
     const std::u16string& v = required(value, u"value");
     checkStart(s, start);
-    if (count < 0 || start > length(s) - count) outOfRange(kCountRange, u"count");
+    if (count < 0 || start > length(s) - count) outOfRange(core::msg::kCountRange, u"count");
     const std::u16string_view window =
         s.view().substr(static_cast<std::size_t>(start), static_cast<std::size_t>(count));
     const std::size_t at = window.find(v);
@@ -148,7 +144,7 @@ std::int32_t lastIndexOfChar(const String& s, char16_t c) {
 
 std::int32_t lastIndexOfCharFrom(const String& s, char16_t c, std::int32_t start) {
     if (s.length() == 0) return -1;
-    if (start < 0 || start >= length(s)) outOfRange(kIndexRange, u"startIndex");
+    if (start < 0 || start >= length(s)) outOfRange(core::msg::kIndexOutOfRange, u"startIndex");
     return found(s.text().rfind(c, static_cast<std::size_t>(start)));
 }
 
@@ -161,7 +157,7 @@ std::int32_t lastIndexOfText(const String& s, Text value) {
 std::int32_t lastIndexOfTextFrom(const String& s, Text value, std::int32_t start) {
     const std::u16string& v = required(value, u"value");
     if (s.length() == 0 && (start == -1 || start == 0)) return v.empty() ? 0 : -1;
-    if (start < 0 || start > length(s)) outOfRange(kIndexRange, u"startIndex");
+    if (start < 0 || start > length(s)) outOfRange(core::msg::kIndexOutOfRange, u"startIndex");
     if (start == length(s)) --start;
     if (v.empty()) return start;
     // A match must end at or before `start`.
@@ -204,7 +200,7 @@ Text replaceChar(const String& s, char16_t from, char16_t to) {
 Text replaceText(const String& s, Text from, Text to) {
     const std::u16string& old = required(from, u"oldValue");
     if (old.empty())
-        throwArgumentError(ErrorKind::Argument, u"String cannot be of zero length.", u"oldValue");
+        throwArgumentError(ErrorKind::Argument, core::msg::kZeroLengthString, u"oldValue");
     const std::u16string_view with = textOf(to);
     std::u16string out;
     std::size_t pos = 0;
@@ -265,13 +261,13 @@ Text trimEndChar(const String& s, char16_t c) {
 }
 
 Text padLeft(const String& s, std::int32_t width, char16_t fill) {
-    if (width < 0) outOfRange(texts::kNonNegative, u"totalWidth");
+    if (width < 0) outOfRange(core::msg::kNonNegative, u"totalWidth");
     if (width <= length(s)) return Text(const_cast<String*>(&s));
     return make(std::u16string(static_cast<std::size_t>(width) - s.length(), fill) + s.text());
 }
 
 Text padRight(const String& s, std::int32_t width, char16_t fill) {
-    if (width < 0) outOfRange(texts::kNonNegative, u"totalWidth");
+    if (width < 0) outOfRange(core::msg::kNonNegative, u"totalWidth");
     if (width <= length(s)) return Text(const_cast<String*>(&s));
     return make(s.text() + std::u16string(static_cast<std::size_t>(width) - s.length(), fill));
 }
@@ -321,8 +317,9 @@ Ref<Array> toCharArrayRange(const String& s, std::int32_t start, std::int32_t le
     // that wrap: a very negative length is a bad start there, as here.
     const auto room = static_cast<std::int32_t>(static_cast<std::uint32_t>(length(s)) -
                                                 static_cast<std::uint32_t>(len));
-    if (start < 0 || start > length(s) || start > room) outOfRange(kIndexRange, u"startIndex");
-    if (len < 0) outOfRange(kIndexRange, u"length");
+    if (start < 0 || start > length(s) || start > room)
+        outOfRange(core::msg::kIndexOutOfRange, u"startIndex");
+    if (len < 0) outOfRange(core::msg::kIndexOutOfRange, u"length");
     Ref<Array> a = Array::make(*types::scalar(Kind::Char), static_cast<std::size_t>(len));
     for (std::int32_t i = 0; i < len; ++i)
         a->set(i, Var(s.text()[static_cast<std::size_t>(start + i)]));
@@ -334,7 +331,7 @@ Ref<Array> toCharArrayRange(const String& s, std::int32_t start, std::int32_t le
 std::int32_t compareTo(const String& s, const Var& other) {
     if (other.isNone()) return 1;
     const auto* o = other.as<String>();
-    if (!o) throwError(ErrorKind::Argument, u"Object must be of type String.");
+    if (!o) throwError(ErrorKind::Argument, core::msg::kNotAString);
     return text::compareCulture(s.view(), o->view());
 }
 

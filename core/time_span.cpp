@@ -6,6 +6,7 @@
 #include "core/binder.h"
 #include "core/culture_info.h"
 #include "core/date_format.h"
+#include "core/messages.h"
 #include "core/text_compare.h"
 #include "core/tick_order.h"
 
@@ -16,13 +17,12 @@ using namespace dates;
 
 constexpr std::int64_t kMaxMilliseconds =
     std::numeric_limits<std::int64_t>::max() / kTicksPerMillisecond;
-constexpr std::u16string_view kTooLong = u"TimeSpan overflowed because the duration is too long.";
 
 using Span = Ref<TimeSpan>;
 
 std::int64_t checkedSum(std::int64_t a, std::int64_t b) {
     std::int64_t r = 0;
-    if (__builtin_add_overflow(a, b, &r)) throwError(ErrorKind::Overflow, kTooLong);
+    if (__builtin_add_overflow(a, b, &r)) throwError(ErrorKind::Overflow, core::msg::kTooLong);
     return r;
 }
 
@@ -46,14 +46,14 @@ Span fromParts(std::int64_t days, std::int64_t hours, std::int64_t minutes, std:
     const std::int64_t ms =
         (days * 86400 + hours * 3600 + minutes * 60 + seconds) * 1000 + milliseconds;
     if (ms > kMaxMilliseconds || ms < -kMaxMilliseconds)
-        throwError(ErrorKind::ArgumentOutOfRange, kTooLong);
+        throwError(ErrorKind::ArgumentOutOfRange, core::msg::kTooLong);
     return TimeSpan::make(ms * kTicksPerMillisecond);
 }
 
 std::int32_t compareToObject(const TimeSpan& a, const Var& other) {
     if (other.isNone()) return 1;
     const auto* b = other.as<TimeSpan>();
-    if (!b) throwError(ErrorKind::Argument, u"Object must be of type TimeSpan.");
+    if (!b) throwError(ErrorKind::Argument, core::msg::kNotATimeSpan);
     return compareTicks(a, *b);
 }
 
@@ -145,7 +145,7 @@ void bindOperators(TypeBuilder<TimeSpan>& b) {
     auto subtract = [](const TimeSpan& a, const TimeSpan& c) {
         std::int64_t r = 0;
         if (__builtin_sub_overflow(a.ticks(), c.ticks(), &r))
-            throwError(ErrorKind::Overflow, kTooLong);
+            throwError(ErrorKind::Overflow, core::msg::kTooLong);
         return TimeSpan::make(r);
     };
     b.method(u"Add", add)
@@ -204,7 +204,7 @@ Ref<TimeSpan> TimeSpan::interval(double value, double millisecondsPerUnit) {
     const double millis = value * millisecondsPerUnit + (value >= 0 ? 0.5 : -0.5);
     if (millis > static_cast<double>(kMaxMilliseconds) ||
         millis < -static_cast<double>(kMaxMilliseconds))
-        throwError(ErrorKind::Overflow, kTooLong);
+        throwError(ErrorKind::Overflow, core::msg::kTooLong);
     return make(static_cast<std::int64_t>(millis) * kTicksPerMillisecond);
 }
 

@@ -12,7 +12,7 @@
 
 #include "core/binder.h"
 #include "core/exception.h"
-#include "core/lib_texts.h"
+#include "core/messages.h"
 #include "core/number_text.h"
 #include "core/reflection.h"
 #include "core/utf.h"
@@ -227,7 +227,8 @@ Ref<Dictionary> GlobalData::StringToDictionary(std::u16string_view text) {
     for (std::u16string_view part : splitText(text, u' ')) {
         const std::vector<std::int32_t> pair = StringToList(part);
         if (pair.size() < 2)
-            throwArgumentError(ErrorKind::ArgumentOutOfRange, texts::kIndexOutOfRange, u"index");
+            throwArgumentError(ErrorKind::ArgumentOutOfRange, core::msg::kIndexOutOfRange,
+                               u"index");
         map->add(Var(pair[0]), Var(pair[1]));
     }
     return map;
