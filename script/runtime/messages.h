@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "core/messages.h"
+
 namespace zoka::msg {
 
 // Variables and contents.
@@ -39,8 +41,7 @@ inline constexpr std::u16string_view kWhatThrow = u"throw";
 inline constexpr std::u16string_view kWhatReturn = u"return";
 // A required child missing from a malformed tree: the platform list
 // indexer's own text, since that is the error the child list gives.
-inline constexpr std::u16string_view kMissingChild =
-    u"Index was out of range. Must be non-negative and less than the size of the collection.";
+inline constexpr std::u16string_view kMissingChild = core::msg::kIndexOutOfRange;
 
 // Calls, object creation, indexers, member access and script callables.
 inline constexpr std::u16string_view kCallOnNull = u"调用空对象的方法:";

@@ -14,11 +14,6 @@
 namespace zoka {
 namespace {
 
-const ZLType* boolHandle() {
-    static const ZLType* const handle = ZLType::From(*types::scalar(Kind::Bool));
-    return handle;
-}
-
 bool isBool(const ZLType* type) noexcept {
     return type == boolHandle();
 }

@@ -5,6 +5,7 @@
 
 #include "core/binder.h"
 #include "core/exception.h"
+#include "core/messages.h"
 #include "core/reflection.h"
 #include "script/runtime/call_guard.h"
 #include "script/runtime/class_type.h"
@@ -183,10 +184,7 @@ ValueRef invokeStoredDelegate(const Value* stored, Params params) {
 }
 
 [[noreturn]] void throwMissingArgument() {
-    throwArgumentError(ErrorKind::ArgumentOutOfRange,
-                       u"Index was out of range. Must be non-negative and less than the size of "
-                       u"the collection.",
-                       u"index");
+    throwArgumentError(ErrorKind::ArgumentOutOfRange, core::msg::kIndexOutOfRange, u"index");
 }
 
 // Arguments a caller handed over (see CallFound), rather than lent.

@@ -84,4 +84,9 @@ std::u16string ZLType::ToString() const {
     return type_ ? type_->fullName() : u"ZOKA.SType";
 }
 
+const ZLType* boolHandle() {
+    static const ZLType* const handle = ZLType::From(*types::scalar(Kind::Bool));
+    return handle;
+}
+
 }  // namespace zoka

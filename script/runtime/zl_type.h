@@ -55,4 +55,7 @@ inline SType* stypeOf(const ZLType* t) noexcept {
     return t ? t->stype() : nullptr;
 }
 
+// The handle of bool, the type of every condition and comparison.
+const ZLType* boolHandle();
+
 }  // namespace zoka

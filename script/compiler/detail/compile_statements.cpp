@@ -25,11 +25,6 @@ bool isStatementKeyword(const Token& t) {
     return false;
 }
 
-const ZLType* boolHandle() {
-    static const ZLType* const handle = ZLType::From(*types::scalar(Kind::Bool));
-    return handle;
-}
-
 }  // namespace
 
 Unit StatementCompiler::blockUnit(I pos, I posend) {

@@ -11,11 +11,6 @@
 namespace zoka {
 namespace {
 
-const ZLType* boolHandle() {
-    static const ZLType* const handle = ZLType::From(*types::scalar(Kind::Bool));
-    return handle;
-}
-
 bool isTwoOperandNode(const IZLS_Expression& e) {
     switch (detail::nodeKind(e)) {
         case detail::NodeKind::Math2Value:
