@@ -31,12 +31,6 @@ namespace zoka::numeric {
 
 constexpr int kCodes = NumericTypeUtils::kTypeCount;
 
-// The value kind of each code's values.
-inline constexpr std::array<Kind, kCodes> kKinds = {
-    Kind::Double, Kind::Single, Kind::Int64, Kind::UInt64, Kind::Int32, Kind::UInt32,
-    Kind::Int16,  Kind::UInt16, Kind::SByte, Kind::Byte,   Kind::Char,
-};
-
 constexpr Kind kindOfCode(int code) noexcept {
     return kKinds[static_cast<std::size_t>(code)];
 }

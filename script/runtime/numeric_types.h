@@ -21,21 +21,38 @@
 
 namespace zoka {
 
+namespace numeric {
+
+// The value kind of each type code's values: a code is its kind's position.
+inline constexpr std::array<Kind, 11> kKinds = {
+    Kind::Double, Kind::Single, Kind::Int64, Kind::UInt64, Kind::Int32, Kind::UInt32,
+    Kind::Int16,  Kind::UInt16, Kind::SByte, Kind::Byte,   Kind::Char,
+};
+
+// The code of a kind; -1 for a kind that is none of the eleven.
+constexpr int codeOfKind(Kind kind) noexcept {
+    for (std::size_t i = 0; i < kKinds.size(); ++i)
+        if (kKinds[i] == kind) return static_cast<int>(i);
+    return -1;
+}
+
+}  // namespace numeric
+
 class NumericTypeUtils {
 public:
     // The type codes, which are also the positions in _TypeList.
-    static constexpr int T_Double = 0;
-    static constexpr int T_Float = 1;
-    static constexpr int T_Long = 2;
-    static constexpr int T_ULong = 3;
-    static constexpr int T_Int = 4;
-    static constexpr int T_UInt = 5;
-    static constexpr int T_Short = 6;
-    static constexpr int T_UShort = 7;
-    static constexpr int T_SByte = 8;
-    static constexpr int T_Byte = 9;
-    static constexpr int T_Char = 10;
-    static constexpr int kTypeCount = 11;
+    static constexpr int T_Double = numeric::codeOfKind(Kind::Double);
+    static constexpr int T_Float = numeric::codeOfKind(Kind::Single);
+    static constexpr int T_Long = numeric::codeOfKind(Kind::Int64);
+    static constexpr int T_ULong = numeric::codeOfKind(Kind::UInt64);
+    static constexpr int T_Int = numeric::codeOfKind(Kind::Int32);
+    static constexpr int T_UInt = numeric::codeOfKind(Kind::UInt32);
+    static constexpr int T_Short = numeric::codeOfKind(Kind::Int16);
+    static constexpr int T_UShort = numeric::codeOfKind(Kind::UInt16);
+    static constexpr int T_SByte = numeric::codeOfKind(Kind::SByte);
+    static constexpr int T_Byte = numeric::codeOfKind(Kind::Byte);
+    static constexpr int T_Char = numeric::codeOfKind(Kind::Char);
+    static constexpr int kTypeCount = static_cast<int>(numeric::kKinds.size());
 
     // The eleven host types, in code order.
     static const std::array<const HostType*, kTypeCount>& _TypeList();
@@ -97,30 +114,9 @@ inline int codeIn(const NumericHandles& handles, const ZLType* handle) noexcept 
 
 template <class T>
 constexpr int NumericTypeUtils::codeFor() noexcept {
-    if constexpr (std::is_same_v<T, double>)
-        return T_Double;
-    else if constexpr (std::is_same_v<T, float>)
-        return T_Float;
-    else if constexpr (std::is_same_v<T, std::int64_t>)
-        return T_Long;
-    else if constexpr (std::is_same_v<T, std::uint64_t>)
-        return T_ULong;
-    else if constexpr (std::is_same_v<T, std::int32_t>)
-        return T_Int;
-    else if constexpr (std::is_same_v<T, std::uint32_t>)
-        return T_UInt;
-    else if constexpr (std::is_same_v<T, std::int16_t>)
-        return T_Short;
-    else if constexpr (std::is_same_v<T, std::uint16_t>)
-        return T_UShort;
-    else if constexpr (std::is_same_v<T, std::int8_t>)
-        return T_SByte;
-    else if constexpr (std::is_same_v<T, std::uint8_t>)
-        return T_Byte;
-    else {
-        static_assert(std::is_same_v<T, char16_t>, "not one of the eleven numeric types");
-        return T_Char;
-    }
+    constexpr int code = numeric::codeOfKind(scalarKindOf<T>());
+    static_assert(code >= 0, "not one of the eleven numeric types");
+    return code;
 }
 
 template <class T>
