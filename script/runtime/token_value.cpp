@@ -15,10 +15,7 @@ void bindToken(TypeBuilder<TokenValue>& b) {
         .ctor([](const Ref<String>& text, std::int32_t pos, std::int32_t line, TokenType type) {
             return make<TokenValue>(Token{text ? text->text() : std::u16string(), pos, line, type});
         })
-        .arg(u"text")
-        .arg(u"pos")
-        .arg(u"line")
-        .arg(u"type");
+        .args(u"text", u"pos", u"line", u"type");
     b.property(
          u"text", [](const TokenValue& t) { return t.token.text; },
          [](TokenValue& t, const Ref<String>& s) {
