@@ -98,7 +98,11 @@ public:
     TweenNumber() = default;
     // The copy looks its own label up.
     TweenNumber(const TweenNumber& other)
-        : Tween(other), prefix(other.prefix), suffix(other.suffix), from(other.from), to(other.to) {}
+        : Tween(other),
+          prefix(other.prefix),
+          suffix(other.suffix),
+          from(other.from),
+          to(other.to) {}
     Ref<engine::Attachment> clone() const override { return make<TweenNumber>(*this); }
     // Sets only `to`.
     static TweenNumber& begin(engine::Node& node, float duration, std::int32_t to);

@@ -112,8 +112,7 @@ void saveOnce(const fs::path& file, std::span<const std::uint8_t> bytes) {
 }
 
 // The widget's object carries the shown-image key and is active.
-void markShown(engine::Node& node, std::string_view path, std::string_view fileName,
-               bool bHeibai) {
+void markShown(engine::Node& node, std::string_view path, std::string_view fileName, bool bHeibai) {
     node.setName(joined(path, fileName, bHeibai ? "True" : "False"));
     if (!node.activeOwn()) node.setActive(true);
 }

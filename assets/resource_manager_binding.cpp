@@ -173,25 +173,22 @@ void bindImageViews(TypeBuilder<assets::ResourceService>& b) {
         .staticMethod(u"setImage",
                       [](std::u16string path, std::u16string fileName, Widget tex, bool bHeibai,
                          Rect* rcUV, engine::TextureBase* img2D, std::u16string strMat,
-                         std::u16string strMask, const Var& offset, const Var& scale, Dsb,
-                         List*) {
+                         std::u16string strMask, const Var& offset, const Var& scale, Dsb, List*) {
                           if (!tex) return;
-                          assets::setImage(*assets::TextureWidgetView::of(*tex), utf8(path),
-                                           utf8(fileName),
-                                           settingsOf(bHeibai, rcUV, strMat, strMask, offset,
-                                                      scale),
-                                           Ref<Object>(img2D));
+                          assets::setImage(
+                              *assets::TextureWidgetView::of(*tex), utf8(path), utf8(fileName),
+                              settingsOf(bHeibai, rcUV, strMat, strMask, offset, scale),
+                              Ref<Object>(img2D));
                       })
-        .staticMethod(u"setImageWithMask",
-                      [](std::u16string path, std::u16string fileName, Widget tex, bool bHeibai,
-                         Rect* rcUV, engine::TextureBase* img2D, std::u16string strMat,
-                         std::u16string path2, std::u16string strMask) {
-                          if (!tex) return;
-                          assets::setImageWithMask(*assets::TextureWidgetView::of(*tex),
-                                                   utf8(path), utf8(fileName), bHeibai,
-                                                   uvOf(rcUV), Ref<Object>(img2D), utf8(strMat),
-                                                   utf8(path2), utf8(strMask));
-                      });
+        .staticMethod(u"setImageWithMask", [](std::u16string path, std::u16string fileName,
+                                              Widget tex, bool bHeibai, Rect* rcUV,
+                                              engine::TextureBase* img2D, std::u16string strMat,
+                                              std::u16string path2, std::u16string strMask) {
+            if (!tex) return;
+            assets::setImageWithMask(*assets::TextureWidgetView::of(*tex), utf8(path),
+                                     utf8(fileName), bHeibai, uvOf(rcUV), Ref<Object>(img2D),
+                                     utf8(strMat), utf8(path2), utf8(strMask));
+        });
 }
 
 void bindImages(TypeBuilder<assets::ResourceService>& b) {

@@ -41,7 +41,9 @@ void BM_PauseAllLive(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         for (const Var& v : root->items())
-            if (auto* l = dynamic_cast<List*>(v.object())) { Ref<List> copy(l); }
+            if (auto* l = dynamic_cast<List*>(v.object())) {
+                Ref<List> copy(l);
+            }
         { Ref<List> copy = root; }
         state.ResumeTiming();
         run = CycleCollector::collect();

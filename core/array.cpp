@@ -69,7 +69,9 @@ std::size_t Array::checkedIndex(std::int64_t index) const {
     return static_cast<std::size_t>(index);
 }
 
-const Var& Array::at(std::int64_t index) const { return items_[checkedIndex(index)]; }
+const Var& Array::at(std::int64_t index) const {
+    return items_[checkedIndex(index)];
+}
 
 void Array::set(std::int64_t index, const Var& value) {
     const std::size_t i = checkedIndex(index);

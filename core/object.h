@@ -72,7 +72,8 @@ public:
         const std::uint32_t old = refs_.fetch_sub(1, std::memory_order_acq_rel);
         if (old == 1) delete this;
         // A flag set since the load, by another thread.
-        else if ((old & kCountMask) == 1) releaseLast(old, kNoEpoch);
+        else if ((old & kCountMask) == 1)
+            releaseLast(old, kNoEpoch);
     }
     std::int32_t useCount() const noexcept {
         return static_cast<std::int32_t>(refs_.load(std::memory_order_relaxed) & kCountMask);

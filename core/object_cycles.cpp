@@ -48,8 +48,10 @@ void Object::releaseTracked() const noexcept {
         if (word & kCycleFlags) return releaseFlagged();
         if ((word & kCountMask) == 1 || tScanning) {
             const std::uint32_t old = refs_.fetch_sub(1, std::memory_order_acq_rel);
-            if (old == 1) delete this;
-            else if ((old & kCountMask) == 1) releaseLast(old, kNoEpoch);
+            if (old == 1)
+                delete this;
+            else if ((old & kCountMask) == 1)
+                releaseLast(old, kNoEpoch);
             return;
         }
         // The flag comes with the drop, while this owner still keeps it alive.
@@ -84,8 +86,7 @@ void CycleCollector::suspect(const Object& o) noexcept {
     do {
         if (word & Object::kCycleFlags) return;
     } while (!o.refs_.compare_exchange_weak(word, word | Object::kCandidate | Object::kShared,
-                                            std::memory_order_acq_rel,
-                                            std::memory_order_relaxed));
+                                            std::memory_order_acq_rel, std::memory_order_relaxed));
     add(&o);
 }
 

@@ -18,7 +18,9 @@ class String final : public Object {
 public:
     explicit String(std::u16string text) noexcept : text_(std::move(text)) {}
 
-    static Ref<String> make(std::u16string text) { return Ref<String>(new String(std::move(text))); }
+    static Ref<String> make(std::u16string text) {
+        return Ref<String>(new String(std::move(text)));
+    }
     static Ref<String> fromUtf8(std::string_view utf8);
     // The shared empty string.
     static const Ref<String>& empty();

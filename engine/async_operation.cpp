@@ -21,8 +21,8 @@ void AsyncOperation::onCompleted(std::function<void()> callback) {
 }
 
 const HostType& AsyncOperation::staticType() {
-    static const HostType type = describe<AsyncOperation>(
-        u"Engine", u"AsyncOperation", [](TypeBuilder<AsyncOperation>& b) {
+    static const HostType type =
+        describe<AsyncOperation>(u"Engine", u"AsyncOperation", [](TypeBuilder<AsyncOperation>& b) {
             b.guard(&requireMainThread)
                 .property(u"isDone", &AsyncOperation::isDone)
                 .property(u"progress", &AsyncOperation::progress);

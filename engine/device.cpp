@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "core/binder.h"
-#include "engine/messages.h"
 #include "engine/engine.h"
+#include "engine/messages.h"
 
 namespace zoka::engine {
 namespace {

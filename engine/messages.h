@@ -72,8 +72,7 @@ inline constexpr std::string_view kImagePngFailed = "PNG picture cannot be read:
 inline constexpr std::string_view kImageJpegFailed = "JPEG picture cannot be read: ";
 inline constexpr std::string_view kImageTooManyScans = "too many progressive scans";
 inline constexpr std::string_view kImageNotLoaded = "picture not loaded into texture ";
-inline constexpr std::u16string_view kTextureBadSize =
-    u"a texture side must be 1 to 8192 pixels";
+inline constexpr std::u16string_view kTextureBadSize = u"a texture side must be 1 to 8192 pixels";
 inline constexpr std::u16string_view kTextureDestroyed = u"the texture has been destroyed";
 inline constexpr std::u16string_view kTexturePixelCount =
     u"the pixels do not fill the texture's area";

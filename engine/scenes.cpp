@@ -125,7 +125,7 @@ Scenes& runningScenes() {
 void bindScenes(TypeBuilder<Object>& b) {
     b.guard(&requireMainThread)
         .staticMethod(u"load",
-                   [](std::u16string name) { return runningScenes().load(utf16ToUtf8(name)); })
+                      [](std::u16string name) { return runningScenes().load(utf16ToUtf8(name)); })
         .arg(u"name")
         .staticMethod(
             u"loadAdditive",

@@ -8,11 +8,11 @@
 #include "core/binder.h"
 #include "core/utf.h"
 #include "engine/byte_reader.h"
+#include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/folders.h"
 #include "engine/log.h"
 #include "engine/messages.h"
-#include "engine/engine.h"
 
 namespace zoka::engine {
 namespace fs = std::filesystem;

@@ -5,11 +5,11 @@
 
 #include "core/binder.h"
 #include "core/utf.h"
+#include "engine/engine.h"
 #include "engine/folders.h"
 #include "engine/host_bytes.h"
 #include "engine/messages.h"
 #include "engine/url_encoding.h"
-#include "engine/engine.h"
 
 namespace zoka::engine {
 namespace fs = std::filesystem;

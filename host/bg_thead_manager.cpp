@@ -21,16 +21,17 @@ using Clock = Op::Clock;
 // ---- MyThreadParam ----------------------------------------------------------------------
 
 MyThreadParam::MyThreadParam()
-    : mStringValue(String::make(u"")), mDoValue(DynObject::NewInstance(DynObjectDataType::DT_ALL)) {}
+    : mStringValue(String::make(u"")),
+      mDoValue(DynObject::NewInstance(DynObjectDataType::DT_ALL)) {}
 
-#define ZOKA_GUARDED(Type, get, set, field)          \
-    Type MyThreadParam::get() const {                \
-        const std::lock_guard lock(guard);           \
-        return field;                                \
-    }                                                \
-    void MyThreadParam::set(Type v) {                \
-        const std::lock_guard lock(guard);           \
-        field = std::move(v);                        \
+#define ZOKA_GUARDED(Type, get, set, field) \
+    Type MyThreadParam::get() const {       \
+        const std::lock_guard lock(guard);  \
+        return field;                       \
+    }                                       \
+    void MyThreadParam::set(Type v) {       \
+        const std::lock_guard lock(guard);  \
+        field = std::move(v);               \
     }
 ZOKA_GUARDED(bool, running, setRunning, mRunning)
 ZOKA_GUARDED(std::int32_t, iValue, setIValue, mIntValue)
@@ -168,7 +169,8 @@ bool Op::OnError(std::u16string_view text) {
         ++mtp->retryCount;
         const auto delay = std::chrono::milliseconds(100 + 50 * mtp->retryCount);
         mtp->retryNextMs =
-            p.localTicks() + std::chrono::duration_cast<std::chrono::nanoseconds>(delay).count() / 100;
+            p.localTicks() +
+            std::chrono::duration_cast<std::chrono::nanoseconds>(delay).count() / 100;
         retryAt = p.now() + delay;
         return true;
     }
@@ -218,9 +220,10 @@ BgTheadManager::Platform BgTheadManager::defaultPlatform() {
                 std::tm local{};
                 localtime_r(&t, &local);
                 constexpr std::int64_t kUnixEpochTicks = 621355968000000000;
-                return kUnixEpochTicks + (duration_cast<nanoseconds>(now.time_since_epoch()).count() +
-                                          std::int64_t{local.tm_gmtoff} * 1000000000) /
-                                             100;
+                return kUnixEpochTicks +
+                       (duration_cast<nanoseconds>(now.time_since_epoch()).count() +
+                        std::int64_t{local.tm_gmtoff} * 1000000000) /
+                           100;
             },
             [](std::chrono::milliseconds ms) {
                 Manager& m = manager();

@@ -21,10 +21,11 @@ using Each = T;
 
 template <std::size_t... I>
 void bindRunAsyncOf(TypeBuilder<Manager>& b, std::index_sequence<I...>) {
-    b.staticMethod(u"RunAsync", [](std::u16string name, Ref<DynScirptBehaviour> dsb, Each<I, Var>... v) {
-        const std::array<Var, sizeof...(I)> values{std::move(v)...};
-        return Manager::RunAsync(std::move(name), dsb, values);
-    });
+    b.staticMethod(u"RunAsync",
+                   [](std::u16string name, Ref<DynScirptBehaviour> dsb, Each<I, Var>... v) {
+                       const std::array<Var, sizeof...(I)> values{std::move(v)...};
+                       return Manager::RunAsync(std::move(name), dsb, values);
+                   });
 }
 
 template <std::size_t... N>
@@ -68,13 +69,14 @@ const HostType& AsyncTheadOperation::staticType() {
 }
 
 const HostType& BgTheadManager::staticType() {
-    static const HostType type = describe<Manager>(u"", u"BgTheadManager", [](TypeBuilder<Manager>& b) {
-        b.staticMethod(u"CheckFinish", &Manager::CheckFinish)
-            .staticProperty(
-                u"running", [] { return Manager::running.load(); },
-                [](bool v) { Manager::running = v; });
-        bindRunAsync(b, std::make_index_sequence<10>());
-    });
+    static const HostType type =
+        describe<Manager>(u"", u"BgTheadManager", [](TypeBuilder<Manager>& b) {
+            b.staticMethod(u"CheckFinish", &Manager::CheckFinish)
+                .staticProperty(
+                    u"running", [] { return Manager::running.load(); },
+                    [](bool v) { Manager::running = v; });
+            bindRunAsync(b, std::make_index_sequence<10>());
+        });
     return type;
 }
 

@@ -6,8 +6,8 @@
 #include "core/binder.h"
 #include "core/exception.h"
 #include "core/string.h"
-#include "engine/clone_map.h"
 #include "engine/clock.h"
+#include "engine/clone_map.h"
 #include "engine/engine.h"
 #include "engine/node.h"
 #include "engine/physics.h"
@@ -30,7 +30,8 @@ V readOr(const M& map, std::u16string_view key, V fallback) {
 // node or attachment of the copied tree.
 Var remapped(const engine::CloneMap& map, const Var& v) {
     if (auto* node = v.as<engine::Node>()) return Var(Ref<engine::Node>(map.node(node)));
-    if (auto* a = v.as<engine::Attachment>()) return Var(Ref<engine::Attachment>(map.attachment(a)));
+    if (auto* a = v.as<engine::Attachment>())
+        return Var(Ref<engine::Attachment>(map.attachment(a)));
     return v;
 }
 
@@ -131,13 +132,12 @@ void DynScirptBehaviour::clickMessage(const Var& funName) {
 
 const engine::BehaviourTable& DynScirptBehaviour::table() const {
     using Self = DynScirptBehaviour;
-    static const engine::BehaviourTable t =
-        engine::BehaviourTable::Builder<Self>()
-            .message("OnClick", &Self::OnClick)
-            .message("OnPress", &Self::pressMessage)
-            .message("OnDrag", &Self::OnDrag)
-            .message("OnClickMessage", &Self::clickMessage)
-            .build();
+    static const engine::BehaviourTable t = engine::BehaviourTable::Builder<Self>()
+                                                .message("OnClick", &Self::OnClick)
+                                                .message("OnPress", &Self::pressMessage)
+                                                .message("OnDrag", &Self::OnDrag)
+                                                .message("OnClickMessage", &Self::clickMessage)
+                                                .build();
     return t;
 }
 
@@ -195,7 +195,8 @@ void DynScirptBehaviour::DelayMemberCall(std::u16string funName, std::span<const
                                         std::vector<Var>(values.begin(), values.end()), delay));
         return;
     }
-    if (Main* main = Main::instance()) main->DelayMemberCall(this, std::move(funName), values, delay);
+    if (Main* main = Main::instance())
+        main->DelayMemberCall(this, std::move(funName), values, delay);
 }
 
 engine::Routine DynScirptBehaviour::CorDelayMemberCall(std::u16string funName,
@@ -206,8 +207,8 @@ engine::Routine DynScirptBehaviour::CorDelayMemberCall(std::u16string funName,
     toHelper([&](ScriptInstanceHelper& h) { h.MemberCall(funName, values); });
 }
 
-void DynScirptBehaviour::ReplaceDelayMemberCall(std::u16string funName,
-                                                std::span<const Var> values, float delay) {
+void DynScirptBehaviour::ReplaceDelayMemberCall(std::u16string funName, std::span<const Var> values,
+                                                float delay) {
     CancelDelayMemberCall(funName);
     DelayMemberCall(std::move(funName), values, delay);
 }

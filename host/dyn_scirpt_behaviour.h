@@ -94,7 +94,9 @@ public:
     Var GetObject(std::u16string_view key, Var oDefault);
     void SetInt(std::u16string key, std::int32_t i) { ints()[std::move(key)] = i; }
     std::int32_t GetInt(std::u16string_view key, std::int32_t iDefault);
-    void SetString(std::u16string key, std::u16string s) { strings()[std::move(key)] = std::move(s); }
+    void SetString(std::u16string key, std::u16string s) {
+        strings()[std::move(key)] = std::move(s);
+    }
     std::u16string GetString(std::u16string_view key, std::u16string strDefault);
     void SetFloat(std::u16string key, float f) { floats()[std::move(key)] = f; }
     float GetFloat(std::u16string_view key, float fDefault);
@@ -139,7 +141,8 @@ private:
     void toHelper(F&& f) {
         if (instanceHelper) f(*instanceHelper);
     }
-    engine::Routine CorDelayMemberCall(std::u16string funName, std::vector<Var> values, float delay);
+    engine::Routine CorDelayMemberCall(std::u16string funName, std::vector<Var> values,
+                                       float delay);
     std::int32_t AddDelayInfo(std::u16string funName);
     engine::Routine CorHide();
 

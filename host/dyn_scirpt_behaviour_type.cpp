@@ -78,8 +78,9 @@ void bindPanels(Builder& b) {
         .staticMethod(u"isExist", [](std::u16string f) { return Self::isExist(f); })
         .staticMethod(u"isHidden", [](std::u16string f) { return Self::isHidden(f); })
         .staticMethod(u"isNotExist", [](std::u16string f) { return Self::isNotExist(f); })
-        .staticMethod(u"NewInstance",
-                      [](std::u16string f, Node* parent) { return held(Self::NewInstance(f, parent)); })
+        .staticMethod(
+            u"NewInstance",
+            [](std::u16string f, Node* parent) { return held(Self::NewInstance(f, parent)); })
         .staticMethod(u"Init", &Self::Init)
         .staticProperty(u"DsbProcessNetwork", [] { return held(Self::DsbProcessNetwork()); })
         .property(u"HasProcessNetwork", [](const Self&) { return Self::HasProcessNetwork(); });
@@ -95,10 +96,12 @@ const HostType& DynScirptBehaviour::staticType() {
             .field(u"scriptUpdateFPS", &Self::scriptUpdateFPS)
             .field(u"enableOnDrag", &Self::enableOnDrag)
             .property(u"ColliderEnabled", &Self::ColliderEnabled, &Self::setColliderEnabled)
-            .method(u"MemberCallByList", [](Self& s, const Ref<List>& list) {
-                return list ? s.MemberCallByList(*list) : Var();
-            })
-            .method(u"MemberCallEx", [](Self& s, std::u16string text) { return s.MemberCallEx(text); })
+            .method(u"MemberCallByList",
+                    [](Self& s, const Ref<List>& list) {
+                        return list ? s.MemberCallByList(*list) : Var();
+                    })
+            .method(u"MemberCallEx",
+                    [](Self& s, std::u16string text) { return s.MemberCallEx(text); })
             .method(u"ProcessNetMessage", &Self::ProcessNetMessage)
             .method(u"CancelDelayMemberCall",
                     [](Self& s, std::u16string name) { s.CancelDelayMemberCall(name); })

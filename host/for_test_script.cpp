@@ -224,13 +224,11 @@ std::int32_t ForTestScript::GetThreadCount() {
 
 // ---- Script classes ----------------------------------------------------------------
 
-bool ForTestScript::AddLoadingScript(std::u16string_view strName,
-                                     const Ref<ZLS_Environment>& env) {
+bool ForTestScript::AddLoadingScript(std::u16string_view strName, const Ref<ZLS_Environment>& env) {
     Pool& p = pool();
     const std::lock_guard lock(p.mGuard);
-    if (!belongs(p, env) ||
-        std::find(p.mLoadingScripts.begin(), p.mLoadingScripts.end(), strName) !=
-            p.mLoadingScripts.end())
+    if (!belongs(p, env) || std::find(p.mLoadingScripts.begin(), p.mLoadingScripts.end(),
+                                      strName) != p.mLoadingScripts.end())
         return false;
     p.mLoadingScripts.emplace_back(strName);
     return true;
@@ -314,8 +312,9 @@ void ForTestScript::RunCode(std::u16string_view code) {
         if (!expr) throwError(ErrorKind::Exception, host::msg::kNoExpression);
         expr->ComputeValue(*content);
     } catch (const std::exception& e) {
-        engine::writeLog(engine::LogSeverity::Error,
-                         content->DumpValue() + content->DumpStack(nullptr) + utf8ToUtf16(e.what()));
+        engine::writeLog(
+            engine::LogSeverity::Error,
+            content->DumpValue() + content->DumpStack(nullptr) + utf8ToUtf16(e.what()));
     }
 }
 
@@ -342,15 +341,16 @@ void ForTestScript::compileMessage(const Var& code) {
 }
 
 const engine::BehaviourTable& ForTestScript::table() const {
-    static const engine::BehaviourTable t = engine::BehaviourTable::Builder<ForTestScript>()
-                                                .message("CompileCode", &ForTestScript::compileMessage)
-                                                .build();
+    static const engine::BehaviourTable t =
+        engine::BehaviourTable::Builder<ForTestScript>()
+            .message("CompileCode", &ForTestScript::compileMessage)
+            .build();
     return t;
 }
 
 const HostType& ForTestScript::staticType() {
-    static const HostType type = describe<ForTestScript>(
-        u"", u"ForTestScript", [](TypeBuilder<ForTestScript>& b) {
+    static const HostType type =
+        describe<ForTestScript>(u"", u"ForTestScript", [](TypeBuilder<ForTestScript>& b) {
             b.base<engine::Behaviour>()
                 .staticMethod(u"Init", &ForTestScript::Init)
                 .staticMethod(u"ResetEnvs", &ForTestScript::ResetEnvs)
@@ -364,10 +364,11 @@ const HostType& ForTestScript::staticType() {
                               [](std::u16string name, const Ref<ZLS_Environment>& env) {
                                   return ForTestScript::AddLoadingScript(name, env);
                               })
-                .staticMethod(u"AddLoadedScript",
-                              [](std::u16string name, const Ref<ZLS_Environment>& env, bool toFree) {
-                                  ForTestScript::AddLoadedScript(name, env, toFree);
-                              })
+                .staticMethod(
+                    u"AddLoadedScript",
+                    [](std::u16string name, const Ref<ZLS_Environment>& env, bool toFree) {
+                        ForTestScript::AddLoadedScript(name, env, toFree);
+                    })
                 .staticProperty(u"IsReady", &ForTestScript::IsReady)
                 .staticMethod(u"GetThreadCount", &ForTestScript::GetThreadCount)
                 .method(u"RunCode",

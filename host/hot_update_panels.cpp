@@ -74,7 +74,7 @@ engine::Node* DynScirptBehaviour::LoadHotUpdateTemplate(std::u16string_view file
     if (interfaceTemplateLoader)
         if (engine::Node* found = interfaceTemplateLoader(fileName)) return found;
     return engine::Engine::running().templates().get(std::string(kBuiltInFolder) +
-                                                      utf16ToUtf8(fileName));
+                                                     utf16ToUtf8(fileName));
 }
 
 DynScirptBehaviour* DynScirptBehaviour::GetHotUpdatePanel(std::u16string_view fileName) {

@@ -11,7 +11,6 @@ inline constexpr std::u16string_view kGroupNotAList = u"DynNetGroup:ArrayList is
 inline constexpr std::u16string_view kObjectNotATable = u"DynNetObject:Hashtable is null";
 inline constexpr std::u16string_view kNullKey = u"Value cannot be null.";
 
-
 // ---- Script instances and calls by name.
 inline constexpr std::u16string_view kNullType = u"null Type:";
 inline constexpr std::u16string_view kMemberCallEx = u"MemberCallEx:";
@@ -35,6 +34,7 @@ inline constexpr std::u16string_view kProcessNetworkRecursion =
 
 // ---- Background calls.
 inline constexpr std::u16string_view kTooMuchParams = u"too much params,should in 0~9";
-inline constexpr std::u16string_view kNoBehaviour = u"the background call names no script behaviour";
+inline constexpr std::u16string_view kNoBehaviour =
+    u"the background call names no script behaviour";
 
 }  // namespace zoka::host::msg

@@ -83,7 +83,8 @@ Ref<ScriptThread> MyThread::NewThread(const Ref<MyThread>& myThread) {
     {
         const std::lock_guard lock(r.threadGuard);
         r.runningThreads.push_back(t);
-        std::erase_if(r.made, [](const Ref<ScriptThread>& m) { return m->started() && !m->IsAlive(); });
+        std::erase_if(r.made,
+                      [](const Ref<ScriptThread>& m) { return m->started() && !m->IsAlive(); });
         r.made.push_back(t);
     }
     myThread->iCount = 1;
@@ -97,15 +98,32 @@ void MyThread::callFirst(const Events& events) {
         const auto kind = static_cast<ScriptEvent>(i);
         Var value;
         switch (kind) {
-            case ScriptEvent::Void: break;
-            case ScriptEvent::Int: value = Var(iValue); break;
-            case ScriptEvent::Float: value = Var(fValue); break;
-            case ScriptEvent::Bool: value = Var(bValue); break;
-            case ScriptEvent::String: value = Var(strValue); break;
-            case ScriptEvent::IntList: value = Var(iListValues); break;
-            case ScriptEvent::StringList: value = Var(strListValues); break;
-            case ScriptEvent::IntMap: value = Var(iMapValues); break;
-            case ScriptEvent::StringMap: value = Var(strMapValues); break;
+            case ScriptEvent::Void:
+                break;
+            case ScriptEvent::Int:
+                value = Var(iValue);
+                break;
+            case ScriptEvent::Float:
+                value = Var(fValue);
+                break;
+            case ScriptEvent::Bool:
+                value = Var(bValue);
+                break;
+            case ScriptEvent::String:
+                value = Var(strValue);
+                break;
+            case ScriptEvent::IntList:
+                value = Var(iListValues);
+                break;
+            case ScriptEvent::StringList:
+                value = Var(strListValues);
+                break;
+            case ScriptEvent::IntMap:
+                value = Var(iMapValues);
+                break;
+            case ScriptEvent::StringMap:
+                value = Var(strMapValues);
+                break;
             case ScriptEvent::DynObject: {
                 // No bag: no sleep.
                 const std::int32_t sleeps = doValue ? doValue->GetInt(u"sleep", 0) : 0;
@@ -162,7 +180,8 @@ void MyThread::finish() {
     }
     Registry& r = registry();
     const std::lock_guard lock(r.threadGuard);
-    std::erase_if(r.runningThreads, [this](const Ref<ScriptThread>& t) { return t.get() == thread; });
+    std::erase_if(r.runningThreads,
+                  [this](const Ref<ScriptThread>& t) { return t.get() == thread; });
 }
 
 bool MyThread::isDone() const {
@@ -220,9 +239,9 @@ std::size_t MyThread::registeredCount() {
 }
 
 void MyThread::visitRefs(RefVisitor& v) const {
-    for (const Ref<Object>& o : {Ref<Object>(doValue), Ref<Object>(strValue), Ref<Object>(iListValues),
-                                 Ref<Object>(strListValues), Ref<Object>(iMapValues),
-                                 Ref<Object>(strMapValues)})
+    for (const Ref<Object>& o :
+         {Ref<Object>(doValue), Ref<Object>(strValue), Ref<Object>(iListValues),
+          Ref<Object>(strListValues), Ref<Object>(iMapValues), Ref<Object>(strMapValues)})
         v.visit(o);
     for (auto e : kSuccessEvents) v.visit(Ref<Object>(this->*e));
     for (auto e : kErrorEvents) v.visit(Ref<Object>(this->*e));
@@ -248,9 +267,9 @@ const HostType& MyThread::staticType() {
             .field(u"iMapValues", &MyThread::iMapValues)
             .field(u"strMapValues", &MyThread::strMapValues);
         static constexpr std::array<std::u16string_view, kScriptEventCount> kNames = {
-            u"onEvenVoid",       u"onEvenInt",    u"onEvenFloat", u"onEvenBool",
-            u"onEvenString",     u"onEvenIntList", u"onEvenStringList", u"onEvenIntMap",
-            u"onStringMap",      u"onEvenDynObject"};
+            u"onEvenVoid",   u"onEvenInt",      u"onEvenFloat",      u"onEvenBool",
+            u"onEvenString", u"onEvenIntList",  u"onEvenStringList", u"onEvenIntMap",
+            u"onStringMap",  u"onEvenDynObject"};
         for (std::size_t i = 0; i < kScriptEventCount; ++i)
             b.event(std::u16string(kNames[i]), kSuccessEvents[i],
                     scriptEventType(static_cast<ScriptEvent>(i)));

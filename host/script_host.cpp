@@ -14,7 +14,9 @@ namespace zoka {
 void installScriptHost(engine::Engine& engine) {
     ScriptHostHooks hooks;
     hooks.initBehaviours = &DynScirptBehaviour::Init;
-    hooks.processNetwork = []() -> ScriptBehaviourLink* { return DynScirptBehaviour::DsbProcessNetwork(); };
+    hooks.processNetwork = []() -> ScriptBehaviourLink* {
+        return DynScirptBehaviour::DsbProcessNetwork();
+    };
     hooks.showHotUpdatePanel = [](std::u16string_view fileName, engine::Node* parent) {
         DynScirptBehaviour::ShowHotUpdatePanel(fileName, parent);
     };

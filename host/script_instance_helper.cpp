@@ -31,8 +31,8 @@ public:
         if (std::uncaught_exceptions() > exceptions_) {
             while (parent_.stackExpr().size() > expressions_)
                 parent_.OutStack(*parent_.stackExpr().back());
-            parent_.Restore(point_, parent_.stackExpr().empty() ? nullptr
-                                                                : parent_.stackExpr().back());
+            parent_.Restore(point_,
+                            parent_.stackExpr().empty() ? nullptr : parent_.stackExpr().back());
         }
         parent_.DepthRemove();
     }
@@ -64,8 +64,11 @@ Ref<ScriptInstanceHelper> ScriptInstanceHelper::create(std::u16string_view scrip
     }
     ZLS_Content& content = *helper->content;
     const std::pair<std::u16string_view, const Ref<List>*> lists[] = {
-        {u"sprites", &owner.sprites}, {u"labels", &owner.labels}, {u"texs", &owner.texs},
-        {u"grids", &owner.grids},     {u"gameObjects", &owner.gameObjects}};
+        {u"sprites", &owner.sprites},
+        {u"labels", &owner.labels},
+        {u"texs", &owner.texs},
+        {u"grids", &owner.grids},
+        {u"gameObjects", &owner.gameObjects}};
     for (const auto& [name, list] : lists) defineList(content, name, *list);
     const ValueRef made = helper->type->function()->New(content, {});
     SInstance* inst = made ? instanceIn(made->value) : nullptr;
@@ -137,7 +140,8 @@ Var ScriptInstanceHelper::call(std::u16string_view funName, std::span<const Valu
 
 Ref<ZLS_Content> ScriptInstanceHelper::parentContent() const {
     if (engine::Engine::onMainThread()) return content;
-    Ref<ZLS_Content> fresh = make<ZLS_Content>(Ref<IZLS_Environment>(&content->environment()), true);
+    Ref<ZLS_Content> fresh =
+        make<ZLS_Content>(Ref<IZLS_Environment>(&content->environment()), true);
     fresh->CallType = Ref<SType>(stype());
     fresh->CallThis = inst;
     return fresh;

@@ -22,7 +22,9 @@ ScriptThread::~ScriptThread() {
 }
 
 void ScriptThread::Start() {
-    if (started_.exchange(true)) throwError(ErrorKind::InvalidOperation, u"Thread is running or terminated; it cannot restart.");
+    if (started_.exchange(true))
+        throwError(ErrorKind::InvalidOperation,
+                   u"Thread is running or terminated; it cannot restart.");
     alive_ = true;
     Ref<ScriptThread> self(this);
     thread_ = std::thread([self] {

@@ -60,9 +60,9 @@ void PanelUser::remapRefs(const engine::CloneMap& map) {
     for (auto* n : {&goBack, &goLoginButtonAuto, &goLoginButtonLogin, &goLoginButtonChangePW,
                     &goAccountListbox, &gameObjectBox})
         node(*n);
-    for (auto* f : {&ipLoginAccount, &ipLoginPassword, &ipRegisterAccount, &ipRegisterPW1,
-                    &ipRegisterPW2, &ipPasswordOld, &ipPasswordNew1, &ipPasswordNew2,
-                    &ipPasswordAccount})
+    for (auto* f :
+         {&ipLoginAccount, &ipLoginPassword, &ipRegisterAccount, &ipRegisterPW1, &ipRegisterPW2,
+          &ipPasswordOld, &ipPasswordNew1, &ipPasswordNew2, &ipPasswordAccount})
         *f = map.map(*f);
     tpPos = map.map(tpPos);
     spriteTitle = map.map(spriteTitle);
@@ -83,9 +83,9 @@ void PanelUser::onDestroy() {
     for (auto* n : {&goBack, &goLoginButtonAuto, &goLoginButtonLogin, &goLoginButtonChangePW,
                     &goAccountListbox, &gameObjectBox})
         *n = {};
-    for (auto* f : {&ipLoginAccount, &ipLoginPassword, &ipRegisterAccount, &ipRegisterPW1,
-                    &ipRegisterPW2, &ipPasswordOld, &ipPasswordNew1, &ipPasswordNew2,
-                    &ipPasswordAccount})
+    for (auto* f :
+         {&ipLoginAccount, &ipLoginPassword, &ipRegisterAccount, &ipRegisterPW1, &ipRegisterPW2,
+          &ipPasswordOld, &ipPasswordNew1, &ipPasswordNew2, &ipPasswordAccount})
         *f = {};
     tpPos = {};
     spriteTitle = {};
@@ -102,8 +102,8 @@ void PanelUser::onEnable() {
 
 void PanelUser::setPasswordPlaceholder(std::u16string_view account) {
     if (!ipLoginPassword) return;
-    ipLoginPassword->setDefaultText(
-        localString(isGuestAccount(account) ? panel_msg::kGuestNoPassword : panel_msg::kPasswordTips));
+    ipLoginPassword->setDefaultText(localString(
+        isGuestAccount(account) ? panel_msg::kGuestNoPassword : panel_msg::kPasswordTips));
 }
 
 void PanelUser::slideHome() {
@@ -261,58 +261,60 @@ void OneAccountHis::OnClickDelete() {
 }
 
 const engine::BehaviourTable& OneAccountHis::table() const {
-    static const engine::BehaviourTable t = engine::BehaviourTable::Builder<OneAccountHis>()
-                                                .message("OnClick", &OneAccountHis::OnClick)
-                                                .message("OnClickDelete", &OneAccountHis::OnClickDelete)
-                                                .build();
+    static const engine::BehaviourTable t =
+        engine::BehaviourTable::Builder<OneAccountHis>()
+            .message("OnClick", &OneAccountHis::OnClick)
+            .message("OnClickDelete", &OneAccountHis::OnClickDelete)
+            .build();
     return t;
 }
 
 // ---- Bindings -------------------------------------------------------------------------------
 
 const HostType& PanelUser::staticType() {
-    static const HostType type = describe<PanelUser>(u"", u"PanelUser", [](TypeBuilder<PanelUser>& b) {
-        b.guard(&engine::requireMainThread)
-            .base<engine::Behaviour>()
-            .field(u"isInit", &PanelUser::isInit)
-            .field(u"tpPos", &PanelUser::tpPos)
-            .field(u"goBack", &PanelUser::goBack)
-            .field(u"spriteTitle", &PanelUser::spriteTitle)
-            .field(u"goLoginButtonAuto", &PanelUser::goLoginButtonAuto)
-            .field(u"goLoginButtonLogin", &PanelUser::goLoginButtonLogin)
-            .field(u"goLoginButtonChangePW", &PanelUser::goLoginButtonChangePW)
-            .field(u"ipLoginAccount", &PanelUser::ipLoginAccount)
-            .field(u"ipLoginPassword", &PanelUser::ipLoginPassword)
-            .field(u"cbLoginSelect", &PanelUser::cbLoginSelect)
-            .field(u"goAccountListbox", &PanelUser::goAccountListbox)
-            .field(u"gridAccountList", &PanelUser::gridAccountList)
-            .field(u"cbSavePW", &PanelUser::cbSavePW)
-            .field(u"gameObjectBox", &PanelUser::gameObjectBox)
-            .field(u"ipRegisterAccount", &PanelUser::ipRegisterAccount)
-            .field(u"ipRegisterPW1", &PanelUser::ipRegisterPW1)
-            .field(u"ipRegisterPW2", &PanelUser::ipRegisterPW2)
-            .field(u"ipPasswordOld", &PanelUser::ipPasswordOld)
-            .field(u"ipPasswordNew1", &PanelUser::ipPasswordNew1)
-            .field(u"ipPasswordNew2", &PanelUser::ipPasswordNew2)
-            .field(u"ipPasswordAccount", &PanelUser::ipPasswordAccount)
-            .staticProperty(u"fPanelWidth", [] { return fPanelWidth; })
-            .method(u"OnClickBack", &PanelUser::OnClickBack)
-            .method(u"OnClickLoginSelect", &PanelUser::OnClickLoginSelect)
-            .method(u"OnClickHideAccountList", &PanelUser::OnClickHideAccountList)
-            .method(u"OnClickLoginRegister", &PanelUser::OnClickLoginRegister)
-            .method(u"OnClickLoginPassword", &PanelUser::OnClickLoginPassword)
-            .method(u"OnClickLoginBind", &PanelUser::OnClickLoginBind)
-            .method(u"OnClickRegisterRegister", &PanelUser::OnClickRegisterRegister)
-            .method(u"OnClickRegisterBind", &PanelUser::OnClickRegisterBind)
-            .method(u"OnClickPasswordChange", &PanelUser::OnClickPasswordChange)
-            .method(u"OnClickLoginSavePW", &PanelUser::OnClickLoginSavePW)
-            .method(u"OnClickLoginAuto", &PanelUser::OnClickLoginAuto)
-            .method(u"OnClickLoginContinue", &PanelUser::OnClickLoginContinue)
-            .method(u"OnClickLoginLogin", &PanelUser::OnClickLoginLogin)
-            .method(u"OnGetAccountDone", &PanelUser::OnGetAccountDone)
-            .method(u"RepositionAccountHis",
-                    [](PanelUser& p) { p.startRoutineByName(kRepositionAccountHis); });
-    });
+    static const HostType type =
+        describe<PanelUser>(u"", u"PanelUser", [](TypeBuilder<PanelUser>& b) {
+            b.guard(&engine::requireMainThread)
+                .base<engine::Behaviour>()
+                .field(u"isInit", &PanelUser::isInit)
+                .field(u"tpPos", &PanelUser::tpPos)
+                .field(u"goBack", &PanelUser::goBack)
+                .field(u"spriteTitle", &PanelUser::spriteTitle)
+                .field(u"goLoginButtonAuto", &PanelUser::goLoginButtonAuto)
+                .field(u"goLoginButtonLogin", &PanelUser::goLoginButtonLogin)
+                .field(u"goLoginButtonChangePW", &PanelUser::goLoginButtonChangePW)
+                .field(u"ipLoginAccount", &PanelUser::ipLoginAccount)
+                .field(u"ipLoginPassword", &PanelUser::ipLoginPassword)
+                .field(u"cbLoginSelect", &PanelUser::cbLoginSelect)
+                .field(u"goAccountListbox", &PanelUser::goAccountListbox)
+                .field(u"gridAccountList", &PanelUser::gridAccountList)
+                .field(u"cbSavePW", &PanelUser::cbSavePW)
+                .field(u"gameObjectBox", &PanelUser::gameObjectBox)
+                .field(u"ipRegisterAccount", &PanelUser::ipRegisterAccount)
+                .field(u"ipRegisterPW1", &PanelUser::ipRegisterPW1)
+                .field(u"ipRegisterPW2", &PanelUser::ipRegisterPW2)
+                .field(u"ipPasswordOld", &PanelUser::ipPasswordOld)
+                .field(u"ipPasswordNew1", &PanelUser::ipPasswordNew1)
+                .field(u"ipPasswordNew2", &PanelUser::ipPasswordNew2)
+                .field(u"ipPasswordAccount", &PanelUser::ipPasswordAccount)
+                .staticProperty(u"fPanelWidth", [] { return fPanelWidth; })
+                .method(u"OnClickBack", &PanelUser::OnClickBack)
+                .method(u"OnClickLoginSelect", &PanelUser::OnClickLoginSelect)
+                .method(u"OnClickHideAccountList", &PanelUser::OnClickHideAccountList)
+                .method(u"OnClickLoginRegister", &PanelUser::OnClickLoginRegister)
+                .method(u"OnClickLoginPassword", &PanelUser::OnClickLoginPassword)
+                .method(u"OnClickLoginBind", &PanelUser::OnClickLoginBind)
+                .method(u"OnClickRegisterRegister", &PanelUser::OnClickRegisterRegister)
+                .method(u"OnClickRegisterBind", &PanelUser::OnClickRegisterBind)
+                .method(u"OnClickPasswordChange", &PanelUser::OnClickPasswordChange)
+                .method(u"OnClickLoginSavePW", &PanelUser::OnClickLoginSavePW)
+                .method(u"OnClickLoginAuto", &PanelUser::OnClickLoginAuto)
+                .method(u"OnClickLoginContinue", &PanelUser::OnClickLoginContinue)
+                .method(u"OnClickLoginLogin", &PanelUser::OnClickLoginLogin)
+                .method(u"OnGetAccountDone", &PanelUser::OnGetAccountDone)
+                .method(u"RepositionAccountHis",
+                        [](PanelUser& p) { p.startRoutineByName(kRepositionAccountHis); });
+        });
     return type;
 }
 

@@ -165,14 +165,15 @@ void PanelVQHorseLight::OnClickChat() {
 }
 
 const engine::BehaviourTable& PanelVQHorseLight::table() const {
-    static const engine::BehaviourTable t = engine::BehaviourTable::Builder<PanelVQHorseLight>()
-                                                .message("OnShowBgDone", &PanelVQHorseLight::OnShowBgDone)
-                                                .message("OnShowMsgDone", &PanelVQHorseLight::OnShowMsgDone)
-                                                .message("OnHideBgDone", &PanelVQHorseLight::OnHideBgDone)
-                                                .message("OnClick", &PanelVQHorseLight::OnClickChat)
-                                                .message("OnClickChat", &PanelVQHorseLight::OnClickChat)
-                                                .routine(std::string(kTest), &PanelVQHorseLight::Test)
-                                                .build();
+    static const engine::BehaviourTable t =
+        engine::BehaviourTable::Builder<PanelVQHorseLight>()
+            .message("OnShowBgDone", &PanelVQHorseLight::OnShowBgDone)
+            .message("OnShowMsgDone", &PanelVQHorseLight::OnShowMsgDone)
+            .message("OnHideBgDone", &PanelVQHorseLight::OnHideBgDone)
+            .message("OnClick", &PanelVQHorseLight::OnClickChat)
+            .message("OnClickChat", &PanelVQHorseLight::OnClickChat)
+            .routine(std::string(kTest), &PanelVQHorseLight::Test)
+            .build();
     return t;
 }
 
@@ -271,11 +272,11 @@ const HostType& PanelVQHorseLight::staticType() {
                 .field(u"mDelay", &PanelVQHorseLight::mDelay)
                 .field(u"info", &PanelVQHorseLight::info)
                 .field(u"mPlaying", &PanelVQHorseLight::mPlaying)
-                .staticProperty(u"mInstance",
-                                [] { return Ref<PanelVQHorseLight>(mInstance()); })
+                .staticProperty(u"mInstance", [] { return Ref<PanelVQHorseLight>(mInstance()); })
                 .staticMethod(u"AddHorseLight",
                               [](const List* msgs, const List* icons) {
-                                  const auto i = icons ? texts(*icons) : std::vector<std::u16string>();
+                                  const auto i =
+                                      icons ? texts(*icons) : std::vector<std::u16string>();
                                   AddHorseLight(texts(present(msgs)), i);
                               })
                 .params({list, list})

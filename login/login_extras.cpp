@@ -21,7 +21,8 @@ std::u16string localString(std::u16string_view key) {
 
 // The label of an object of the view: its own, else its first below.
 engine::ui::Label* labelOf(Node* n) {
-    return n && n->alive() ? n->attachment<engine::ui::Label>(engine::Search::Descendants) : nullptr;
+    return n && n->alive() ? n->attachment<engine::ui::Label>(engine::Search::Descendants)
+                           : nullptr;
 }
 
 void setLabel(Node* n, std::u16string text) {
@@ -46,8 +47,8 @@ std::u16string line(std::u16string_view head, std::u16string_view rest) {
 // The end of a logging request: the reply's length or the error.
 void logReply(std::u16string_view head, const engine::WebRequest& request) {
     if (request.error().empty()) {
-        Logger::LogInfo(line(head, panel_msg::kReplyLength) + decimal(static_cast<std::int64_t>(request.bytes().size())) +
-                        u" bytes");
+        Logger::LogInfo(line(head, panel_msg::kReplyLength) +
+                        decimal(static_cast<std::int64_t>(request.bytes().size())) + u" bytes");
     } else {
         Logger::LogInfo(line(head, panel_msg::kReplyError) + utf8ToUtf16(request.error()));
     }
@@ -56,7 +57,8 @@ void logReply(std::u16string_view head, const engine::WebRequest& request) {
 }  // namespace
 
 std::u16string RuleAddress(RuleText type) {
-    const std::u16string_view path = type == RuleText::PrivacyPolicy ? u"/policy.txt" : u"/user.txt";
+    const std::u16string_view path =
+        type == RuleText::PrivacyPolicy ? u"/policy.txt" : u"/user.txt";
     return std::u16string(originOf(Main::globalData()->serverURL)) + std::u16string(path);
 }
 
@@ -68,9 +70,9 @@ void ShowUserRuleInfo(engine::Behaviour& host, const RuleView& view, std::int32_
     }
     const auto text = static_cast<RuleText>(type);
     if (text == RuleText::UserAgreement || text == RuleText::PrivacyPolicy) {
-        setLabel(view.userRuleTitle, localString(text == RuleText::UserAgreement
-                                                     ? panel_msg::kUserAgreementTitle
-                                                     : panel_msg::kPrivacyPolicyTitle));
+        setLabel(view.userRuleTitle,
+                 localString(text == RuleText::UserAgreement ? panel_msg::kUserAgreementTitle
+                                                             : panel_msg::kPrivacyPolicyTitle));
         host.stopRoutines(kCorLoadRuleInfo);
         host.startRoutine(std::string(kCorLoadRuleInfo),
                           CorLoadRuleInfo(RuleAddress(text), Ref<Node>(view.userRuleInfo)));

@@ -43,7 +43,8 @@ inline constexpr std::u16string_view kFailed = u"failed";
 inline constexpr std::u16string_view kDownload = u"download";
 inline constexpr std::u16string_view kLoad = u"load";
 inline constexpr std::u16string_view kErrorSep = u"error:";
-inline constexpr std::u16string_view kNotListedFile = u"downloaded file is not the listed one, deleted: ";
+inline constexpr std::u16string_view kNotListedFile =
+    u"downloaded file is not the listed one, deleted: ";
 inline constexpr std::u16string_view kNoBundle = u"not a bundle, deleted";
 
 // Steps of Main.LogServer.

@@ -52,8 +52,8 @@ void OneNoticeButton::remapRefs(const engine::CloneMap& map) {
 }
 
 OneNoticeButton* OneNoticeButton::NewInstance(Node* parent, std::int32_t newsIndex) {
-    auto* button = newInstance<OneNoticeButton>(kTemplate, parent, {0, 0, 0},
-                                                panel_msg::kNoNoticeButton);
+    auto* button =
+        newInstance<OneNoticeButton>(kTemplate, parent, {0, 0, 0}, panel_msg::kNoNoticeButton);
     if (button) button->setNewsIndex(newsIndex);
     return button;
 }
@@ -100,9 +100,10 @@ void OneNoticeButton::OnSelectChange(const Var& on) {
 }
 
 const engine::BehaviourTable& OneNoticeButton::table() const {
-    static const engine::BehaviourTable t = engine::BehaviourTable::Builder<OneNoticeButton>()
-                                                .message("OnSelectChange", &OneNoticeButton::OnSelectChange)
-                                                .build();
+    static const engine::BehaviourTable t =
+        engine::BehaviourTable::Builder<OneNoticeButton>()
+            .message("OnSelectChange", &OneNoticeButton::OnSelectChange)
+            .build();
     return t;
 }
 
@@ -251,17 +252,18 @@ void PanelNotice::RefreshBtDargPanel() {
 }
 
 const engine::BehaviourTable& PanelNotice::table() const {
-    static const engine::BehaviourTable t = engine::BehaviourTable::Builder<PanelNotice>()
-                                                .routine(std::string(kPoll), &PanelNotice::TimeSetNewsPanelData)
-                                                .build();
+    static const engine::BehaviourTable t =
+        engine::BehaviourTable::Builder<PanelNotice>()
+            .routine(std::string(kPoll), &PanelNotice::TimeSetNewsPanelData)
+            .build();
     return t;
 }
 
 // ---- Bindings -------------------------------------------------------------------------------
 
 const HostType& OneNoticeButton::staticType() {
-    static const HostType type = describe<OneNoticeButton>(
-        u"", u"OneNoticeButton", [](TypeBuilder<OneNoticeButton>& b) {
+    static const HostType type =
+        describe<OneNoticeButton>(u"", u"OneNoticeButton", [](TypeBuilder<OneNoticeButton>& b) {
             b.guard(&engine::requireMainThread)
                 .base<engine::Behaviour>()
                 .field(u"labelName", &OneNoticeButton::labelName)

@@ -20,7 +20,8 @@ inline constexpr std::u16string_view kRecommendServer = u"MSG_RECOMMENT_SERVER";
 // Notices.
 inline constexpr std::u16string_view kNewsLoaded = u"！！！News LoadData data YES";
 inline constexpr std::u16string_view kNewsMissing = u"！！！News LoadData data Null";
-inline constexpr std::u16string_view kNewsGaveUp = u"！！！News LoadData data still missing, notice closed";
+inline constexpr std::u16string_view kNewsGaveUp =
+    u"！！！News LoadData data still missing, notice closed";
 inline constexpr std::u16string_view kSwitchNews = u"OnClickSwitchNews Restart";
 
 // Agreement texts and the logging requests.

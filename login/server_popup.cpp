@@ -65,8 +65,8 @@ void OneServerSelect::remapRefs(const engine::CloneMap& map) {
 
 OneServerSelect* OneServerSelect::NewInstance(Node* parent, std::int32_t serverIndex,
                                               std::u16string serverRegionName) {
-    auto* tab = newInstance<OneServerSelect>(kTemplate, parent, {0, 0, 0},
-                                             panel_msg::kNoServerSelect);
+    auto* tab =
+        newInstance<OneServerSelect>(kTemplate, parent, {0, 0, 0}, panel_msg::kNoServerSelect);
     if (!tab) return nullptr;
     tab->mServerName = std::move(serverRegionName);
     tab->setServerIndex(serverIndex);
@@ -108,9 +108,10 @@ void OneServerSelect::OnSelectChange(const Var& on) {
 }
 
 const engine::BehaviourTable& OneServerSelect::table() const {
-    static const engine::BehaviourTable t = engine::BehaviourTable::Builder<OneServerSelect>()
-                                                .message("OnSelectChange", &OneServerSelect::OnSelectChange)
-                                                .build();
+    static const engine::BehaviourTable t =
+        engine::BehaviourTable::Builder<OneServerSelect>()
+            .message("OnSelectChange", &OneServerSelect::OnSelectChange)
+            .build();
     return t;
 }
 
@@ -128,8 +129,8 @@ void OneServerInfo::remapRefs(const engine::CloneMap& map) {
 }
 
 OneServerInfo* OneServerInfo::NewInstance(Node* parent, Ref<ServerList> server) {
-    auto* row = newInstance<OneServerInfo>(kTemplate, parent, {0, 0, -10},
-                                           panel_msg::kNoServerInfo);
+    auto* row =
+        newInstance<OneServerInfo>(kTemplate, parent, {0, 0, -10}, panel_msg::kNoServerInfo);
     if (row) row->setServerList(std::move(server));
     return row;
 }
@@ -162,7 +163,8 @@ void OneServerInfo::setServerList(Ref<ServerList> server) {
 
 void OneServerInfo::OnClick() {
     if (PanelVQLogin* screen = loginScreen()) screen->setSelectServer(mServerList);
-    if (PanelServerList* popup = PanelServerList::instance()) closePopup(*node(), *popup->node(), 1);
+    if (PanelServerList* popup = PanelServerList::instance())
+        closePopup(*node(), *popup->node(), 1);
 }
 
 const engine::BehaviourTable& OneServerInfo::table() const {
@@ -284,8 +286,8 @@ void PanelServerList::onDestroy() {
 // ---- Bindings -------------------------------------------------------------------------------
 
 const HostType& OneServerSelect::staticType() {
-    static const HostType type = describe<OneServerSelect>(
-        u"", u"OneServerSelect", [](TypeBuilder<OneServerSelect>& b) {
+    static const HostType type =
+        describe<OneServerSelect>(u"", u"OneServerSelect", [](TypeBuilder<OneServerSelect>& b) {
             b.guard(&engine::requireMainThread)
                 .base<engine::Behaviour>()
                 .field(u"labelName", &OneServerSelect::labelName)

@@ -16,8 +16,8 @@ bool FramePacer::tick(double dt) {
     m_DeltaTime += dt;
     // No frame time yet: the rate passes neither test.
     const double rate = mFrameCount / m_FrameDeltaTime;
-    const std::int64_t fps =
-        std::isfinite(rate) ? static_cast<std::int64_t>(rate) : std::numeric_limits<std::int64_t>::min();
+    const std::int64_t fps = std::isfinite(rate) ? static_cast<std::int64_t>(rate)
+                                                 : std::numeric_limits<std::int64_t>::min();
     return m_DeltaTime > 1.0 || fps > 30 || (m_DeltaTime > 0.3 && fps > 15);
 }
 

@@ -12,9 +12,11 @@ void FrameSplitter::Feed(std::span<const std::uint8_t> bytes) {
     while (!bytes.empty()) {
         if (!cur_) cur_ = PacketBuff::CreateInstance();
         // The length field first; then the rest of the frame it declares.
-        const std::uint16_t want =
-            held_ < PacketBuff::BUFFER_HEADER_SIZE ? PacketBuff::BUFFER_HEADER_SIZE : cur_->GetSize();
-        const auto take = static_cast<std::uint16_t>(std::min<std::size_t>(want - held_, bytes.size()));
+        const std::uint16_t want = held_ < PacketBuff::BUFFER_HEADER_SIZE
+                                       ? PacketBuff::BUFFER_HEADER_SIZE
+                                       : cur_->GetSize();
+        const auto take =
+            static_cast<std::uint16_t>(std::min<std::size_t>(want - held_, bytes.size()));
         cur_->Write(bytes.first(take), held_, take);
         held_ = static_cast<std::uint16_t>(held_ + take);
         bytes = bytes.subspan(take);

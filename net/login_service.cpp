@@ -79,8 +79,9 @@ const char16_t* refusalKey(std::uint16_t code) {
 // ---- Requests ---------------------------------------------------------------------------------
 
 bool LoginService_Client::LoginGameServer(std::uint32_t ip, std::u16string_view loginName,
-                                          std::u16string_view password, bool bReconnect, std::int32_t acctType,
-                                          std::int32_t serverID, std::u16string_view uuid) {
+                                          std::u16string_view password, bool bReconnect,
+                                          std::int32_t acctType, std::int32_t serverID,
+                                          std::u16string_view uuid) {
     Ref<PacketBuff> b = request(kLoginGameServer);
     b->Write(ip);
     b->Write(loginName);
@@ -93,7 +94,8 @@ bool LoginService_Client::LoginGameServer(std::uint32_t ip, std::u16string_view 
 }
 
 bool LoginService_Client::Reconnect(std::u16string_view loginName, std::u16string_view password,
-                                    std::int32_t acctType, std::int32_t serverID, std::u16string_view uuid) {
+                                    std::int32_t acctType, std::int32_t serverID,
+                                    std::u16string_view uuid) {
     Ref<PacketBuff> b = request(kReconnect);
     b->Write(loginName);
     b->Write(password);
@@ -182,7 +184,8 @@ void LoginService::CB_LoginResult(std::uint16_t code) {
         hideWaiting(true);
         // The anti-addiction keys go to the box as keys, which it localises.
         const bool plainKey = code >= LoginResult_ConnectFaild;
-        showBox(plainKey ? std::u16string(key) : Main::globalData()->GetLocalString(key), &backToLogin);
+        showBox(plainKey ? std::u16string(key) : Main::globalData()->GetLocalString(key),
+                &backToLogin);
         Main::isClickBackToLogin = true;
         closeClient();
     } else {
@@ -202,14 +205,15 @@ void LoginService::CB_SynPlayer(Ref<NetObject> player, std::uint32_t iServerTime
 
 void LoginService::CB_GetServiceTime(std::uint32_t serviceTime) {
     Logger::LogInfo(u"CB_GetServiceTime now time:" + timeText(GlobalData::LocalNowTicks()));
-    Logger::LogInfo(withNumber(u"CB_GetServiceTime diffFromService=", GlobalData::serviceTimeDiff.load()));
+    Logger::LogInfo(
+        withNumber(u"CB_GetServiceTime diffFromService=", GlobalData::serviceTimeDiff.load()));
     GlobalData::serviceTimeDiff = 0;
     const std::int64_t server = GlobalData::UnixTimeToDateTime(serviceTime);
     Logger::LogInfo(u"CB_GetServiceTime service time:" + timeText(server));
     const std::int64_t sentAt = GlobalData::serviceTimeSentAt;
     GlobalData::serviceTimeDiff = sentAt - server;
-    Logger::LogInfo(u"CB_GetServiceTime service time:" + timeText(server) + u",client time:" + timeText(sentAt) +
-                    withNumber(u",diff", GlobalData::serviceTimeDiff.load()));
+    Logger::LogInfo(u"CB_GetServiceTime service time:" + timeText(server) + u",client time:" +
+                    timeText(sentAt) + withNumber(u",diff", GlobalData::serviceTimeDiff.load()));
 }
 
 void LoginService::CB_Logout(bool) {
@@ -230,11 +234,13 @@ const HostType& LoginService_Client::staticType() {
         u"", u"LoginService_Client",
         [](TypeBuilder<LoginService_Client>& b) {
             b.base<LoginServiceLink>()
-                .staticMethod(u"Reconnect", [](const Ref<String>& name, const Ref<String>& password,
-                                               std::int32_t acctType, std::int32_t serverID, const Ref<String>& uuid) {
-                    return LoginService_Client::Reconnect(textOf(name), textOf(password), acctType, serverID,
-                                                          textOf(uuid));
-                })
+                .staticMethod(
+                    u"Reconnect",
+                    [](const Ref<String>& name, const Ref<String>& password, std::int32_t acctType,
+                       std::int32_t serverID, const Ref<String>& uuid) {
+                        return LoginService_Client::Reconnect(textOf(name), textOf(password),
+                                                              acctType, serverID, textOf(uuid));
+                    })
                 .staticMethod(u"GetServiceTime", &LoginService_Client::GetServiceTime);
         },
         TypeFlags::Abstract);
@@ -243,7 +249,8 @@ const HostType& LoginService_Client::staticType() {
 
 const HostType& LoginService::staticType() {
     static const HostType type = describe<LoginService>(
-        u"", u"LoginService", [](TypeBuilder<LoginService>& b) { b.base<LoginService_Client>().ctor<>(); });
+        u"", u"LoginService",
+        [](TypeBuilder<LoginService>& b) { b.base<LoginService_Client>().ctor<>(); });
     return type;
 }
 

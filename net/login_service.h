@@ -31,11 +31,12 @@ public:
 
     // ---- Requests, queued on the store's client. The login is the only
     // forced request: it passes the send gate during the data sync.
-    static bool LoginGameServer(std::uint32_t ip, std::u16string_view loginName, std::u16string_view password,
-                                bool bReconnect, std::int32_t acctType, std::int32_t serverID,
+    static bool LoginGameServer(std::uint32_t ip, std::u16string_view loginName,
+                                std::u16string_view password, bool bReconnect,
+                                std::int32_t acctType, std::int32_t serverID,
                                 std::u16string_view uuid);
-    static bool Reconnect(std::u16string_view loginName, std::u16string_view password, std::int32_t acctType,
-                          std::int32_t serverID, std::u16string_view uuid);
+    static bool Reconnect(std::u16string_view loginName, std::u16string_view password,
+                          std::int32_t acctType, std::int32_t serverID, std::u16string_view uuid);
     static bool GetServiceTime();
 
     // A received RPC; the cursor stands on its first argument. Other ids do
@@ -86,7 +87,8 @@ public:
 
     void CB_LoginResult(std::uint16_t loginResult) override;
     void CB_SynPlayer(Ref<NetObject> player, std::uint32_t iServerTime) override;
-    void CB_ReciveMessage(const std::vector<std::u16string>&, const std::vector<std::uint16_t>&) override {}
+    void CB_ReciveMessage(const std::vector<std::u16string>&,
+                          const std::vector<std::uint16_t>&) override {}
     void CB_Logout(bool bLogout) override;
     void CB_GetServiceTime(std::uint32_t serviceTime) override;
     void CB_SendChatMessage(Ref<NetGroup> grp) override;

@@ -23,7 +23,8 @@ std::int64_t retOf(const Dictionary& table) {
     switch (ret->kind()) {
         case Kind::Double: {
             const double d = std::nearbyint(ret->asDouble());
-            if (!(std::fabs(d) < 9.0e15)) return d < 0 ? std::numeric_limits<std::int32_t>::min() : 0;
+            if (!(std::fabs(d) < 9.0e15))
+                return d < 0 ? std::numeric_limits<std::int32_t>::min() : 0;
             return static_cast<std::int64_t>(d);
         }
         case Kind::Int32:
@@ -123,8 +124,10 @@ void VQChat_Client::UpdateAttribute(PacketBuff& packetBuff) {
 }
 
 void registerNetClasses() {
-    NetObject::RegisterClass(NetPlayer_Client::kClassId, [] { return Ref<NetObject>(make<NetPlayer>()); });
-    NetObject::RegisterClass(VQChat_Client::kClassId, [] { return Ref<NetObject>(make<VQChat>()); });
+    NetObject::RegisterClass(NetPlayer_Client::kClassId,
+                             [] { return Ref<NetObject>(make<NetPlayer>()); });
+    NetObject::RegisterClass(VQChat_Client::kClassId,
+                             [] { return Ref<NetObject>(make<VQChat>()); });
 }
 
 // ---- Script face ------------------------------------------------------------------------------
@@ -135,7 +138,9 @@ const HostType& NetPlayer_Client::staticType() {
         [](TypeBuilder<NetPlayer_Client>& b) {
             b.base<PlayerLink>()
                 .method(u"SendCommand",
-                        [](NetPlayer_Client& self, const Ref<String>& json) { return self.SendCommand(textOf(json)); })
+                        [](NetPlayer_Client& self, const Ref<String>& json) {
+                            return self.SendCommand(textOf(json));
+                        })
                 .method(u"SendHeartbeat", &NetPlayer_Client::SendHeartbeat)
                 .method(u"ResendLastCommand", &NetPlayer_Client::ResendLastCommand)
                 .staticMethod(u"Clear", &NetPlayer_Client::Clear)
@@ -152,19 +157,17 @@ const HostType& NetPlayer::staticType() {
 }
 
 const HostType& VQChat_Client::staticType() {
-    static const HostType type = describe<VQChat_Client>(
-        u"", u"VQChat_Client",
-        [](TypeBuilder<VQChat_Client>& b) {
-            b.base<NetObject>().property(u"json", [](const VQChat_Client& self) {
-                return String::make(self.json());
-            });
+    static const HostType type =
+        describe<VQChat_Client>(u"", u"VQChat_Client", [](TypeBuilder<VQChat_Client>& b) {
+            b.base<NetObject>().property(
+                u"json", [](const VQChat_Client& self) { return String::make(self.json()); });
         });
     return type;
 }
 
 const HostType& VQChat::staticType() {
-    static const HostType type =
-        describe<VQChat>(u"", u"VQChat", [](TypeBuilder<VQChat>& b) { b.base<VQChat_Client>().ctor<>(); });
+    static const HostType type = describe<VQChat>(
+        u"", u"VQChat", [](TypeBuilder<VQChat>& b) { b.base<VQChat_Client>().ctor<>(); });
     return type;
 }
 

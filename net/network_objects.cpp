@@ -32,8 +32,10 @@ void toLogger(CodecLogLevel level, std::u16string_view line) {
 NetShellHooks shellSide() {
     return {
         .waitingDataSync = [] { return LoadingState::waittingDataSynFromServer; },
-        .showMessageBox = [](std::u16string_view text,
-                             void (*onConfirm)()) { Main::ShowMessageBox(text, BoxAction(onConfirm)); },
+        .showMessageBox =
+            [](std::u16string_view text, void (*onConfirm)()) {
+                Main::ShowMessageBox(text, BoxAction(onConfirm));
+            },
         .showTips = [](std::u16string_view text) { Main::ShowTips(text); },
         .hideWaiting = [](bool clearPlayer) { Main::HideWaiting(clearPlayer); },
         .backToLogin = [] { Main::BackToLogin(); },

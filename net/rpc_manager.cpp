@@ -21,7 +21,8 @@ std::uint32_t maskOf(std::uint16_t rpcId) {
 }
 
 std::u16string describe(const std::exception& e) {
-    if (const auto* host = dynamic_cast<const HostError*>(&e)) return std::u16string(host->message());
+    if (const auto* host = dynamic_cast<const HostError*>(&e))
+        return std::u16string(host->message());
     const std::string_view what = e.what();
     return std::u16string(what.begin(), what.end());
 }
@@ -151,7 +152,8 @@ bool RPCManager::OnProcess(PacketBuff& packetBuff, NetConnection& connection) {
             connection.aesReady = true;
             return false;  // applied here, never executed
         }
-        if (!MiddleFilter::DecodeFrame(packetBuff, connection.coders->decompressHuffman, maskOf(rpcId))) {
+        if (!MiddleFilter::DecodeFrame(packetBuff, connection.coders->decompressHuffman,
+                                       maskOf(rpcId))) {
             Logger::LogInfo(u"Valid CRC failed");
             return false;
         }
@@ -187,8 +189,8 @@ void RPCManager::ExecutePackets(double dt) {
                 Logger::LogError(describe(e));
             }
             PacketBuff::ReleaseInstance(f.buff);
-        } while (!m_ExecuteQueue.empty() &&
-                 std::chrono::steady_clock::now() - start <= std::chrono::microseconds(kExecuteBudgetMicros));
+        } while (!m_ExecuteQueue.empty() && std::chrono::steady_clock::now() - start <=
+                                                std::chrono::microseconds(kExecuteBudgetMicros));
     }
     pacer_.done();
 }

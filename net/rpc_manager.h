@@ -105,7 +105,6 @@ private:
     void ObjectProcess(std::uint16_t rpcId, PacketBuff& packetBuff);
     void release(std::deque<Frame>& frames);
 
-
     std::mutex networkLock_;
     std::deque<Frame> m_PacketBuffQueue;
     std::deque<Frame> m_ProcessQueue;  // decode thread only

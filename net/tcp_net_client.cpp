@@ -59,7 +59,8 @@ std::string errnoText(const char* what) {
 }
 
 std::string failureText(const std::exception& e) {
-    if (const auto* host = dynamic_cast<const HostError*>(&e)) return "Exception:" + utf16ToUtf8(host->message());
+    if (const auto* host = dynamic_cast<const HostError*>(&e))
+        return "Exception:" + utf16ToUtf8(host->message());
     return std::string("Exception:") + e.what();
 }
 
@@ -197,7 +198,8 @@ void TcpNetClient::readLoop(const std::shared_ptr<NetConnection>& conn) {
                 throw IOFailure{errnoText("networkStream.Read()")};
             }
             if (n == 0) throw IOFailure{"networkStream.Read()zero size:"};
-            splitter.Feed(std::span<const std::uint8_t>(scratch.data(), static_cast<std::size_t>(n)));
+            splitter.Feed(
+                std::span<const std::uint8_t>(scratch.data(), static_cast<std::size_t>(n)));
         }
     } catch (const IOFailure& f) {
         failure = "ReceiveLoop:Error:IOException:" + f.text;
@@ -274,7 +276,8 @@ void TcpNetClient::SendToService() {
     const engine::NetworkReachability was = internetReachability;
     if (was != engine::NetworkReachability::NotReachable && was != now) {
         CacheSendQueue();
-        Logger::LogError(std::string("SendToService:old internetReachability=") + reachabilityName(was) +
+        Logger::LogError(std::string("SendToService:old internetReachability=") +
+                         reachabilityName(was) +
                          ",but nowInternetReachability=" + reachabilityName(now));
         lose(connection_.get(), false);
         return;
@@ -370,18 +373,19 @@ void TcpNetClient::Reconnect() {
 }
 
 const HostType& TcpNetClient::staticType() {
-    static const HostType type = describe<TcpNetClient>(u"", u"TcpNetClient", [](TypeBuilder<TcpNetClient>& b) {
-        b.base<TcpClientLink>()
-            .ctor<>()
-            .method(u"Connect", &TcpNetClient::Connect)
-            .method(u"Close", &TcpNetClient::Close)
-            .method(u"SendToService", &TcpNetClient::SendToService)
-            .method(u"Reconnect", &TcpNetClient::Reconnect)
-            .staticMethod(u"ReSendOldQueue", &TcpNetClient::ReSendOldQueue)
-            .staticMethod(u"ClearSendQueue", &TcpNetClient::ClearSendQueue)
-            .property(u"aesReady", &TcpNetClient::aesReady)
-            .property(u"socketReady", &TcpNetClient::isConnected);
-    });
+    static const HostType type =
+        describe<TcpNetClient>(u"", u"TcpNetClient", [](TypeBuilder<TcpNetClient>& b) {
+            b.base<TcpClientLink>()
+                .ctor<>()
+                .method(u"Connect", &TcpNetClient::Connect)
+                .method(u"Close", &TcpNetClient::Close)
+                .method(u"SendToService", &TcpNetClient::SendToService)
+                .method(u"Reconnect", &TcpNetClient::Reconnect)
+                .staticMethod(u"ReSendOldQueue", &TcpNetClient::ReSendOldQueue)
+                .staticMethod(u"ClearSendQueue", &TcpNetClient::ClearSendQueue)
+                .property(u"aesReady", &TcpNetClient::aesReady)
+                .property(u"socketReady", &TcpNetClient::isConnected);
+        });
     return type;
 }
 

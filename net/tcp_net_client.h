@@ -81,7 +81,8 @@ public:
 
     std::atomic<bool> socketReady{false};
     std::atomic<std::int32_t> count{0};
-    std::atomic<engine::NetworkReachability> internetReachability{engine::NetworkReachability::NotReachable};
+    std::atomic<engine::NetworkReachability> internetReachability{
+        engine::NetworkReachability::NotReachable};
 
 private:
     void readLoop(const std::shared_ptr<NetConnection>& conn);

@@ -137,8 +137,7 @@ public:
     // GET, or form POST, of `url` with a 30 s time-out; then the error text,
     // or else the body, as one value to `funName` of `dsb` while `dsb`
     // exists and the name is not empty.
-    static void HttpGet(std::u16string_view url, ScriptBehaviourLink* dsb,
-                        std::u16string funName);
+    static void HttpGet(std::u16string_view url, ScriptBehaviourLink* dsb, std::u16string funName);
     static void HttpPost(std::u16string_view url, const engine::WebForm& form,
                          ScriptBehaviourLink* dsb, std::u16string funName);
     engine::Routine CorHttpRequest(Ref<engine::WebRequest> request, Ref<ScriptBehaviourLink> dsb,

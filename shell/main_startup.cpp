@@ -205,8 +205,8 @@ engine::Routine Main::CorLoadBootScript() {
 
 // ---- Compile and log services -------------------------------------------------------------------
 
-void Main::CompileScriptTokens(std::u16string_view strName, TokenList& tokens,
-                               bool embDebugToken, ZLS_Environment& env) {
+void Main::CompileScriptTokens(std::u16string_view strName, TokenList& tokens, bool embDebugToken,
+                               ZLS_Environment& env) {
     RetagTypeNames(tokens, env.tokenParser().types());
     env.File_CompileToken(strName, tokens, embDebugToken);
 }

@@ -65,9 +65,9 @@ void startOnInstance(Ref<engine::WebRequest> request, ScriptBehaviourLink* dsb,
     Main* main = Main::instance();
     if (!main) return;
     request->setTimeout(Main::webTimeout);
-    main->startRoutine("CorHttpRequest", main->CorHttpRequest(std::move(request),
-                                                              Ref<ScriptBehaviourLink>(dsb),
-                                                              std::move(funName)));
+    main->startRoutine("CorHttpRequest",
+                       main->CorHttpRequest(std::move(request), Ref<ScriptBehaviourLink>(dsb),
+                                            std::move(funName)));
 }
 
 }  // namespace
@@ -76,13 +76,13 @@ void Main::HttpGet(std::u16string_view url, ScriptBehaviourLink* dsb, std::u16st
     startOnInstance(engine::WebRequest::get(utf8(url)), dsb, std::move(funName));
 }
 
-void Main::HttpPost(std::u16string_view url, const engine::WebForm& form,
-                    ScriptBehaviourLink* dsb, std::u16string funName) {
+void Main::HttpPost(std::u16string_view url, const engine::WebForm& form, ScriptBehaviourLink* dsb,
+                    std::u16string funName) {
     startOnInstance(engine::WebRequest::post(utf8(url), form), dsb, std::move(funName));
 }
 
-engine::Routine Main::CorHttpRequest(Ref<engine::WebRequest> request,
-                                     Ref<ScriptBehaviourLink> dsb, std::u16string funName) {
+engine::Routine Main::CorHttpRequest(Ref<engine::WebRequest> request, Ref<ScriptBehaviourLink> dsb,
+                                     std::u16string funName) {
     co_await request->send();
     if (IsDestroyed(dsb.get()) || funName.empty()) co_return;
     // Scripts tell an error from a body only by its text.

@@ -41,7 +41,8 @@ const HostType& TcpClientLink::staticType() {
 
 const HostType& PlayerLink::staticType() {
     static const HostType type = describe<PlayerLink>(
-        u"", u"PlayerLink", [](TypeBuilder<PlayerLink>& b) { b.base<NetObject>(); }, TypeFlags::Abstract);
+        u"", u"PlayerLink", [](TypeBuilder<PlayerLink>& b) { b.base<NetObject>(); },
+        TypeFlags::Abstract);
     return type;
 }
 

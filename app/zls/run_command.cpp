@@ -27,10 +27,10 @@
 #include "core/exception.h"
 #include "core/utf.h"
 #include "engine/log.h"
-#include "script/runtime/script_lock.h"
 #include "script/environment/language_library.h"
 #include "script/environment/zls_environment.h"
 #include "script/runtime/class_type.h"
+#include "script/runtime/script_lock.h"
 
 namespace zoka::zls {
 namespace {

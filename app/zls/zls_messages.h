@@ -22,11 +22,9 @@ inline constexpr std::string_view kOddUtf16 =
     "the file starts with a UTF-16 byte-order mark but has an odd number of bytes";
 inline constexpr std::string_view kCannotWrite = "cannot write the output: ";
 inline constexpr std::string_view kNoEntry = "no static function to call: ";
-inline constexpr std::string_view kEntryParameters =
-    "the entry function must take no parameters: ";
+inline constexpr std::string_view kEntryParameters = "the entry function must take no parameters: ";
 inline constexpr std::string_view kUncaught = "uncaught script error: ";
-inline constexpr std::string_view kTrailingBytes =
-    "the file holds more than one token-list stream";
+inline constexpr std::string_view kTrailingBytes = "the file holds more than one token-list stream";
 inline constexpr std::string_view kNoThread = "cannot start the script thread: ";
 
 }  // namespace zoka::zls

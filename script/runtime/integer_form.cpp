@@ -61,8 +61,8 @@ bool IntegerForm::checkTypes(ZLS_Content& content) {
     const IZLS_Environment* env = &content.environment();
     for (const int code : {U::T_Int, U::T_Long}) {
         auto* type = dynamic_cast<ZLS_Type_Numeric*>(content.environment().GetType(handleOf(code)));
-        if (!type || !type->fastPaths() || type->code() != code ||
-            type->type() != handleOf(code) || &type->handles() != &U::handles())
+        if (!type || !type->fastPaths() || type->code() != code || type->type() != handleOf(code) ||
+            &type->handles() != &U::handles())
             return false;
     }
     checkedFor_.store(env, std::memory_order_relaxed);

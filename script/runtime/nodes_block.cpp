@@ -86,7 +86,8 @@ bool ZLS_Expression_SetValue::assignInteger(ZLS_Content& content, ZLS_Expression
     const ZLType* type;
     Var v;
     if (!math.ComputeInteger(content, type, v)) return false;
-    if (Value* variable = content.FindVariable(value_name, slot_); variable && variable->type == type) {
+    if (Value* variable = content.FindVariable(value_name, slot_);
+        variable && variable->type == type) {
         variable->value = std::move(v);
         return true;
     }

@@ -147,9 +147,9 @@ ValueRef ZLS_Expression_Lambda::ComputeValue(ZLS_Content& content) {
     if (!params || !params->listParam()) throwError(ErrorKind::Exception, msg::kLambdaParam);
     ExprRef body = children_.size() > 1 ? children_[1] : nullptr;
     std::call_once(namesFound_, [&] { names_ = namesOf(body.get()); });
-    ValueRef r = Value::make(
-        ZLType::From(DeleLambda::staticType()),
-        Var(make<DeleLambda>(content, *params->listParam(), std::move(body), names_)));
+    ValueRef r =
+        Value::make(ZLType::From(DeleLambda::staticType()),
+                    Var(make<DeleLambda>(content, *params->listParam(), std::move(body), names_)));
     content.OutStack(*this);
     return r;
 }

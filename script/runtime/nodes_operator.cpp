@@ -315,8 +315,7 @@ struct InPlaceOperands {
 
 }  // namespace
 
-bool ZLS_Expression_Math2Value::integerValue(ZLS_Content& content, const ZLType*& type,
-                                             Var& out) {
+bool ZLS_Expression_Math2Value::integerValue(ZLS_Content& content, const ZLType*& type, Var& out) {
     std::int64_t value;
     int code;
     if (!integer_.evaluate(content, value, code)) return false;
@@ -437,12 +436,12 @@ std::u16string ZLS_Expression_Math2ValueAndOr::ToString() const {
 
 bool ZLS_Expression_Math2ValueLogic::TestInPlace(ZLS_Content& content, bool& answer) {
     // Integers of both sides are ordered exactly, as the fast path orders them.
-    if (IZLS_Expression *l = child(0), *r = child(1);
+    if (IZLS_Expression* l = child(0), *r = child(1);
         l && r && leftInteger_.ready(*l) && rightInteger_.ready(*r)) {
         std::int64_t a, b;
         int codeA, codeB;
-        if (leftInteger_.evaluate(content, a, codeA) &&
-            rightInteger_.evaluate(content, b, codeB) && IntegerForm::order(mathop, a, b, answer))
+        if (leftInteger_.evaluate(content, a, codeA) && rightInteger_.evaluate(content, b, codeB) &&
+            IntegerForm::order(mathop, a, b, answer))
             return true;
     }
     return pushedInPlace(content, *this, [&] {

@@ -23,8 +23,8 @@ using Handles = NumericHandles;
 // line, so that the fast paths before it stay short.
 
 [[gnu::noinline]] Var decimalMath2Value(const Handles& h, int code, char16_t op, const Var& left,
-                                        int rightCode, const Var& right,
-                                        const ZLType*& returntype, bool& success) {
+                                        int rightCode, const Var& right, const ZLType*& returntype,
+                                        bool& success) {
     success = true;
     if (rightCode >= 0) {
         try {
@@ -179,8 +179,8 @@ Var ZLS_Type_Numeric::ConvertTo(ZLS_Content& env, const Var& src, const ZLType* 
     return slowConvertTo(env, src, targetCode, targetType);
 }
 
-[[gnu::noinline]] Var ZLS_Type_Numeric::slowConvertTo(ZLS_Content& env, const Var& src, int targetCode,
-                                    const ZLType* targetType) {
+[[gnu::noinline]] Var ZLS_Type_Numeric::slowConvertTo(ZLS_Content& env, const Var& src,
+                                                      int targetCode, const ZLType* targetType) {
     bool ok;
     Var v = decimalConvertTo(code_, src, targetCode, ok);
     if (ok) return v;
@@ -197,9 +197,10 @@ Var ZLS_Type_Numeric::Math2Value(ZLS_Content& env, char16_t code, const Var& lef
     return slowMath2Value(env, code, left, rightCode, right, returntype);
 }
 
-[[gnu::noinline]] Var ZLS_Type_Numeric::slowMath2Value(ZLS_Content& env, char16_t code, const Var& left,
-                                     int rightCode, const Value& right,
-                                     const ZLType*& returntype) {
+[[gnu::noinline]] Var ZLS_Type_Numeric::slowMath2Value(ZLS_Content& env, char16_t code,
+                                                       const Var& left, int rightCode,
+                                                       const Value& right,
+                                                       const ZLType*& returntype) {
     bool ok;
     Var v = decimalMath2Value(handles_, code_, code, left, rightCode, right.value, returntype, ok);
     if (ok) return v;
@@ -215,8 +216,9 @@ bool ZLS_Type_Numeric::MathLogic(ZLS_Content& env, logictoken code, const Var& l
     return slowMathLogic(env, code, left, rightCode, right);
 }
 
-[[gnu::noinline]] bool ZLS_Type_Numeric::slowMathLogic(ZLS_Content& env, logictoken code, const Var& left,
-                                     int rightCode, const Value& right) {
+[[gnu::noinline]] bool ZLS_Type_Numeric::slowMathLogic(ZLS_Content& env, logictoken code,
+                                                       const Var& left, int rightCode,
+                                                       const Value& right) {
     bool ok;
     const bool v = decimalMathLogic(code_, code, left, rightCode, right.value, ok);
     return ok ? v : RegHelper_Type::MathLogic(env, code, left, right);

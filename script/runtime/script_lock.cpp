@@ -113,8 +113,7 @@ ScriptUnlock::~ScriptUnlock() {
 void detail::yieldScriptLock() noexcept {
     if (tDepth == 0) return;
     LockState& s = lockState();
-    const Clock::time_point since{
-        Clock::duration(s.waitingSince.load(std::memory_order_relaxed))};
+    const Clock::time_point since{Clock::duration(s.waitingSince.load(std::memory_order_relaxed))};
     if (Clock::now() - since < kYieldAfter) return;
     std::unique_lock lock(s.mutex);
     if (s.waiting == 0) return;

@@ -50,9 +50,9 @@ TEST_F(PresentationBinding, StagesHandOutIndicesToScripts) {
     call(t, u"Reset", Var(), {});
     EXPECT_EQ(call(t, u"GetFreeIndex", Var(), {}).asInt32(), 1);
     // Without templates a stage cannot be made; a missing object is an argument error.
-    EXPECT_EQ(call(t, u"NewInstance", Var(), {Var(Ref<Node>(&node)), Var(Ref<Node>(&node))})
-                  .asInt32(),
-              0);
+    EXPECT_EQ(
+        call(t, u"NewInstance", Var(), {Var(Ref<Node>(&node)), Var(Ref<Node>(&node))}).asInt32(),
+        0);
     EXPECT_THROW(call(t, u"NewInstance", Var(), {Var(Ref<Node>(&node)), Var()}), HostError);
 }
 

@@ -33,8 +33,8 @@ Ref<Texture2> texture(std::string name) {
 class TextureWidgetViewTest : public test::AssetTest {
 protected:
     TextureWidgetViewTest() {
-        for (const char* s : {"Unlit/Transparent Colored", "Unlit/Heibai Colored", "Unlit/Ring",
-                              "Blend"})
+        for (const char* s :
+             {"Unlit/Transparent Colored", "Unlit/Heibai Colored", "Unlit/Ring", "Blend"})
             Shader::define(s);
     }
     TextureWidget& widget(const std::string& name = "Pic") {
@@ -156,10 +156,9 @@ TEST_F(TextureWidgetViewTest, ScriptsShowATextureWithOrWithoutAMaskFolder) {
     EXPECT_FLOAT_EQ(material(w)->mainTextureScale().x, 1.0f);
 
     const Ref<Texture2> other = texture("__uibgFalse");
-    callScript(u"setImageWithMask",
-               {text(u"ui"), text(u"fg"), Var(Ref<TextureWidget>(&w)), Var(false),
-                Var(make<engine::Rect>(0.0f, 0.0f, 0.5f, 0.5f)), Var(other), text(u"Ring"),
-                text(u"Mask"), text(u"none")});
+    callScript(u"setImageWithMask", {text(u"ui"), text(u"fg"), Var(Ref<TextureWidget>(&w)),
+                                     Var(false), Var(make<engine::Rect>(0.0f, 0.0f, 0.5f, 0.5f)),
+                                     Var(other), text(u"Ring"), text(u"Mask"), text(u"none")});
     EXPECT_EQ(w.node()->name(), "uifgFalse");
     EXPECT_EQ(material(w)->shader()->name(), "Unlit/Ring");
     EXPECT_EQ(w.uvRect().width, 0.5f);
@@ -167,10 +166,9 @@ TEST_F(TextureWidgetViewTest, ScriptsShowATextureWithOrWithoutAMaskFolder) {
     EXPECT_EQ(material(w)->texture("_Mask"), engine::Engine::running().content().load(
                                                  assets::kDefaultMask, Texture2::staticType()));
     // A widget that is none is nothing to show on.
-    callScript(u"setImage",
-               {text(u"ui"), text(u"bg"), Var(), Var(true),
-                Var(make<engine::Rect>(0.0f, 0.0f, 1.0f, 1.0f)), Var(picture), text(u""),
-                text(u""), Var(), Var(), Var(), Var()});
+    callScript(u"setImage", {text(u"ui"), text(u"bg"), Var(), Var(true),
+                             Var(make<engine::Rect>(0.0f, 0.0f, 1.0f, 1.0f)), Var(picture),
+                             text(u""), text(u""), Var(), Var(), Var(), Var()});
     EXPECT_EQ(w.node()->name(), "uifgFalse");
 }
 

@@ -499,9 +499,11 @@ TEST_F(BinderTest, AGuardChecksEveryUseOfTheMembersAfterIt) {
     EXPECT_EQ(callNamed(t, u"Free", g, {}).asInt32(), 1);
     EXPECT_EQ(errorOf(ErrorKind::InvalidOperation, [&] { callNamed(t, u"get_Size2", g, {}); }),
               u"refused");
-    EXPECT_EQ(errorOf(ErrorKind::InvalidOperation,
-                      [&] { reflect::setField(*reflect::findField(t, u"weight"), g, Var(std::int32_t{5})); }),
-              u"refused");
+    EXPECT_EQ(
+        errorOf(
+            ErrorKind::InvalidOperation,
+            [&] { reflect::setField(*reflect::findField(t, u"weight"), g, Var(std::int32_t{5})); }),
+        u"refused");
     EXPECT_EQ(g.as<Guarded>()->weight, 1);
     EXPECT_EQ(errorOf(ErrorKind::InvalidOperation,
                       [&] { reflect::addEventHandler(changed, g, handler); }),

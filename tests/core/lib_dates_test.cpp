@@ -46,7 +46,9 @@ TEST(Calendar, RefusesDatesThatDoNotExist) {
     for (auto [y, m, d] :
          {std::tuple{2023, 2, 29}, std::tuple{2024, 13, 1}, std::tuple{0, 1, 1},
           std::tuple{10000, 1, 1}, std::tuple{2024, 4, 31}, std::tuple{2024, 1, 0}})
-        EXPECT_EQ(errorOf(ErrorKind::ArgumentOutOfRange, [y = y, m = m, d = d] { dateToTicks(y, m, d); }), text);
+        EXPECT_EQ(
+            errorOf(ErrorKind::ArgumentOutOfRange, [y = y, m = m, d = d] { dateToTicks(y, m, d); }),
+            text);
     EXPECT_TRUE(isLeapYear(2000));
     EXPECT_FALSE(isLeapYear(1900));
     EXPECT_EQ(dayOfYear(dateToTicks(2024, 12, 31)), 366);

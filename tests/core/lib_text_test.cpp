@@ -78,7 +78,8 @@ TEST(NumberFormat, LettersThatDoNotFitTheTypeAreInvalid) {
     for (const auto& [value, format] :
          {std::pair{Var(1.5), u"D"}, std::pair{Var(1.5), u"X2"},
           std::pair{Var(std::int32_t{5}), u"R"}, std::pair{Var(std::int32_t{5}), u"Z"}}) {
-        EXPECT_EQ(errorOf(ErrorKind::Format, [&value = value, &format = format] { formatNumber(value, format); }),
+        EXPECT_EQ(errorOf(ErrorKind::Format,
+                          [&value = value, &format = format] { formatNumber(value, format); }),
                   u"Format specifier was invalid.");
     }
 }

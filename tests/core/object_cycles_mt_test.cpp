@@ -33,8 +33,10 @@ TEST(ObjectCyclesMt, AnotherThreadHoldsAndDropsReferencesWhileCollectionsRun) {
         Ref<Gadget> g = make<Gadget>(i);
         l->add(Var(g));
         l->add(Var(l));
-        if (i % 2 == 0) lists.push_back(l);
-        else gadgets.push_back(g);
+        if (i % 2 == 0)
+            lists.push_back(l);
+        else
+            gadgets.push_back(g);
     }  // the drops of l and g here make them candidates
     std::atomic<bool> done{false};
     std::atomic<int> broken{0};

@@ -118,9 +118,9 @@ TEST(FrameOrder, EveryStepRunsInItsPlace) {
     engine.scenes().loadAdditive("S");
     journal.take();
     engine.runFrames(1, 0.1);
-    EXPECT_EQ(journal.take(),
-              (Lines{"phase begin", "inbox", "A:start", "A:frame", "phase after frame", "routine", "A:late",
-                     "phase after late", "end of frame", "destruction", "scene", "phase end"}));
+    EXPECT_EQ(journal.take(), (Lines{"phase begin", "inbox", "A:start", "A:frame",
+                                     "phase after frame", "routine", "A:late", "phase after late",
+                                     "end of frame", "destruction", "scene", "phase end"}));
 }
 
 TEST(FrameOrder, PhaseWorkCanBeRemovedAndAFailureIsLogged) {

@@ -11,8 +11,8 @@
 #include "engine/input.h"
 #include "engine/quaternion.h"
 #include "engine/random_source.h"
-#include "engine/render.h"
 #include "engine/rect.h"
+#include "engine/render.h"
 #include "engine/screen.h"
 #include "engine/sound_source.h"
 #include "engine/stored_settings.h"
@@ -278,7 +278,8 @@ TEST_F(ScriptBindings, TexturesPixelsPicturesAndMaterials) {
     } })"),
               "RGBA(1, 0, 0, 1)\n0\n1\n4\nTrue\n2x2 RGB24\n0.5\n2\nTrue\n");
     EXPECT_EQ(run(R"(class Program { static void Main() { Texture2 t = new Texture2(0, 4); } })"),
-              "<error> a texture side must be 1 to 8192 pixels\nParameter name: width\nActual value was 0.");
+              "<error> a texture side must be 1 to 8192 pixels\nParameter name: width\nActual "
+              "value was 0.");
 }
 
 }  // namespace

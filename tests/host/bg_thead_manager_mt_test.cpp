@@ -17,7 +17,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr std::u16string_view kBg = uR"cs(
+constexpr std::u16string_view kBg =
+    uR"cs(
 class Bg {
     public object gameObject;
     public DynScirptBehaviour dsb;
@@ -121,15 +122,18 @@ TEST_F(BgCallTest, ACallFailingEveryTimeRunsElevenTimesThenCompletesOnce) {
     EXPECT_EQ(logOf(*b), "done0False;");
     const auto lines = errorTexts();
     ASSERT_EQ(lines.size(), 11u);
-    EXPECT_EQ(lines.front().rfind("doFailretryCount=0retryNextMs=0faild for", 0), 0u) << lines.front();
+    EXPECT_EQ(lines.front().rfind("doFailretryCount=0retryNextMs=0faild for", 0), 0u)
+        << lines.front();
     for (std::size_t k = 1; k < 10; ++k)
         EXPECT_EQ(lines[k].rfind("doFailretryCount=" + std::to_string(k) + "retryNextMs=", 0), 0u)
             << lines[k];
-    EXPECT_EQ(lines.back().rfind("doFailretryCount=10reach max retry.faild for", 0), 0u) << lines.back();
+    EXPECT_EQ(lines.back().rfind("doFailretryCount=10reach max retry.faild for", 0), 0u)
+        << lines.back();
     EXPECT_NE(lines.back().find("no"), std::string::npos);
     // The pauses after the failures, 150 ms to 600 ms, on the fake clock; each
     // retry waits for the next 25 ms pass at most.
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(fakeNow.load() - start);
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(fakeNow.load() - start);
     EXPECT_GE(elapsed.count(), 3750);
     EXPECT_LE(elapsed.count(), 3750 + 12 * 25 + 1000);
 }

@@ -133,8 +133,7 @@ TEST(HostTypeTable, RowsResolveExceptTheExpectedMissingOnes) {
     }
     // Entries (not keywords) still missing, by group.
     const std::map<HostTypeGroup, std::size_t> counts = {
-        {Own, 29},     {OwnArrays, 1}, {Engine, 51},
-        {Toolkit, 67}, {Skeletal, 21}, {Language, 6}};
+        {Own, 29}, {OwnArrays, 1}, {Engine, 51}, {Toolkit, 67}, {Skeletal, 21}, {Language, 6}};
     EXPECT_EQ(missing, counts);
     EXPECT_EQ(r.registration.missing.size(), 175u);
     EXPECT_EQ(r.registration.registered, 391u - 175u);

@@ -17,7 +17,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr std::u16string_view kTh = uR"cs(
+constexpr std::u16string_view kTh =
+    uR"cs(
 class Th {
     public object gameObject;
     public DynScirptBehaviour dsb;
@@ -97,7 +98,8 @@ protected:
     std::vector<std::string> lines() const {
         std::vector<std::string> out;
         for (const auto& e : errors())
-            if (e.text.rfind("Dump Call in:", 0) != 0) out.push_back(e.text.substr(0, e.text.find(" at 20")));
+            if (e.text.rfind("Dump Call in:", 0) != 0)
+                out.push_back(e.text.substr(0, e.text.find(" at 20")));
         return out;
     }
     // The lines once there are `n` of them (the last comes after isDone).
@@ -192,8 +194,9 @@ TEST_F(MyThreadTest, ClearOfZeroStopsAnEndlessLoopThatNoCatchSees) {
     for (int i = 0; i < 5000 && call(u"Alive").asBool(); ++i) std::this_thread::sleep_for(1ms);
     EXPECT_FALSE(call(u"Alive").asBool());
     EXPECT_EQ(got(), "");
-    EXPECT_EQ(linesAt(2), (std::vector<std::string>{"ThreadAbortException:Thread was being aborted.",
-                                                 "crack in thread.and reach max retry"}));
+    EXPECT_EQ(linesAt(2),
+              (std::vector<std::string>{"ThreadAbortException:Thread was being aborted.",
+                                        "crack in thread.and reach max retry"}));
 }
 
 TEST_F(MyThreadTest, ClearWaitsInStepsOf200MsWhileAThreadIsAlive) {

@@ -73,7 +73,8 @@ protected:
 };
 
 // A class that notes every call it gets in its behaviour's "log" text.
-inline constexpr std::u16string_view kRecorder = uR"cs(
+inline constexpr std::u16string_view kRecorder =
+    uR"cs(
 class Rec {
     public object gameObject;
     public DynScirptBehaviour dsb;

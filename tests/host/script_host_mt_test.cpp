@@ -11,7 +11,8 @@
 namespace zoka::test {
 namespace {
 
-constexpr std::u16string_view kCounter = uR"cs(
+constexpr std::u16string_view kCounter =
+    uR"cs(
 class Counter {
     public object gameObject;
     public DynScirptBehaviour dsb;

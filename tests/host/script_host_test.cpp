@@ -103,7 +103,8 @@ TEST_F(ScriptHostTest, IsReadyNamesTheFirstMissingClass) {
 // asked for a missing class, and a thread compiles it into a free
 // environment while the main thread's lookup sleeps without the script lock.
 TEST_F(ScriptHostTest, TheLoaderPanelLoadsAMissingClassFromAThread) {
-    ASSERT_TRUE(compile(uR"cs(
+    ASSERT_TRUE(
+        compile(uR"cs(
 class TestBgMap {
     public object gameObject;
     public DynScirptBehaviour dsb;
@@ -120,7 +121,10 @@ class TestBgMap {
             const ScriptLock lock;
             const Ref<ZLS_Environment> env = ForTestScript::GetFreeEnv();
             ProjectMap project;
-            project.set(u"Late", env->ParserToken(u"class Late { public object gameObject; public DynScirptBehaviour dsb; void ScriptAwake() { dsb.SetInt(\"woke\", 1); } }"));
+            project.set(u"Late",
+                        env->ParserToken(
+                            u"class Late { public object gameObject; public DynScirptBehaviour "
+                            u"dsb; void ScriptAwake() { dsb.SetInt(\"woke\", 1); } }"));
             env->Project_Compile(project, false);
             ForTestScript::AddLoadedScript(u"Late", env, true);
         }).join();
@@ -212,12 +216,12 @@ TEST_P(UpdateRate, GathersScaledTimeToTheRateFixedAtStart) {
     EXPECT_EQ(logOf(*b), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rates, UpdateRate,
-    testing::Values(RateCase{30.0f, 30.0f, "U0.04;U0.04;"}, RateCase{0.0f, 30.0f, ""},
-                    RateCase{-1.0f, 30.0f, "U0.02;U0.02;U0.02;U0.02;"},
-                    RateCase{100.0f, 100.0f, "U0.02;U0.02;U0.02;U0.02;"},
-                    RateCase{30.0f, -1.0f, ""}));
+INSTANTIATE_TEST_SUITE_P(Rates, UpdateRate,
+                         testing::Values(RateCase{30.0f, 30.0f, "U0.04;U0.04;"},
+                                         RateCase{0.0f, 30.0f, ""},
+                                         RateCase{-1.0f, 30.0f, "U0.02;U0.02;U0.02;U0.02;"},
+                                         RateCase{100.0f, 100.0f, "U0.02;U0.02;U0.02;U0.02;"},
+                                         RateCase{30.0f, -1.0f, ""}));
 
 TEST_F(ScriptHostTest, TheValueStoreKeepsEachKindApart) {
     engine::Node& n = engine.world().create("Store");
@@ -350,7 +354,8 @@ TEST_F(Recorded, AHideRemovesOnlyItsOwnEntry) {
 // whose root also loops a tween of group 2, which a hide does not wait for.
 class TweenedPanel : public Recorded {
 protected:
-    void panelTemplate(bool keepInMemory, engine::ui::Tween::Style style = engine::ui::Tween::Style::Once) {
+    void panelTemplate(bool keepInMemory,
+                       engine::ui::Tween::Style style = engine::ui::Tween::Style::Once) {
         engine.templates().add("Interface/Prefab/Rec", [=](engine::Node& root) {
             auto& b = root.add<DynScirptBehaviour>();
             b.scriptFileName = u"Rec";
@@ -440,8 +445,10 @@ TEST_F(ScriptHostTest, ColliderEnabledFollowsTheBoxColliderOnly) {
     b.setColliderEnabled(true);
     EXPECT_FALSE(b.ColliderEnabled());
     // Scripts reach it as a property.
-    const MethodInfo* get = reflect::findMethod(DynScirptBehaviour::staticType(), u"get_ColliderEnabled");
-    const MethodInfo* set = reflect::findMethod(DynScirptBehaviour::staticType(), u"set_ColliderEnabled");
+    const MethodInfo* get =
+        reflect::findMethod(DynScirptBehaviour::staticType(), u"get_ColliderEnabled");
+    const MethodInfo* set =
+        reflect::findMethod(DynScirptBehaviour::staticType(), u"set_ColliderEnabled");
     ASSERT_TRUE(get && set);
     const Var on[] = {Var(true)};
     reflect::invoke(*set, Var(Ref<DynScirptBehaviour>(&a)), on);
@@ -450,7 +457,8 @@ TEST_F(ScriptHostTest, ColliderEnabledFollowsTheBoxColliderOnly) {
 }
 
 TEST_F(ScriptHostTest, ProcessNetworkIsMadeOnceEvenWhenItsWakeAsksForIt) {
-    ASSERT_TRUE(compile(uR"cs(
+    ASSERT_TRUE(
+        compile(uR"cs(
 class Net {
     public object gameObject;
     public DynScirptBehaviour dsb;

@@ -2,8 +2,8 @@
 
 #include "login/panel_messages.h"
 #include "shell/ui_links.h"
-#include "ui/panel_groups.h"
 #include "tests/login/panel_fixture.h"
+#include "ui/panel_groups.h"
 
 namespace zoka::test {
 namespace {
@@ -49,11 +49,15 @@ protected:
         auto& title = child(root, "title").add<engine::ui::SpriteWidget>();
         title.setAtlas(atlas);
         p.spriteTitle = Ref<engine::ui::SpriteWidget>(&title);
-        for (auto [field, name] :
-             {std::pair{&p.ipLoginAccount, "account"}, {&p.ipLoginPassword, "password"},
-              {&p.ipRegisterAccount, "regAccount"}, {&p.ipRegisterPW1, "regPw1"},
-              {&p.ipRegisterPW2, "regPw2"}, {&p.ipPasswordOld, "old"}, {&p.ipPasswordNew1, "new1"},
-              {&p.ipPasswordNew2, "new2"}, {&p.ipPasswordAccount, "pwAccount"}})
+        for (auto [field, name] : {std::pair{&p.ipLoginAccount, "account"},
+                                   {&p.ipLoginPassword, "password"},
+                                   {&p.ipRegisterAccount, "regAccount"},
+                                   {&p.ipRegisterPW1, "regPw1"},
+                                   {&p.ipRegisterPW2, "regPw2"},
+                                   {&p.ipPasswordOld, "old"},
+                                   {&p.ipPasswordNew1, "new1"},
+                                   {&p.ipPasswordNew2, "new2"},
+                                   {&p.ipPasswordAccount, "pwAccount"}})
             *field = Ref<InputField>(&input(strip, name));
         p.ipLoginAccount->setValue(std::move(account));
         p.goAccountListbox = Ref<Node>(&child(root, "listBox"));
@@ -61,8 +65,8 @@ protected:
         auto& select = child(root, "select").add<engine::ui::Toggle>();
         select.onChange.push_back({Ref<engine::Behaviour>(&p), "OnClickLoginSelect"});
         p.cbLoginSelect = Ref<engine::ui::Toggle>(&select);
-        p.gridAccountList =
-            Ref<engine::ui::WidgetGrid>(&child(*p.goAccountListbox, "list").add<engine::ui::WidgetGrid>());
+        p.gridAccountList = Ref<engine::ui::WidgetGrid>(
+            &child(*p.goAccountListbox, "list").add<engine::ui::WidgetGrid>());
         label(root, "MSG_TITLE_TEXT");
         root.setActive(true);
         engine.runFrames(1, 0.0);
@@ -235,7 +239,11 @@ TEST_F(AccountPanelTest, TheHistoryListOpensAndARowFillsTheLogin) {
     ASSERT_NE(guest, nullptr);
     ASSERT_NE(named, nullptr);
     EXPECT_EQ(u8(guest->loginName()), "MSG_GUEST_1");  // the first label, inactive too
-    EXPECT_EQ(u8(guest->node()->findChild("hidden")->findChild("name")->attachment<engine::ui::Label>()->text()),
+    EXPECT_EQ(u8(guest->node()
+                     ->findChild("hidden")
+                     ->findChild("name")
+                     ->attachment<engine::ui::Label>()
+                     ->text()),
               "MSG_GUEST_1");
 
     guest->node()->send("OnClick");

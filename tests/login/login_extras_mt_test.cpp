@@ -68,7 +68,8 @@ protected:
         return true;
     }
     std::string title() const {
-        return u8(view.userRuleTitle->attachment<engine::ui::Label>(engine::Search::Descendants)->text());
+        return u8(
+            view.userRuleTitle->attachment<engine::ui::Label>(engine::Search::Descendants)->text());
     }
     std::string body() const {
         return u8(view.userRuleInfo->attachment<engine::ui::Label>()->text());
@@ -181,7 +182,8 @@ TEST_F(LoginExtrasTest, TheOpeningAnimationsShowThePanelAfterAFrame) {
     auto& user = userNode.add<login::PanelUser>();
     engine.runFrames(1, 0.0);
 
-    host.startRoutine(login::ChangeAccountAnimotion(Ref<Node>(&mainPanel), Ref<login::PanelUser>(&user)));
+    host.startRoutine(
+        login::ChangeAccountAnimotion(Ref<Node>(&mainPanel), Ref<login::PanelUser>(&user)));
     EXPECT_FALSE(mainPanel.activeOwn());
     EXPECT_TRUE(user.isInit);
     engine.runFrames(1, 1.0 / 30);

@@ -55,7 +55,8 @@ protected:
         auto& p = root.add<PanelNotice>();
         Node& buttonsClip = child(root, "buttonsClip");
         buttonsClip.add<engine::ui::Panel>();
-        p.gridButtons = Ref<engine::ui::WidgetGrid>(&child(buttonsClip, "grid").add<engine::ui::WidgetGrid>());
+        p.gridButtons =
+            Ref<engine::ui::WidgetGrid>(&child(buttonsClip, "grid").add<engine::ui::WidgetGrid>());
         p.labelTitle = Ref<engine::ui::Label>(&label(root, "title"));
         Node& bodyClip = child(root, "bodyClip");
         bodyClip.add<engine::ui::Panel>();
@@ -89,17 +90,19 @@ TEST_F(NoticeTest, ButtonsFollowTheIdsAndTheLowestIsShown) {
     Lines seen;
     for (OneNoticeButton* b : made)
         seen.push_back(std::to_string(b->mNewsIndex) + " " + u8(b->labelName->text()) + " " +
-                       u8(b->labelTime->text()) + " x=" +
-                       std::to_string(static_cast<int>(b->node()->localPosition().x)));
+                       u8(b->labelTime->text()) +
+                       " x=" + std::to_string(static_cast<int>(b->node()->localPosition().x)));
     // Made in id order, so the grid's cells (200 wide) follow the ids.
-    EXPECT_EQ(seen, (Lines{"3 three t3 x=0", "4 four t4 x=200", "5 five t5 x=400", "7 seven t7 x=600"}));
+    EXPECT_EQ(seen,
+              (Lines{"3 three t3 x=0", "4 four t4 x=200", "5 five t5 x=400", "7 seven t7 x=600"}));
     EXPECT_TRUE(made[0]->cbSelect->value());
     EXPECT_EQ(u8(p.labelTitle->text()), "Mthree");
     EXPECT_EQ(u8(p.labelNesw->text()), "[775739]\u3000\u3000body3[-] \n");
     EXPECT_EQ(made[0]->labelName->color(), login::rgb(105, 72, 69));
     // The heading label was localised (no table: the key shows).
-    EXPECT_EQ(u8(p.node()->findChild("MSG_NOTICE_CAPTION")->attachment<engine::ui::Label>()->text()),
-              "MSG_NOTICE_CAPTION");
+    EXPECT_EQ(
+        u8(p.node()->findChild("MSG_NOTICE_CAPTION")->attachment<engine::ui::Label>()->text()),
+        "MSG_NOTICE_CAPTION");
 
     made[2]->cbSelect->click();
     EXPECT_EQ(u8(p.labelTitle->text()), "Mfive");

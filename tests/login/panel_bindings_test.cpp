@@ -3,11 +3,11 @@
 
 #include "core/exception.h"
 #include "core/reflection.h"
-#include "shell/host_values.h"
+#include "host/dyn_net_group.h"
 #include "login/horse_light.h"
 #include "login/notice_popup.h"
 #include "login/server_popup.h"
-#include "host/dyn_net_group.h"
+#include "shell/host_values.h"
 #include "tests/login/panel_fixture.h"
 
 namespace zoka::test {
@@ -46,7 +46,8 @@ TEST_F(PanelBindingsTest, ScriptsQueueBannerTextsWithOrWithoutIcons) {
     call(type, Var(), u"AddHorseLight", {Var(Ref<Object>(texts({u"d"})))}, &list);
     call(type, Var(), u"AddHorseLight", {Var(String::make(u"e"))}, &String::staticType());
     Lines queued;
-    for (const auto& e : PanelVQHorseLight::mHorseLight) queued.push_back(u8(e->msg) + ":" + u8(e->icon));
+    for (const auto& e : PanelVQHorseLight::mHorseLight)
+        queued.push_back(u8(e->msg) + ":" + u8(e->icon));
     EXPECT_EQ(queued, (Lines{"a:i", "b:", "c:", "d:", "e:"}));
     // A null list is the null-reference error, and queues nothing.
     EXPECT_THROW(call(type, Var(), u"AddHorseLight", {Var()}, &list), HostError);
@@ -54,9 +55,8 @@ TEST_F(PanelBindingsTest, ScriptsQueueBannerTextsWithOrWithoutIcons) {
 }
 
 TEST_F(PanelBindingsTest, ScriptsSetATabsIndexAndReadANoticePart) {
-    engine.templates().add(std::string(login::OneServerSelect::kTemplate), [](engine::Node& root) {
-        root.add<login::OneServerSelect>();
-    });
+    engine.templates().add(std::string(login::OneServerSelect::kTemplate),
+                           [](engine::Node& root) { root.add<login::OneServerSelect>(); });
     login::OneServerSelect* tab = login::OneServerSelect::NewInstance(nullptr, 1, u"East");
     ASSERT_NE(tab, nullptr);
     call(login::OneServerSelect::staticType(), Var(Ref<Object>(Ref<login::OneServerSelect>(tab))),
@@ -69,10 +69,12 @@ TEST_F(PanelBindingsTest, ScriptsSetATabsIndexAndReadANoticePart) {
             u"[{\"id\":1,\"sonNewsNum\":1,\"sonTitle_1\":\"T\",\"sonContent_1\":\"C\"}]")))));
     auto& popup = engine.world().create("PanelNotice").add<login::PanelNotice>();
     ASSERT_TRUE(popup.LoadData());
-    const Var part = call(login::PanelNotice::staticType(), Var(Ref<Object>(Ref<login::PanelNotice>(&popup))),
-                          u"GetSonNewsTitleAndContent", {Var(std::int32_t{1}), Var(std::int32_t{1})});
+    const Var part =
+        call(login::PanelNotice::staticType(), Var(Ref<Object>(Ref<login::PanelNotice>(&popup))),
+             u"GetSonNewsTitleAndContent", {Var(std::int32_t{1}), Var(std::int32_t{1})});
     ASSERT_NE(part.as<String>(), nullptr);
-    EXPECT_EQ(u8(part.as<String>()->text()), "[b73d00]\u3000\u3000T[-] \n[775739]\u3000\u3000C[-] \n");
+    EXPECT_EQ(u8(part.as<String>()->text()),
+              "[b73d00]\u3000\u3000T[-] \n[775739]\u3000\u3000C[-] \n");
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include "login/server_popup.h"
 
+#include "engine/ui/stock_tweens.h"
 #include "login/panel_messages.h"
 #include "login/panel_vq_login.h"
 #include "login/user_system.h"
-#include "engine/ui/stock_tweens.h"
-#include "ui/panel_groups.h"
 #include "tests/login/panel_fixture.h"
+#include "ui/panel_groups.h"
 
 namespace zoka::test {
 namespace {
@@ -41,7 +41,8 @@ protected:
         engine.templates().add(std::string(OneServerInfo::kTemplate), [this](Node& root) {
             auto& row = root.add<OneServerInfo>();
             const auto sprite = [&](const char* name) {
-                return Ref<engine::ui::SpriteWidget>(&child(root, name).add<engine::ui::SpriteWidget>());
+                return Ref<engine::ui::SpriteWidget>(
+                    &child(root, name).add<engine::ui::SpriteWidget>());
             };
             row.spriteStateIcon = sprite("stateIcon");
             row.spriteStateBg = sprite("stateBg");
@@ -66,16 +67,19 @@ protected:
         Node& root = engine.world().create("PanelServerList");
         root.setActive(false);
         auto& p = root.add<PanelServerList>();
-        p.gridServerSelect = Ref<engine::ui::WidgetGrid>(&child(root, "tabs").add<engine::ui::WidgetGrid>());
+        p.gridServerSelect =
+            Ref<engine::ui::WidgetGrid>(&child(root, "tabs").add<engine::ui::WidgetGrid>());
         Node& scroll = child(root, "scroll");
         scroll.add<engine::ui::Panel>().clipOffset = {0, 40};
         scroll.add<engine::ui::ScrollView>();
         Node& list = child(scroll, "list");
         list.setLocalPosition({7, 38, 0});
-        p.gridServerInfo = Ref<engine::ui::WidgetGrid>(&child(list, "rows").add<engine::ui::WidgetGrid>());
+        p.gridServerInfo =
+            Ref<engine::ui::WidgetGrid>(&child(list, "rows").add<engine::ui::WidgetGrid>());
         Node& selfBox = child(root, "selfBox");
         selfBox.setActive(false);
-        p.gridServerSelf = Ref<engine::ui::WidgetGrid>(&child(selfBox, "self").add<engine::ui::WidgetGrid>());
+        p.gridServerSelf =
+            Ref<engine::ui::WidgetGrid>(&child(selfBox, "self").add<engine::ui::WidgetGrid>());
         p.currentLabel = Ref<engine::ui::Label>(&label(root, "caption"));
         p.currentLabel->setText(u"before");
         return p;
@@ -85,7 +89,8 @@ protected:
     static Lines tabs(const PanelServerList& p) {
         Lines out;
         for (Node* c : p.gridServerSelect->node()->children())
-            out.push_back(c->name() + ":" + u8(c->attachment<OneServerSelect>()->labelName->text()));
+            out.push_back(c->name() + ":" +
+                          u8(c->attachment<OneServerSelect>()->labelName->text()));
         return out;
     }
     // The server ids of the rows still standing, in the order made.
@@ -108,8 +113,7 @@ TEST_F(ServerPopupTest, RowAndTabNamesWrapAsUnsigned32BitInts) {
         const char* name;
     };
     for (const Case c : {Case{0, "OneServerInfo2147483647"}, Case{12, "OneServerInfo2147483635"},
-                         Case{-5, "OneServerInfo-2147483644"},
-                         Case{INT32_MIN, "OneServerInfo-1"},
+                         Case{-5, "OneServerInfo-2147483644"}, Case{INT32_MIN, "OneServerInfo-1"},
                          Case{INT32_MAX, "OneServerInfo0"}}) {
         EXPECT_EQ(u8(login::orderName(u"OneServerInfo", c.n)), c.name) << c.n;
     }
@@ -121,9 +125,10 @@ TEST_F(ServerPopupTest, TabsForRolesGroupsAndTheRecommendedOne) {
     PanelServerList& p = popup();
     p.node()->setActive(true);
     EXPECT_EQ(PanelServerList::instance(), &p);
-    EXPECT_EQ(tabs(p), (Lines{"OneServerSelect_1:MSG_MY_SERVER", "OneServerSelect-2147483644:-5区Neg",
-                              "OneServerSelect2147483646:1区East", "OneServerSelect2147483645:2区West",
-                              "OneServerSelect_0:MSG_RECOMMENT_SERVER"}));
+    EXPECT_EQ(tabs(p),
+              (Lines{"OneServerSelect_1:MSG_MY_SERVER", "OneServerSelect-2147483644:-5区Neg",
+                     "OneServerSelect2147483646:1区East", "OneServerSelect2147483645:2区West",
+                     "OneServerSelect_0:MSG_RECOMMENT_SERVER"}));
     std::vector<int> keys;
     for (const auto& [k, v] : p.mAllServerSelects) keys.push_back(k);
     EXPECT_EQ(keys, (std::vector<int>{-5, -2, 1, 2}));
@@ -177,8 +182,8 @@ TEST_F(ServerPopupTest, EachTabListsItsServers) {
 }
 
 TEST_F(ServerPopupTest, AnotherTabStopsTheFillingOfTheFirst) {
-    login::serverTables().replace({server(1, 1, 1, "A"), server(2, 1, 1, "A"), server(3, 1, 1, "A"),
-                                   server(8, 0, 4, "D")});
+    login::serverTables().replace(
+        {server(1, 1, 1, "A"), server(2, 1, 1, "A"), server(3, 1, 1, "A"), server(8, 0, 4, "D")});
     PanelServerList& p = popup();
     p.node()->setActive(true);  // the recommended tab starts filling
     engine.runFrames(1, 0.05);
@@ -273,7 +278,8 @@ TEST_F(ServerPopupTest, ARowClickSelectsItsServerAndClosesThePopupWithItsTweens)
 }
 
 TEST_F(ServerPopupTest, PartnerRowsMoveTheRowListOneStepPerPair) {
-    for (const auto& [count, y] : std::vector<std::pair<int, float>>{{1, -106}, {2, -106}, {3, -210}, {4, -210}, {5, -314}}) {
+    for (const auto& [count, y] : std::vector<std::pair<int, float>>{
+             {1, -106}, {2, -106}, {3, -210}, {4, -210}, {5, -314}}) {
         SCOPED_TRACE(count);
         PanelServerList& p = popup();
         p.node()->setActive(true);
@@ -298,7 +304,8 @@ TEST_F(ServerPopupTest, ClosingEmptiesTheGridsAndForgetsTheTabs) {
     for (const auto* grid : {&p.gridServerSelect, &p.gridServerInfo, &p.gridServerSelf})
         EXPECT_TRUE((*grid)->node()->children().empty());
     // The scroll view went back to its start when the rows were first shown.
-    EXPECT_EQ(p.gridServerInfo->node()->ancestor(2)->attachment<engine::ui::Panel>()->clipOffset.y, 0.0f);
+    EXPECT_EQ(p.gridServerInfo->node()->ancestor(2)->attachment<engine::ui::Panel>()->clipOffset.y,
+              0.0f);
     p.node()->setActive(true);
     EXPECT_EQ(tabs(p).size(), 4u);
 }

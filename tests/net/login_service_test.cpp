@@ -139,7 +139,8 @@ TEST_F(LoginServiceTest, AnUnknownClassInThePlayerSyncStoresNoPlayer) {
 }
 
 TEST_F(LoginServiceTest, TheServerTimeGivesTheClockOffset) {
-    GlobalData::serviceTimeSentAt = GlobalData::UnixTimeToDateTime(1000) + 5 * GlobalData::kTicksPerSecond;
+    GlobalData::serviceTimeSentAt =
+        GlobalData::UnixTimeToDateTime(1000) + 5 * GlobalData::kTicksPerSecond;
     receive(LoginService_Client::kServiceTime, [](PacketBuff& b) { b.Write(std::uint32_t{1000}); });
     EXPECT_EQ(GlobalData::serviceTimeDiff.load(), 5 * GlobalData::kTicksPerSecond);
     GlobalData::serviceTimeDiff = 0;

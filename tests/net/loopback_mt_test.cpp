@@ -24,9 +24,9 @@ namespace {
 using test::LoopbackServer;
 using test::NetCapture;
 
-const RpcMaskTable kMasks = {{2880, 0x8b3c51f7}, {2566, 0x1111}, {2571, 0x0f0f}, {2802, 0x88},
-                             {2306, 0xF0F0F0F0}, {35595, 0x7777}, {39461, 0x13579bdf}, {35037, 0},
-                             {38995, 0xFFFFFFFF}};
+const RpcMaskTable kMasks = {{2880, 0x8b3c51f7},  {2566, 0x1111},     {2571, 0x0f0f},
+                             {2802, 0x88},        {2306, 0xF0F0F0F0}, {35595, 0x7777},
+                             {39461, 0x13579bdf}, {35037, 0},         {38995, 0xFFFFFFFF}};
 
 class Loopback : public ::testing::Test {
 protected:
@@ -53,7 +53,9 @@ protected:
         NetCapture::uninstall();
     }
 
-    static Ref<TcpNetClient> client() { return refCast<TcpNetClient>(Main::globalData()->tcpClient); }
+    static Ref<TcpNetClient> client() {
+        return refCast<TcpNetClient>(Main::globalData()->tcpClient);
+    }
     static bool ready() {
         const Ref<TcpNetClient> c = client();
         return c && c->aesReady();
@@ -222,7 +224,8 @@ TEST_F(Loopback, AnOldSessionEmptiesTheQueuesAndConnectsAgain) {
 
 TEST_F(Loopback, ANetworkGoneOrChangedEndsTheConnectionAndKeepsTheQueue) {
     using engine::NetworkReachability;
-    for (const NetworkReachability now : {NetworkReachability::NotReachable, NetworkReachability::ViaCarrierData}) {
+    for (const NetworkReachability now :
+         {NetworkReachability::NotReachable, NetworkReachability::ViaCarrierData}) {
         engine::CaptureLogSink capture;
         engine::ScopedLogSink guard(capture);
         engine::application().setInternetReachability(NetworkReachability::ViaLocalNetwork);
@@ -239,7 +242,8 @@ TEST_F(Loopback, ANetworkGoneOrChangedEndsTheConnectionAndKeepsTheQueue) {
         EXPECT_EQ(TcpNetClient::OldSendQueueSize(), 1u);
         bool logged = false;
         for (const auto& e : capture.entries())
-            logged |= e.severity == engine::LogSeverity::Error && e.text.starts_with("SendToService:");
+            logged |=
+                e.severity == engine::LogSeverity::Error && e.text.starts_with("SendToService:");
         EXPECT_TRUE(logged);
         engine::application().setInternetReachability(NetworkReachability::ViaLocalNetwork);
         server.reset();
@@ -263,7 +267,8 @@ TEST_F(Loopback, ARefusedConnectionIsLostWithASetUpError) {
     EXPECT_FALSE(connected());
     bool logged = false;
     for (const auto& e : capture.entries())
-        logged |= e.severity == engine::LogSeverity::Error && e.text.starts_with("ReceiveLoop:Socket error:");
+        logged |= e.severity == engine::LogSeverity::Error &&
+                  e.text.starts_with("ReceiveLoop:Socket error:");
     EXPECT_TRUE(logged);
 }
 
@@ -284,9 +289,9 @@ TEST_F(Loopback, AServerThatNeverSendsTheKeyLeavesTheCipherUnready) {
 
 TEST_F(Loopback, ABrokenLengthEndsTheConnection) {
     const std::vector<std::vector<std::uint8_t>> streams = {
-        {0, 0, 1, 2, 3},                     // zero length
-        {5, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9},   // shorter than a header
-        {0xFF, 0xFF, 1, 2, 3, 4, 5, 6, 7},   // past the largest frame
+        {0, 0, 1, 2, 3},                    // zero length
+        {5, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9},  // shorter than a header
+        {0xFF, 0xFF, 1, 2, 3, 4, 5, 6, 7},  // past the largest frame
     };
     for (const auto& bytes : streams) {
         engine::CaptureLogSink capture;
@@ -299,7 +304,8 @@ TEST_F(Loopback, ABrokenLengthEndsTheConnection) {
         EXPECT_FALSE(connected());
         bool logged = false;
         for (const auto& e : capture.entries())
-            logged |= e.severity == engine::LogSeverity::Error && e.text.starts_with("ReceiveLoop:Error:");
+            logged |= e.severity == engine::LogSeverity::Error &&
+                      e.text.starts_with("ReceiveLoop:Error:");
         EXPECT_TRUE(logged);
         client()->Close();
         server.reset();
@@ -312,7 +318,8 @@ TEST_F(Loopback, GarbageAfterTheKeyPacketIsDroppedWithAnError) {
     start();
     ASSERT_TRUE(frames([] { return ready(); }));
     std::vector<std::uint8_t> garbage(60);
-    for (std::size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<std::uint8_t>(i * 73 + 5);
+    for (std::size_t i = 0; i < garbage.size(); ++i)
+        garbage[i] = static_cast<std::uint8_t>(i * 73 + 5);
     garbage[0] = 60;
     garbage[1] = 0;
     garbage[6] = 0x30;  // RPC id 39472: a net object's range

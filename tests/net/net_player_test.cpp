@@ -59,8 +59,9 @@ TEST_F(NetPlayerTest, CommandResultsGoToTheScriptOrShowATip) {
         SCOPED_TRACE(std::u16string(c.json).size());
         NetCapture::install();
         Main::idleSeconds = 50;
-        const Ref<PacketBuff> b = frame(NetPlayer_Client::kCommandResult,
-                                        [&](PacketBuff& p) { p.Write(std::u16string_view(c.json)); });
+        const Ref<PacketBuff> b = frame(NetPlayer_Client::kCommandResult, [&](PacketBuff& p) {
+            p.Write(std::u16string_view(c.json));
+        });
         player->Process(NetPlayer_Client::kCommandResult, *b);
         PacketBuff::ReleaseInstance(b);
         EXPECT_EQ(Main::idleSeconds, 0);

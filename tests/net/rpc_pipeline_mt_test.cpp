@@ -25,7 +25,8 @@ public:
     void Process(std::uint16_t rpcId, PacketBuff&) override { ids.push_back(rpcId); }
     void CB_LoginResult(std::uint16_t) override {}
     void CB_SynPlayer(Ref<NetObject>, std::uint32_t) override {}
-    void CB_ReciveMessage(const std::vector<std::u16string>&, const std::vector<std::uint16_t>&) override {}
+    void CB_ReciveMessage(const std::vector<std::u16string>&,
+                          const std::vector<std::uint16_t>&) override {}
     void CB_Logout(bool) override {}
     void CB_GetServiceTime(std::uint32_t) override {}
     void CB_SendChatMessage(Ref<NetGroup>) override {}

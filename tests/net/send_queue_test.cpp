@@ -31,7 +31,8 @@ protected:
 TEST_F(SendQueue, DuringTheDataSyncOnlyForcedRequestsAreQueued) {
     const struct {
         bool dataSync, forced, queued;
-    } cases[] = {{false, false, true}, {false, true, true}, {true, false, false}, {true, true, true}};
+    } cases[] = {
+        {false, false, true}, {false, true, true}, {true, false, false}, {true, true, true}};
     for (const auto& c : cases) {
         TcpNetClient::ClearSendQueue();
         NetCapture::dataSync = c.dataSync;

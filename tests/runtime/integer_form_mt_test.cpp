@@ -15,8 +15,8 @@ TEST(IntegerFormThreads, ThreadsFirstRunningOneTreeGetTheirOwnAnswers) {
     constexpr std::int32_t kSteps = 2000;
     Ref<TestEnvironment> env = runtimeEnvironment();
     // (a * 3 + 7) % 5 - a, and a < kSteps, over the one variable a.
-    ExprRef value = math(u'-', math(u'%', math(u'+', math(u'*', get(u"a"), lit(3)), lit(7)), lit(5)),
-                         get(u"a"));
+    ExprRef value = math(
+        u'-', math(u'%', math(u'+', math(u'*', get(u"a"), lit(3)), lit(7)), lit(5)), get(u"a"));
     ExprRef test = logic(logictoken::less, get(u"a"), lit(kSteps));
     std::vector<std::int64_t> sums(kThreads);
     std::vector<std::thread> threads;

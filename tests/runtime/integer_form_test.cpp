@@ -78,9 +78,9 @@ protected:
     Ref<ZLS_Content> fast, slow;
 };
 
-const std::int64_t kEdges[] = {0,          1,          -1,         7,          -7,
-                               46341,      65536,      INT32_MAX,  INT32_MIN,  INT32_MAX - 1LL,
-                               INT64_MAX,  INT64_MIN,  3037000500, -3037000500};
+const std::int64_t kEdges[] = {0,         1,         -1,         7,          -7,
+                               46341,     65536,     INT32_MAX,  INT32_MIN,  INT32_MAX - 1LL,
+                               INT64_MAX, INT64_MIN, 3037000500, -3037000500};
 
 // Every operator over int and long variables and constants, at the edges of
 // both ranges: overflow, a zero divisor, MinValue / -1 and MinValue % -1
@@ -153,12 +153,9 @@ TEST_F(IntegerFormTest, AVariableWhoseKindChanges) {
         const ZLType* type;
         Var value;
     } steps[] = {
-        {numberType(U::T_Int), Var(21)},
-        {stringType(), Var(String::make(u"ab"))},
-        {numberType(U::T_Long), Var(INT64_MAX)},
-        {numberType(U::T_Long), Var(std::int64_t{-4})},
-        {numberType(U::T_Double), Var(0.25)},
-        {numberType(U::T_Int), Var(INT32_MIN)},
+        {numberType(U::T_Int), Var(21)},         {stringType(), Var(String::make(u"ab"))},
+        {numberType(U::T_Long), Var(INT64_MAX)}, {numberType(U::T_Long), Var(std::int64_t{-4})},
+        {numberType(U::T_Double), Var(0.25)},    {numberType(U::T_Int), Var(INT32_MIN)},
     };
     std::vector<std::string> seen;
     for (const auto& s : steps) {
@@ -205,8 +202,8 @@ TEST_F(IntegerFormTest, TheOnePassMakesNoRecords) {
     // The records one assignment and one in-place comparison make, and
     // whether the comparison answered in place.
     auto records = [](ZLS_Content& c) {
-        ExprRef assign = set(
-            u"s", math(u'+', get(u"s"), math(u'%', math(u'*', get(u"i"), get(u"i")), lit(7))));
+        ExprRef assign =
+            set(u"s", math(u'+', get(u"s"), math(u'%', math(u'*', get(u"i"), get(u"i")), lit(7))));
         auto test = node<ZLS_Expression_Math2ValueLogic>({get(u"i"), lit(100)});
         test->mathop = logictoken::less;
         c.FindVariable(Ident::of(u"s"))->value = Var(std::int64_t{1});

@@ -523,8 +523,8 @@ TEST(NumericFastPaths, ConversionsGiveWhatTheDecimalPathGives) {
 // (quotients), and random values of every magnitude, from a fixed seed.
 std::vector<Var> fractionalValues(int code, std::size_t randomCount) {
     std::vector<double> d;
-    const std::int64_t shorts[] = {1, 3, 5, 25, 7, 125, 999, 1234567, 314159, 99999999999999,
-                                   123456789012345};
+    const std::int64_t shorts[] = {
+        1, 3, 5, 25, 7, 125, 999, 1234567, 314159, 99999999999999, 123456789012345};
     for (int k = 0; k <= 9; ++k)
         for (std::int64_t r : shorts)
             for (int sign : {1, -1}) d.push_back(sign * static_cast<double>(r) / std::pow(10.0, k));

@@ -10,9 +10,13 @@
 namespace zoka {
 namespace {
 
-std::string utf8(const std::u16string& s) { return utf16ToUtf8(s); }
+std::string utf8(const std::u16string& s) {
+    return utf16ToUtf8(s);
+}
 
-const HostType& intType() { return *types::scalar(Kind::Int32); }
+const HostType& intType() {
+    return *types::scalar(Kind::Int32);
+}
 
 TEST(ZLType, OneHandlePerHostType) {
     EXPECT_EQ(ZLType::From(intType()), ZLType::From(intType()));

@@ -94,8 +94,7 @@ TEST_F(CycleCollectionTest, EveryCycleShapeIsReclaimed) {
         {"a lambda naming a member, stored on its instance",
          "class N { public int n = 2; public Func<int, int> f; public N() { f = x => x + n; } }",
          "N x = new N(); x.f(1);"},
-        {"an instance ring through members",
-         "class R { public R next; }",
+        {"an instance ring through members", "class R { public R next; }",
          "R a = new R(); R b = new R(); a.next = b; b.next = a;"},
     };
     for (const Case& c : cases) {
@@ -130,12 +129,13 @@ TEST_F(CycleCollectionTest, CyclesStillReachableStayAndWork) {
 TEST_F(CycleCollectionTest, AVariableSharedWithALiveLambdaKeepsItsCycleUntilTheLambdaGoes) {
     // The handler makes a cycle with its holder through the variable h, and
     // shares the variable state with the lambda the host keeps.
-    ASSERT_TRUE(compile(
-        "class Holder { public Action a; }"
-        "class Maker { public static Func<int> Make() {"
-        "  Holder h = new Holder(); Holder other = h; ArrayList state = new ArrayList();"
-        "  h.a = () => { state.Add(h); }; h.a(); h.a(); Func<int> f = () => state.Count; return f; } }",
-        ""));
+    ASSERT_TRUE(
+        compile("class Holder { public Action a; }"
+                "class Maker { public static Func<int> Make() {"
+                "  Holder h = new Holder(); Holder other = h; ArrayList state = new ArrayList();"
+                "  h.a = () => { state.Add(h); }; h.a(); h.a(); Func<int> f = () => state.Count; "
+                "return f; } }",
+                ""));
     auto* maker = dynamic_cast<ZLS_Type_Class*>(env->GetTypeByKeywordQuiet(u"Maker"));
     ASSERT_NE(maker, nullptr);
     Ref<Delegate> count;

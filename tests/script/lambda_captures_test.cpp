@@ -8,8 +8,8 @@
 
 #include "core/utf.h"
 #include "script/environment/language_library.h"
-#include "script/runtime/stype.h"
 #include "script/runtime/class_type.h"
+#include "script/runtime/stype.h"
 #include "tests/script/compiler_test_util.h"
 
 namespace zoka::test {
@@ -25,7 +25,9 @@ protected:
     std::int32_t ownersOfMade(const std::string& constructorBody) {
         const std::string source =
             "using System; class N { public int n = 4; public Func<int, int> f;\n"
-            "  public N() { " + constructorBody + " } }\n"
+            "  public N() { " +
+            constructorBody +
+            " } }\n"
             "class Program { static N Make() { return new N(); } }";
         ProjectMap project;
         project.set(u"a.cs", tokens(source));
@@ -56,12 +58,12 @@ TEST_F(LambdaCapturesTest, ALambdaHoldsItsInstanceOnlyWhenANameMayReachIt) {
         std::int32_t owners;  // 1: only the test; 2: the stored lambda as well
     } const cases[] = {
         {"f = x => 1;", 1},
-        {"f = x => x + 1;", 1},              // its own parameter
-        {"f = (int n) => n * 2;", 1},        // a parameter named like a member
-        {"int k = 3; f = x => x + k;", 1},   // a local of the constructor
+        {"f = x => x + 1;", 1},                     // its own parameter
+        {"f = (int n) => n * 2;", 1},               // a parameter named like a member
+        {"int k = 3; f = x => x + k;", 1},          // a local of the constructor
         {"f = x => { int y = x; return y; };", 1},  // its own local
-        {"f = x => Math.Abs(x);", 1},        // a host type's function
-        {"f = x => x + n;", 2},              // a member
+        {"f = x => Math.Abs(x);", 1},               // a host type's function
+        {"f = x => x + n;", 2},                     // a member
         {"f = x => this.n;", 2},
         {"f = x => { Func<int> g = () => n; return g(); };", 2},  // in a nested lambda
     };

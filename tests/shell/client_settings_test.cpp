@@ -54,10 +54,10 @@ TEST(ClientSettings, TheGatewaySchemeAndPortAreSettings) {
         std::size_t warnings;
     };
     const Case cases[] = {
-        {"https", "443", u"https://gw:443/GatewayVQ2022.php", u"https://gw:443/ServerStateVQ2022.php",
-         0},
-        {"http", "8080", u"http://gw:8080/GatewayVQ2022.php", u"http://gw:8080/ServerStateVQ2022.php",
-         1},
+        {"https", "443", u"https://gw:443/GatewayVQ2022.php",
+         u"https://gw:443/ServerStateVQ2022.php", 0},
+        {"http", "8080", u"http://gw:8080/GatewayVQ2022.php",
+         u"http://gw:8080/ServerStateVQ2022.php", 1},
         {"ftp", "0", u"https://gw:9999/GatewayVQ2022.php", u"https://gw:9999/ServerStateVQ2022.php",
          2},
         {"HTTPS ", "65536", u"https://gw:9999/GatewayVQ2022.php",

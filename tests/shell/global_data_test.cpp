@@ -10,8 +10,8 @@
 #include "core/exception.h"
 #include "net/codec/cipher.h"
 #include "tests/shell/table_sources.h"
-#include "tests/support/temp_dir.h"
 #include "tests/support/comma_locale.h"
+#include "tests/support/temp_dir.h"
 
 namespace zoka {
 namespace {

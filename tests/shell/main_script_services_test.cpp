@@ -199,9 +199,8 @@ TEST_F(MainScriptServices, WithoutItsTemplateThereIsNoClickEffect) {
 }
 
 TEST_F(MainClickEffect, AnEffectWithoutItsChildIsAnErrorLineAndGoes) {
-    engine.templates().add("Static/ClickEffect", [](engine::Node& root) {
-        root.world()->create("other", &root);
-    });
+    engine.templates().add("Static/ClickEffect",
+                           [](engine::Node& root) { root.world()->create("other", &root); });
     main->node()->send("OnPress", Var(true));
     const Ref<engine::Node> made(effect());
     ASSERT_TRUE(made);

@@ -206,7 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
         RealNameCase{"Passed", R"({"code":0,"name":"Zhang Wei","id":"110101199003077777"})", {}},
         RealNameCase{"PassedAsAdult", R"({"code":255})", {}},
         RealNameCase{"NoCodeCountsAsZero", R"({"msg":"fine"})", {}},
-        RealNameCase{"Refused", R"({"code":3,"msg":"under age","id":"110101199003077777"})",
+        RealNameCase{"Refused",
+                     R"({"code":3,"msg":"under age","id":"110101199003077777"})",
                      {"msg=under age"}},
         RealNameCase{"NotATable", R"([1,2])", {}},
         RealNameCase{"TextCode", R"({"code":"0","msg":"odd"})", {"msg=odd"}}),
@@ -221,9 +222,9 @@ TEST_F(MainWeb, TheRealNameCheckTakesTheStoredDeviceIdWhenNoneIsGiven) {
 }
 
 TEST_F(MainWeb, TheRealNameCheckGoesOnlyToTlsOrTheLoopbackHost) {
-    const char16_t* refused[] = {
-        u"http://example.org/check", u"ftp://127.0.0.1/check", u"check",
-        u"http://127.0.0.1@example.org/check", u"http://localhost.example.org/check"};
+    const char16_t* refused[] = {u"http://example.org/check", u"ftp://127.0.0.1/check", u"check",
+                                 u"http://127.0.0.1@example.org/check",
+                                 u"http://localhost.example.org/check"};
     for (const char16_t* address : refused) {
         SCOPED_TRACE(utf16ToUtf8(address));
         log.clear();

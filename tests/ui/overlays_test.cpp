@@ -218,7 +218,8 @@ TEST_F(LoadingOverlay, TheBackgroundNeverRepeatsTwiceInARow) {
 }
 
 TEST_F(LoadingOverlay, TheBackgroundIsTheContentsPictureOnItsTextureWidget) {
-    const std::vector<std::uint8_t> jpeg = engine::Texture2(2, 2, engine::TextureFormat::RGB24).encodeToJpeg(90);
+    const std::vector<std::uint8_t> jpeg =
+        engine::Texture2(2, 2, engine::TextureFormat::RGB24).encodeToJpeg(90);
     for (int i = 0; i < PanelVQLoading::kBackgrounds; ++i)
         writeResource("Image/Login/LoginBg" + std::to_string(i) + ".jpg",
                       std::string(jpeg.begin(), jpeg.end()));

@@ -47,7 +47,8 @@ struct NetCapture {
         confirm = nullptr;
         tips.clear();
         hides.clear();
-        backToLogin = quitGame = channelLogout = refused = accepted = heartbeatStops = chatGroups = 0;
+        backToLogin = quitGame = channelLogout = refused = accepted = heartbeatStops = chatGroups =
+            0;
         loginScene = false;
         network = make<FakeProcessNetwork>();
         installNetShellHooks({
