@@ -8,10 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "assets/castar.h"
 #include "core/exception.h"
@@ -20,6 +17,7 @@
 #include "script/environment/zls_environment.h"
 #include "script/runtime/class_type.h"
 #include "script/runtime/reg_helper_type.h"
+#include "tests/support/script_expectations.h"
 #include "tests/support/test_environment.h"
 
 namespace zoka {
@@ -27,45 +25,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> scriptFiles() {
-    std::vector<std::string> files;
-    for (const auto& entry : fs::directory_iterator(ZOKA_ASSETS_SCRIPTS))
-        if (entry.path().extension() == ".cs") files.push_back(entry.path().string());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-struct Expectations {
-    std::vector<std::string> lines;
-    std::string runtimeError;
-};
-
-Expectations expectationsOf(const std::string& source) {
-    Expectations e;
-    std::istringstream in(source);
-    constexpr std::string_view kLine = "// expect: ";
-    constexpr std::string_view kError = "// expect runtime error: ";
-    for (std::string line; std::getline(in, line);) {
-        if (const auto at = line.find(kLine); at != std::string::npos)
-            e.lines.push_back(line.substr(at + kLine.size()));
-        else if (const auto at2 = line.find(kError); at2 != std::string::npos)
-            e.runtimeError = line.substr(at2 + kError.size());
-    }
-    return e;
-}
-
 class AssetScript : public testing::TestWithParam<std::string> {};
 
 TEST_P(AssetScript, RunsAsItsCommentsSay) {
-    const std::string source = readFile(GetParam());
-    const Expectations expected = expectationsOf(source);
+    const std::string source = test::readFile(GetParam());
+    const test::Expectations expected = test::expectationsOf(source);
     auto logger = make<test::CaptureLogger>();
     auto env = make<ZLS_Environment>(logger, InfoLog{});
     registerLanguageLibrary(*env);
@@ -93,7 +57,8 @@ TEST_P(AssetScript, RunsAsItsCommentsSay) {
         EXPECT_NE(error.find(expected.runtimeError), std::string::npos) << error;
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, AssetScript, testing::ValuesIn(scriptFiles()),
+INSTANTIATE_TEST_SUITE_P(Files, AssetScript,
+                         testing::ValuesIn(test::csFilesIn(ZOKA_ASSETS_SCRIPTS)),
                          [](const testing::TestParamInfo<std::string>& info) {
                              return fs::path(info.param).stem().string();
                          });

@@ -16,9 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "core/collections.h"
@@ -34,6 +32,7 @@
 #include "shell/main.h"
 #include "tests/shell/client_fakes.h"
 #include "tests/shell/shell_words.h"
+#include "tests/support/script_expectations.h"
 #include "tests/support/test_environment.h"
 
 namespace zoka {
@@ -55,41 +54,6 @@ const HostType& Frames::staticType() {
         });
     });
     return type;
-}
-
-std::vector<std::string> scriptFiles() {
-    std::vector<std::string> files;
-    for (const auto& entry : fs::directory_iterator(ZOKA_SHELL_SCRIPTS))
-        if (entry.path().extension() == ".cs") files.push_back(entry.path().string());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-struct Expectations {
-    std::vector<std::string> lines;
-    std::string runtimeError;
-};
-
-Expectations expectationsOf(const std::string& source) {
-    Expectations e;
-    std::istringstream in(source);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        constexpr std::string_view kLine = "// expect: ";
-        constexpr std::string_view kError = "// expect runtime error: ";
-        if (const auto at = line.find(kLine); at != std::string::npos)
-            e.lines.push_back(line.substr(at + kLine.size()));
-        else if (const auto at2 = line.find(kError); at2 != std::string::npos)
-            e.runtimeError = line.substr(at2 + kError.size());
-    }
-    return e;
 }
 
 // The trace lines, each split at its line breaks as a console shows them.
@@ -120,8 +84,8 @@ class ShellScript : public test::ShellWords,
                     public testing::WithParamInterface<std::string> {};
 
 TEST_P(ShellScript, RunsAsItsCommentsSay) {
-    const std::string source = readFile(GetParam());
-    const Expectations expected = expectationsOf(source);
+    const std::string source = test::readFile(GetParam());
+    const test::Expectations expected = test::expectationsOf(source);
     auto logger = make<test::CaptureLogger>();
     auto env = make<ZLS_Environment>(logger, InfoLog{});
     registerShellTypes(*env);
@@ -149,7 +113,7 @@ TEST_P(ShellScript, RunsAsItsCommentsSay) {
         EXPECT_NE(error.find(expected.runtimeError), std::string::npos) << error;
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, ShellScript, testing::ValuesIn(scriptFiles()),
+INSTANTIATE_TEST_SUITE_P(Files, ShellScript, testing::ValuesIn(test::csFilesIn(ZOKA_SHELL_SCRIPTS)),
                          [](const testing::TestParamInfo<std::string>& info) {
                              return fs::path(info.param).stem().string();
                          });
