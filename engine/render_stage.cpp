@@ -23,6 +23,7 @@ const HostType& ViewCamera::staticType() {
                 .field(u"targetTexture", &ViewCamera::target)
                 .field(u"orthographic", &ViewCamera::orthographic)
                 .field(u"orthographicSize", &ViewCamera::orthographicSize)
+                .field(u"fieldOfView", &ViewCamera::fieldOfView)
                 .field(u"depth", &ViewCamera::depth);
         });
     return type;

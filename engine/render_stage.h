@@ -26,6 +26,8 @@ public:
     Ref<RenderTarget> target;
     bool orthographic = true;
     float orthographicSize = 1;
+    // Degrees, used when not orthographic.
+    float fieldOfView = 60;
     float depth = 0;
 };
 

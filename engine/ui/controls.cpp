@@ -1,10 +1,12 @@
 #include "engine/ui/controls.h"
 
 #include "core/binder.h"
+#include "core/char_info.h"
 #include "core/utf.h"
 #include "engine/clone_map.h"
 #include "engine/engine.h"
 #include "engine/failure.h"
+#include "engine/ui/enum_binding.h"
 #include "engine/ui/messages.h"
 #include "engine/ui/widget.h"
 
@@ -70,8 +72,55 @@ void InputField::remapRefs(const CloneMap& map) {
     label = map.map(label);
 }
 
+namespace {
+
+bool asciiLetter(char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+bool digit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
+
+}  // namespace
+
+std::u16string InputField::validate(std::u16string_view text) const {
+    std::u16string out;
+    for (char16_t c : text) {
+        switch (validation) {
+            case Validation::None:
+                out += c;
+                break;
+            case Validation::Integer:
+            case Validation::Float:
+                if (digit(c) || (c == u'-' && out.empty()) ||
+                    (c == u'.' && validation == Validation::Float &&
+                     out.find(u'.') == std::u16string::npos))
+                    out += c;
+                break;
+            case Validation::Alphanumeric:
+                if (asciiLetter(c) || digit(c)) out += c;
+                break;
+            case Validation::Username:
+                if (asciiLetter(c) || digit(c) || c == u'_') out += chars::toLower(c);
+                break;
+            case Validation::Name:
+                if (c == u' ') {
+                    if (!out.empty() && out.back() != u' ') out += c;
+                } else if (chars::toUpper(c) != chars::toLower(c)) {
+                    out +=
+                        out.empty() || out.back() == u' ' ? chars::toUpper(c) : chars::toLower(c);
+                }
+                break;
+        }
+    }
+    if (characterLimit > 0 && out.size() > static_cast<std::size_t>(characterLimit))
+        out.resize(static_cast<std::size_t>(characterLimit));
+    return out;
+}
+
 void InputField::setValue(std::u16string v) {
-    value_ = std::move(v);
+    value_ = validate(v);
     updateLabel();
 }
 
@@ -81,7 +130,13 @@ void InputField::setDefaultText(std::u16string t) {
 }
 
 void InputField::updateLabel() {
-    if (label) label->setText(value_.empty() ? defaultText_ : value_);
+    if (!label) return;
+    if (value_.empty())
+        label->setText(defaultText_);
+    else if (inputType == InputType::Password)
+        label->setText(std::u16string(value_.size(), u'*'));
+    else
+        label->setText(value_);
 }
 
 EventListener& EventListener::get(Node& node) {
@@ -107,6 +162,33 @@ const HostType& hostEnumType(ButtonMessage::Trigger) {
                 .value(u"OnPress", T::OnPress)
                 .value(u"OnRelease", T::OnRelease);
         });
+    return type;
+}
+
+namespace {
+constexpr std::u16string_view kInputTypeNames[] = {u"Standard", u"AutoCorrect", u"Password"};
+constexpr std::u16string_view kValidationNames[] = {u"None",         u"Integer",  u"Float",
+                                                    u"Alphanumeric", u"Username", u"Name"};
+constexpr std::u16string_view kKeyboardNames[] = {
+    u"Default",   u"ASCIICapable", u"NumbersAndPunctuation", u"URL",
+    u"NumberPad", u"PhonePad",     u"NamePhonePad",          u"EmailAddress"};
+}  // namespace
+
+const HostType& hostEnumType(InputField::InputType) {
+    static const HostType type =
+        describeEnum<InputField::InputType, kInputTypeNames>(u"InputField+InputType");
+    return type;
+}
+
+const HostType& hostEnumType(InputField::Validation) {
+    static const HostType type =
+        describeEnum<InputField::Validation, kValidationNames>(u"InputField+Validation");
+    return type;
+}
+
+const HostType& hostEnumType(InputField::KeyboardType) {
+    static const HostType type =
+        describeEnum<InputField::KeyboardType, kKeyboardNames>(u"InputField+KeyboardType");
     return type;
 }
 
@@ -160,6 +242,13 @@ const HostType& InputField::staticType() {
                 .property(u"defaultText", &InputField::defaultText,
                           [](InputField& f, std::u16string t) { f.setDefaultText(std::move(t)); })
                 .property(u"isSelected", &InputField::isSelected, &InputField::setSelected)
+                .field(u"inputType", &InputField::inputType)
+                .field(u"validation", &InputField::validation)
+                .field(u"keyboardType", &InputField::keyboardType)
+                .field(u"characterLimit", &InputField::characterLimit)
+                .method(u"Validate",
+                        [](const InputField& f, std::u16string text) { return f.validate(text); })
+                .arg(u"text")
                 .property(
                     u"label", [](const InputField& f) { return f.label; },
                     [](InputField& f, Label* l) { f.label = Ref<Label>(l); })
@@ -190,5 +279,8 @@ ZOKA_DESCRIBE_AT_START(InputField::staticType())
 ZOKA_DESCRIBE_AT_START(EventListener::staticType())
 ZOKA_DESCRIBE_AT_START(EventListener::nodeDelegateType())
 ZOKA_DESCRIBE_AT_START(hostEnumType(ButtonMessage::Trigger{}))
+ZOKA_DESCRIBE_AT_START(hostEnumType(InputField::InputType{}))
+ZOKA_DESCRIBE_AT_START(hostEnumType(InputField::Validation{}))
+ZOKA_DESCRIBE_AT_START(hostEnumType(InputField::KeyboardType{}))
 
 }  // namespace zoka::engine::ui

@@ -13,7 +13,15 @@
 //                  root are a radio set: one turning on turns the others
 //                  off, and a click does not turn the one that is on off.
 //   InputField     a text value with a placeholder shown on its label while
-//                  the value is empty, and a selected flag
+//                  the value is empty (a password shows one '*' a
+//                  character), and a selected flag. A value set is first
+//                  validated, then cut to the character limit (0: none):
+//                    Integer       digits, a '-' only first
+//                    Float         the same and one '.'
+//                    Alphanumeric  ASCII letters and digits
+//                    Username      the same lowercased, and '_'
+//                    Name          cased letters and single blanks between words,
+//                                  each word starting upper case
 //   EventListener  a node delegate called on a click of its node
 //
 // Events are injected (engine/ui/events.h): the node hit gets the message
@@ -87,7 +95,27 @@ class InputField : public Attachment {
     ZOKA_HOST_CLASS(InputField)
 
 public:
+    enum class InputType : std::int32_t { Standard, AutoCorrect, Password };
+    enum class Validation : std::int32_t { None, Integer, Float, Alphanumeric, Username, Name };
+    enum class KeyboardType : std::int32_t {
+        Default,
+        ASCIICapable,
+        NumbersAndPunctuation,
+        URL,
+        NumberPad,
+        PhonePad,
+        NamePhonePad,
+        EmailAddress
+    };
+
     Ref<Label> label;
+    InputType inputType = InputType::Standard;
+    Validation validation = Validation::None;
+    KeyboardType keyboardType = KeyboardType::Default;
+    std::int32_t characterLimit = 0;
+
+    // `text` as the validation and limit keep it.
+    std::u16string validate(std::u16string_view text) const;
 
     Ref<Attachment> clone() const override { return make<InputField>(*this); }
     void remapRefs(const CloneMap& map) override;
@@ -122,5 +150,8 @@ public:
 };
 
 const HostType& hostEnumType(ButtonMessage::Trigger);
+const HostType& hostEnumType(InputField::InputType);
+const HostType& hostEnumType(InputField::Validation);
+const HostType& hostEnumType(InputField::KeyboardType);
 
 }  // namespace zoka::engine::ui

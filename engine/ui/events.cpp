@@ -17,6 +17,15 @@ Ref<Node>& receiver() {
     return node;
 }
 
+Ref<Node>& hovered() {
+    static Ref<Node> node;
+    return node;
+}
+
+Node* liveOrNone(const Ref<Node>& n) {
+    return n && n->alive() ? n.get() : nullptr;
+}
+
 void callListener(EventListener& listener, Node& node) {
     const Ref<Delegate> call = listener.onClick;
     if (!call) return;
@@ -41,6 +50,7 @@ void sendTriggered(const Node& node, ButtonMessage::Trigger trigger) {
 void ToolkitCamera::click(Node& node) {
     if (!node.activeInTree()) return;
     Ref<Node> keep(&node);
+    currentTouch().current = keep;
     node.send("OnClick");
     for (const Ref<Attachment>& a : attachmentsOf(node)) {
         if (!a->enabled() || !a->alive()) continue;
@@ -56,6 +66,13 @@ void ToolkitCamera::click(Node& node) {
 void ToolkitCamera::press(Node& node, bool pressed) {
     if (!node.activeInTree()) return;
     Ref<Node> keep(&node);
+    Touch& touch = currentTouch();
+    touch.current = keep;
+    touch.pressed = pressed ? keep : Ref<Node>();
+    if (pressed) {
+        touch.delta = touch.totalDelta = Vector2();
+        touch.dragStarted = false;
+    }
     if (Node* generic = genericReceiver(); generic && generic != &node)
         generic->send("OnPress", Var(pressed));
     node.send("OnPress", Var(pressed));
@@ -65,7 +82,32 @@ void ToolkitCamera::press(Node& node, bool pressed) {
 
 void ToolkitCamera::drag(Node& node, const Vector2& delta) {
     if (!node.activeInTree()) return;
+    Touch& touch = currentTouch();
+    touch.current = Ref<Node>(&node);
+    touch.delta = delta;
+    touch.totalDelta = Vector2(touch.totalDelta.x + delta.x, touch.totalDelta.y + delta.y);
+    touch.dragStarted = true;
     node.send("OnDrag", Var(make<Vector2>(delta)));
+}
+
+void ToolkitCamera::hover(Node& node, bool over) {
+    if (!node.activeInTree()) return;
+    Ref<Node> keep(&node);
+    if (over)
+        hovered() = keep;
+    else if (hovered().get() == &node)
+        hovered() = Ref<Node>();
+    currentTouch().current = keep;
+    node.send("OnHover", Var(over));
+}
+
+ToolkitCamera::Touch& ToolkitCamera::currentTouch() {
+    static const Ref<Touch> touch = make<Touch>();
+    return *touch;
+}
+
+Node* ToolkitCamera::hoveredObject() {
+    return liveOrNone(hovered());
 }
 
 void ToolkitCamera::setGenericReceiver(Node* node) {
@@ -73,8 +115,7 @@ void ToolkitCamera::setGenericReceiver(Node* node) {
 }
 
 Node* ToolkitCamera::genericReceiver() {
-    Node* n = receiver().get();
-    return n && n->alive() ? n : nullptr;
+    return liveOrNone(receiver());
 }
 
 Vector3 ToolkitCamera::screenToWorldPoint(const Vector3& p) {
@@ -86,6 +127,22 @@ Vector3 ToolkitCamera::screenToWorldPoint(const Vector3& p) {
 
 // ---- What scripts see. ----
 
+const HostType& ToolkitCamera::Touch::staticType() {
+    static const HostType type =
+        describe<Touch>(u"Engine.UI", u"ToolkitCamera+Touch", [](TypeBuilder<Touch>& b) {
+            b.guard(&requireMainThread)
+                .property(u"current",
+                          [](const Touch& t) { return Ref<Node>(liveOrNone(t.current)); })
+                .property(u"pressed",
+                          [](const Touch& t) { return Ref<Node>(liveOrNone(t.pressed)); })
+                .property(u"delta", [](const Touch& t) { return make<Vector2>(t.delta); })
+                .property(u"totalDelta", [](const Touch& t) { return make<Vector2>(t.totalDelta); })
+                .field(u"dragStarted", &Touch::dragStarted)
+                .readOnly();
+        });
+    return type;
+}
+
 const HostType& ToolkitCamera::staticType() {
     static const HostType type =
         describe<ToolkitCamera>(u"Engine.UI", u"ToolkitCamera", [](TypeBuilder<ToolkitCamera>& b) {
@@ -93,6 +150,8 @@ const HostType& ToolkitCamera::staticType() {
                 .staticProperty(
                     u"genericEventHandler", [] { return Ref<Node>(genericReceiver()); },
                     [](Node* n) { setGenericReceiver(n); })
+                .staticProperty(u"currentTouch", [] { return Ref<Touch>(&currentTouch()); })
+                .staticProperty(u"hoveredObject", [] { return Ref<Node>(hoveredObject()); })
                 .staticMethod(u"ScreenToWorldPoint",
                               [](const Vector3& p) { return make<Vector3>(screenToWorldPoint(p)); })
                 .arg(u"position");
@@ -111,6 +170,7 @@ const HostType& ToolkitTools::staticType() {
 }
 
 ZOKA_DESCRIBE_AT_START(ToolkitCamera::staticType())
+ZOKA_DESCRIBE_AT_START(ToolkitCamera::Touch::staticType())
 ZOKA_DESCRIBE_AT_START(ToolkitTools::staticType())
 
 }  // namespace zoka::engine::ui

@@ -11,6 +11,12 @@
 //                        press (down) or release (up) trigger
 //   drag(node, delta)    "OnDrag" with the pointer's movement (a Vector2)
 //                        to the node's behaviours
+//   hover(node, over)    "OnHover" with the flag to the node's behaviours;
+//                        the node becomes (or stops being) the hovered one
+//
+// The current touch records the pointer's story: a press sets the pressed
+// node and clears the total movement, a drag adds to it, a release clears
+// the pressed node; every event sets the current node.
 //
 // A node that is not active in the hierarchy gets nothing. The generic
 // receiver is one node for the process, kept by reference (a destroyed one
@@ -29,9 +35,25 @@ class ToolkitCamera final : public Object {
     ZOKA_HOST_CLASS(ToolkitCamera)
 
 public:
+    class Touch final : public Object {
+        ZOKA_HOST_CLASS(Touch)
+
+    public:
+        Ref<Node> current;
+        Ref<Node> pressed;
+        Vector2 delta;
+        Vector2 totalDelta;
+        bool dragStarted = false;
+    };
+
     static void click(Node& node);
     static void press(Node& node, bool pressed);
     static void drag(Node& node, const Vector2& delta);
+    static void hover(Node& node, bool over);
+
+    static Touch& currentTouch();
+    // The node the pointer is over (none when it is gone).
+    static Node* hoveredObject();
 
     static void setGenericReceiver(Node* node);
     static Node* genericReceiver();

@@ -3,11 +3,31 @@
 #include <algorithm>
 
 #include "core/binder.h"
+#include "core/char_info.h"
+#include "core/collections.h"
 #include "engine/engine.h"
 #include "engine/node.h"
+#include "engine/ui/enum_binding.h"
 #include "engine/ui/markup.h"
 
 namespace zoka::engine::ui {
+
+float WidgetRect::finalAlpha() const {
+    float a = alpha();
+    for (Node* n = node() ? node()->parent() : nullptr; n; n = n->parent())
+        if (const WidgetRect* r = n->attachment<WidgetRect>()) a *= r->alpha();
+    return a;
+}
+
+void Widget::setPivot(Pivot p) noexcept {
+    pivot_ = p;
+    markAsChanged();
+}
+
+Vector2 Widget::pivotOffset() const noexcept {
+    const auto i = static_cast<int>(pivot_);
+    return {static_cast<float>(i % 3) / 2.0f, 1.0f - static_cast<float>(i / 3) / 2.0f};
+}
 
 void Widget::setWidth(std::int32_t w) {
     width_ = std::max(w, 2);
@@ -34,11 +54,46 @@ void Widget::resizeCollider() {
 void Label::setText(std::u16string text) {
     if (text == text_) return;
     text_ = std::move(text);
-    markAsChanged();
+    changed();
 }
 
 void Label::setFontSize(std::int32_t size) {
     fontSize_ = std::max(size, 1);
+    changed();
+}
+
+void Label::setModifier(Modifier m) {
+    modifier_ = m;
+    changed();
+}
+
+void Label::setOverflow(Overflow o) {
+    overflow_ = o;
+    changed();
+}
+
+std::u16string Label::processedText() const {
+    std::u16string out = text_;
+    if (modifier_ == Modifier::None) return out;
+    for (char16_t& c : out)
+        c = modifier_ == Modifier::ToUppercase ? chars::toUpper(c) : chars::toLower(c);
+    return out;
+}
+
+void Label::changed() {
+    if (overflow_ == Overflow::ResizeFreely) {
+        const std::u16string plain = stripMarkup(text_);
+        std::size_t longest = 0;
+        for (std::size_t start = 0;;) {
+            const std::size_t end = std::min(plain.find(u'\n', start), plain.size());
+            longest = std::max(longest, end - start);
+            if (end == plain.size()) break;
+            start = end + 1;
+        }
+        setWidth(static_cast<std::int32_t>(longest) * fontSize_);
+    }
+    if (overflow_ == Overflow::ResizeFreely || overflow_ == Overflow::ResizeHeight)
+        setHeight(printedHeight());
     markAsChanged();
 }
 
@@ -65,9 +120,27 @@ void BasicSprite::setFillAmount(float f) {
     markAsChanged();
 }
 
-const Atlas::Picture* Atlas::find(std::u16string_view name) const {
+void Atlas::add(std::u16string name, Size size) {
+    Ref<AtlasSprite> sprite = make<AtlasSprite>();
+    sprite->name = std::move(name);
+    sprite->width = size.width;
+    sprite->height = size.height;
+    add(std::move(sprite));
+}
+
+void Atlas::add(Ref<AtlasSprite> sprite) {
+    if (sprite) pictures_[sprite->name] = std::move(sprite);
+}
+
+const AtlasSprite* Atlas::find(std::u16string_view name) const {
     const auto it = pictures_.find(name);
-    return it == pictures_.end() ? nullptr : &it->second;
+    return it == pictures_.end() ? nullptr : it->second.get();
+}
+
+std::vector<std::u16string> Atlas::names() const {
+    std::vector<std::u16string> out;
+    for (const auto& [name, sprite] : pictures_) out.push_back(name);
+    return out;
 }
 
 void SpriteWidget::setSpriteName(std::u16string name) {
@@ -77,7 +150,7 @@ void SpriteWidget::setSpriteName(std::u16string name) {
 }
 
 void SpriteWidget::makePixelPerfect() {
-    const Atlas::Picture* picture = atlas_ ? atlas_->find(spriteName_) : nullptr;
+    const AtlasSprite* picture = atlas_ ? atlas_->find(spriteName_) : nullptr;
     if (!picture) return;
     setWidth(picture->width);
     setHeight(picture->height);
@@ -101,6 +174,73 @@ void TextureWidget::setUvRect(const Rect& r) {
 
 // ---- What scripts see. ----
 
+namespace {
+
+constexpr std::u16string_view kPivotNames[] = {u"TopLeft",    u"Top",    u"TopRight",
+                                               u"Left",       u"Center", u"Right",
+                                               u"BottomLeft", u"Bottom", u"BottomRight"};
+constexpr std::u16string_view kOverflowNames[] = {u"Shrink", u"Clamp", u"ResizeFreely",
+                                                  u"ResizeHeight"};
+constexpr std::u16string_view kEffectNames[] = {u"None", u"Shadow", u"Outline", u"Outline8"};
+constexpr std::u16string_view kModifierNames[] = {u"None", u"ToUppercase", u"ToLowercase"};
+constexpr std::u16string_view kSpriteTypeNames[] = {u"Simple", u"Sliced", u"Tiled", u"Filled",
+                                                    u"Advanced"};
+constexpr std::u16string_view kFillDirectionNames[] = {u"Horizontal", u"Vertical", u"Radial90",
+                                                       u"Radial180", u"Radial360"};
+constexpr std::u16string_view kFlipNames[] = {u"Nothing", u"Horizontally", u"Vertically", u"Both"};
+
+}  // namespace
+
+const HostType& hostEnumType(Widget::Pivot) {
+    static const HostType type = describeEnum<Widget::Pivot, kPivotNames>(u"Widget+Pivot");
+    return type;
+}
+
+const HostType& hostEnumType(Label::Overflow) {
+    static const HostType type = describeEnum<Label::Overflow, kOverflowNames>(u"Label+Overflow");
+    return type;
+}
+
+const HostType& hostEnumType(Label::Effect) {
+    static const HostType type = describeEnum<Label::Effect, kEffectNames>(u"Label+Effect");
+    return type;
+}
+
+const HostType& hostEnumType(Label::Modifier) {
+    static const HostType type = describeEnum<Label::Modifier, kModifierNames>(u"Label+Modifier");
+    return type;
+}
+
+const HostType& hostEnumType(BasicSprite::Type) {
+    static const HostType type =
+        describeEnum<BasicSprite::Type, kSpriteTypeNames>(u"BasicSprite+Type");
+    return type;
+}
+
+const HostType& hostEnumType(BasicSprite::FillDirection) {
+    static const HostType type =
+        describeEnum<BasicSprite::FillDirection, kFillDirectionNames>(u"BasicSprite+FillDirection");
+    return type;
+}
+
+const HostType& hostEnumType(BasicSprite::Flip) {
+    static const HostType type = describeEnum<BasicSprite::Flip, kFlipNames>(u"BasicSprite+Flip");
+    return type;
+}
+
+const HostType& WidgetRect::staticType() {
+    static const HostType type = describe<WidgetRect>(
+        u"Engine.UI", u"WidgetRect",
+        [](TypeBuilder<WidgetRect>& b) {
+            b.guard(&requireMainThread)
+                .base<Attachment>()
+                .property(u"alpha", &WidgetRect::alpha, &WidgetRect::setAlpha)
+                .property(u"finalAlpha", &WidgetRect::finalAlpha);
+        },
+        TypeFlags::Abstract);
+    return type;
+}
+
 const HostType& HitBox::staticType() {
     static const HostType type = describe<HitBox>(
         u"Engine.UI", u"HitBox", [](TypeBuilder<HitBox>& b) { b.base<Attachment>(); });
@@ -112,11 +252,13 @@ const HostType& Widget::staticType() {
         u"Engine.UI", u"Widget",
         [](TypeBuilder<Widget>& b) {
             b.guard(&requireMainThread)
-                .base<Attachment>()
+                .base<WidgetRect>()
                 .property(
                     u"color", [](const Widget& w) { return make<Color>(w.color()); },
                     [](Widget& w, const Color& c) { w.setColor(c); })
-                .property(u"alpha", &Widget::alpha, &Widget::setAlpha)
+                .property(u"pivot", &Widget::pivot, &Widget::setPivot)
+                .property(u"pivotOffset",
+                          [](const Widget& w) { return make<Vector2>(w.pivotOffset()); })
                 .property(u"width", &Widget::width, &Widget::setWidth)
                 .property(u"height", &Widget::height, &Widget::setHeight)
                 .property(u"depth", &Widget::depth, &Widget::setDepth)
@@ -139,6 +281,10 @@ const HostType& Label::staticType() {
                 u"effectColor", [](const Label& l) { return make<Color>(l.effectColor()); },
                 [](Label& l, const Color& c) { l.setEffectColor(c); })
             .property(u"fontSize", &Label::fontSize, &Label::setFontSize)
+            .property(u"modifier", &Label::modifier, &Label::setModifier)
+            .property(u"overflowMethod", &Label::overflow, &Label::setOverflow)
+            .field(u"effectStyle", &Label::effectStyle)
+            .property(u"processedText", &Label::processedText)
             .property(u"printedHeight", &Label::printedHeight);
     });
     return type;
@@ -150,15 +296,50 @@ const HostType& BasicSprite::staticType() {
         [](TypeBuilder<BasicSprite>& b) {
             b.guard(&requireMainThread)
                 .base<Widget>()
-                .property(u"fillAmount", &BasicSprite::fillAmount, &BasicSprite::setFillAmount);
+                .property(u"fillAmount", &BasicSprite::fillAmount, &BasicSprite::setFillAmount)
+                .field(u"type", &BasicSprite::type)
+                .field(u"fillDirection", &BasicSprite::fillDirection)
+                .field(u"invert", &BasicSprite::invert)
+                .field(u"flip", &BasicSprite::flip);
         },
         TypeFlags::Abstract);
     return type;
 }
 
-const HostType& Atlas::staticType() {
+const HostType& AtlasSprite::staticType() {
     static const HostType type =
-        describe<Atlas>(u"Engine.UI", u"Atlas", [](TypeBuilder<Atlas>&) {});
+        describe<AtlasSprite>(u"Engine.UI", u"AtlasSprite", [](TypeBuilder<AtlasSprite>& b) {
+            b.ctor<>()
+                .field(u"name", &AtlasSprite::name)
+                .field(u"x", &AtlasSprite::x)
+                .field(u"y", &AtlasSprite::y)
+                .field(u"width", &AtlasSprite::width)
+                .field(u"height", &AtlasSprite::height)
+                .field(u"borderLeft", &AtlasSprite::borderLeft)
+                .field(u"borderRight", &AtlasSprite::borderRight)
+                .field(u"borderTop", &AtlasSprite::borderTop)
+                .field(u"borderBottom", &AtlasSprite::borderBottom)
+                .property(u"hasBorder", &AtlasSprite::hasBorder);
+        });
+    return type;
+}
+
+const HostType& Atlas::staticType() {
+    static const HostType type = describe<Atlas>(u"Engine.UI", u"Atlas", [](TypeBuilder<Atlas>& b) {
+        b.ctor<>()
+            .method(u"AddSprite", [](Atlas& a, AtlasSprite* s) { a.add(Ref<AtlasSprite>(s)); })
+            .arg(u"sprite")
+            .method(u"GetSprite",
+                    [](const Atlas& a, std::u16string name) {
+                        return Ref<AtlasSprite>(const_cast<AtlasSprite*>(a.find(name)));
+                    })
+            .arg(u"name")
+            .method(u"GetListOfSprites", [](const Atlas& a) {
+                Ref<List> names = List::make(types::string());
+                for (std::u16string& n : a.names()) names->add(Var(String::make(std::move(n))));
+                return names;
+            });
+    });
     return type;
 }
 
@@ -196,6 +377,15 @@ const HostType& TextureWidget::staticType() {
     return type;
 }
 
+ZOKA_DESCRIBE_AT_START(WidgetRect::staticType())
+ZOKA_DESCRIBE_AT_START(AtlasSprite::staticType())
+ZOKA_DESCRIBE_AT_START(hostEnumType(Widget::Pivot{}))
+ZOKA_DESCRIBE_AT_START(hostEnumType(Label::Overflow{}))
+ZOKA_DESCRIBE_AT_START(hostEnumType(Label::Effect{}))
+ZOKA_DESCRIBE_AT_START(hostEnumType(Label::Modifier{}))
+ZOKA_DESCRIBE_AT_START(hostEnumType(BasicSprite::Type{}))
+ZOKA_DESCRIBE_AT_START(hostEnumType(BasicSprite::FillDirection{}))
+ZOKA_DESCRIBE_AT_START(hostEnumType(BasicSprite::Flip{}))
 ZOKA_DESCRIBE_AT_START(HitBox::staticType())
 ZOKA_DESCRIBE_AT_START(Widget::staticType())
 ZOKA_DESCRIBE_AT_START(Label::staticType())

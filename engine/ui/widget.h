@@ -1,13 +1,20 @@
 #pragma once
 // The widgets: plain state that tests and scripts read; nothing is drawn.
 //
+//   WidgetRect     what has an alpha: widgets and panels; the final alpha
+//                  multiplies in the alpha of the nearest rect of each
+//                  ancestor
 //   Widget         colour (its alpha is the widget's alpha), width, height,
-//                  depth, a change counter that `markAsChanged` raises, and
-//                  a box collider (HitBox) on the same node that can follow
-//                  its size
+//                  depth, a pivot, a change counter that `markAsChanged`
+//                  raises, and a box collider (HitBox) on the same node that
+//                  can follow its size
 //   Label          text with inline colour markup (engine/ui/markup.h),
-//                  effect colour, font size and a printed height
-//   BasicSprite    the fill amount shared by the picture widgets
+//                  effect colour and style, font size, a case modifier, a
+//                  printed height, and an overflow rule that can resize it
+//   BasicSprite    the fill amount, kind, fill direction and flip shared by
+//                  the picture widgets
+//   AtlasSprite    one picture of an atlas: its place and size in the atlas
+//                  and its borders
 //   SpriteWidget   a picture of an atlas, by name, sized to it on request
 //   TextureWidget  a texture through a material, with a UV rectangle
 //
@@ -20,12 +27,14 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/attachment.h"
 #include "engine/color.h"
 #include "engine/float3.h"
 #include "engine/rect.h"
 #include "engine/ui/render_handles.h"
+#include "engine/vectors.h"
 
 namespace zoka::engine::ui {
 
@@ -41,14 +50,47 @@ public:
     Ref<Attachment> clone() const override { return make<HitBox>(*this); }
 };
 
-class Widget : public Attachment {
+class WidgetRect : public Attachment {
+    ZOKA_HOST_CLASS(WidgetRect)
+
+public:
+    virtual float alpha() const noexcept = 0;
+    virtual void setAlpha(float a) noexcept = 0;
+    // The alpha times that of the first rect on each ancestor.
+    float finalAlpha() const;
+
+protected:
+    WidgetRect() = default;
+    WidgetRect(const WidgetRect&) = default;
+};
+
+class Widget : public WidgetRect {
     ZOKA_HOST_CLASS(Widget)
 
 public:
+    // Where the widget's node sits on its rectangle.
+    enum class Pivot : std::int32_t {
+        TopLeft,
+        Top,
+        TopRight,
+        Left,
+        Center,
+        Right,
+        BottomLeft,
+        Bottom,
+        BottomRight
+    };
+
     const Color& color() const noexcept { return color_; }
     void setColor(const Color& c) noexcept { color_ = c; }
-    float alpha() const noexcept { return color_.a; }
-    void setAlpha(float a) noexcept { color_.a = a; }
+    float alpha() const noexcept override { return color_.a; }
+    void setAlpha(float a) noexcept override { color_.a = a; }
+
+    Pivot pivot() const noexcept { return pivot_; }
+    void setPivot(Pivot p) noexcept;
+    // The pivot as a fraction of the size: (0, 1) top left to (1, 0) bottom
+    // right.
+    Vector2 pivotOffset() const noexcept;
 
     std::int32_t width() const noexcept { return width_; }
     std::int32_t height() const noexcept { return height_; }
@@ -79,16 +121,31 @@ private:
     std::int32_t depth_ = 0;
     std::int32_t changes_ = 0;
     bool autoResize_ = false;
+    Pivot pivot_ = Pivot::Center;
 };
 
 class Label : public Widget {
     ZOKA_HOST_CLASS(Label)
 
 public:
+    // What a text does that does not fit: Shrink and Clamp are drawing
+    // rules; ResizeFreely makes the widget as wide as its longest line and
+    // as high as its lines, ResizeHeight as high as its printed height.
+    enum class Overflow : std::int32_t { Shrink, Clamp, ResizeFreely, ResizeHeight };
+    enum class Effect : std::int32_t { None, Shadow, Outline, Outline8 };
+    enum class Modifier : std::int32_t { None, ToUppercase, ToLowercase };
+
     Ref<Attachment> clone() const override { return make<Label>(*this); }
 
     const std::u16string& text() const noexcept { return text_; }
     void setText(std::u16string text);
+    // The text as printed: the modifier applied (the markup stays).
+    std::u16string processedText() const;
+    Modifier modifier() const noexcept { return modifier_; }
+    void setModifier(Modifier m);
+    Overflow overflow() const noexcept { return overflow_; }
+    void setOverflow(Overflow o);
+    Effect effectStyle = Effect::None;
     const Color& effectColor() const noexcept { return effectColor_; }
     void setEffectColor(const Color& c) noexcept { effectColor_ = c; }
     std::int32_t fontSize() const noexcept { return fontSize_; }
@@ -99,18 +156,37 @@ public:
     std::int32_t printedHeight() const { return lineCount() * fontSize_; }
 
 private:
+    // Applies the overflow rule and asks for a redraw.
+    void changed();
+
     std::u16string text_;
     Color effectColor_ = Color::black();
     std::int32_t fontSize_ = 16;
+    Modifier modifier_ = Modifier::None;
+    Overflow overflow_ = Overflow::Shrink;
 };
 
 class BasicSprite : public Widget {
     ZOKA_HOST_CLASS(BasicSprite)
 
 public:
+    enum class Type : std::int32_t { Simple, Sliced, Tiled, Filled, Advanced };
+    enum class FillDirection : std::int32_t {
+        Horizontal,
+        Vertical,
+        Radial90,
+        Radial180,
+        Radial360
+    };
+    enum class Flip : std::int32_t { Nothing, Horizontally, Vertically, Both };
+
     // Kept as given, also outside 0..1 (an overshooting tween drives it).
     float fillAmount() const noexcept { return fillAmount_; }
     void setFillAmount(float f);
+    Type type = Type::Simple;
+    FillDirection fillDirection = FillDirection::Radial360;
+    bool invert = false;
+    Flip flip = Flip::Nothing;
 
 protected:
     BasicSprite() = default;
@@ -120,21 +196,38 @@ private:
     float fillAmount_ = 1.0f;
 };
 
-// A table of the pictures an atlas holds, by name, with their pixel sizes.
+class AtlasSprite final : public Object {
+    ZOKA_HOST_CLASS(AtlasSprite)
+
+public:
+    std::u16string name;
+    std::int32_t x = 0, y = 0, width = 0, height = 0;
+    std::int32_t borderLeft = 0, borderRight = 0, borderTop = 0, borderBottom = 0;
+
+    bool hasBorder() const noexcept {
+        return (borderLeft | borderRight | borderTop | borderBottom) != 0;
+    }
+};
+
+// The pictures an atlas holds, by name.
 class Atlas final : public Object {
     ZOKA_HOST_CLASS(Atlas)
 
 public:
-    struct Picture {
+    struct Size {
         std::int32_t width = 0;
         std::int32_t height = 0;
     };
 
-    void add(std::u16string name, Picture picture) { pictures_[std::move(name)] = picture; }
-    const Picture* find(std::u16string_view name) const;
+    // A picture of that size at (0, 0), replacing one of the same name.
+    void add(std::u16string name, Size size);
+    // The picture as given, under its name.
+    void add(Ref<AtlasSprite> sprite);
+    const AtlasSprite* find(std::u16string_view name) const;
+    std::vector<std::u16string> names() const;
 
 private:
-    std::map<std::u16string, Picture, std::less<>> pictures_;
+    std::map<std::u16string, Ref<AtlasSprite>, std::less<>> pictures_;
 };
 
 class SpriteWidget : public BasicSprite {
@@ -175,5 +268,13 @@ private:
     MaterialHandle material_;
     Rect uvRect_{0, 0, 1, 1};
 };
+
+const HostType& hostEnumType(Widget::Pivot);
+const HostType& hostEnumType(Label::Overflow);
+const HostType& hostEnumType(Label::Effect);
+const HostType& hostEnumType(Label::Modifier);
+const HostType& hostEnumType(BasicSprite::Type);
+const HostType& hostEnumType(BasicSprite::FillDirection);
+const HostType& hostEnumType(BasicSprite::Flip);
 
 }  // namespace zoka::engine::ui

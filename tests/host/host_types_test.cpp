@@ -63,24 +63,6 @@ const std::map<HostTypeGroup, std::set<std::u16string_view>> kExpectedMissing = 
       u"MovieControlMode", u"MovieScalingMode", u"MoviePlayer", u"StoredSettings", u"ContentCache",
       u"EngineLog", u"WebRequest", u"WaitSeconds"
     }},
-    {Toolkit, {  // 66 keywords
-      // The widget toolkit stand-in's types not built yet.
-      u"WidgetRect", u"WidgetRoot", u"WidgetAnchor", u"WidgetStretch", u"WidgetTable",
-      u"WidgetContainer", u"ScrollBar", u"ProgressBar", u"Slider", u"WrapContent", u"AtlasSprite",
-      u"Font", u"BitmapFont", u"ButtonColour", u"ButtonScale", u"ButtonOffset", u"ButtonRotation",
-      u"ButtonActivate", u"ButtonKeys", u"ButtonSoundEffect", u"ToggledObjects", u"PopupList",
-      u"DragObject", u"DragScrollView", u"DragDropItem", u"DragDropContainer", u"CenterOnChild",
-      u"CenterOnClick", u"EventTrigger", u"PlayTween", u"PlayAnimation", u"RotationTween",
-      u"ColourTween", u"WidthTween", u"HeightTween", u"TransformTween", u"VolumeTween", u"FovTween",
-      u"OrthoSizeTween", u"PanelSpring", u"ColourTween[]", u"PlayTrigger", u"PlayDirection",
-      u"Widget.Pivot", u"Label.Pivot", u"Label.Overflow", u"Label.Effect", u"Label.Modifier",
-      u"BasicSprite.Type", u"BasicSprite.FillDirection", u"BasicSprite.Flip",
-      u"ScrollView.Movement", u"ScrollView.DragEffect", u"ScrollView.ShowCondition",
-      u"InputField.InputType", u"InputField.Validation", u"InputField.KeyboardType",
-      u"PopupList.Position", u"ProgressBar.FillDirection", u"WidgetTable.Direction",
-      u"WidgetStretch.Style", u"WidgetAnchor.Side", u"ButtonColour.State", u"ToolkitCamera.Touch",
-      u"ToolkitMath", u"DragDropRoot"
-    }},
     {Skeletal, {  // 20 keywords
       // The skeletal animation stand-in, but for its animation component.
       u"Skeleton", u"Bone", u"Slot", u"Skin", u"PoseAnimation", u"PoseState", u"PoseStateData",
@@ -133,10 +115,10 @@ TEST(HostTypeTable, RowsResolveExceptTheExpectedMissingOnes) {
     }
     // Entries (not keywords) still missing, by group.
     const std::map<HostTypeGroup, std::size_t> counts = {
-        {Own, 29}, {OwnArrays, 1}, {Engine, 51}, {Toolkit, 67}, {Skeletal, 21}, {Language, 6}};
+        {Own, 29}, {OwnArrays, 1}, {Engine, 51}, {Skeletal, 21}, {Language, 6}};
     EXPECT_EQ(missing, counts);
-    EXPECT_EQ(r.registration.missing.size(), 175u);
-    EXPECT_EQ(r.registration.registered, 391u - 175u);
+    EXPECT_EQ(r.registration.missing.size(), 108u);
+    EXPECT_EQ(r.registration.registered, 391u - 108u);
 }
 
 TEST(HostTypeTable, EveryEnvironmentResolvesEveryResolvableKeywordToItsType) {
@@ -177,11 +159,14 @@ TEST(HostTypeTable, TwoSpellingsNameOneType) {
     EXPECT_EQ(r.hostOf(u"String"), &types::string());
     EXPECT_EQ(r.hostOf(u"List<string>"), &List::typeOf(types::string()));
     EXPECT_EQ(r.hostOf(u"List<String>"), &List::typeOf(types::string()));
-    // The toolkit's pivot goes by two widget names; it is not built yet.
+    // The toolkit's pivot goes by two widget names.
     std::set<std::u16string_view> pivots;
     for (const HostTypeRow& row : hostTypeTable())
         if (row.keyword.ends_with(u".Pivot")) pivots.insert(row.typeName);
     EXPECT_EQ(pivots.size(), 1u);
+    ASSERT_NE(r.hostOf(u"Widget.Pivot"), nullptr);
+    EXPECT_EQ(r.hostOf(u"Widget.Pivot"), r.hostOf(u"Label.Pivot"));
+    EXPECT_TRUE(r.hostOf(u"Widget.Pivot")->isEnum());
 }
 
 TEST(HostTypeTable, BlanksAreDroppedFromKeywords) {
