@@ -118,6 +118,7 @@ const HostType& ProgressBar::staticType() {
         describe<ProgressBar>(u"Engine.UI", u"ProgressBar", [](TypeBuilder<ProgressBar>& b) {
             b.guard(&requireMainThread)
                 .base<Behaviour>()
+                .ctor<>()
                 .property(u"value", &ProgressBar::value, &ProgressBar::setValue)
                 .property(u"numberOfSteps", &ProgressBar::numberOfSteps,
                           &ProgressBar::setNumberOfSteps)
@@ -135,7 +136,7 @@ const HostType& ProgressBar::staticType() {
 const HostType& Slider::staticType() {
     static const HostType type = describe<Slider>(
         u"Engine.UI", u"Slider",
-        [](TypeBuilder<Slider>& b) { b.guard(&requireMainThread).base<ProgressBar>(); });
+        [](TypeBuilder<Slider>& b) { b.guard(&requireMainThread).base<ProgressBar>().ctor<>(); });
     return type;
 }
 
@@ -144,6 +145,7 @@ const HostType& ScrollBar::staticType() {
         describe<ScrollBar>(u"Engine.UI", u"ScrollBar", [](TypeBuilder<ScrollBar>& b) {
             b.guard(&requireMainThread)
                 .base<Slider>()
+                .ctor<>()
                 .property(u"barSize", &ScrollBar::barSize, &ScrollBar::setBarSize);
         });
     return type;

@@ -273,6 +273,7 @@ template <class T>
 void bindEffect(TypeBuilder<T>& b) {
     b.guard(&requireMainThread)
         .template base<Behaviour>()
+        .template ctor<>()
         .field(u"tweenTarget", &T::tweenTarget)
         .field(u"duration", &T::duration)
         .property(u"state", &T::state, [](T& t, ButtonState s) { t.setState(s, false); })
@@ -300,6 +301,7 @@ template <class T>
 void bindPlay(TypeBuilder<T>& b) {
     b.guard(&requireMainThread)
         .template base<Behaviour>()
+        .template ctor<>()
         .field(u"trigger", &T::trigger)
         .field(u"playDirection", &T::playDirection)
         .field(u"resetOnPlay", &T::resetOnPlay)
@@ -367,6 +369,7 @@ const HostType& ButtonActivate::staticType() {
         u"Engine.UI", u"ButtonActivate", [](TypeBuilder<ButtonActivate>& b) {
             b.guard(&requireMainThread)
                 .base<Behaviour>()
+                .ctor<>()
                 .field(u"target", &ButtonActivate::target)
                 .field(u"state", &ButtonActivate::state);
         });
@@ -379,6 +382,7 @@ const HostType& ButtonKeys::staticType() {
             // The key stays code's to set: Escape, the phone's back key, is the one key read.
             b.guard(&requireMainThread)
                 .base<Behaviour>()
+                .ctor<>()
                 .property(u"isPressed",
                           [](const ButtonKeys& k) { return input().keyPressed(k.key); });
         });
@@ -390,6 +394,7 @@ const HostType& ButtonSoundEffect::staticType() {
         u"Engine.UI", u"ButtonSoundEffect", [](TypeBuilder<ButtonSoundEffect>& b) {
             b.guard(&requireMainThread)
                 .base<Behaviour>()
+                .ctor<>()
                 .field(u"audioClip", &ButtonSoundEffect::clip)
                 .field(u"trigger", &ButtonSoundEffect::trigger)
                 .field(u"volume", &ButtonSoundEffect::volume)
@@ -403,6 +408,7 @@ const HostType& ToggledObjects::staticType() {
         u"Engine.UI", u"ToggledObjects", [](TypeBuilder<ToggledObjects>& b) {
             b.guard(&requireMainThread)
                 .base<Behaviour>()
+                .ctor<>()
                 .method(u"AddActivate",
                         [](ToggledObjects& t, Node* n) { t.activate.emplace_back(n); })
                 .arg(u"node")
@@ -444,6 +450,7 @@ const HostType& EventTrigger::staticType() {
             const HostType& call = EventListener::nodeDelegateType();
             b.guard(&requireMainThread)
                 .base<Behaviour>()
+                .ctor<>()
                 .field(u"onHoverOver", &EventTrigger::hoverOverCall)
                 .fieldType(call)
                 .field(u"onHoverOut", &EventTrigger::hoverOutCall)

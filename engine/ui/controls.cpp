@@ -237,6 +237,7 @@ const HostType& InputField::staticType() {
         describe<InputField>(u"Engine.UI", u"InputField", [](TypeBuilder<InputField>& b) {
             b.guard(&requireMainThread)
                 .base<Attachment>()
+                .ctor<>()
                 .property(u"value", &InputField::value,
                           [](InputField& f, std::u16string v) { f.setValue(std::move(v)); })
                 .property(u"defaultText", &InputField::defaultText,

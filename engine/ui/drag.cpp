@@ -90,6 +90,7 @@ const HostType& DragObject::staticType() {
         describe<DragObject>(u"Engine.UI", u"DragObject", [](TypeBuilder<DragObject>& b) {
             b.guard(&requireMainThread)
                 .base<Behaviour>()
+                .ctor<>()
                 .field(u"target", &DragObject::target)
                 .property(
                     u"scale",
@@ -106,7 +107,7 @@ const HostType& DragObject::staticType() {
 const HostType& DragDropRoot::staticType() {
     static const HostType type =
         describe<DragDropRoot>(u"Engine.UI", u"DragDropRoot", [](TypeBuilder<DragDropRoot>& b) {
-            b.guard(&requireMainThread).base<Behaviour>().staticProperty(u"root", [] {
+            b.guard(&requireMainThread).base<Behaviour>().ctor<>().staticProperty(u"root", [] {
                 return Ref<Node>(DragDropRoot::root());
             });
         });
@@ -118,6 +119,7 @@ const HostType& DragDropContainer::staticType() {
         u"Engine.UI", u"DragDropContainer", [](TypeBuilder<DragDropContainer>& b) {
             b.guard(&requireMainThread)
                 .base<Attachment>()
+                .ctor<>()
                 .field(u"reparentTarget", &DragDropContainer::reparentTarget);
         });
     return type;
@@ -128,6 +130,7 @@ const HostType& DragDropItem::staticType() {
         describe<DragDropItem>(u"Engine.UI", u"DragDropItem", [](TypeBuilder<DragDropItem>& b) {
             b.guard(&requireMainThread)
                 .base<Behaviour>()
+                .ctor<>()
                 .property(u"isDragging", &DragDropItem::isDragging);
         });
     return type;

@@ -213,6 +213,7 @@ const HostType& WidgetTable::staticType() {
         describe<WidgetTable>(u"Engine.UI", u"WidgetTable", [](TypeBuilder<WidgetTable>& b) {
             b.guard(&requireMainThread)
                 .base<WidgetContainer>()
+                .ctor<>()
                 .field(u"columns", &WidgetTable::columns)
                 .field(u"direction", &WidgetTable::direction)
                 .property(
@@ -229,6 +230,7 @@ const HostType& PanelSpring::staticType() {
         describe<PanelSpring>(u"Engine.UI", u"PanelSpring", [](TypeBuilder<PanelSpring>& b) {
             b.guard(&requireMainThread)
                 .base<Behaviour>()
+                .ctor<>()
                 .property(
                     u"target",
                     [](const PanelSpring& s) {
@@ -310,6 +312,7 @@ const HostType& ScrollView::staticType() {
         describe<ScrollView>(u"Engine.UI", u"ScrollView", [](TypeBuilder<ScrollView>& b) {
             b.guard(&requireMainThread)
                 .base<Attachment>()
+                .ctor<>()
                 .field(u"movement", &ScrollView::movement)
                 .field(u"dragEffect", &ScrollView::dragEffect)
                 .field(u"showScrollBars", &ScrollView::showScrollBars)

@@ -46,6 +46,7 @@ const HostType& PopupList::staticType() {
         describe<PopupList>(u"Engine.UI", u"PopupList", [](TypeBuilder<PopupList>& b) {
             b.guard(&requireMainThread)
                 .base<Behaviour>()
+                .ctor<>()
                 .field(u"position", &PopupList::position)
                 .field(u"textLabel", &PopupList::textLabel)
                 .property(u"value", &PopupList::value,
@@ -59,6 +60,7 @@ const HostType& PopupList::staticType() {
                                   out->add(Var(String::make(i)));
                               return out;
                           })
+                .returns(List::typeOf(types::string()))
                 .method(u"AddItem", [](PopupList& p,
                                        std::u16string item) { p.items.push_back(std::move(item)); })
                 .arg(u"text")

@@ -128,6 +128,7 @@ const HostType& WidgetRoot::staticType() {
         describe<WidgetRoot>(u"Engine.UI", u"WidgetRoot", [](TypeBuilder<WidgetRoot>& b) {
             b.guard(&requireMainThread)
                 .base<Attachment>()
+                .ctor<>()
                 .field(u"fitScreenHeight", &WidgetRoot::fitScreenHeight)
                 .field(u"manualHeight", &WidgetRoot::manualHeight)
                 .field(u"minimumHeight", &WidgetRoot::minimumHeight)
@@ -147,6 +148,7 @@ const HostType& WidgetAnchor::staticType() {
         describe<WidgetAnchor>(u"Engine.UI", u"WidgetAnchor", [](TypeBuilder<WidgetAnchor>& b) {
             b.guard(&requireMainThread)
                 .base<Behaviour>()
+                .ctor<>()
                 .field(u"side", &WidgetAnchor::side)
                 .field(u"runOnlyOnce", &WidgetAnchor::runOnlyOnce)
                 .method(u"Apply", &WidgetAnchor::apply);
@@ -161,6 +163,7 @@ const HostType& WidgetStretch::staticType() {
         describe<WidgetStretch>(u"Engine.UI", u"WidgetStretch", [](TypeBuilder<WidgetStretch>& b) {
             b.guard(&requireMainThread)
                 .base<Behaviour>()
+                .ctor<>()
                 .field(u"style", &WidgetStretch::style)
                 .field(u"runOnlyOnce", &WidgetStretch::runOnlyOnce)
                 .method(u"Apply", &WidgetStretch::apply);

@@ -155,6 +155,7 @@ const HostType& DragScrollView::staticType() {
         u"Engine.UI", u"DragScrollView", [](TypeBuilder<DragScrollView>& b) {
             b.guard(&requireMainThread)
                 .base<Behaviour>()
+                .ctor<>()
                 .field(u"scrollView", &DragScrollView::scrollView);
         });
     return type;
@@ -165,6 +166,7 @@ const HostType& WrapContent::staticType() {
         describe<WrapContent>(u"Engine.UI", u"WrapContent", [](TypeBuilder<WrapContent>& b) {
             b.guard(&requireMainThread)
                 .base<WidgetContainer>()
+                .ctor<>()
                 .field(u"itemSize", &WrapContent::itemSize)
                 .field(u"minIndex", &WrapContent::minIndex)
                 .field(u"maxIndex", &WrapContent::maxIndex)
@@ -183,6 +185,7 @@ const HostType& CenterOnChild::staticType() {
         describe<CenterOnChild>(u"Engine.UI", u"CenterOnChild", [](TypeBuilder<CenterOnChild>& b) {
             b.guard(&requireMainThread)
                 .base<Attachment>()
+                .ctor<>()
                 .field(u"springStrength", &CenterOnChild::springStrength)
                 .property(u"centeredObject",
                           [](const CenterOnChild& c) { return Ref<Node>(c.centeredObject()); })
@@ -194,9 +197,10 @@ const HostType& CenterOnChild::staticType() {
 }
 
 const HostType& CenterOnClick::staticType() {
-    static const HostType type = describe<CenterOnClick>(
-        u"Engine.UI", u"CenterOnClick",
-        [](TypeBuilder<CenterOnClick>& b) { b.guard(&requireMainThread).base<Behaviour>(); });
+    static const HostType type =
+        describe<CenterOnClick>(u"Engine.UI", u"CenterOnClick", [](TypeBuilder<CenterOnClick>& b) {
+            b.guard(&requireMainThread).base<Behaviour>().ctor<>();
+        });
     return type;
 }
 

@@ -59,6 +59,7 @@ template <class T>
 void bindEnds(TypeBuilder<T>& b) {
     b.guard(&requireMainThread)
         .template base<Tween>()
+        .template ctor<>()
         .property(
             u"from", [](const T& t) { return boxed(t.from); },
             [](T& t, const Vector3& v) { t.from = unboxed(v); })
@@ -252,6 +253,7 @@ template <class T, class V>
 void bindScalarEnds(TypeBuilder<T>& b, std::u16string endName) {
     b.guard(&requireMainThread)
         .template base<Tween>()
+        .template ctor<>()
         .field(u"from", &T::from)
         .field(u"to", &T::to)
         .property(u"value", &T::value)
@@ -306,6 +308,7 @@ const HostType& ColourTween::staticType() {
         describe<ColourTween>(u"Engine.UI", u"ColourTween", [](TypeBuilder<ColourTween>& b) {
             b.guard(&requireMainThread)
                 .base<Tween>()
+                .ctor<>()
                 .property(
                     u"from", [](const ColourTween& t) { return make<Color>(t.from); },
                     [](ColourTween& t, const Color& c) { t.from = c; })
@@ -343,6 +346,7 @@ const HostType& TransformTween::staticType() {
         u"Engine.UI", u"TransformTween", [](TypeBuilder<TransformTween>& b) {
             b.guard(&requireMainThread)
                 .base<Tween>()
+                .ctor<>()
                 .field(u"from", &TransformTween::from)
                 .field(u"to", &TransformTween::to)
                 .staticMethod(

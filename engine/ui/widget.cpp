@@ -275,6 +275,7 @@ const HostType& Label::staticType() {
     static const HostType type = describe<Label>(u"Engine.UI", u"Label", [](TypeBuilder<Label>& b) {
         b.guard(&requireMainThread)
             .base<Widget>()
+            .ctor<>()
             .property(u"text", &Label::text,
                       [](Label& l, std::u16string text) { l.setText(std::move(text)); })
             .property(
@@ -334,11 +335,14 @@ const HostType& Atlas::staticType() {
                         return Ref<AtlasSprite>(const_cast<AtlasSprite*>(a.find(name)));
                     })
             .arg(u"name")
-            .method(u"GetListOfSprites", [](const Atlas& a) {
-                Ref<List> names = List::make(types::string());
-                for (std::u16string& n : a.names()) names->add(Var(String::make(std::move(n))));
-                return names;
-            });
+            .method(u"GetListOfSprites",
+                    [](const Atlas& a) {
+                        Ref<List> names = List::make(types::string());
+                        for (std::u16string& n : a.names())
+                            names->add(Var(String::make(std::move(n))));
+                        return names;
+                    })
+            .returns(List::typeOf(types::string()));
     });
     return type;
 }
@@ -348,6 +352,7 @@ const HostType& SpriteWidget::staticType() {
         describe<SpriteWidget>(u"Engine.UI", u"SpriteWidget", [](TypeBuilder<SpriteWidget>& b) {
             b.guard(&requireMainThread)
                 .base<BasicSprite>()
+                .ctor<>()
                 .property(
                     u"spriteName", &SpriteWidget::spriteName,
                     [](SpriteWidget& s, std::u16string name) { s.setSpriteName(std::move(name)); })

@@ -15,6 +15,9 @@
 #include "core/delegate.h"
 #include "core/utf.h"
 #include "engine/bundle.h"
+#include "engine/engine.h"
+#include "engine/screen.h"
+#include "engine/ui/events.h"
 #include "host/dyn_net_object.h"
 #include "host/dyn_object.h"
 #include "host/script_events.h"
@@ -396,6 +399,215 @@ class Program {
 }
 )");
     EXPECT_EQ(out, (std::vector<std::string>{"trace:0,0,True,True,True"}));
+}
+
+// The toolkit snippets run on a live engine, whose world their nodes join.
+// The engine's vectors and colours are not reachable by keyword yet, nor a
+// node's transform, so the snippets take vectors from toolkit members and
+// the test reads where the nodes went.
+struct ToolkitScript : Script {
+    engine::Engine engine;
+
+    engine::Float3 positionOf(const char* name) {
+        const engine::Node* n = engine.world().find(name);
+        return n ? n->localPosition() : engine::Float3{-1, -1, -1};
+    }
+
+    // The trace lines; after an error, what the compiler logged as well.
+    std::vector<std::string> run(std::string_view source) {
+        std::vector<std::string> out = Script::run(source);
+        if (!out.empty() && out[0].starts_with("<error>"))
+            for (const auto& line : log->lines) out.push_back(utf8(line.text));
+        return out;
+    }
+};
+
+TEST(HostTypeScripts, ToolkitLayoutTypes) {
+    ToolkitScript s;
+    engine::screen().setSize(1280, 720);
+    const std::vector<std::string> out = s.run(R"(
+class Program {
+    static void Main() {
+        Node table = new Node("Table");
+        WidgetTable t = table.addAttachment<WidgetTable>();
+        t.columns = 2;
+        for (int i = 0; i < 3; i++) {
+            Node cell = new Node("c" + i);
+            cell.setParent(table);
+            Label l = cell.addAttachment<Label>();
+            l.width = 40 + i * 20;
+            l.height = 30;
+        }
+        WidgetContainer c = t;
+        c.reposition();
+        trace(t.direction == WidgetTable.Direction.Down, table.childCount);
+        Node ui = new Node("Root");
+        WidgetRoot root = ui.addAttachment<WidgetRoot>();
+        root.manualHeight = 1440;
+        Node corner = new Node("Corner");
+        corner.setParent(ui);
+        WidgetAnchor a = corner.addAttachment<WidgetAnchor>();
+        a.side = WidgetAnchor.Side.TopRight;
+        a.Apply();
+        trace(root.activeHeight, root.pixelSizeAdjustment);
+        WidgetStretch st = corner.addAttachment<WidgetStretch>();
+        Label bg = corner.addAttachment<Label>();
+        st.style = WidgetStretch.Style.Horizontal;
+        st.Apply();
+        trace(bg.width, WidgetRoot.GetPixelSizeAdjustment(corner));
+    }
+}
+)");
+    EXPECT_EQ(out, (std::vector<std::string>{"trace:True,3", "trace:1440,2", "trace:2560,2"}));
+    // Two columns, 80 (the third cell's) and 60 wide; rows 30 high.
+    EXPECT_EQ(s.positionOf("c1"), (engine::Float3{80, 0, 0}));
+    EXPECT_EQ(s.positionOf("c2"), (engine::Float3{0, -30, 0}));
+    // The top right corner of the 2560 x 1440 virtual screen.
+    EXPECT_EQ(s.positionOf("Corner"), (engine::Float3{1280, 720, 0}));
+}
+
+TEST(HostTypeScripts, ToolkitControlTypes) {
+    ToolkitScript s;
+    const std::vector<std::string> out = s.run(R"(
+class Program {
+    static void Main() {
+        Node bar = new Node("Bar");
+        Node fill = new Node("Fill");
+        fill.setParent(bar);
+        Label l = fill.addAttachment<Label>();
+        l.width = 200;
+        ProgressBar p = bar.addAttachment<ProgressBar>();
+        p.foregroundWidget = l;
+        p.numberOfSteps = 5;
+        p.value = 0.3;
+        trace(p.value, l.width, p.fillDirection == ProgressBar.FillDirection.LeftToRight);
+        ScrollBar sb = bar.addAttachment<ScrollBar>();
+        Slider asSlider = sb;
+        l.width = 200;
+        sb.foregroundWidget = l;
+        sb.barSize = 0.25;
+        sb.value = 1;
+        trace(l.width, asSlider.fullSize);
+        PopupList list = bar.addAttachment<PopupList>();
+        list.AddItem("Easy");
+        list.AddItem("Hard");
+        list.position = PopupList.Position.Above;
+        list.value = "Hard";
+        list.value = "Nowhere";
+        trace(list.value, list.items.Count, list.isAbove);
+        InputField f = bar.addAttachment<InputField>();
+        f.validation = InputField.Validation.Integer;
+        f.characterLimit = 4;
+        f.value = "-12a-345";
+        trace(f.value, f.Validate("x1.5"), InputField.KeyboardType.NumberPad, InputField.InputType.Password);
+        ScrollView view = bar.addAttachment<ScrollView>();
+        view.movement = ScrollView.Movement.Custom;
+        trace(view.movement, view.dragEffect, view.showScrollBars, view.customMovement.x);
+    }
+}
+)");
+    EXPECT_EQ(out,
+              (std::vector<std::string>{"trace:0.25,50,True", "trace:50,200", "trace:Hard,2,True",
+                                        "trace:-123,15,NumberPad,Password",
+                                        "trace:Custom,MomentumAndSpring,OnlyIfNeeded,1"}));
+    // The thumb, a quarter of the bar, at the far end.
+    EXPECT_EQ(s.positionOf("Fill"), (engine::Float3{150, 0, 0}));
+}
+
+TEST(HostTypeScripts, ToolkitButtonAndTweenTypes) {
+    ToolkitScript s;
+    const std::vector<std::string> out = s.run(R"(
+class Program {
+    static void Main() {
+        Node button = new Node("Button");
+        Label l = button.addAttachment<Label>();
+        ButtonColour tint = button.addAttachment<ButtonColour>();
+        tint.hover = ToolkitMath.IntToColor(-16776961);
+        tint.SetState(ButtonColour.State.Hover, true);
+        trace(l.color.r, l.color.g, tint.state);
+        tint.isEnabled = false;
+        trace(tint.state, tint.defaultColor.g);
+        ButtonScale scale = button.addAttachment<ButtonScale>();
+        scale.SetState(ButtonColour.State.Pressed, true);
+        Node panel = new Node("Panel");
+        ButtonActivate act = button.addAttachment<ButtonActivate>();
+        act.target = panel;
+        act.state = false;
+        WidthTween w = WidthTween.Begin(button, 0, 64);
+        ColourTween c = ColourTween.Begin(button, 0, ToolkitMath.IntToColor(65408));
+        RotationTween r = RotationTween.Begin(button, 0, scale.hover);
+        trace(l.width, l.color.b, l.alpha, w.enabled, c.value.b);
+        AlphaTween fade = button.addAttachment<AlphaTween>();
+        fade.tweenGroup = 3;
+        fade.from = 1;
+        fade.to = 0;
+        PlayTween play = button.addAttachment<PlayTween>();
+        play.tweenGroup = 3;
+        play.playDirection = PlayDirection.Reverse;
+        play.Play(true);
+        trace(fade.enabled, fade.forward, play.trigger == PlayTrigger.OnClick);
+        Node cam = new Node("Camera");
+        ViewCamera vc = cam.addAttachment<ViewCamera>();
+        FovTween.Begin(cam, 0, 30);
+        OrthoSizeTween.Begin(cam, 0, 4);
+        trace(vc.fieldOfView, vc.orthographicSize);
+    }
+}
+)");
+    EXPECT_EQ(out, (std::vector<std::string>{"trace:1,0,Hover", "trace:Disabled,1",
+                                             "trace:64,1,0.5019608,False,1",
+                                             "trace:True,False,True", "trace:30,4"}));
+    engine::Node* button = s.engine.world().find("Button");
+    engine::Node* panel = s.engine.world().find("Panel");
+    ASSERT_TRUE(button && panel);
+    EXPECT_EQ(button->localScale(), (engine::Float3{1.05f, 1.05f, 1.05f}));
+    EXPECT_EQ(button->localEuler(), (engine::Float3{1.1f, 1.1f, 1.1f}));
+    // The wired button deactivates its target on a click.
+    EXPECT_TRUE(panel->activeOwn());
+    engine::ui::ToolkitCamera::click(*button);
+    EXPECT_FALSE(panel->activeOwn());
+}
+
+TEST(HostTypeScripts, ToolkitEnumerationsAndTools) {
+    ToolkitScript s;
+    const std::vector<std::string> out = s.run(R"(
+class Program {
+    static void Main() {
+        Label.Pivot p = Widget.Pivot.BottomRight;
+        Node n = new Node("L");
+        Label l = n.addAttachment<Label>();
+        l.pivot = p;
+        l.modifier = Label.Modifier.ToUppercase;
+        l.overflowMethod = Label.Overflow.ResizeFreely;
+        l.effectStyle = Label.Effect.Outline;
+        l.text = "ab\ncde";
+        trace(l.pivotOffset.x, l.pivotOffset.y, l.processedText.Length, l.processedText.Substring(3), l.width, l.height);
+        trace(BasicSprite.Type.Filled, BasicSprite.FillDirection.Radial90, BasicSprite.Flip.Both);
+        trace(ToolkitMath.RepeatIndex(-1, 5), ToolkitMath.WrapAngle(270), ToolkitMath.DecimalToHex24(11259375), ToolkitMath.ColorToInt(ToolkitMath.IntToColor(-16776961)));
+        ToolkitCamera.Touch t = ToolkitCamera.currentTouch;
+        trace(t.totalDelta.x, ScrollView.DragEffect.None, WidgetTable.Direction.Up, WidgetAnchor.Side.Bottom);
+        BitmapFont font = new BitmapFont();
+        font.AddGlyph('a', 7);
+        font.lineHeight = 20;
+        Font dyn = new Font("Arial");
+        dyn.RequestCharactersInTexture("hi");
+        trace(font.CalculatePrintedWidth("[ff0000]aa[-]\na"), font.CalculatePrintedHeight("a\na"), dyn.HasCharacter('h'), dyn.HasCharacter('x'));
+        Atlas atlas = new Atlas();
+        AtlasSprite pic = new AtlasSprite();
+        pic.name = "icon";
+        pic.width = 30;
+        pic.borderLeft = 2;
+        atlas.AddSprite(pic);
+        trace(atlas.GetSprite("icon").width, atlas.GetSprite("icon").hasBorder, atlas.GetSprite("none") == null);
+        ColourTween[] tweens = new ColourTween[2];
+        trace(tweens.Length, DragDropRoot.root == null, InputField.Validation.Name);
+    }
+}
+)");
+    EXPECT_EQ(out, (std::vector<std::string>{"trace:1,0,6,CDE,48,32", "trace:Filled,Radial90,Both",
+                                             "trace:4,-90,ABCDEF,-16776961",
+                                             "trace:0,None,Up,Bottom", "trace:14,40,True,False",
+                                             "trace:30,True,True", "trace:2,True,Name"}));
 }
 
 }  // namespace
