@@ -26,8 +26,9 @@ public:
     std::vector<float> got;
     Ref<Attachment> clone() const override { return make<ValueCatcher>(*this); }
     const BehaviourTable& table() const override {
-        static const BehaviourTable t =
-            BehaviourTable::Builder<ValueCatcher>().message("Changed", &ValueCatcher::changed).build();
+        static const BehaviourTable t = BehaviourTable::Builder<ValueCatcher>()
+                                            .message("Changed", &ValueCatcher::changed)
+                                            .build();
         return t;
     }
 
@@ -62,7 +63,7 @@ TEST_F(BarsTest, TheValueIsClampedSnappedAndShown) {
         std::int32_t width;
     };
     const Case cases[] = {
-        {0, 0.3f, 0.3f, 60}, {0, 1.5f, 1.0f, 200}, {0, -1.0f, 0.0f, 2},  // a widget keeps 2
+        {0, 0.3f, 0.3f, 60},  {0, 1.5f, 1.0f, 200}, {0, -1.0f, 0.0f, 2},  // a widget keeps 2
         {5, 0.3f, 0.25f, 50}, {5, 0.4f, 0.5f, 100}, {2, 0.49f, 0.0f, 2},
     };
     for (const Case& c : cases) {

@@ -50,7 +50,9 @@ TEST_F(ButtonsTest, ButtonColourFollowsHoverPressAndDisabledStates) {
         {[](Node& n) { ToolkitCamera::hover(n, false); }, ButtonState::Pressed, kBlue},
         {[](Node& n) { ToolkitCamera::hover(n, true); }, ButtonState::Pressed, kBlue},
         {[](Node& n) { ToolkitCamera::press(n, false); }, ButtonState::Hover, kRed},
-        {[](Node& n) { ToolkitCamera::hover(n, false); }, ButtonState::Normal, {0.5f, 0.5f, 0.5f, 1}},
+        {[](Node& n) { ToolkitCamera::hover(n, false); },
+         ButtonState::Normal,
+         {0.5f, 0.5f, 0.5f, 1}},
     };
     for (const Step& s : steps) {
         s.event(button);
