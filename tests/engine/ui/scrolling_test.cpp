@@ -203,8 +203,11 @@ TEST_F(ScreenFitTest, TheRootsHeightIsManualOrTheScreensWithinBounds) {
         bool fit;
         std::int32_t screenHeight, active;
     };
-    const Case cases[] = {{false, 720, 720}, {false, 360, 720}, {true, 720, 720},
-                          {true, 200, 320},  {true, 2000, 1536}};
+    const Case cases[] = {{false, 720, 720},
+                          {false, 360, 720},
+                          {true, 720, 720},
+                          {true, 200, 320},
+                          {true, 2000, 1536}};
     for (const Case& c : cases) {
         root.fitScreenHeight = c.fit;
         screen().setSize(1280, c.screenHeight);
@@ -221,8 +224,9 @@ TEST_F(ScreenFitTest, AnchorsPutTheirNodeOnASideOfTheScreen) {
     WidgetAnchor& a = node.add<WidgetAnchor>();
     using S = WidgetAnchor::Side;
     const std::pair<S, Float3> cases[] = {
-        {S::BottomLeft, {-1280, -720}}, {S::Top, {0, 720}},   {S::Right, {1280, 0}},
-        {S::Center, {0, 0}},            {S::TopRight, {1280, 720}},
+        {S::BottomLeft, {-1280, -720}}, {S::Top, {0, 720}},
+        {S::Right, {1280, 0}},          {S::Center, {0, 0}},
+        {S::TopRight, {1280, 720}},
     };
     node.setLocalPosition({0, 0, 3});
     for (const auto& [side, at] : cases) {
@@ -260,9 +264,12 @@ TEST_F(ScreenFitTest, StretchesSizeTheWidgetToTheScreen) {
         std::int32_t width, height;
     };
     const Case cases[] = {
-        {St::None, 100, 100},          {St::Horizontal, 640, 100},
-        {St::Vertical, 640, 180},      {St::Both, 640, 180},
-        {St::BasedOnHeight, 360, 180}, {St::FillKeepingRatio, 1280, 1280},
+        {St::None, 100, 100},
+        {St::Horizontal, 640, 100},
+        {St::Vertical, 640, 180},
+        {St::Both, 640, 180},
+        {St::BasedOnHeight, 360, 180},
+        {St::FillKeepingRatio, 1280, 1280},
         {St::FitInternalKeepingRatio, 720, 720},
     };
     for (const Case& c : cases) {
