@@ -35,16 +35,23 @@ void ProgressBar::setNumberOfSteps(std::int32_t n) {
 }
 
 void ProgressBar::setFillDirection(FillDirection d) {
+    const bool wasHorizontal = horizontal();
     direction_ = d;
-    setForeground(foreground_.get());
+    if (horizontal() != wasHorizontal) measure();
+    show();
 }
 
 void ProgressBar::setForeground(Widget* w) {
     if (w != foreground_.get()) {
         foreground_ = Ref<Widget>(w);
-        fullSize_ = w ? static_cast<float>(horizontal() ? w->width() : w->height()) : 0.0f;
+        measure();
     }
     show();
+}
+
+void ProgressBar::measure() {
+    const Widget* w = foreground_.get();
+    fullSize_ = w ? static_cast<float>(horizontal() ? w->width() : w->height()) : 0.0f;
 }
 
 bool ProgressBar::horizontal() const noexcept {

@@ -41,7 +41,8 @@ public:
     void setFillDirection(FillDirection d);
     Widget* foreground() const noexcept { return foreground_.get(); }
     void setForeground(Widget* w);
-    // The foreground's size along the direction when it was set.
+    // The foreground's size along the direction when it was set (or when
+    // the direction turned to the other axis).
     float fullSize() const noexcept { return fullSize_; }
 
 protected:
@@ -51,6 +52,9 @@ protected:
     virtual void show();
 
 private:
+    // The foreground's size along the direction, as it stands.
+    void measure();
+
     float value_ = 1.0f;
     std::int32_t steps_ = 0;
     FillDirection direction_ = FillDirection::LeftToRight;

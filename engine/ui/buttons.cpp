@@ -380,11 +380,7 @@ const HostType& ButtonKeys::staticType() {
     static const HostType type =
         describe<ButtonKeys>(u"Engine.UI", u"ButtonKeys", [](TypeBuilder<ButtonKeys>& b) {
             // The key stays code's to set: Escape, the phone's back key, is the one key read.
-            b.guard(&requireMainThread)
-                .base<Behaviour>()
-                .ctor<>()
-                .property(u"isPressed",
-                          [](const ButtonKeys& k) { return input().keyPressed(k.key); });
+            b.guard(&requireMainThread).base<Behaviour>().ctor<>();
         });
     return type;
 }

@@ -100,6 +100,10 @@ TEST_F(BarsTest, SlidersMoveWithADragAlongTheirDirection) {
     EXPECT_FLOAT_EQ(s.value(), 0.75f);
     ToolkitCamera::drag(bar, Vector2(0, 400));
     EXPECT_FLOAT_EQ(s.value(), 0.0f);
+    EXPECT_FLOAT_EQ(s.fullSize(), 400.0f);
+    s.setFillDirection(ProgressBar::FillDirection::LeftToRight);  // measured along x now
+    EXPECT_FLOAT_EQ(s.fullSize(), 100.0f);
+    s.setFillDirection(ProgressBar::FillDirection::TopToBottom);
     s.setEnabled(false);
     ToolkitCamera::drag(bar, Vector2(0, -400));
     EXPECT_FLOAT_EQ(s.value(), 0.0f);

@@ -120,11 +120,16 @@ TEST_F(ValuesTest, InputFieldsValidateAndLimitWhatIsSet) {
         std::u16string_view in, out;
     };
     const Case cases[] = {
-        {V::None, 0, u"a b!", u"a b!"},          {V::None, 3, u"abcdef", u"abc"},
-        {V::Integer, 0, u"-1-2a3", u"-123"},     {V::Integer, 0, u"4-", u"4"},
-        {V::Float, 0, u"-1.2.3x", u"-1.23"},     {V::Alphanumeric, 0, u"a_B 9!", u"aB9"},
-        {V::Username, 0, u"Ann_Lee 7", u"ann_lee7"}, {V::Name, 0, u"  jOHN   smith", u"John Smith"},
-        {V::Name, 0, u"o'neil2", u"Oneil"},      {V::Integer, 2, u"12345", u"12"},
+        {V::None, 0, u"a b!", u"a b!"},
+        {V::None, 3, u"abcdef", u"abc"},
+        {V::Integer, 0, u"-1-2a3", u"-123"},
+        {V::Integer, 0, u"4-", u"4"},
+        {V::Float, 0, u"-1.2.3x", u"-1.23"},
+        {V::Alphanumeric, 0, u"a_B 9!", u"aB9"},
+        {V::Username, 0, u"Ann_Lee 7", u"ann_lee7"},
+        {V::Name, 0, u"  jOHN   smith", u"John Smith"},
+        {V::Name, 0, u"o'neil2", u"Oneil"},
+        {V::Integer, 2, u"12345", u"12"},
     };
     for (const Case& c : cases) {
         f.validation = c.validation;
@@ -167,12 +172,12 @@ TEST_F(ValuesTest, APopupListOpensOnAClickAndChoosesItsItems) {
 
 TEST(ToolkitMathTest, IndicesAnglesColoursAndHexDigits) {
     using M = ToolkitMath;
-    EXPECT_EQ((std::vector<std::int32_t>{M::clampIndex(-3, 4), M::clampIndex(9, 4), M::clampIndex(2, 0),
-                                         M::repeatIndex(-1, 4), M::repeatIndex(9, 4),
-                                         M::repeatIndex(3, 0)}),
+    EXPECT_EQ((std::vector<std::int32_t>{M::clampIndex(-3, 4), M::clampIndex(9, 4),
+                                         M::clampIndex(2, 0), M::repeatIndex(-1, 4),
+                                         M::repeatIndex(9, 4), M::repeatIndex(3, 0)}),
               (std::vector<std::int32_t>{0, 3, 0, 3, 1, 0}));
-    const std::pair<float, float> angles[] = {
-        {270, -90}, {-270, 90}, {180, 180}, {-180, 180}, {540, 180}, {45, 45}};
+    const std::pair<float, float> angles[] = {{270, -90},  {-270, 90}, {180, 180},
+                                              {-180, 180}, {540, 180}, {45, 45}};
     for (const auto& [in, out] : angles) EXPECT_FLOAT_EQ(M::wrapAngle(in), out) << in;
     EXPECT_FLOAT_EQ(M::lerp(2, 4, 1.5f), 5);
     EXPECT_FLOAT_EQ(M::springFactor(10, 0.1), static_cast<float>(1 - std::exp(-1.0)));
