@@ -234,7 +234,7 @@ void PlayAnimation::play(bool forward) {
 void EventTrigger::fire(const Ref<Delegate>& call, const char* name) {
     if (!call || !node()) return;
     const std::array<Var, 1> args{Var(Ref<Node>(node()))};
-    runGuarded(msg::kNodeDelegateFailed, name, node(), [&] { call->invoke(args); });
+    runGuarded(msg::kTriggerFailed, name, node(), [&] { call->invoke(args); });
 }
 
 void EventTrigger::onHover(bool over) {

@@ -11,5 +11,7 @@ inline constexpr std::string_view kHandlerFailed = "wired call ";
 inline constexpr std::string_view kTweenFailed = "tween ";
 inline constexpr std::string_view kTweenFinishedFailed = "tween finished call ";
 inline constexpr std::string_view kNodeDelegateFailed = "event listener ";
+inline constexpr std::string_view kTriggerFailed = "event trigger ";
+inline constexpr std::string_view kWrapItemFailed = "wrap content ";
 
 }  // namespace zoka::engine::ui::msg

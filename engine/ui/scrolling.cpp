@@ -90,7 +90,7 @@ std::int32_t WrapContent::wrapContent() {
         ++moved;
         if (const Ref<Delegate> call = onInitializeItem) {
             const std::array<Var, 1> args{Var(Ref<Node>(child))};
-            runGuarded(msg::kNodeDelegateFailed, "onInitializeItem", child,
+            runGuarded(msg::kWrapItemFailed, "onInitializeItem", child,
                        [&] { call->invoke(args); });
         }
     }

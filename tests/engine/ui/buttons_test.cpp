@@ -8,6 +8,7 @@
 
 #include "core/delegate.h"
 #include "engine/engine.h"
+#include "engine/log.h"
 #include "engine/sound_source.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/events.h"
@@ -273,6 +274,28 @@ TEST_F(ButtonsTest, EventTriggerCallsTheDelegateOfEachEvent) {
     trigger.setEnabled(false);
     ToolkitCamera::click(button);
     EXPECT_EQ(click->calls, 1);
+}
+
+class Thrower final : public Callable {
+public:
+    const HostType& hostType() const override { return types::object(); }
+    Var call(std::span<const Var>) const override { throw std::runtime_error("broken"); }
+};
+
+TEST_F(ButtonsTest, AFailingTriggerDelegateIsLoggedAndTheOthersStillReact) {
+    CaptureLogSink log;
+    ScopedLogSink guard(log);
+    EventTrigger& trigger = button.add<EventTrigger>();
+    trigger.clickCall = Delegate::forCallable(EventListener::nodeDelegateType(), make<Thrower>());
+    Node& panel = engine.world().create("Panel");
+    ButtonActivate& a = button.add<ButtonActivate>();
+    a.target = Ref<Node>(&panel);
+    a.state = false;
+    ToolkitCamera::click(button);
+    EXPECT_FALSE(panel.activeOwn());
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log.entries()[0].severity, LogSeverity::Error);
+    EXPECT_EQ(log.entries()[0].text, "event trigger onClick of \"Button\": broken");
 }
 
 }  // namespace
