@@ -134,6 +134,7 @@ struct DragTest : ::testing::Test {
 TEST_F(DragTest, ADragObjectMovesItsTargetByTheScaledDelta) {
     Node& target = engine.world().create("Target");
     DragObject& d = item.add<DragObject>();
+    ToolkitCamera::press(item, true);  // the touch's total starts again
     ToolkitCamera::drag(item, Vector2(3, 4));
     EXPECT_EQ(item.localPosition(), (Float3{3, 4, 0}));
     d.target = Ref<Node>(&target);
