@@ -145,6 +145,7 @@ public:
     void setModifier(Modifier m);
     Overflow overflow() const noexcept { return overflow_; }
     void setOverflow(Overflow o);
+    // The drawn effect; effectColor is its colour.
     Effect effectStyle = Effect::None;
     const Color& effectColor() const noexcept { return effectColor_; }
     void setEffectColor(const Color& c) noexcept { effectColor_ = c; }
