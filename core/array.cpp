@@ -20,8 +20,8 @@ void bindArray(HostType& t) {
             return zoka::make<Array>(*m.declaringType, static_cast<std::size_t>(length));
         })
         .arg(u"length")
-        .property(u"Length", [](const Array& a) { return static_cast<std::int32_t>(a.length()); })
-        .method(u"GetValue", [](const Array& a, std::int32_t i) { return a.at(i); })
+        .property<[](const Array& a) { return static_cast<std::int32_t>(a.length()); }>(u"Length")
+        .method<[](const Array& a, std::int32_t i) { return a.at(i); }>(u"GetValue")
         .arg(u"index")
         .method(u"SetValue", [](Array& a, const Var& v, std::int32_t i) { a.set(i, v); })
         .args(u"value", u"index")

@@ -24,6 +24,7 @@
 // being called (its declaring type, its generic arguments) and is not a
 // script parameter.
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -316,6 +317,28 @@ MethodInfo methodOf(std::u16string name, bool isStatic, F fn) {
 }
 
 // A const C++ variable is the platform's constant field: reads only.
+// The shortcut of an instance method bound from `Fn`: the receiver must be
+// a T, and the call sites give arguments of the parameter types, so the
+// conversions only read them.
+template <auto Fn, class T>
+bool shortcutOf(const Var& self, std::span<const Var* const> args, Var& result) {
+    using L = Layout<decltype(Fn), true>;
+    static_assert(L::infoCount == 0, "a shortcut's function takes no MethodInfo");
+    T* receiver = self.as<T>();
+    if (!receiver) return false;
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        if constexpr (std::is_void_v<typename L::Result>)
+            std::invoke(Fn, *receiver,
+                        FromVar<std::tuple_element_t<I, typename L::Params>>::get(*args[I])...);
+        else
+            result = toVar(std::invoke(
+                Fn, *receiver,
+                FromVar<std::tuple_element_t<I, typename L::Params>>::get(*args[I])...));
+    }
+    (std::make_index_sequence<std::tuple_size_v<typename L::Params>>{});
+    return true;
+}
+
 [[noreturn]] inline void throwConstantField() {
     throwError(ErrorKind::FieldAccess, core::msg::kConstantField);
 }
@@ -504,6 +527,21 @@ public:
     TypeBuilder& method(std::u16string name, F fn) {
         setLast(type_.addMethod(detail::methodOf<F, true>(std::move(name), false, std::move(fn))));
         return *this;
+    }
+    // An instance method bound from a function named at compile time (a
+    // member function, or a function or captureless lambda taking the
+    // receiver first), which also gets a shortcut (MethodInfo::shortcut)
+    // calling the same function. A guarded type's methods get none: the
+    // general path runs the guard.
+    template <auto Fn>
+    TypeBuilder& method(std::u16string name) {
+        method(std::move(name), Fn);
+        if (!guard_) last_->shortcut = &detail::shortcutOf<Fn, T>;
+        return *this;
+    }
+    template <auto Getter>
+    TypeBuilder& property(std::u16string_view name) {
+        return method<Getter>(accessor(u"get_", name));
     }
     template <class F>
     TypeBuilder& staticMethod(std::u16string name, F fn) {

@@ -39,11 +39,11 @@ Ref<Array> toArray(const List& l) {
 void bindListCommon(TypeBuilder<List>& b, const HostType* element) {
     const HostType* index = &hostTypeFor<std::int32_t>();
     b.ctor([](const MethodInfo& m) { return zoka::make<List>(*m.declaringType); })
-        .property(u"Count", [](const List& l) { return static_cast<std::int32_t>(l.size()); })
-        .method(u"get_Item", [](const List& l, std::int32_t i) { return l.at(i); })
+        .property<[](const List& l) { return static_cast<std::int32_t>(l.size()); }>(u"Count")
+        .method<[](const List& l, std::int32_t i) { return l.at(i); }>(u"get_Item")
         .arg(u"index")
         .returns(*element)
-        .method(u"set_Item", [](List& l, std::int32_t i, Var v) { l.set(i, std::move(v)); })
+        .method<[](List& l, std::int32_t i, Var v) { l.set(i, std::move(v)); }>(u"set_Item")
         .args(u"index", u"value")
         .params({index, element})
         .method(u"Insert", [](List& l, std::int32_t i, Var v) { l.insert(i, std::move(v)); })
@@ -52,10 +52,10 @@ void bindListCommon(TypeBuilder<List>& b, const HostType* element) {
         .method(u"RemoveAt", [](List& l, std::int32_t i) { l.removeAt(i); })
         .arg(u"index")
         .method(u"Clear", &List::clear)
-        .method(u"Contains", [](const List& l, const Var& v) { return l.indexOf(v) >= 0; })
+        .method<[](const List& l, const Var& v) { return l.indexOf(v) >= 0; }>(u"Contains")
         .arg(u"item")
         .params({element})
-        .method(u"IndexOf", &List::indexOf)
+        .method<&List::indexOf>(u"IndexOf")
         .arg(u"item")
         .params({element})
         .method(u"ToArray", &toArray)
@@ -154,7 +154,7 @@ void bindList(TypeBuilder<List>& b) {
          return l;
      })
         .arg(u"capacity")
-        .method(u"Add", &List::add)
+        .method<&List::add>(u"Add")
         .arg(u"item")
         .params({T0()})
         .method(u"Remove", &List::remove)
@@ -165,11 +165,10 @@ void bindList(TypeBuilder<List>& b) {
 void bindArrayList(TypeBuilder<List>& b) {
     bindListCommon(b, &types::object());
     bindListRanges(b, &types::object(), List::arrayListType());
-    b.method(u"Add",
-             [](List& l, Var v) {
-                 l.add(std::move(v));
-                 return static_cast<std::int32_t>(l.size() - 1);
-             })
+    b.method<[](List& l, Var v) {
+         l.add(std::move(v));
+         return static_cast<std::int32_t>(l.size() - 1);
+     }>(u"Add")
         .arg(u"value")
         .method(u"Remove", [](List& l, const Var& v) { l.remove(v); })
         .arg(u"obj");
@@ -194,18 +193,18 @@ Ref<List> valuesOf(const Dictionary& d) {
 void bindDictionaryCommon(TypeBuilder<Dictionary>& b, const HostType* key, const HostType* value,
                           const HostType& keys, const HostType& values) {
     b.ctor([](const MethodInfo& m) { return zoka::make<Dictionary>(*m.declaringType); })
-        .property(u"Count", [](const Dictionary& d) { return static_cast<std::int32_t>(d.size()); })
-        .method(u"get_Item", [](const Dictionary& d, const Var& k) { return d.get(k); })
+        .property<[](const Dictionary& d) { return static_cast<std::int32_t>(d.size()); }>(u"Count")
+        .method<[](const Dictionary& d, const Var& k) { return d.get(k); }>(u"get_Item")
         .arg(u"key")
         .params({key})
         .returns(*value)
-        .method(u"set_Item", [](Dictionary& d, const Var& k, Var v) { d.set(k, std::move(v)); })
+        .method<[](Dictionary& d, const Var& k, Var v) { d.set(k, std::move(v)); }>(u"set_Item")
         .args(u"key", u"value")
         .params({key, value})
-        .method(u"Add", [](Dictionary& d, const Var& k, Var v) { d.add(k, std::move(v)); })
+        .method<[](Dictionary& d, const Var& k, Var v) { d.add(k, std::move(v)); }>(u"Add")
         .args(u"key", u"value")
         .params({key, value})
-        .method(u"ContainsKey", &Dictionary::containsKey)
+        .method<&Dictionary::containsKey>(u"ContainsKey")
         .arg(u"key")
         .params({key})
         .method(u"ContainsValue", &Dictionary::containsValue)

@@ -60,6 +60,16 @@ public:
                        std::span<const Var> args) const = 0;
 };
 
+// A typed way into a bound method, set by its binding block
+// (TypeBuilder::shortcut). Call sites take it only for a receiver of the
+// method's own type and arguments that pass to their parameters unchanged
+// (each one non-null and of the parameter's exact type), where the general
+// path's checks and conversions all pass and change nothing; so it does the
+// bound operation alone, with the operation's own errors. It gives the
+// result and true, or false having changed nothing, and the call then takes
+// the general path.
+using Shortcut = bool (*)(const Var& self, std::span<const Var* const> args, Var& result);
+
 struct MethodInfo {
     std::u16string name;
     const HostType* declaringType = nullptr;
@@ -71,6 +81,7 @@ struct MethodInfo {
     std::vector<const HostType*> genericArguments;  // set on a concrete generic method
     const MethodInfo* genericDefinition = nullptr;
     std::shared_ptr<const Invoker> invoker;
+    Shortcut shortcut = nullptr;
 
     bool isGenericDefinition() const noexcept {
         return genericArity > 0 && genericArguments.empty();

@@ -13,13 +13,13 @@ using namespace strings;
 
 void bindSearches(TypeBuilder<String>& b) {
     const HostType* chars = &charArrayType();
-    b.method(u"IndexOf", &indexOfChar)
+    b.method<&indexOfChar>(u"IndexOf")
         .arg(u"value")
         .method(u"IndexOf", &indexOfCharFrom)
         .args(u"value", u"startIndex")
         .method(u"IndexOf", &indexOfCharRange)
         .args(u"value", u"startIndex", u"count")
-        .method(u"IndexOf", &indexOfText)
+        .method<&indexOfText>(u"IndexOf")
         .arg(u"value")
         .method(u"IndexOf", &indexOfTextFrom)
         .args(u"value", u"startIndex")
@@ -39,9 +39,9 @@ void bindSearches(TypeBuilder<String>& b) {
         .method(u"LastIndexOfAny", &lastIndexOfAny)
         .arg(u"anyOf")
         .params({chars})
-        .method(u"Contains", &contains)
+        .method<&contains>(u"Contains")
         .arg(u"value")
-        .method(u"StartsWith", &startsWith)
+        .method<&startsWith>(u"StartsWith")
         .arg(u"value")
         .method(u"EndsWith", &endsWith)
         .arg(u"value");
@@ -51,9 +51,9 @@ void bindSearches(TypeBuilder<String>& b) {
 // none beside them are the platform's own overloads.
 void bindEdits(TypeBuilder<String>& b) {
     const HostType* chars = &charArrayType();
-    b.method(u"Substring", &substring)
+    b.method<&substring>(u"Substring")
         .arg(u"startIndex")
-        .method(u"Substring", &substringLength)
+        .method<&substringLength>(u"Substring")
         .args(u"startIndex", u"length")
         .method(u"Replace", &replaceChar)
         .args(u"oldChar", u"newChar")
@@ -255,12 +255,12 @@ void bindString(TypeBuilder<String>& b) {
         .ctor(&repeated)
         .args(u"c", u"count")
         .implements(EnumeratorObject::enumerableInterface())
-        .property(u"Length", [](const String& s) { return static_cast<std::int32_t>(s.length()); })
-        .indexer([](const String& s, std::int32_t index) {
+        .property<[](const String& s) { return static_cast<std::int32_t>(s.length()); }>(u"Length")
+        .method<[](const String& s, std::int32_t index) {
             if (index < 0 || static_cast<std::size_t>(index) >= s.length())
                 throwError(ErrorKind::IndexOutOfRange);
             return s.text()[static_cast<std::size_t>(index)];
-        })
+        }>(u"get_Item")
         .arg(u"index")
         .method(u"GetEnumerator", [](const Var& s) { return EnumeratorObject::of(s); })
         .returns(EnumeratorObject::enumeratorInterface());

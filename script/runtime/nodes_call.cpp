@@ -112,8 +112,13 @@ ValueRef ZLS_Expression_IndexFind::ReadForUpdate(ZLS_Content& content, UpdatePla
     content.InStack(*this);
     place.object = evaluateObject(*this, content);
     place.key = evaluateRequired(requiredChild(*this, 1), content, msg::kWhatValue)->value;
-    IZLS_TypeFunction& surface = surfaceOf(&objectType_.get(content, place.object->type));
-    ValueRef r = surface.IndexGet(content, place.object->value, place.key);
+    const Var* key[] = {&place.key};
+    ValueRef r = get_.read(content, *place.object, key);
+    if (!r) {
+        IZLS_TypeFunction& surface = surfaceOf(&objectType_.get(content, place.object->type));
+        r = surface.IndexGet(content, place.object->value, place.key);
+        get_.learnIndexGet(content, *place.object, surface);
+    }
     content.OutStack(*this);
     return r;
 }
@@ -125,8 +130,12 @@ ValueRef ZLS_Expression_IndexFind::ComputeValue(ZLS_Content& content) {
 
 void ZLS_Expression_IndexFind::WriteBack(ZLS_Content& content, const UpdatePlace& place,
                                          const Var& value) {
+    const Var* args[] = {&place.key, &value};
+    Var none;
+    if (set_.answer(content, *place.object, args, none)) return;
     IZLS_TypeFunction& surface = surfaceOf(&objectType_.get(content, place.object->type));
     surface.IndexSet(content, place.object->value, place.key, value);
+    set_.learnIndexSet(content, *place.object, surface);
 }
 
 ValueRef ZLS_Expression_IndexSetValue::ComputeValue(ZLS_Content& content) {
@@ -134,7 +143,13 @@ ValueRef ZLS_Expression_IndexSetValue::ComputeValue(ZLS_Content& content) {
     ValueRef object = evaluateObject(*this, content);
     Var key = evaluateRequired(requiredChild(*this, 1), content, msg::kWhatValue)->value;
     Var value = evaluateRequired(requiredChild(*this, 2), content, msg::kWhatValue)->value;
-    surfaceOf(&objectType_.get(content, object->type)).IndexSet(content, object->value, key, value);
+    const Var* args[] = {&key, &value};
+    Var none;
+    if (!set_.answer(content, *object, args, none)) {
+        IZLS_TypeFunction& surface = surfaceOf(&objectType_.get(content, object->type));
+        surface.IndexSet(content, object->value, key, value);
+        set_.learnIndexSet(content, *object, surface);
+    }
     content.OutStack(*this);
     return nullptr;
 }

@@ -8,6 +8,7 @@
 
 #include <mutex>
 
+#include "script/runtime/host_shortcut.h"
 #include "script/runtime/lambda_captures.h"
 #include "script/runtime/lookup_hint.h"
 #include "script/runtime/node_support.h"
@@ -86,6 +87,8 @@ public:
 
 private:
     TypeCache objectType_;
+    HostShortcut get_;  // the host indexer's read
+    HostShortcut set_;  // its write, for compound assignments
 };
 
 // An indexer write, children: [0] the object, [1] the key, [2] the value.
@@ -101,6 +104,7 @@ public:
 
 private:
     TypeCache objectType_;
+    HostShortcut set_;  // the host indexer's write
 };
 
 // A lambda literal, children: [0] a block of the parameter expressions,

@@ -58,9 +58,13 @@ void markScriptSite(CallSite& site, const ZLS_Content& content, SType& cls, cons
 ValueRef ZLS_Expression_MemberFind::ReadForUpdate(ZLS_Content& content, UpdatePlace& place) {
     content.InStack(*this);
     place.object = evaluateObject(*this, content);
-    IZLS_TypeFunction& surface = receiverSurface(content, *place.object, objectType_);
-    ValueRef r = surface.MemberValueGet(content, place.object->value, membername.view());
-    if (!r) throwNoMember(place.object->type, membername);
+    ValueRef r = property_.read(content, *place.object, {});
+    if (!r) {
+        IZLS_TypeFunction& surface = receiverSurface(content, *place.object, objectType_);
+        r = surface.MemberValueGet(content, place.object->value, membername.view());
+        if (!r) throwNoMember(place.object->type, membername);
+        property_.learnPropertyGet(content, *place.object, surface, membername.view());
+    }
     content.OutStack(*this);
     return r;
 }
@@ -89,9 +93,10 @@ ValueRef ZLS_Expression_MemberFunction::ComputeValue(ZLS_Content& content) {
     ValueRef r;
     if (SType* cls = instanceIn(object->value) ? stypeIn(surface) : nullptr)
         r = callScript(content, *cls, *object, args);
-    else if (MethodCache* c = site_.hit(content, surface, object->type, args.view()))
-        r = surface.MemberCallCache(content, object->value, args.view(), *c);
-    else
+    else if (MethodCache* c = site_.hit(content, surface, object->type, args.view())) {
+        r = callByShortcut(*c, *object, args.view());
+        if (!r) r = surface.MemberCallCache(content, object->value, args.view(), *c);
+    } else
         r = surface.MemberCall(content, object->value, functionName.view(), args.view(),
                                &site_.fresh(content, surface, object->type, args.view()));
     content.OutStack(*this);

@@ -15,6 +15,7 @@
 // (with a guess of where it sits) and hands the argument records over, as a
 // call by bare name does.
 
+#include "script/runtime/host_shortcut.h"
 #include "script/runtime/lookup_hint.h"
 #include "script/runtime/node_support.h"
 #include "script/runtime/update_target.h"
@@ -39,6 +40,7 @@ public:
 
 private:
     TypeCache objectType_;
+    HostShortcut property_;  // a host property's getter
 };
 
 // a.functionName(...), children: [0] the object, [1..] the arguments.

@@ -649,6 +649,26 @@ void RegHelper_TypeFunction::settleIndexSet() {
     indexSetCache = m;
 }
 
+const MethodInfo& RegHelper_TypeFunction::indexGetter(const ZLType*& result) {
+    settleIndexGet();
+    result = indexGetCacheHandle;
+    return *indexGetCache;
+}
+
+const MethodInfo& RegHelper_TypeFunction::indexSetter(bool& keyFirst) {
+    settleIndexSet();
+    keyFirst = indexSetCachekeyfirst;
+    return *indexSetCache;
+}
+
+const MethodInfo* RegHelper_TypeFunction::propertyGetter(std::u16string_view name,
+                                                         const ZLType*& result) {
+    const MemberValueCache& c = readLookup(name);
+    if (c.type != MemberValueCache::kProperty) return nullptr;
+    result = ZLType::From(*c.minfo->returnType);
+    return c.minfo;
+}
+
 ValueRef RegHelper_TypeFunction::IndexGet(ZLS_Content& environment, const Var& object_this,
                                           const Var& key) {
     settleIndexGet();

@@ -70,6 +70,15 @@ public:
     void IndexSet(ZLS_Content& environment, const Var& object_this, const Var& key,
                   const Var& value) override;
 
+    // What indexer reads and writes and a property read go through, settled
+    // as they settle it, for call sites that keep it (host_shortcut.h): the
+    // read method and the handle of its result records; the write method,
+    // with `keyFirst` false for the array form (value, index); the getter of
+    // property `name`, none when the name is a field, an event or nothing.
+    const MethodInfo& indexGetter(const ZLType*& result);
+    const MethodInfo& indexSetter(bool& keyFirst);
+    const MethodInfo* propertyGetter(std::u16string_view name, const ZLType*& result);
+
     // The generic lookup for a call written Name<K1,..,Kn>: the concrete
     // generic method of this type for the type keywords and the argument
     // records, or none.

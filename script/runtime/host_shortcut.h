@@ -1,0 +1,84 @@
+#pragma once
+// Call sites' shortcuts into host members. A method whose binding block
+// gives it a shortcut (MethodInfo::shortcut, the bound function called
+// without the general path's checks) is called through it, skipping the
+// lookups, conversions and argument lists of the general path, when the site
+// meets what it resolved the member for: the same environment, the object's
+// record with the same handle, the object of the same exact host type, and
+// each argument non-null and of its parameter's exact type, so that every
+// check of the general path passes and no conversion changes anything. On
+// any other call the site changes nothing and the node takes the general
+// path, with its errors.
+
+#include <span>
+
+#include "script/runtime/node_support.h"
+
+namespace zoka {
+
+class RegHelper_TypeFunction;
+
+// Whether an argument passes to a parameter of type `param` as it is: non-null
+// and of exactly that type.
+inline bool passesAsItIs(const HostType& param, const Var& arg) noexcept {
+    return !arg.isNone() && arg.runtimeType() == &param;
+}
+
+// a.f(...) on a host object through a call site's filled cache (which already
+// matched the environment, the surface and every record's handle): the result
+// record when the cached method has a shortcut, was resolved without
+// conversions for the object's own type, and takes the arguments as they
+// are; else none.
+ValueRef callByShortcut(const MethodCache& cache, const Value& object, Params args);
+
+// An indexer or property site's member: what it resolved for one
+// environment, record handle and object type, with its shortcut if it has
+// one.
+class HostShortcut {
+public:
+    // Whether the shortcut answered for `object` and `args` (in the member's
+    // parameter order), with the member's result in `result`.
+    bool answer(const ZLS_Content& content, const Value& object, std::span<const Var* const> args,
+                Var& result) const {
+        if (!shortcut_ || object.type != handle_ || &content.environment() != env_) return false;
+        const Object* o = object.value.object();
+        if (!o || &o->hostType() != type_ || args.size() != member_->params.size()) return false;
+        for (std::size_t i = 0; i < args.size(); ++i)
+            if (!passesAsItIs(*member_->params[i].type, *args[i])) return false;
+        return shortcut_(object.value, args, result);
+    }
+    // The record of a read's answer, or none.
+    ValueRef read(const ZLS_Content& content, const Value& object,
+                  std::span<const Var* const> args) const {
+        Var result;
+        if (!answer(content, object, args, result)) return nullptr;
+        return Value::make(result_, std::move(result));
+    }
+
+    // After a general indexer read, write or property read through
+    // `surface` for `object`: keeps the member it went through, unless the
+    // site already keeps one for this object's kind. A surface of another
+    // type than the object's own, or a member without a shortcut, keeps none.
+    void learnIndexGet(const ZLS_Content& content, const Value& object,
+                       IZLS_TypeFunction& surface);
+    void learnIndexSet(const ZLS_Content& content, const Value& object,
+                       IZLS_TypeFunction& surface);
+    void learnPropertyGet(const ZLS_Content& content, const Value& object,
+                          IZLS_TypeFunction& surface, std::u16string_view name);
+
+private:
+    // The host surface of the object's own type, or none when the site
+    // keeps what it resolved for this object's kind already.
+    RegHelper_TypeFunction* relearnFor(const ZLS_Content& content, const Value& object,
+                                       IZLS_TypeFunction& surface);
+    void keep(const MethodInfo* member, const ZLType* result);
+
+    const IZLS_Environment* env_ = nullptr;
+    const ZLType* handle_ = nullptr;
+    const HostType* type_ = nullptr;
+    const MethodInfo* member_ = nullptr;
+    Shortcut shortcut_ = nullptr;
+    const ZLType* result_ = nullptr;
+};
+
+}  // namespace zoka
