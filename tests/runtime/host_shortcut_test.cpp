@@ -1,0 +1,334 @@
+// Host member sites that go through their members' shortcuts give what the
+// general path gives: each case runs on a fresh site, where the general path
+// answers, and on a site that first answered a warm-up call, where the
+// shortcut answers when the receiver and arguments are what the site
+// resolved for; the value, the result kind, the receiver afterwards, the
+// error and the debug stack a failure leaves must be the same. The host
+// types' surfaces count the calls that reach them, which shows which path
+// answered.
+
+#include <functional>
+
+#include "core/collections.h"
+#include "script/runtime/reg_helper_type.h"
+#include "script/runtime/reg_helper_type_function.h"
+#include "tests/runtime/operator_trees.h"
+
+namespace zoka::test {
+namespace {
+
+int generalCalls = 0;
+
+// A host type's surface that counts what reaches the general path.
+class CountingSurface final : public RegHelper_TypeFunction {
+public:
+    using RegHelper_TypeFunction::RegHelper_TypeFunction;
+
+    ValueRef MemberCall(ZLS_Content& c, const Var& self, std::u16string_view f, Params p,
+                        MethodCache* cache) override {
+        ++generalCalls;
+        return RegHelper_TypeFunction::MemberCall(c, self, f, p, cache);
+    }
+    ValueRef MemberCallCache(ZLS_Content& c, const Var& self, Params p,
+                             MethodCache& cache) override {
+        ++generalCalls;
+        return RegHelper_TypeFunction::MemberCallCache(c, self, p, cache);
+    }
+    ValueRef MemberValueGet(ZLS_Content& c, const Var& self, std::u16string_view name) override {
+        ++generalCalls;
+        return RegHelper_TypeFunction::MemberValueGet(c, self, name);
+    }
+    ValueRef IndexGet(ZLS_Content& c, const Var& self, const Var& key) override {
+        ++generalCalls;
+        return RegHelper_TypeFunction::IndexGet(c, self, key);
+    }
+    void IndexSet(ZLS_Content& c, const Var& self, const Var& key, const Var& value) override {
+        ++generalCalls;
+        RegHelper_TypeFunction::IndexSet(c, self, key, value);
+    }
+};
+
+class CountingType final : public RegHelper_Type {
+public:
+    explicit CountingType(const HostType& t) : RegHelper_Type(t), surface_(t) {}
+    IZLS_TypeFunction* function() override { return &surface_; }
+
+private:
+    CountingSurface surface_;
+};
+
+const HostType& intT() {
+    return *types::scalar(Kind::Int32);
+}
+const HostType& listOf(Kind k) {
+    return List::typeOf(*types::scalar(k));
+}
+const HostType& wordCounts() {
+    return Dictionary::typeOf(types::string(), intT());
+}
+
+Var str(std::u16string_view s) {
+    return Var(String::make(std::u16string(s)));
+}
+Var listOfInts(std::initializer_list<std::int32_t> items) {
+    Ref<List> l = List::make(intT());
+    for (std::int32_t i : items) l->add(Var(i));
+    return Var(std::move(l));
+}
+Var counts(std::initializer_list<std::pair<std::u16string_view, std::int32_t>> items) {
+    Ref<Dictionary> d = Dictionary::make(types::string(), intT());
+    for (const auto& [k, v] : items) d->set(str(k), Var(v));
+    return Var(std::move(d));
+}
+
+// A variable's record: its handle and value.
+struct Slot {
+    const ZLType* type;
+    Var value;
+};
+Slot of(const HostType& t, Var v) {
+    return {ZLType::From(t), std::move(v)};
+}
+Slot ofInt(std::int32_t v) {
+    return of(intT(), Var(v));
+}
+
+// A receiver's content as text: a list's items, a dictionary's pairs.
+std::string contentText(const Var& v) {
+    std::string s;
+    if (const List* l = v.as<List>()) {
+        for (const Var& item : l->items()) s += encode(item) + ";";
+    } else if (const Dictionary* d = v.as<Dictionary>()) {
+        for (std::size_t i = 0; i < d->map().slotCount(); ++i)
+            if (d->map().slot(i).used)
+                s += encode(d->map().slot(i).key) + "=" + encode(d->map().slot(i).value) + ";";
+    } else {
+        s = encode(v);
+    }
+    return s;
+}
+
+// The receiver "o", the key or argument "k" and the value "v".
+struct Inputs {
+    Slot o;
+    Slot k;
+    Slot v = {nullptr, Var()};
+};
+using MakeInputs = std::function<Inputs()>;
+
+struct Case {
+    MakeInputs in;
+    bool answered;
+};
+
+class HostShortcutTest : public ::testing::Test {
+protected:
+    HostShortcutTest() : env(runtimeEnvironment()) {
+        env->makeHostType = [](const ZLType* t) -> TypeRef {
+            return make<CountingType>(*t->type());
+        };
+    }
+
+    // The outcome of `site` in a new content holding `in`: the result's
+    // encoding and handle and the receiver afterwards, or the error's type
+    // and text with the debug stack it left; `general` counts the calls that
+    // reached the general path.
+    std::string outcome(const ExprRef& site, const Inputs& in, int& general) {
+        auto c = make<ZLS_Content>(Ref<IZLS_Environment>(env), true);
+        c->DefineAndSet(Ident::of(u"o"), in.o.type, in.o.value);
+        c->DefineAndSet(Ident::of(u"k"), in.k.type, in.k.value);
+        if (in.v.type) c->DefineAndSet(Ident::of(u"v"), in.v.type, in.v.value);
+        const int before = generalCalls;
+        std::string s;
+        try {
+            ValueRef r = site->ComputeValue(*c);
+            if (!c->stackExpr().empty()) s = "stack left ";
+            s += r ? encode(r->value) + " as " + utf8(r->type->Name()) : "no record";
+            s += " | " + contentText(c->FindVariable(Ident::of(u"o"))->value);
+        } catch (const HostError& e) {
+            s = utf8(e.exception()->hostType().name()) + ": " + utf8(e.message());
+            for (const IZLS_Expression* x : c->stackExpr()) s += " | " + utf8(x->ToString());
+        }
+        general = generalCalls - before;
+        return s;
+    }
+
+    // Runs the inputs on a fresh site and on one that first answered the
+    // warm-up's, each time on new objects; the outcomes must agree, and the
+    // warm site must take its shortcut exactly when `answered` (one general
+    // call fewer).
+    template <class Build>
+    void check(Build build, const MakeInputs& warm, const MakeInputs& in, bool answered) {
+        int coldCalls = 0, warmCalls = 0, caseCalls = 0;
+        const std::string cold = outcome(build(), in(), coldCalls);
+        ExprRef site = build();
+        const std::string first = outcome(site, warm(), warmCalls);
+        ASSERT_EQ(first.find("Exception"), std::string::npos) << first;
+        EXPECT_EQ(outcome(site, in(), caseCalls), cold);
+        EXPECT_EQ(caseCalls, answered ? coldCalls - 1 : coldCalls) << cold;
+    }
+
+    Ref<TestEnvironment> env;
+};
+
+ExprRef readAt() {
+    return index(get(u"o"), get(u"k"));
+}
+ExprRef writeAt() {
+    return indexSet(get(u"o"), get(u"k"), get(u"v"));
+}
+ExprRef stepAt() {
+    return compound(u'+', readAt(), lit(5));
+}
+ExprRef calls(std::u16string_view name) {
+    return memberCall(get(u"o"), name, {get(u"k")});
+}
+ExprRef count() {
+    return member(get(u"o"), u"Count");
+}
+
+// Receivers and keys, made anew for each run.
+Slot ints() {
+    return of(listOf(Kind::Int32), listOfInts({7, 8}));
+}
+Slot words() {
+    return of(wordCounts(), counts({{u"a", 1}, {u"b", 2}}));
+}
+Slot word(std::u16string_view w) {
+    return of(types::string(), str(w));
+}
+Slot nullOf(const HostType& t) {
+    return of(t, Var());
+}
+Slot byteOne() {
+    return of(*types::scalar(Kind::Byte), Var(std::uint8_t{1}));
+}
+Slot longOne() {
+    return of(*types::scalar(Kind::Int64), Var(std::int64_t{1}));
+}
+// A record whose handle says List<int> but whose list holds strings.
+Slot mislabelled() {
+    return of(listOf(Kind::Int32), Var(List::make(types::string())));
+}
+
+TEST_F(HostShortcutTest, ListIndexerReads) {
+    const MakeInputs warm = [] { return Inputs{ints(), ofInt(0)}; };
+    for (const Case& c : {
+             Case{[] { return Inputs{ints(), ofInt(1)}; }, true},
+             // The bound operation's own errors, from the shortcut.
+             Case{[] { return Inputs{ints(), ofInt(2)}; }, true},
+             Case{[] { return Inputs{of(listOf(Kind::Int32), listOfInts({})), ofInt(-1)}; }, true},
+             // A key of another kind is converted by the general path.
+             Case{[] { return Inputs{ints(), byteOne()}; }, false},
+             Case{[] { return Inputs{ints(), longOne()}; }, false},
+             Case{[] { return Inputs{ints(), nullOf(types::object())}; }, false},
+             // A null receiver, and one of another type than its handle says.
+             Case{[] { return Inputs{nullOf(listOf(Kind::Int32)), ofInt(0)}; }, false},
+             Case{[] { return Inputs{mislabelled(), ofInt(0)}; }, false},
+             // Another receiver type: the site resolves afresh.
+             Case{[] {
+                      return Inputs{of(listOf(Kind::Int64), Var(List::make(*types::scalar(Kind::Int64)))),
+                                    ofInt(0)};
+                  },
+                  false},
+         })
+        check(readAt, warm, c.in, c.answered);
+}
+
+TEST_F(HostShortcutTest, ListIndexerWritesAndSteps) {
+    const MakeInputs warm = [] { return Inputs{ints(), ofInt(0), ofInt(1)}; };
+    for (const Case& c : {
+             Case{[] { return Inputs{ints(), ofInt(1), ofInt(9)}; }, true},
+             Case{[] { return Inputs{ints(), ofInt(2), ofInt(9)}; }, true},
+             // A value of another kind is converted; a null one made zero.
+             Case{[] {
+                      return Inputs{ints(), ofInt(1), of(*types::scalar(Kind::Int16), Var(std::int16_t{3}))};
+                  },
+                  false},
+             Case{[] { return Inputs{ints(), ofInt(1), nullOf(types::object())}; }, false},
+             Case{[] { return Inputs{nullOf(listOf(Kind::Int32)), ofInt(0), ofInt(1)}; }, false},
+             Case{[] { return Inputs{mislabelled(), ofInt(0), ofInt(1)}; }, false},
+         })
+        check(writeAt, warm, c.in, c.answered);
+    // A step reads and writes back through the indexer: general calls on a
+    // fresh site, none once warm, also when the read fails.
+    for (std::int32_t i : {1, -1}) {
+        int coldCalls = 0, warmCalls = 0, caseCalls = 0;
+        const std::string cold = outcome(stepAt(), Inputs{ints(), ofInt(i)}, coldCalls);
+        ExprRef site = stepAt();
+        outcome(site, Inputs{ints(), ofInt(0)}, warmCalls);
+        EXPECT_EQ(outcome(site, Inputs{ints(), ofInt(i)}, caseCalls), cold);
+        EXPECT_GT(coldCalls, 0);
+        EXPECT_EQ(caseCalls, 0) << cold;
+    }
+}
+
+TEST_F(HostShortcutTest, DictionaryIndexerAndCalls) {
+    const MakeInputs warm = [] { return Inputs{words(), word(u"a"), ofInt(2)}; };
+    for (const Case& c : {
+             Case{[] { return Inputs{words(), word(u"b")}; }, true},
+             Case{[] { return Inputs{words(), word(u"zz")}; }, true},
+             Case{[] { return Inputs{words(), nullOf(types::string())}; }, false},
+         }) {
+        check(readAt, warm, c.in, c.answered);
+        check([] { return calls(u"ContainsKey"); }, warm, c.in, c.answered);
+    }
+    for (const Case& c : {
+             Case{[] { return Inputs{words(), word(u"c"), ofInt(3)}; }, true},
+             Case{[] { return Inputs{words(), word(u"a"), ofInt(3)}; }, true},
+             Case{[] { return Inputs{words(), nullOf(types::string()), ofInt(3)}; }, false},
+         })
+        check(writeAt, warm, c.in, c.answered);
+    // Add with two arguments, and its duplicate key.
+    const auto add = [] { return memberCall(get(u"o"), u"Add", {get(u"k"), get(u"v")}); };
+    const MakeInputs fresh = [] { return Inputs{words(), word(u"n"), ofInt(4)}; };
+    check(add, fresh, [] { return Inputs{words(), word(u"m"), ofInt(5)}; }, true);
+    check(add, fresh, [] { return Inputs{words(), word(u"a"), ofInt(5)}; }, true);
+}
+
+TEST_F(HostShortcutTest, ListCallsAndCount) {
+    const MakeInputs warm = [] { return Inputs{ints(), ofInt(7)}; };
+    for (const char16_t* name : {u"Add", u"Contains", u"IndexOf"})
+        for (const Case& c : {
+                 Case{[] { return Inputs{ints(), ofInt(8)}; }, true},
+                 Case{[] { return Inputs{ints(), ofInt(9)}; }, true},
+                 // A null receiver fails in the general path, and so does a
+                 // list of another type than its handle says.
+                 Case{[] { return Inputs{nullOf(listOf(Kind::Int32)), ofInt(8)}; }, false},
+                 Case{[] { return Inputs{mislabelled(), ofInt(8)}; }, false},
+                 // An argument of another kind is converted there.
+                 Case{[] { return Inputs{ints(), byteOne()}; }, false},
+             })
+            check([name] { return calls(name); }, warm, c.in, c.answered);
+    for (const Case& c : {
+             Case{[] { return Inputs{ints(), ofInt(0)}; }, true},
+             Case{[] { return Inputs{nullOf(listOf(Kind::Int32)), ofInt(0)}; }, false},
+             Case{[] { return Inputs{mislabelled(), ofInt(0)}; }, false},
+         })
+        check(count, warm, c.in, c.answered);
+}
+
+// Strings' members come from the built-in string type, whose surface is not
+// counted here: only the outcomes are compared.
+TEST_F(HostShortcutTest, StringMembers) {
+    const auto text = [] { return word(u"hello"); };
+    for (const Inputs& in : std::initializer_list<Inputs>{
+             {text(), ofInt(4)},
+             {text(), ofInt(5)},
+             {text(), ofInt(-1)},
+             {text(), longOne()},
+             {nullOf(types::string()), ofInt(0)},
+         }) {
+        int ignored = 0;
+        for (ExprRef (*build)() : {+[] { return readAt(); }, +[] { return calls(u"Substring"); },
+                                   +[]() -> ExprRef { return member(get(u"o"), u"Length"); }}) {
+            const std::string cold = outcome(build(), in, ignored);
+            ExprRef site = build();
+            outcome(site, Inputs{text(), ofInt(1)}, ignored);
+            EXPECT_EQ(outcome(site, in, ignored), cold);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zoka::test
