@@ -20,8 +20,18 @@ class RegHelper_TypeFunction;
 
 // Whether an argument passes to a parameter of type `param` as it is: non-null
 // and of exactly that type.
+// (Var::runtimeType read inline.)
 inline bool passesAsItIs(const HostType& param, const Var& arg) noexcept {
-    return !arg.isNone() && arg.runtimeType() == &param;
+    switch (arg.kind()) {
+        case Kind::None:
+            return false;
+        case Kind::Object:
+            return &arg.object()->hostType() == &param;
+        case Kind::Enum:
+            return &arg.enumType() == &param;
+        default:
+            return types::scalar(arg.kind()) == &param;
+    }
 }
 
 // a.f(...) on a host object through a call site's filled cache (which already
@@ -59,10 +69,8 @@ public:
     // `surface` for `object`: keeps the member it went through, unless the
     // site already keeps one for this object's kind. A surface of another
     // type than the object's own, or a member without a shortcut, keeps none.
-    void learnIndexGet(const ZLS_Content& content, const Value& object,
-                       IZLS_TypeFunction& surface);
-    void learnIndexSet(const ZLS_Content& content, const Value& object,
-                       IZLS_TypeFunction& surface);
+    void learnIndexGet(const ZLS_Content& content, const Value& object, IZLS_TypeFunction& surface);
+    void learnIndexSet(const ZLS_Content& content, const Value& object, IZLS_TypeFunction& surface);
     void learnPropertyGet(const ZLS_Content& content, const Value& object,
                           IZLS_TypeFunction& surface, std::u16string_view name);
 

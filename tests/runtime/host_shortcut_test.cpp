@@ -214,21 +214,46 @@ Slot mislabelled() {
 TEST_F(HostShortcutTest, ListIndexerReads) {
     const MakeInputs warm = [] { return Inputs{ints(), ofInt(0)}; };
     for (const Case& c : {
-             Case{[] { return Inputs{ints(), ofInt(1)}; }, true},
+             Case{[] {
+                      return Inputs{ints(), ofInt(1)};
+                  },
+                  true},
              // The bound operation's own errors, from the shortcut.
-             Case{[] { return Inputs{ints(), ofInt(2)}; }, true},
-             Case{[] { return Inputs{of(listOf(Kind::Int32), listOfInts({})), ofInt(-1)}; }, true},
+             Case{[] {
+                      return Inputs{ints(), ofInt(2)};
+                  },
+                  true},
+             Case{[] {
+                      return Inputs{of(listOf(Kind::Int32), listOfInts({})), ofInt(-1)};
+                  },
+                  true},
              // A key of another kind is converted by the general path.
-             Case{[] { return Inputs{ints(), byteOne()}; }, false},
-             Case{[] { return Inputs{ints(), longOne()}; }, false},
-             Case{[] { return Inputs{ints(), nullOf(types::object())}; }, false},
+             Case{[] {
+                      return Inputs{ints(), byteOne()};
+                  },
+                  false},
+             Case{[] {
+                      return Inputs{ints(), longOne()};
+                  },
+                  false},
+             Case{[] {
+                      return Inputs{ints(), nullOf(types::object())};
+                  },
+                  false},
              // A null receiver, and one of another type than its handle says.
-             Case{[] { return Inputs{nullOf(listOf(Kind::Int32)), ofInt(0)}; }, false},
-             Case{[] { return Inputs{mislabelled(), ofInt(0)}; }, false},
+             Case{[] {
+                      return Inputs{nullOf(listOf(Kind::Int32)), ofInt(0)};
+                  },
+                  false},
+             Case{[] {
+                      return Inputs{mislabelled(), ofInt(0)};
+                  },
+                  false},
              // Another receiver type: the site resolves afresh.
              Case{[] {
-                      return Inputs{of(listOf(Kind::Int64), Var(List::make(*types::scalar(Kind::Int64)))),
-                                    ofInt(0)};
+                      return Inputs{
+                          of(listOf(Kind::Int64), Var(List::make(*types::scalar(Kind::Int64)))),
+                          ofInt(0)};
                   },
                   false},
          })
@@ -238,16 +263,32 @@ TEST_F(HostShortcutTest, ListIndexerReads) {
 TEST_F(HostShortcutTest, ListIndexerWritesAndSteps) {
     const MakeInputs warm = [] { return Inputs{ints(), ofInt(0), ofInt(1)}; };
     for (const Case& c : {
-             Case{[] { return Inputs{ints(), ofInt(1), ofInt(9)}; }, true},
-             Case{[] { return Inputs{ints(), ofInt(2), ofInt(9)}; }, true},
+             Case{[] {
+                      return Inputs{ints(), ofInt(1), ofInt(9)};
+                  },
+                  true},
+             Case{[] {
+                      return Inputs{ints(), ofInt(2), ofInt(9)};
+                  },
+                  true},
              // A value of another kind is converted; a null one made zero.
              Case{[] {
-                      return Inputs{ints(), ofInt(1), of(*types::scalar(Kind::Int16), Var(std::int16_t{3}))};
+                      return Inputs{ints(), ofInt(1),
+                                    of(*types::scalar(Kind::Int16), Var(std::int16_t{3}))};
                   },
                   false},
-             Case{[] { return Inputs{ints(), ofInt(1), nullOf(types::object())}; }, false},
-             Case{[] { return Inputs{nullOf(listOf(Kind::Int32)), ofInt(0), ofInt(1)}; }, false},
-             Case{[] { return Inputs{mislabelled(), ofInt(0), ofInt(1)}; }, false},
+             Case{[] {
+                      return Inputs{ints(), ofInt(1), nullOf(types::object())};
+                  },
+                  false},
+             Case{[] {
+                      return Inputs{nullOf(listOf(Kind::Int32)), ofInt(0), ofInt(1)};
+                  },
+                  false},
+             Case{[] {
+                      return Inputs{mislabelled(), ofInt(0), ofInt(1)};
+                  },
+                  false},
          })
         check(writeAt, warm, c.in, c.answered);
     // A step reads and writes back through the indexer: general calls on a
@@ -266,44 +307,96 @@ TEST_F(HostShortcutTest, ListIndexerWritesAndSteps) {
 TEST_F(HostShortcutTest, DictionaryIndexerAndCalls) {
     const MakeInputs warm = [] { return Inputs{words(), word(u"a"), ofInt(2)}; };
     for (const Case& c : {
-             Case{[] { return Inputs{words(), word(u"b")}; }, true},
-             Case{[] { return Inputs{words(), word(u"zz")}; }, true},
-             Case{[] { return Inputs{words(), nullOf(types::string())}; }, false},
+             Case{[] {
+                      return Inputs{words(), word(u"b")};
+                  },
+                  true},
+             Case{[] {
+                      return Inputs{words(), word(u"zz")};
+                  },
+                  true},
+             Case{[] {
+                      return Inputs{words(), nullOf(types::string())};
+                  },
+                  false},
          }) {
         check(readAt, warm, c.in, c.answered);
         check([] { return calls(u"ContainsKey"); }, warm, c.in, c.answered);
     }
     for (const Case& c : {
-             Case{[] { return Inputs{words(), word(u"c"), ofInt(3)}; }, true},
-             Case{[] { return Inputs{words(), word(u"a"), ofInt(3)}; }, true},
-             Case{[] { return Inputs{words(), nullOf(types::string()), ofInt(3)}; }, false},
+             Case{[] {
+                      return Inputs{words(), word(u"c"), ofInt(3)};
+                  },
+                  true},
+             Case{[] {
+                      return Inputs{words(), word(u"a"), ofInt(3)};
+                  },
+                  true},
+             Case{[] {
+                      return Inputs{words(), nullOf(types::string()), ofInt(3)};
+                  },
+                  false},
          })
         check(writeAt, warm, c.in, c.answered);
     // Add with two arguments, and its duplicate key.
     const auto add = [] { return memberCall(get(u"o"), u"Add", {get(u"k"), get(u"v")}); };
     const MakeInputs fresh = [] { return Inputs{words(), word(u"n"), ofInt(4)}; };
-    check(add, fresh, [] { return Inputs{words(), word(u"m"), ofInt(5)}; }, true);
-    check(add, fresh, [] { return Inputs{words(), word(u"a"), ofInt(5)}; }, true);
+    check(
+        add, fresh,
+        [] {
+            return Inputs{words(), word(u"m"), ofInt(5)};
+        },
+        true);
+    check(
+        add, fresh,
+        [] {
+            return Inputs{words(), word(u"a"), ofInt(5)};
+        },
+        true);
 }
 
 TEST_F(HostShortcutTest, ListCallsAndCount) {
     const MakeInputs warm = [] { return Inputs{ints(), ofInt(7)}; };
     for (const char16_t* name : {u"Add", u"Contains", u"IndexOf"})
         for (const Case& c : {
-                 Case{[] { return Inputs{ints(), ofInt(8)}; }, true},
-                 Case{[] { return Inputs{ints(), ofInt(9)}; }, true},
+                 Case{[] {
+                          return Inputs{ints(), ofInt(8)};
+                      },
+                      true},
+                 Case{[] {
+                          return Inputs{ints(), ofInt(9)};
+                      },
+                      true},
                  // A null receiver fails in the general path, and so does a
                  // list of another type than its handle says.
-                 Case{[] { return Inputs{nullOf(listOf(Kind::Int32)), ofInt(8)}; }, false},
-                 Case{[] { return Inputs{mislabelled(), ofInt(8)}; }, false},
+                 Case{[] {
+                          return Inputs{nullOf(listOf(Kind::Int32)), ofInt(8)};
+                      },
+                      false},
+                 Case{[] {
+                          return Inputs{mislabelled(), ofInt(8)};
+                      },
+                      false},
                  // An argument of another kind is converted there.
-                 Case{[] { return Inputs{ints(), byteOne()}; }, false},
+                 Case{[] {
+                          return Inputs{ints(), byteOne()};
+                      },
+                      false},
              })
             check([name] { return calls(name); }, warm, c.in, c.answered);
     for (const Case& c : {
-             Case{[] { return Inputs{ints(), ofInt(0)}; }, true},
-             Case{[] { return Inputs{nullOf(listOf(Kind::Int32)), ofInt(0)}; }, false},
-             Case{[] { return Inputs{mislabelled(), ofInt(0)}; }, false},
+             Case{[] {
+                      return Inputs{ints(), ofInt(0)};
+                  },
+                  true},
+             Case{[] {
+                      return Inputs{nullOf(listOf(Kind::Int32)), ofInt(0)};
+                  },
+                  false},
+             Case{[] {
+                      return Inputs{mislabelled(), ofInt(0)};
+                  },
+                  false},
          })
         check(count, warm, c.in, c.answered);
 }
