@@ -63,7 +63,9 @@ ValueRef ZLS_Expression_MemberFind::ReadForUpdate(ZLS_Content& content, UpdatePl
         IZLS_TypeFunction& surface = receiverSurface(content, *place.object, objectType_);
         r = surface.MemberValueGet(content, place.object->value, membername.view());
         if (!r) throwNoMember(place.object->type, membername);
-        property_.learnPropertyGet(content, *place.object, surface, membername.view());
+        // A script instance's members have no shortcuts.
+        if (!instanceIn(place.object->value))
+            property_.learnPropertyGet(content, *place.object, surface, membername.view());
     }
     content.OutStack(*this);
     return r;
