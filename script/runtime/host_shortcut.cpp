@@ -4,9 +4,9 @@
 
 namespace zoka {
 
-ValueRef callByShortcut(const MethodCache& cache, const Value& object, Params args) {
+ValueRef callThroughShortcut(const MethodCache& cache, const Value& object, Params args) {
     const MethodInfo& m = *cache.info;
-    if (!m.shortcut || cache.slow || args.size() != m.params.size()) return nullptr;
+    if (args.size() != m.params.size()) return nullptr;
     const Object* o = object.value.object();
     if (!o || &o->hostType() != cache.resolvedFor) return nullptr;
     // The general path passes an argument of a subtype unchanged too; the

@@ -39,7 +39,11 @@ inline bool passesAsItIs(const HostType& param, const Var& arg) noexcept {
 // record when the cached method has a shortcut, was resolved without
 // conversions for the object's own type, and takes the arguments as they
 // are; else none.
-ValueRef callByShortcut(const MethodCache& cache, const Value& object, Params args);
+ValueRef callThroughShortcut(const MethodCache& cache, const Value& object, Params args);
+inline ValueRef callByShortcut(const MethodCache& cache, const Value& object, Params args) {
+    if (!cache.info->shortcut || cache.slow) return nullptr;
+    return callThroughShortcut(cache, object, args);
+}
 
 // An indexer or property site's member: what it resolved for one
 // environment, record handle and object type, with its shortcut if it has
