@@ -9,8 +9,8 @@ ValueRef callThroughShortcut(const MethodCache& cache, const Value& object, Para
     if (args.size() != m.params.size()) return nullptr;
     const Object* o = object.value.object();
     if (!o || &o->hostType() != cache.resolvedFor) return nullptr;
-    // The general path passes an argument of a subtype unchanged too; the
-    // site's cache holds only what the exact lookup found for these handles.
+    // The invoker passes any non-null argument to an object parameter as it
+    // is, and the site's cache matched every argument's handle.
     constexpr std::size_t kMost = 4;
     if (args.size() > kMost) return nullptr;
     const Var* values[kMost];
