@@ -95,4 +95,6 @@ const HostType& deviceInfoType() {
     return type;
 }
 
+ZOKA_DESCRIBE_AT_START(deviceInfoType())
+
 }  // namespace zoka::engine

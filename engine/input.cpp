@@ -119,4 +119,9 @@ const HostType& inputType() {
     return type;
 }
 
+ZOKA_DESCRIBE_AT_START(hostEnumType(Key{}))
+ZOKA_DESCRIBE_AT_START(hostEnumType(TouchPhase{}))
+ZOKA_DESCRIBE_AT_START(Touch::staticType())
+ZOKA_DESCRIBE_AT_START(inputType())
+
 }  // namespace zoka::engine

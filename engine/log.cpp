@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdio>
 
+#include "core/binder.h"
+#include "core/reflection.h"
 #include "core/utf.h"
 
 namespace zoka::engine {
@@ -39,7 +41,29 @@ void writeValid(LogSeverity severity, std::string_view utf8) {
     s.current->write(severity, utf8);
 }
 
+template <LogSeverity S>
+void bindSeverity(TypeBuilder<Object>& b, std::u16string name) {
+    b.staticMethod(std::move(name), [](const Var& message) {
+         writeLog(
+             S, message.isNone() ? std::u16string_view(u"Null") : reflect::textOf(message)->view());
+     }).arg(u"message");
+}
+
+void bindEngineLog(TypeBuilder<Object>& b) {
+    bindSeverity<LogSeverity::Information>(b, u"Log");
+    bindSeverity<LogSeverity::Warning>(b, u"LogWarning");
+    bindSeverity<LogSeverity::Error>(b, u"LogError");
+}
+
 }  // namespace
+
+const HostType& engineLogType() {
+    static const HostType type =
+        describe<Object>(u"Engine", u"EngineLog", &bindEngineLog, TypeFlags::Abstract);
+    return type;
+}
+
+ZOKA_DESCRIBE_AT_START(engineLogType())
 
 std::string stderrLine(LogSeverity severity, std::string_view text) {
     std::string line(kSeverityTags[static_cast<std::size_t>(severity)]);

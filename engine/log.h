@@ -70,3 +70,15 @@ void writeLog(LogSeverity severity, std::u16string_view utf16);
 std::string stderrLine(LogSeverity severity, std::string_view text);
 
 }  // namespace zoka::engine
+
+namespace zoka {
+class HostType;
+}
+
+namespace zoka::engine {
+
+// The script face, the static type Engine.EngineLog: Log, LogWarning and
+// LogError write the text of any value (the null text "Null") as one entry.
+const HostType& engineLogType();
+
+}  // namespace zoka::engine

@@ -144,4 +144,6 @@ const HostType& Quaternion::staticType() {
     return type;
 }
 
+ZOKA_DESCRIBE_AT_START(Quaternion::staticType())
+
 }  // namespace zoka::engine

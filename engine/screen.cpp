@@ -24,16 +24,25 @@ void bindScreen(TypeBuilder<Object>& b) {
             u"sleepTimeout", [] { return screen().sleepTimeout(); },
             [](std::int32_t t) { screen().setSleepTimeout(t); })
         .staticField(u"NeverSleep", &Screen::kNeverSleep)
-        .staticField(u"SystemSetting", &Screen::kSystemSleepSetting)
-        .staticMethod(u"PlayFullScreenMovie",
-                      [](std::u16string_view path, const Color& background, MovieControlMode mode) {
-                          screen().playFullScreenMovie(std::u16string(path), background, mode);
-                      })
-        .args(u"path", u"bgColor", u"controlMode");
+        .staticField(u"SystemSetting", &Screen::kSystemSleepSetting);
     bindRotationSwitch<ScreenOrientation::Portrait>(b, u"autorotateToPortrait");
     bindRotationSwitch<ScreenOrientation::PortraitUpsideDown>(b, u"autorotateToPortraitUpsideDown");
     bindRotationSwitch<ScreenOrientation::LandscapeLeft>(b, u"autorotateToLandscapeLeft");
     bindRotationSwitch<ScreenOrientation::LandscapeRight>(b, u"autorotateToLandscapeRight");
+}
+
+void bindMoviePlayer(TypeBuilder<Object>& b) {
+    b.guard(&requireMainThread);
+    b.staticMethod(u"PlayFullScreenMovie",
+                   [](std::u16string_view path, const Color& background, MovieControlMode mode,
+                      MovieScalingMode scaling) {
+                       screen().playFullScreenMovie(std::u16string(path), background, mode,
+                                                    scaling);
+                   })
+        .arg(u"path")
+        .arg(u"bgColor")
+        .arg(u"controlMode", Var::enumValue(hostEnumType(MovieControlMode::Full), 0))
+        .arg(u"scalingMode", Var::enumValue(hostEnumType(MovieScalingMode::AspectFit), 1));
 }
 
 }  // namespace
@@ -59,8 +68,8 @@ void Screen::setMayRotateTo(ScreenOrientation o, bool allowed) noexcept {
 }
 
 void Screen::playFullScreenMovie(std::u16string path, const Color& background,
-                                 MovieControlMode mode) {
-    movies_.push_back({std::move(path), background, mode});
+                                 MovieControlMode mode, MovieScalingMode scaling) {
+    movies_.push_back({std::move(path), background, mode, scaling});
 }
 
 Screen& screen() {
@@ -91,10 +100,33 @@ const HostType& hostEnumType(MovieControlMode) {
     return type;
 }
 
+const HostType& hostEnumType(MovieScalingMode) {
+    static const HostType type = describe<MovieScalingMode>(
+        u"Engine", u"MovieScalingMode", [](TypeBuilder<MovieScalingMode>& b) {
+            b.value(u"None", MovieScalingMode::None)
+                .value(u"AspectFit", MovieScalingMode::AspectFit)
+                .value(u"AspectFill", MovieScalingMode::AspectFill)
+                .value(u"Fill", MovieScalingMode::Fill);
+        });
+    return type;
+}
+
+const HostType& moviePlayerType() {
+    static const HostType type =
+        describe<Object>(u"Engine", u"MoviePlayer", &bindMoviePlayer, TypeFlags::Abstract);
+    return type;
+}
+
 const HostType& screenType() {
     static const HostType type =
         describe<Object>(u"Engine", u"Screen", &bindScreen, TypeFlags::Abstract);
     return type;
 }
+
+ZOKA_DESCRIBE_AT_START(hostEnumType(ScreenOrientation{}))
+ZOKA_DESCRIBE_AT_START(hostEnumType(MovieControlMode{}))
+ZOKA_DESCRIBE_AT_START(hostEnumType(MovieScalingMode{}))
+ZOKA_DESCRIBE_AT_START(moviePlayerType())
+ZOKA_DESCRIBE_AT_START(screenType())
 
 }  // namespace zoka::engine

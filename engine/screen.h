@@ -33,10 +33,21 @@ enum class MovieControlMode : std::int32_t {
 };
 const HostType& hostEnumType(MovieControlMode);
 
+// How a full-screen movie fits the screen: at its own size, whole inside
+// it, covering it, or stretched to it.
+enum class MovieScalingMode : std::int32_t {
+    None = 0,
+    AspectFit = 1,
+    AspectFill = 2,
+    Fill = 3,
+};
+const HostType& hostEnumType(MovieScalingMode);
+
 struct MovieRequest {
     std::u16string path;
     Color background;
     MovieControlMode mode = MovieControlMode::Full;
+    MovieScalingMode scaling = MovieScalingMode::AspectFit;
 };
 
 class Screen {
@@ -59,7 +70,8 @@ public:
     std::int32_t sleepTimeout() const noexcept { return sleepTimeout_; }
     void setSleepTimeout(std::int32_t t) noexcept { sleepTimeout_ = t; }
 
-    void playFullScreenMovie(std::u16string path, const Color& background, MovieControlMode mode);
+    void playFullScreenMovie(std::u16string path, const Color& background, MovieControlMode mode,
+                             MovieScalingMode scaling = MovieScalingMode::AspectFit);
     const std::vector<MovieRequest>& movieRequests() const noexcept { return movies_; }
 
 private:
@@ -78,8 +90,11 @@ Screen& screen();
 
 // The script face of the process-wide screen, the static type Engine.Screen:
 // width, height, orientation, the four autorotateTo... switches,
-// sleepTimeout, the constants NeverSleep and SystemSetting, and
-// PlayFullScreenMovie.
+// sleepTimeout and the constants NeverSleep and SystemSetting.
 const HostType& screenType();
+// The handheld movie player, the static type Engine.MoviePlayer:
+// PlayFullScreenMovie (path, background, control mode, scaling mode, the
+// last two optional), recorded by the process-wide screen.
+const HostType& moviePlayerType();
 
 }  // namespace zoka::engine

@@ -231,4 +231,6 @@ const HostType& storedSettingsType() {
     return type;
 }
 
+ZOKA_DESCRIBE_AT_START(storedSettingsType())
+
 }  // namespace zoka::engine

@@ -201,6 +201,16 @@ const HostType& hostEnumType(TextureWrap) {
     return type;
 }
 
+const HostType& hostEnumType(TextureFilter) {
+    static const HostType type =
+        describe<TextureFilter>(u"Engine", u"TextureFilter", [](TypeBuilder<TextureFilter>& b) {
+            b.value(u"Point", TextureFilter::Point)
+                .value(u"Bilinear", TextureFilter::Bilinear)
+                .value(u"Trilinear", TextureFilter::Trilinear);
+        });
+    return type;
+}
+
 const HostType& TextureBase::staticType() {
     static const HostType type = describe<TextureBase>(
         u"Engine", u"TextureBase",
@@ -212,6 +222,7 @@ const HostType& TextureBase::staticType() {
                     u"name", [](const TextureBase& t) { return utf8ToUtf16(t.name()); },
                     [](TextureBase& t, std::u16string name) { t.setName(utf16ToUtf8(name)); })
                 .property(u"wrapMode", &TextureBase::wrap, &TextureBase::setWrap)
+                .property(u"filterMode", &TextureBase::filter, &TextureBase::setFilter)
                 .property(u"isAlive", &TextureBase::alive)
                 .method(u"Destroy", &TextureBase::destroy);
         },
@@ -298,5 +309,6 @@ ZOKA_DESCRIBE_AT_START(Texture2::staticType())
 ZOKA_DESCRIBE_AT_START(RenderTarget::staticType())
 ZOKA_DESCRIBE_AT_START(hostEnumType(TextureFormat{}))
 ZOKA_DESCRIBE_AT_START(hostEnumType(TextureWrap{}))
+ZOKA_DESCRIBE_AT_START(hostEnumType(TextureFilter{}))
 
 }  // namespace zoka::engine

@@ -29,6 +29,11 @@ const HostType& hostEnumType(TextureFormat);
 enum class TextureWrap : std::int32_t { Repeat = 0, Clamp = 1 };
 const HostType& hostEnumType(TextureWrap);
 
+// How a read between pixels is answered: the nearest pixel, a blend of the
+// four around it, or that blend between two mipmap levels as well.
+enum class TextureFilter : std::int32_t { Point = 0, Bilinear = 1, Trilinear = 2 };
+const HostType& hostEnumType(TextureFilter);
+
 class TextureBase : public Object {
     ZOKA_HOST_CLASS(TextureBase)
 
@@ -39,6 +44,8 @@ public:
     void setName(std::string name) { name_ = std::move(name); }
     TextureWrap wrap() const noexcept { return wrap_; }
     void setWrap(TextureWrap wrap) noexcept { wrap_ = wrap; }
+    TextureFilter filter() const noexcept { return filter_; }
+    void setFilter(TextureFilter filter) noexcept { filter_ = filter; }
 
     bool alive() const noexcept { return !destroyed_; }
     // Frees what the texture holds; it reads as not alive from then on.
@@ -57,6 +64,7 @@ protected:
 private:
     std::string name_;
     TextureWrap wrap_ = TextureWrap::Repeat;
+    TextureFilter filter_ = TextureFilter::Bilinear;
     bool destroyed_ = false;
 };
 

@@ -231,4 +231,8 @@ const HostType& Vector4::staticType() {
     return type;
 }
 
+ZOKA_DESCRIBE_AT_START(Vector2::staticType())
+ZOKA_DESCRIBE_AT_START(Vector3::staticType())
+ZOKA_DESCRIBE_AT_START(Vector4::staticType())
+
 }  // namespace zoka::engine

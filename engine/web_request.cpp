@@ -175,4 +175,6 @@ const HostType& WebRequest::staticType() {
     return type;
 }
 
+ZOKA_DESCRIBE_AT_START(WebRequest::staticType())
+
 }  // namespace zoka::engine

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/application.h"
 #include "engine/device.h"
@@ -25,6 +26,7 @@ TEST(Screen, HeadlessDefaultsAndRecordedMovies) {
     EXPECT_EQ(s.movieRequests()[0].path, u"intro.mp4");
     EXPECT_EQ(s.movieRequests()[0].background, Color(0, 0, 0, 1));
     EXPECT_EQ(s.movieRequests()[0].mode, MovieControlMode::CancelOnInput);
+    EXPECT_EQ(s.movieRequests()[0].scaling, MovieScalingMode::AspectFit);
 }
 
 TEST(Screen, RotationCanBeHeldToOneOrientation) {
@@ -45,9 +47,23 @@ TEST(Screen, RotationCanBeHeldToOneOrientation) {
     EXPECT_FALSE(s.mayRotateTo(ScreenOrientation::AutoRotation));
 }
 
+TEST(Application, OnlyThePhonePlatformsArePhones) {
+    Application a;
+    const std::pair<PlatformKind, bool> cases[] = {
+        {PlatformKind::Linux, false},  {PlatformKind::Windows, false}, {PlatformKind::MacOS, false},
+        {PlatformKind::Android, true}, {PlatformKind::IPhone, true},
+    };
+    for (const auto& [platform, phone] : cases) {
+        a.setPlatform(platform);
+        EXPECT_EQ(a.isPhonePlatform(), phone) << static_cast<int>(platform);
+    }
+}
+
 TEST(Application, PlainHeadlessDefaultsAndARecordedBrowser) {
     Application a;
+    EXPECT_EQ(a.platform(), PlatformKind::Linux);
     EXPECT_FALSE(a.isPhonePlatform());
+    EXPECT_EQ(a.systemLanguage(), Language::English);
     EXPECT_EQ(a.internetReachability(), NetworkReachability::ViaLocalNetwork);
     EXPECT_EQ(a.version(), u"1.0.0");
     EXPECT_EQ(a.identifier(), u"zoka.zlclient");

@@ -9,13 +9,18 @@
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/input.h"
+#include "engine/log.h"
+#include "engine/math_functions.h"
+#include "engine/matrix.h"
 #include "engine/quaternion.h"
 #include "engine/random_source.h"
+#include "engine/ray.h"
 #include "engine/rect.h"
 #include "engine/render.h"
 #include "engine/screen.h"
 #include "engine/sound_source.h"
 #include "engine/stored_settings.h"
+#include "engine/vector_int.h"
 #include "engine/web_request.h"
 #include "script/environment/language_library.h"
 #include "script/environment/zls_environment.h"
@@ -62,7 +67,22 @@ protected:
                                   &hostEnumType(TextureWrap{}),
                                   &hostEnumType(TextureFormat{}),
                                   &Shader::staticType(),
-                                  &Material::staticType()})
+                                  &Material::staticType(),
+                                  &hostEnumType(TextureFilter{}),
+                                  &Vec2Int::staticType(),
+                                  &Vec3Int::staticType(),
+                                  &RectInt::staticType(),
+                                  &Color32::staticType(),
+                                  &Ray3::staticType(),
+                                  &Ray2::staticType(),
+                                  &Mat4::staticType(),
+                                  &mathFType(),
+                                  &engineLogType(),
+                                  &moviePlayerType(),
+                                  &hostEnumType(MovieControlMode{}),
+                                  &hostEnumType(MovieScalingMode{}),
+                                  &hostEnumType(PlatformKind{}),
+                                  &hostEnumType(Language{})})
             env_->RegType(RegHelper_Type::MakeType(*t, t->name()));
     }
 
@@ -280,6 +300,83 @@ TEST_F(ScriptBindings, TexturesPixelsPicturesAndMaterials) {
     EXPECT_EQ(run(R"(class Program { static void Main() { Texture2 t = new Texture2(0, 4); } })"),
               "<error> a texture side must be 1 to 8192 pixels\nParameter name: width\nActual "
               "value was 0.");
+}
+
+TEST_F(ScriptBindings, WholeNumberCellsBytesColoursAndRays) {
+    EXPECT_EQ(run(R"(class Program { static void Main() {
+        Vec3Int c = new Vec3Int(1, 2, 3) + Vec3Int.one * 2;
+        trace(c.ToString() + " " + (c == new Vec3Int(3, 4, 5)));
+        Vector3 f = c;
+        trace(f.z);
+        RectInt area = new RectInt(0, 0, 4, 2);
+        trace(area.Contains(new Vec2Int(3, 1)) + " " + area.Contains(new Vec2Int(4, 1)));
+        trace(area.Overlaps(new RectInt(3, 1, 5, 5)) + " " + area.xMax + " " + area.size.ToString());
+        Color32 red = new Color32(255, 0, 0, 128);
+        Color fr = red;
+        trace(fr.a > 0.5f && fr.a < 0.51f);
+        Color32 back = new Color(0, 1, 0.5f, 1);
+        trace(back.ToString());
+        try { new Color32(0, 256, 0, 0); } catch (ArgumentOutOfRangeException) { trace("range"); }
+        Ray3 ray = new Ray3(new Vector3(0, 1, 0), new Vector3(0, 0, 10));
+        trace(ray.GetPoint(3).ToString() + " " + ray.direction.ToString());
+        Ray2 flat = new Ray2(Vector2.zero, new Vector2(0, 2));
+        trace(flat.GetPoint(1.5f).y);
+    } })"),
+              "(3, 4, 5) True\n5\nTrue False\nTrue 4 (4, 2)\nTrue\nRGBA(0, 255, 128, 255)\nrange\n"
+              "(0, 1, 3) (0, 0, 1)\n1.5\n");
+}
+
+TEST_F(ScriptBindings, MatricesAndFloatMaths) {
+    EXPECT_EQ(run(R"(class Program { static void Main() {
+        Mat4 m = Mat4.TRS(new Vector3(1, 2, 3), Quaternion.identity, new Vector3(2, 2, 2));
+        trace(m.MultiplyPoint3x4(new Vector3(1, 1, 1)).ToString());
+        trace(m.m03 + " " + m[12] + " " + m[0] + " " + m.determinant);
+        m.m13 = 0;
+        m[14] = 5;
+        trace(m.MultiplyPoint(Vector3.zero).ToString());
+        trace((m * m.inverse == Mat4.identity) + " " + (Mat4.zero.inverse == Mat4.zero));
+        trace(MathF.Clamp(7, 0, 5) + " " + MathF.Clamp(0.25f, 0.5f, 1) + " " + MathF.Abs(-3));
+        trace(MathF.Lerp(0, 10, 2) + " " + MathF.LerpUnclamped(0, 10, 2) + " " + MathF.InverseLerp(2, 4, 3));
+        trace(MathF.RoundToInt(2.5f) + " " + MathF.RoundToInt(3.5f) + " " + MathF.FloorToInt(-0.5f));
+        trace(MathF.Approximately(MathF.Sin(MathF.PI / 2), 1) + " " + MathF.Rad2Deg * MathF.Atan2(1, 1));
+        trace(MathF.Max(2, 3) + " " + MathF.Sign(-0.5f) + " " + MathF.Repeat(370, 360));
+        try { MathF.Abs(-2147483647 - 1); } catch (OverflowException) { trace("overflow"); }
+        try { float x = m[16]; } catch (IndexOutOfRangeException) { trace("index"); }
+        try { float x = m[-1]; } catch (IndexOutOfRangeException) { trace("index"); }
+    } })"),
+              "(3, 4, 5)\n1 1 2 8\n(1, 0, 5)\nTrue True\n5 0.5 3\n10 20 0.5\n2 4 -1\nTrue 45\n"
+              "3 -1 10\noverflow\nindex\nindex\n");
+}
+
+TEST_F(ScriptBindings, PlatformLanguageMoviesFiltersAndTheEngineLog) {
+    CaptureLogSink sink;
+    ScopedLogSink scope(sink);
+    screen() = Screen();
+    EXPECT_EQ(run(R"(class Program { static void Main() {
+        trace(Application.platform + " " + Application.systemLanguage + " " + Application.isMobilePlatform);
+        MoviePlayer.PlayFullScreenMovie("intro.mp4", Color.black, MovieControlMode.CancelOnInput);
+        MoviePlayer.PlayFullScreenMovie("outro.mp4", Color.white, MovieControlMode.Hidden, MovieScalingMode.Fill);
+        Texture2 t = new Texture2(2, 2);
+        trace(t.filterMode);
+        t.filterMode = TextureFilter.Point;
+        trace(t.filterMode + " " + (int)TextureFilter.Trilinear);
+        EngineLog.Log("hello");
+        EngineLog.LogWarning(12);
+        EngineLog.LogError(null);
+    } })"),
+              "Linux English False\nBilinear\nPoint 2\n");
+    const auto& movies = screen().movieRequests();
+    ASSERT_EQ(movies.size(), 2u);
+    EXPECT_EQ(movies[0].mode, MovieControlMode::CancelOnInput);
+    EXPECT_EQ(movies[0].scaling, MovieScalingMode::AspectFit);
+    EXPECT_EQ(movies[1].path, u"outro.mp4");
+    EXPECT_EQ(movies[1].background, Color::white());
+    EXPECT_EQ(movies[1].scaling, MovieScalingMode::Fill);
+    screen() = Screen();
+    EXPECT_EQ(sink.entries(),
+              (std::vector<CaptureLogSink::Entry>{{LogSeverity::Information, "hello"},
+                                                  {LogSeverity::Warning, "12"},
+                                                  {LogSeverity::Error, "Null"}}));
 }
 
 }  // namespace

@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
+#include "core/exception.h"
 #include "core/string.h"
 #include "engine/color.h"
+#include "engine/math_functions.h"
+#include "engine/matrix.h"
 #include "engine/quaternion.h"
+#include "engine/ray.h"
 #include "engine/rect.h"
+#include "engine/vector_int.h"
 #include "engine/vectors.h"
 
 namespace zoka::engine {
@@ -180,6 +187,126 @@ TEST(Quaternion, RandomRotationsSurviveTheTripThroughEulerAngles) {
         for (const Vector3& p : {Vector3(1, 0, 0), Vector3(0, 1, 0), Vector3(0, 0, 1)})
             expectNear(back * p, q * p, 1e-3f);
     }
+}
+
+}  // namespace
+}  // namespace zoka::engine
+
+namespace zoka::engine {
+namespace {
+
+void expectNear(const Mat4& actual, const Mat4& expected) {
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(actual.at(r, c), expected.at(r, c), kTolerance) << r << "," << c;
+}
+
+TEST(Mat4, TransformsScaleTurnThenMove) {
+    const Quaternion quarterY = Quaternion::euler({0, 90, 0});
+    const Mat4 m = Mat4::trs({10, 0, 0}, quarterY, {2, 2, 2});
+    // (1, 0, 0) doubles to (2, 0, 0), turns to (0, 0, -2), moves to (10, 0, -2).
+    expectNear(m.multiplyPoint3x4({1, 0, 0}), Vector3(10, 0, -2));
+    expectNear(m.multiplyPoint({1, 0, 0}), Vector3(10, 0, -2));
+    // A direction is not moved.
+    expectNear(m.multiplyVector({1, 0, 0}), Vector3(0, 0, -2));
+    expectNear(Mat4::rotate(quarterY).multiplyVector({0, 0, 1}), quarterY * Vector3(0, 0, 1));
+    EXPECT_NEAR(m.determinant(), 8, kTolerance);
+}
+
+TEST(Mat4, InverseUndoesAndASingularMatrixHasNone) {
+    const Mat4 m = Mat4::trs({1, -2, 3}, Quaternion::euler({30, 45, 60}), {1, 2, 0.5f});
+    expectNear(m * m.inverse(), Mat4::identity());
+    expectNear(m.inverse() * m, Mat4::identity());
+    expectNear(m.inverse().multiplyPoint(m.multiplyPoint({4, 5, 6})), Vector3(4, 5, 6));
+    EXPECT_EQ(Mat4::scale({1, 0, 1}).inverse(), Mat4());
+    EXPECT_EQ(Mat4().determinant(), 0);
+    EXPECT_EQ(Mat4::translate({1, 2, 3}).transpose().at(3, 1), 2);
+}
+
+TEST(Mat4, EntriesByRowAndColumnAreChecked) {
+    Mat4 m = Mat4::identity();
+    m.set(0, 3, 7);
+    EXPECT_EQ(m.at(0, 3), 7);
+    EXPECT_EQ(m.multiplyPoint3x4({0, 0, 0}), Vector3(7, 0, 0));
+    for (const auto& [r, c] : {std::pair{-1, 0}, {4, 0}, {0, -1}, {0, 4}}) {
+        EXPECT_THROW((void)m.at(r, c), HostError) << r << "," << c;
+        EXPECT_THROW(m.set(r, c, 1), HostError) << r << "," << c;
+    }
+    EXPECT_EQ(textOf(Mat4::identity()), u"1\t0\t0\t0\n0\t1\t0\t0\n0\t0\t1\t0\n0\t0\t0\t1\n");
+}
+
+TEST(Color32, BytesFromColoursClampAndRound) {
+    EXPECT_EQ(Color32(Color(1, 0.5f, 0, 1)), Color32(255, 128, 0, 255));
+    EXPECT_EQ(Color32(Color(2, -1, 0.2f, std::nanf(""))), Color32(255, 0, 51, 0));
+    EXPECT_EQ(Color32(10, 20, 30, 255).toColor(), Color(10 / 255.0f, 20 / 255.0f, 30 / 255.0f, 1));
+    // Every byte survives the trip through a float colour.
+    for (int v = 0; v < 256; ++v) {
+        const auto b = static_cast<std::uint8_t>(v);
+        EXPECT_EQ(Color32(Color32(b, b, b, b).toColor()), Color32(b, b, b, b)) << v;
+    }
+    EXPECT_EQ(textOf(Color32(1, 2, 3, 4)), u"RGBA(1, 2, 3, 4)");
+}
+
+TEST(RectInt, CellsFromTheMinimumUpToButNotIncludingTheMaximum) {
+    const RectInt r(2, 3, 4, 5);
+    EXPECT_TRUE(r.contains({2, 3}));
+    EXPECT_TRUE(r.contains({5, 7}));
+    EXPECT_FALSE(r.contains({6, 3}));
+    EXPECT_FALSE(r.contains({2, 8}));
+    EXPECT_FALSE(r.contains({1, 3}));
+    // A negative size extends the other way.
+    const RectInt flipped(6, 8, -4, -5);
+    EXPECT_EQ(flipped.xMin(), 2);
+    EXPECT_TRUE(flipped.contains({2, 3}));
+    EXPECT_TRUE(r.overlaps(RectInt(5, 7, 1, 1)));
+    EXPECT_FALSE(r.overlaps(RectInt(6, 3, 1, 1)));  // touching edges share no cell
+    EXPECT_FALSE(r.overlaps(RectInt(2, 3, 0, 0)));
+    // Edges of a rectangle at the end of the int range do not wrap.
+    const RectInt far(INT32_MAX, 0, 10, 1);
+    EXPECT_GT(far.xMax(), far.xMin());
+    EXPECT_FALSE(far.contains({INT32_MIN, 0}));
+}
+
+TEST(Vec3Int, ComponentArithmeticWrapsAsIntDoes) {
+    EXPECT_EQ(Vec3Int(1, 2, 3) + Vec3Int(4, 5, 6), Vec3Int(5, 7, 9));
+    EXPECT_EQ(Vec3Int(1, 2, 3) - Vec3Int(4, 5, 6), Vec3Int(-3, -3, -3));
+    EXPECT_EQ(Vec3Int(1, -2, 3) * 3, Vec3Int(3, -6, 9));
+    EXPECT_EQ(Vec3Int(INT32_MAX, 0, 0) + Vec3Int(1, 0, 0), Vec3Int(INT32_MIN, 0, 0));
+    EXPECT_EQ(Vec3Int(2, 3, 6).magnitude(), 7);
+    EXPECT_EQ(textOf(Vec3Int(1, -2, 3)), u"(1, -2, 3)");
+}
+
+TEST(Rays, DirectionsAreUnitAndPointsLieAlong) {
+    const Ray3 r({1, 1, 1}, {0, 0, 5});
+    EXPECT_EQ(r.direction(), Vector3(0, 0, 1));
+    EXPECT_EQ(r.getPoint(2), Vector3(1, 1, 3));
+    EXPECT_EQ(Ray3({0, 0, 0}, {0, 0, 0}).direction(), Vector3());
+    Ray2 flat({0, 0}, {3, 4});
+    EXPECT_EQ(flat.getPoint(5), Vector2(3, 4));
+    flat.setDirection({0, -2});
+    EXPECT_EQ(flat.direction(), Vector2(0, -1));
+    EXPECT_EQ(textOf(r), u"Origin: (1, 1, 1), Dir: (0, 0, 1)");
+}
+
+TEST(MathF, BlendsWrapsAndRoundings) {
+    struct Case {
+        float actual, expected;
+    };
+    const Case cases[] = {
+        {mathf::repeat(7.5f, 3), 1.5f},      {mathf::repeat(-1, 3), 2},
+        {mathf::pingPong(4, 3), 2},          {mathf::pingPong(7, 3), 1},
+        {mathf::smoothStep(0, 10, 0.5f), 5}, {mathf::smoothStep(0, 10, 2), 10},
+        {mathf::moveTowards(0, 10, 3), 3},   {mathf::moveTowards(9, 10, 3), 10},
+        {mathf::moveTowards(0, -10, 3), -3}, {mathf::deltaAngle(350, 10), 20},
+        {mathf::deltaAngle(10, 350), -20},   {mathf::clamp01(-3), 0},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_NEAR(cases[i].actual, cases[i].expected, kTolerance) << i;
+    EXPECT_TRUE(mathf::approximately(1.0f, 1.0f + 1e-7f));
+    EXPECT_FALSE(mathf::approximately(1.0f, 1.001f));
+    EXPECT_EQ(mathf::toInt(-2.0), -2);
+    EXPECT_EQ(mathf::toInt(3e9), INT32_MIN);
+    EXPECT_EQ(mathf::toInt(std::nan("")), INT32_MIN);
 }
 
 }  // namespace

@@ -52,19 +52,15 @@ const std::map<HostTypeGroup, std::set<std::u16string_view>> kExpectedMissing = 
       // No two-dimensional arrays yet.
       u"DynScirptBehaviour [,]"
     }},
-    {Engine, {  // 51 keywords
-      // The engine stand-in's types, but for scene objects, scenes, time, sound sources
-      // and clips, built-in resources, bundles, text assets, load operations and the
-      // render, animation and physics data.
-      u"EngineObject", u"MeshSource", u"LineDrawable", u"SoundListener", u"Vec2", u"Vec3", u"Vec4",
-      u"Vec3Int", u"Quat", u"Mat4", u"Rect2", u"RectInt", u"Colour", u"Colour32",
-      u"Ray3", u"Ray2", u"MathF", u"TextureFilter", u"Mesh", u"MeshTopology", u"PrimitiveShape",
-      u"SphereCollider3", u"CapsuleCollider3", u"MeshCollider3", u"PolygonCollider2", u"Contact3",
-      u"Contact2", u"RayHit3", u"RayHit2", u"Physics2", u"InputState", u"TouchPoint",
-      u"TouchPhase", u"Key", u"PointerEvent", u"PointerButton", u"App", u"PlatformKind",
-      u"Language", u"Reachability", u"DeviceInfo", u"ScreenInfo", u"Orientation",
-      u"MovieControlMode", u"MovieScalingMode", u"MoviePlayer", u"StoredSettings", u"ContentCache",
-      u"EngineLog", u"WebRequest", u"WaitSeconds"
+    {Engine, {  // 20 keywords
+      // Scene objects as one base, meshes and their sources, lines, the sound
+      // listener, the 3D colliders but the box, the polygon collider, contacts,
+      // ray hits and the 2D physics queries, pointer events, the content cache
+      // and the timed wait.
+      u"EngineObject", u"MeshSource", u"LineDrawable", u"SoundListener", u"Mesh", u"MeshTopology",
+      u"PrimitiveShape", u"SphereCollider3", u"CapsuleCollider3", u"MeshCollider3",
+      u"PolygonCollider2", u"Contact3", u"Contact2", u"RayHit3", u"RayHit2", u"Physics2",
+      u"PointerEvent", u"PointerButton", u"ContentCache", u"WaitSeconds"
     }},
     {Skeletal, {  // 20 keywords
       // The skeletal animation stand-in, but for its animation component.
@@ -73,9 +69,9 @@ const std::map<HostTypeGroup, std::set<std::u16string_view>> kExpectedMissing = 
       u"HitBoxAttachment", u"AttachmentKind", u"AtlasFormat", u"AtlasFilter", u"SkeletonData",
       u"SkeletonSource", u"SkeletonView", u"BoneAnchor"
     }},
-    {Language, {  // 5 keywords
-      // File streams, and lists of engine types.
-      u"FileStream", u"FileMode", u"FileAccess", u"List<Vec3>", u"List<Vec2>"
+    {Language, {  // 3 keywords
+      // File streams.
+      u"FileStream", u"FileMode", u"FileAccess"
     }},
 };
 // clang-format on
@@ -118,10 +114,10 @@ TEST(HostTypeTable, RowsResolveExceptTheExpectedMissingOnes) {
     }
     // Entries (not keywords) still missing, by group.
     const std::map<HostTypeGroup, std::size_t> counts = {
-        {Own, 29}, {OwnArrays, 1}, {Engine, 51}, {Skeletal, 21}, {Language, 6}};
+        {Own, 29}, {OwnArrays, 1}, {Engine, 20}, {Skeletal, 21}, {Language, 3}};
     EXPECT_EQ(missing, counts);
-    EXPECT_EQ(r.registration.missing.size(), 108u);
-    EXPECT_EQ(r.registration.registered, 391u - 108u);
+    EXPECT_EQ(r.registration.missing.size(), 74u);
+    EXPECT_EQ(r.registration.registered, 391u - 74u);
 }
 
 TEST(HostTypeTable, EveryEnvironmentResolvesEveryResolvableKeywordToItsType) {
@@ -395,10 +391,19 @@ class Program {
         Bundle bundle = null;
         AsyncOperation op = null;
         trace(types.Count, envs.Count, text == null, bundle == null, op == null);
+        List<Vector3> path = new List<Vector3>();
+        path.Add(new Vector3(1, 2, 3));
+        path.Add(Quaternion.Euler(0, 90, 0) * Vector3.one);
+        List<Vector2> marks = new List<Vector2>();
+        marks.Add(new Vector2(3, 4));
+        Mat4 move = Mat4.Translate(path[0]);
+        trace(path.Count, marks[0].magnitude, move.MultiplyPoint3x4(Vector3.zero).ToString(), MathF.Clamp01(2.5f));
+        trace(new Vec3Int(1, 2, 3).ToString(), new Color32(1, 2, 3, 4).ToString(), ScreenOrientation.Portrait);
     }
 }
 )");
-    EXPECT_EQ(out, (std::vector<std::string>{"trace:0,0,True,True,True"}));
+    EXPECT_EQ(out, (std::vector<std::string>{"trace:0,0,True,True,True", "trace:2,5,(1, 2, 3),1",
+                                             "trace:(1, 2, 3),RGBA(1, 2, 3, 4),Portrait"}));
 }
 
 // The toolkit snippets run on a live engine, whose world their nodes join.
