@@ -73,9 +73,8 @@ void bindFloats(TypeBuilder<Object>& b) {
         .arg(u"value")
         .staticMethod(u"Sign", &sign)
         .arg(u"f")
-        .staticMethod(u"Lerp", [](float a, float c, float t) {
-            return lerpUnclamped(a, c, mathf::clamp01(t));
-        })
+        .staticMethod(u"Lerp", [](float a, float c,
+                                  float t) { return lerpUnclamped(a, c, mathf::clamp01(t)); })
         .args(u"a", u"b", u"t")
         .staticMethod(u"LerpUnclamped", &lerpUnclamped)
         .args(u"a", u"b", u"t")

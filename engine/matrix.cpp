@@ -61,10 +61,9 @@ void bindMat4(TypeBuilder<Mat4>& b) {
         .method(u"MultiplyPoint",
                 [](const Mat4& m, const Vector3& p) { return make<Vector3>(m.multiplyPoint(p)); })
         .arg(u"point")
-        .method(u"MultiplyPoint3x4",
-                [](const Mat4& m, const Vector3& p) {
-                    return make<Vector3>(m.multiplyPoint3x4(p));
-                })
+        .method(
+            u"MultiplyPoint3x4",
+            [](const Mat4& m, const Vector3& p) { return make<Vector3>(m.multiplyPoint3x4(p)); })
         .arg(u"point")
         .method(u"MultiplyVector",
                 [](const Mat4& m, const Vector3& v) { return make<Vector3>(m.multiplyVector(v)); })

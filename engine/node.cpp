@@ -12,6 +12,7 @@
 #include "engine/engine.h"
 #include "engine/failure.h"
 #include "engine/log.h"
+#include "engine/mesh.h"
 #include "engine/messages.h"
 #include "engine/rotation.h"
 #include "engine/world.h"
@@ -391,7 +392,10 @@ void bindMessagesAndWorld(TypeBuilder<Node>& b) {
         .arg(u"original")
         .arg(u"parent", Var())
         .staticMethod(u"isAlive", [](Var v) { return isAliveValue(v); })
-        .arg(u"value");
+        .arg(u"value")
+        .staticMethod(u"createPrimitive",
+                      [](PrimitiveShape s) { return refOf(&createPrimitive(runningWorld(), s)); })
+        .arg(u"type");
 }
 
 void bindNode(TypeBuilder<Node>& b) {

@@ -1,8 +1,11 @@
 #include "engine/physics.h"
 
 #include "core/binder.h"
+#include "core/exception.h"
 #include "engine/engine.h"
+#include "engine/mesh.h"
 #include "engine/node.h"
+#include "engine/value_arrays.h"
 #include "engine/world.h"
 
 namespace zoka::engine {
@@ -37,6 +40,29 @@ ContactKind Physics2::touch(Node& a, Node& b) {
     world.fireContact2D(b, a);
     return ContactKind::Collision;
 }
+
+bool PolygonCollider2::containsPoint(const Vector2& p) const {
+    if (points.size() < 3) return false;
+    bool inside = false;
+    for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+        const Vector2& a = points[i];
+        const Vector2& b = points[j];
+        // An edge crossing the horizontal line through p, right of p.
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+            inside = !inside;
+    }
+    return inside;
+}
+
+void CapsuleCollider3::setDirection(std::int32_t axis) {
+    if (axis < 0 || axis > 2) throwArgumentError(ErrorKind::ArgumentOutOfRange, {}, u"value");
+    direction_ = axis;
+}
+
+MeshCollider3::MeshCollider3() = default;
+MeshCollider3::MeshCollider3(const MeshCollider3& other)
+    : Collider3(other), sharedMesh(other.sharedMesh), convex(other.convex) {}
+MeshCollider3::~MeshCollider3() = default;
 
 // ---- Script faces ------------------------------------------------------------------
 
@@ -75,6 +101,28 @@ const HostType& CircleCollider2::staticType() {
                 .base<Collider2>()
                 .ctor<>()
                 .field(u"radius", &CircleCollider2::radius);
+        });
+    return type;
+}
+
+const HostType& PolygonCollider2::staticType() {
+    static const HostType type = describe<PolygonCollider2>(
+        u"Engine", u"PolygonCollider2", [](TypeBuilder<PolygonCollider2>& b) {
+            b.guard(&requireMainThread)
+                .base<Collider2>()
+                .ctor<>()
+                .property(u"points", [](const PolygonCollider2& c) { return valueArray(c.points); })
+                .returns(HostType::arrayOf(Vector2::staticType()))
+                .method(u"set_points",
+                        [](PolygonCollider2& c, const Array* points) {
+                            c.points = valuesOf<Vector2>(points, u"value");
+                        })
+                .params({&HostType::arrayOf(Vector2::staticType())})
+                .method(u"OverlapPoint",
+                        [](const PolygonCollider2& c, const Vector2& p) {
+                            return c.containsPoint(p - c.offset);
+                        })
+                .arg(u"point");
         });
     return type;
 }
@@ -119,6 +167,49 @@ const HostType& BoxCollider3::staticType() {
     return type;
 }
 
+const HostType& SphereCollider3::staticType() {
+    static const HostType type = describe<SphereCollider3>(
+        u"Engine", u"SphereCollider3", [](TypeBuilder<SphereCollider3>& b) {
+            b.guard(&requireMainThread)
+                .base<Collider3>()
+                .ctor<>()
+                .property(
+                    u"center", [](const SphereCollider3& c) { return make<Vector3>(c.center); },
+                    [](SphereCollider3& c, const Vector3& v) { c.center = v; })
+                .field(u"radius", &SphereCollider3::radius);
+        });
+    return type;
+}
+
+const HostType& CapsuleCollider3::staticType() {
+    static const HostType type = describe<CapsuleCollider3>(
+        u"Engine", u"CapsuleCollider3", [](TypeBuilder<CapsuleCollider3>& b) {
+            b.guard(&requireMainThread)
+                .base<Collider3>()
+                .ctor<>()
+                .property(
+                    u"center", [](const CapsuleCollider3& c) { return make<Vector3>(c.center); },
+                    [](CapsuleCollider3& c, const Vector3& v) { c.center = v; })
+                .field(u"radius", &CapsuleCollider3::radius)
+                .field(u"height", &CapsuleCollider3::height)
+                .property(u"direction", &CapsuleCollider3::direction,
+                          &CapsuleCollider3::setDirection);
+        });
+    return type;
+}
+
+const HostType& MeshCollider3::staticType() {
+    static const HostType type =
+        describe<MeshCollider3>(u"Engine", u"MeshCollider3", [](TypeBuilder<MeshCollider3>& b) {
+            b.guard(&requireMainThread)
+                .base<Collider3>()
+                .ctor<>()
+                .field(u"sharedMesh", &MeshCollider3::sharedMesh)
+                .field(u"convex", &MeshCollider3::convex);
+        });
+    return type;
+}
+
 const HostType& Body3::staticType() {
     static const HostType type = describe<Body3>(u"Engine", u"Body3", [](TypeBuilder<Body3>& b) {
         b.guard(&requireMainThread)
@@ -137,5 +228,9 @@ ZOKA_DESCRIBE_AT_START(Body2::staticType())
 ZOKA_DESCRIBE_AT_START(Collider3::staticType())
 ZOKA_DESCRIBE_AT_START(BoxCollider3::staticType())
 ZOKA_DESCRIBE_AT_START(Body3::staticType())
+ZOKA_DESCRIBE_AT_START(PolygonCollider2::staticType())
+ZOKA_DESCRIBE_AT_START(SphereCollider3::staticType())
+ZOKA_DESCRIBE_AT_START(CapsuleCollider3::staticType())
+ZOKA_DESCRIBE_AT_START(MeshCollider3::staticType())
 
 }  // namespace zoka::engine

@@ -5,6 +5,7 @@
 // to the behaviours of both nodes (Behaviour::onContact2D, onTrigger2D).
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/attachment.h"
 #include "engine/vectors.h"
@@ -43,6 +44,21 @@ public:
     float radius = 0.5f;
 };
 
+// A closed outline, its points in order around it, relative to the node.
+class PolygonCollider2 final : public Collider2 {
+    ZOKA_HOST_CLASS(PolygonCollider2)
+
+public:
+    // The unit square centred on the node.
+    PolygonCollider2() : points{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}} {}
+    Ref<Attachment> clone() const override { return make<PolygonCollider2>(*this); }
+    std::vector<Vector2> points;
+    // Whether `p` (relative to the node, before the offset) lies inside the
+    // outline, by the even-odd rule; an outline of fewer than three points
+    // holds nothing.
+    bool containsPoint(const Vector2& p) const;
+};
+
 class Body2 final : public Attachment {
     ZOKA_HOST_CLASS(Body2)
 
@@ -74,6 +90,50 @@ public:
     Ref<Attachment> clone() const override { return make<BoxCollider3>(*this); }
     Vector3 center{0, 0, 0};
     Vector3 size{1, 1, 1};
+};
+
+class SphereCollider3 final : public Collider3 {
+    ZOKA_HOST_CLASS(SphereCollider3)
+
+public:
+    SphereCollider3() = default;
+    Ref<Attachment> clone() const override { return make<SphereCollider3>(*this); }
+    Vector3 center{0, 0, 0};
+    float radius = 0.5f;
+};
+
+// A cylinder with round ends along one axis of the node (0 x, 1 y, 2 z);
+// the height counts the ends.
+class CapsuleCollider3 final : public Collider3 {
+    ZOKA_HOST_CLASS(CapsuleCollider3)
+
+public:
+    CapsuleCollider3() = default;
+    Ref<Attachment> clone() const override { return make<CapsuleCollider3>(*this); }
+    Vector3 center{0, 0, 0};
+    float radius = 0.5f;
+    float height = 2;
+    // An argument error outside 0..2.
+    void setDirection(std::int32_t axis);
+    std::int32_t direction() const noexcept { return direction_; }
+
+private:
+    std::int32_t direction_ = 1;
+};
+
+class Mesh;
+
+// The shape of a mesh; a convex one stands for its hull.
+class MeshCollider3 final : public Collider3 {
+    ZOKA_HOST_CLASS(MeshCollider3)
+
+public:
+    MeshCollider3();
+    MeshCollider3(const MeshCollider3& other);
+    ~MeshCollider3() override;
+    Ref<Attachment> clone() const override { return make<MeshCollider3>(*this); }
+    Ref<Mesh> sharedMesh;
+    bool convex = false;
 };
 
 class Body3 final : public Attachment {

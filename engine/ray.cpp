@@ -23,8 +23,8 @@ void bindRay(TypeBuilder<R>& b) {
 
 template <class R>
 Ref<String> rayText(const R& r) {
-    return String::make(u"Origin: " + std::u16string(r.origin().toString()->view()) +
-                        u", Dir: " + std::u16string(r.direction().toString()->view()));
+    return String::make(u"Origin: " + std::u16string(r.origin().toString()->view()) + u", Dir: " +
+                        std::u16string(r.direction().toString()->view()));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/messages.h"
 #include "engine/screen.h"
 #include "engine/screen_capture.h"
+#include "engine/value_arrays.h"
 
 namespace zoka::engine {
 namespace {
@@ -232,21 +233,6 @@ const HostType& TextureBase::staticType() {
 
 namespace {
 
-Ref<Array> colorArray(const std::vector<Color>& colors) {
-    Ref<Array> array = Array::make(Color::staticType(), colors.size());
-    for (std::size_t i = 0; i < colors.size(); ++i)
-        array->set(static_cast<std::int64_t>(i), Var(make<Color>(colors[i])));
-    return array;
-}
-
-std::vector<Color> colorsOf(const Array* array) {
-    if (!array) throwArgumentError(ErrorKind::ArgumentNull, {}, u"colors");
-    std::vector<Color> colors;
-    colors.reserve(array->length());
-    for (const Var& v : array->items()) colors.push_back(FromVar<const Color&>::get(v));
-    return colors;
-}
-
 void bindTexture2(TypeBuilder<Texture2>& b) {
     b.guard(&requireMainThread)
         .base<TextureBase>()
@@ -262,10 +248,12 @@ void bindTexture2(TypeBuilder<Texture2>& b) {
         .args(u"x", u"y")
         .method(u"SetPixel", &Texture2::setPixel)
         .args(u"x", u"y", u"color")
-        .method(u"GetPixels", [](const Texture2& t) { return colorArray(t.pixels()); })
+        .method(u"GetPixels", [](const Texture2& t) { return valueArray(t.pixels()); })
         .returns(HostType::arrayOf(Color::staticType()))
         .method(u"SetPixels",
-                [](Texture2& t, const Array* colors) { t.setPixels(colorsOf(colors)); })
+                [](Texture2& t, const Array* colors) {
+                    t.setPixels(valuesOf<Color>(colors, u"colors"));
+                })
         .params({&HostType::arrayOf(Color::staticType())})
         .arg(u"colors")
         .method(u"Apply", &Texture2::apply)

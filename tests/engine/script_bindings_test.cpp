@@ -12,6 +12,9 @@
 #include "engine/log.h"
 #include "engine/math_functions.h"
 #include "engine/matrix.h"
+#include "engine/mesh.h"
+#include "engine/node.h"
+#include "engine/physics.h"
 #include "engine/quaternion.h"
 #include "engine/random_source.h"
 #include "engine/ray.h"
@@ -82,8 +85,20 @@ protected:
                                   &hostEnumType(MovieControlMode{}),
                                   &hostEnumType(MovieScalingMode{}),
                                   &hostEnumType(PlatformKind{}),
-                                  &hostEnumType(Language{})})
+                                  &hostEnumType(Language{}),
+                                  &Node::staticType(),
+                                  &Mesh::staticType(),
+                                  &MeshSource::staticType(),
+                                  &hostEnumType(MeshTopology{}),
+                                  &hostEnumType(PrimitiveShape{}),
+                                  &SphereCollider3::staticType(),
+                                  &CapsuleCollider3::staticType(),
+                                  &MeshCollider3::staticType(),
+                                  &PolygonCollider2::staticType()})
             env_->RegType(RegHelper_Type::MakeType(*t, t->name()));
+        // The arrays of engine values the meshes and outlines take.
+        for (const HostType* t : {&Vector3::staticType(), &Vector2::staticType()})
+            env_->RegType(RegHelper_Type::MakeType(HostType::arrayOf(*t), t->name() + u"[]"));
     }
 
     // Program.Main of `source` run; the traced texts, one a line, or the
@@ -91,7 +106,15 @@ protected:
     std::string run(std::string_view source) {
         ProjectMap project;
         project.set(u"a.cs", env_->ParserToken(utf8ToUtf16(source)));
-        env_->Project_Compile(project, true);
+        try {
+            env_->Project_Compile(project, true);
+        } catch (const HostError&) {
+            // The compiler's error lines say why.
+            std::string why = "<compile error>";
+            for (const auto& text : logger_->texts(test::CaptureLogger::Level::Error))
+                why += " " + text;
+            return why;
+        }
         auto* program = dynamic_cast<ZLS_Type_Class*>(env_->GetTypeByKeywordQuiet(u"Program"));
         if (!program) return "<compile error>";
         const std::size_t from = logger_->lines.size();
@@ -377,6 +400,47 @@ TEST_F(ScriptBindings, PlatformLanguageMoviesFiltersAndTheEngineLog) {
               (std::vector<CaptureLogSink::Entry>{{LogSeverity::Information, "hello"},
                                                   {LogSeverity::Warning, "12"},
                                                   {LogSeverity::Error, "Null"}}));
+}
+
+TEST_F(ScriptBindings, MeshesPrimitiveShapesAndColliders) {
+    Engine engine;
+    EXPECT_EQ(run(R"(class Program { static void Main() {
+        Mesh m = new Mesh();
+        Vector3[] v = new Vector3[3];
+        v[1] = new Vector3(1, 0, 0);
+        v[2] = new Vector3(0, 1, 0);
+        m.vertices = v;
+        int[] t = new int[3];
+        t[1] = 1;
+        t[2] = 2;
+        m.triangles = t;
+        v[2].y = 9;
+        trace(m.vertexCount + " " + m.GetTopology() + " " + m.triangles.Length + " " + m.vertices[2].y);
+        m.SetIndices(new int[2], MeshTopology.Lines);
+        trace(m.GetTopology() + " " + m.triangles.Length + " " + m.GetIndices().Length);
+        int[] bad = new int[1];
+        bad[0] = 5;
+        try { m.SetIndices(bad, MeshTopology.Points); } catch (ArgumentException) { trace("no vertex 5"); }
+        Node ball = Node.createPrimitive(PrimitiveShape.Sphere);
+        MeshSource source = new MeshSource();
+        source.sharedMesh = m;
+        m.name = "lines";
+        trace(ball.name + " " + source.sharedMesh.name + " " + new SphereCollider3().radius);
+        trace(source.mesh == m);
+        PolygonCollider2 poly = new PolygonCollider2();
+        Vector2[] outline = poly.points;
+        outline[0] = new Vector2(-5, -5);
+        trace(poly.OverlapPoint(Vector2.zero) + " " + poly.OverlapPoint(new Vector2(-0.7f, -0.7f)));
+        poly.points = outline;
+        trace(poly.OverlapPoint(new Vector2(-0.7f, -0.7f)) + " " + poly.points.Length);
+        CapsuleCollider3 capsule = new CapsuleCollider3();
+        capsule.direction = 0;
+        trace(capsule.direction + " " + capsule.height);
+        try { capsule.direction = 3; } catch (ArgumentOutOfRangeException) { trace("no axis 3"); }
+    } })"),
+              "3 Triangles 3 1\nLines 0 2\nno vertex 5\nSphere lines 0.5\nFalse\nTrue False\n"
+              "True 4\n0 2\n"
+              "no axis 3\n");
 }
 
 }  // namespace
