@@ -70,7 +70,8 @@ std::vector<std::pair<float, float>> roundProfile(float shift, int steps) {
     for (int i = 0; i <= steps; ++i) {
         const double a = std::numbers::pi * i / steps;
         const float y = static_cast<float>(0.5 * std::cos(a));
-        profile.emplace_back(static_cast<float>(0.5 * std::sin(a)), y + (i * 2 <= steps ? shift : -shift));
+        profile.emplace_back(static_cast<float>(0.5 * std::sin(a)),
+                             y + (i * 2 <= steps ? shift : -shift));
     }
     return profile;
 }
@@ -108,7 +109,8 @@ Mesh cube() {
     for (int axis = 0; axis < 3; ++axis)
         for (const float side : {-0.5f, 0.5f}) {
             const auto base = static_cast<std::int32_t>(vertices.size());
-            for (const auto& [u, v] : {std::pair{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}}) {
+            for (const auto& [u, v] :
+                 {std::pair{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}}) {
                 float c[3];
                 c[axis] = side;
                 c[(axis + 1) % 3] = u - 0.5f;
@@ -116,7 +118,8 @@ Mesh cube() {
                 vertices.emplace_back(c[0], c[1], c[2]);
                 uv.emplace_back(u, v);
             }
-            triangles.insert(triangles.end(), {base, base + 2, base + 1, base + 1, base + 2, base + 3});
+            triangles.insert(triangles.end(),
+                             {base, base + 2, base + 1, base + 1, base + 2, base + 3});
         }
     Mesh m;
     m.setVertices(std::move(vertices));
@@ -209,8 +212,9 @@ void bindMesh(TypeBuilder<Mesh>& b) {
         .params({&HostType::arrayOf(Color::staticType())})
         .property(u"triangles", [](const Mesh& m) { return valueArray(m.triangles()); })
         .returns(intArray())
-        .method(u"set_triangles",
-                [](Mesh& m, const Array* v) { m.setTriangles(valuesOf<std::int32_t>(v, u"value")); })
+        .method(
+            u"set_triangles",
+            [](Mesh& m, const Array* v) { m.setTriangles(valuesOf<std::int32_t>(v, u"value")); })
         .params({&intArray()})
         .method(u"SetIndices",
                 [](Mesh& m, const Array* v, MeshTopology t) {

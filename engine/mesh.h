@@ -69,7 +69,9 @@ public:
     void setIndices(std::vector<std::int32_t> indices, MeshTopology topology);
     // The indices of a triangle mesh; none for another topology.
     std::vector<std::int32_t> triangles() const;
-    void setTriangles(std::vector<std::int32_t> t) { setIndices(std::move(t), MeshTopology::Triangles); }
+    void setTriangles(std::vector<std::int32_t> t) {
+        setIndices(std::move(t), MeshTopology::Triangles);
+    }
 
     // Empties the mesh (the name stays).
     void clear();

@@ -148,6 +148,22 @@ public:
 
 enum class ContactKind { None, Collision, Trigger };
 
+// What a 2D ray met: the collider (none for a miss), the point, the normal
+// of the surface there, the distance along the ray and that distance as a
+// fraction of the distance cast (0 for an unbounded cast). A host value type.
+class RayHit2 final : public Object {
+    ZOKA_HOST_CLASS(RayHit2)
+
+public:
+    Ref<Collider2> collider;
+    Vector2 point;
+    Vector2 normal;
+    float distance = 0;
+    float fraction = 0;
+};
+
+class World;
+
 struct Physics2 {
     // Two nodes meet. Each needs an enabled collider and to be active in the
     // hierarchy, and at least one of them a simulated body (on its node or an
@@ -155,6 +171,20 @@ struct Physics2 {
     // trigger both nodes get a trigger enter, else both a collision enter,
     // `a` first.
     static ContactKind touch(Node& a, Node& b);
+
+    // The nearest of the enabled colliders on nodes active in the hierarchy
+    // (triggers too) that the ray from `origin` along `direction` meets
+    // within `distance`; a ray that starts inside one meets it at once, with
+    // the normal against the ray. Shapes are taken in their nodes' own
+    // space, so moves, turns and scales of the nodes apply; z is ignored.
+    static RayHit2 raycast(const World& world, const Vector2& origin, const Vector2& direction,
+                           float distance);
+    // The first such collider that holds `point`, or none.
+    static Collider2* overlapPoint(const World& world, const Vector2& point);
 };
+
+// The script face of the queries, the static type Engine.Physics2:
+// Raycast (origin, direction, distance, the last optional) and OverlapPoint.
+const HostType& physics2Type();
 
 }  // namespace zoka::engine

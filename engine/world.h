@@ -50,6 +50,8 @@ public:
     Node* find(std::string_view name) const;
     // The live roots of a scene, in order.
     std::vector<Node*> rootsOf(SceneId scene) const;
+    // Every live root (templates too), in the order they became roots.
+    const std::vector<Node*>& roots() const noexcept { return roots_; }
 
     // Queues a destruction (see above). A negative delay counts as 0.
     void destroy(Node& node, double delaySeconds = 0.0);

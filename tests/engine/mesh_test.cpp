@@ -34,11 +34,11 @@ TEST(Mesh, IndicesMustNameVerticesAndMakeWholePrimitives) {
         bool accepted;
     };
     const Case cases[] = {
-        {{0, 1, 2}, MeshTopology::Triangles, true},     {{0, 1}, MeshTopology::Triangles, false},
-        {{0, 1, 4}, MeshTopology::Triangles, false},    {{0, -1, 2}, MeshTopology::Triangles, false},
-        {{0, 1, 3, 2}, MeshTopology::Quads, true},      {{0, 1, 3}, MeshTopology::Quads, false},
-        {{0, 1, 1, 3}, MeshTopology::Lines, true},      {{0, 1, 3}, MeshTopology::Lines, false},
-        {{0, 1, 3}, MeshTopology::LineStrip, true},     {{3}, MeshTopology::Points, true},
+        {{0, 1, 2}, MeshTopology::Triangles, true},  {{0, 1}, MeshTopology::Triangles, false},
+        {{0, 1, 4}, MeshTopology::Triangles, false}, {{0, -1, 2}, MeshTopology::Triangles, false},
+        {{0, 1, 3, 2}, MeshTopology::Quads, true},   {{0, 1, 3}, MeshTopology::Quads, false},
+        {{0, 1, 1, 3}, MeshTopology::Lines, true},   {{0, 1, 3}, MeshTopology::Lines, false},
+        {{0, 1, 3}, MeshTopology::LineStrip, true},  {{3}, MeshTopology::Points, true},
         {{}, MeshTopology::Triangles, true},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -89,25 +89,34 @@ TEST(Mesh, PrimitivesFillTheirUnitShapes) {
     };
     const auto near = [](float a, float b) { return std::abs(a - b) < 1e-4f; };
     const Case cases[] = {
-        {PrimitiveShape::Sphere, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f},
+        {PrimitiveShape::Sphere,
+         {-0.5f, -0.5f, -0.5f},
+         {0.5f, 0.5f, 0.5f},
          [&](const Vector3& v) { return near(v.magnitude(), 0.5f); }},
-        {PrimitiveShape::Capsule, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f},
+        {PrimitiveShape::Capsule,
+         {-0.5f, -1, -0.5f},
+         {0.5f, 1, 0.5f},
          [&](const Vector3& v) {
              const float y = std::max(std::abs(v.y) - 0.5f, 0.0f);
              return near(Vector3(v.x, y, v.z).magnitude(), 0.5f);
          }},
-        {PrimitiveShape::Cylinder, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f},
+        {PrimitiveShape::Cylinder,
+         {-0.5f, -1, -0.5f},
+         {0.5f, 1, 0.5f},
          [&](const Vector3& v) {
              return near(std::abs(v.y), 1) || near(Vector2(v.x, v.z).magnitude(), 0.5f);
          }},
-        {PrimitiveShape::Cube, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f},
+        {PrimitiveShape::Cube,
+         {-0.5f, -0.5f, -0.5f},
+         {0.5f, 0.5f, 0.5f},
          [&](const Vector3& v) {
              return near(std::abs(v.x), 0.5f) || near(std::abs(v.y), 0.5f) ||
                     near(std::abs(v.z), 0.5f);
          }},
-        {PrimitiveShape::Plane, {-5, 0, -5}, {5, 0, 5},
-         [&](const Vector3& v) { return v.y == 0; }},
-        {PrimitiveShape::Quad, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0},
+        {PrimitiveShape::Plane, {-5, 0, -5}, {5, 0, 5}, [&](const Vector3& v) { return v.y == 0; }},
+        {PrimitiveShape::Quad,
+         {-0.5f, -0.5f, 0},
+         {0.5f, 0.5f, 0},
          [&](const Vector3& v) { return v.z == 0; }},
     };
     for (const Case& c : cases) {

@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/engine.h"
+#include "engine/node.h"
 #include "engine/physics.h"
+#include "engine/world.h"
 #include "recorder.h"
 
 namespace zoka::engine {
@@ -105,6 +110,115 @@ TEST_F(Contacts, ARemoved3DBodyIsGoneAfterTheFrame) {
     EXPECT_FALSE(body->alive());
     ASSERT_NE(a.attachment<BoxCollider3>(), nullptr);
     EXPECT_TRUE(a.attachment<BoxCollider3>()->isTrigger);
+}
+
+}  // namespace
+}  // namespace zoka::engine
+
+namespace zoka::engine {
+namespace {
+
+class Queries : public ::testing::Test {
+protected:
+    // A node at (x, y) with a collider of type C.
+    template <class C>
+    C& at(float x, float y) {
+        Node& n = engine.world().create("shape");
+        n.setLocalPosition({x, y, 0});
+        return n.add<C>();
+    }
+
+    RayHit2 cast(Vector2 origin, Vector2 direction,
+                 float distance = std::numeric_limits<float>::infinity()) {
+        return Physics2::raycast(engine.world(), origin, direction, distance);
+    }
+
+    Engine engine;
+};
+
+void expectNear(const Vector2& actual, const Vector2& expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
+}
+
+TEST_F(Queries, RaysMeetTheNearestShapeWithItsNormal) {
+    auto& circle = at<CircleCollider2>(5, 0);
+    auto& box = at<BoxCollider2>(0, 5);
+    box.size = {2, 2};
+    auto& far = at<CircleCollider2>(9, 0);
+    RayHit2 hit = cast({0, 0}, {3, 0});
+    EXPECT_EQ(hit.collider.get(), &circle);
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+    expectNear(hit.point, {4.5f, 0});
+    expectNear(hit.normal, {-1, 0});
+    EXPECT_EQ(hit.fraction, 0);
+    hit = cast({0, 0}, {0, 1}, 8);
+    EXPECT_EQ(hit.collider.get(), &box);
+    EXPECT_NEAR(hit.distance, 4, 1e-4f);
+    expectNear(hit.normal, {0, -1});
+    EXPECT_NEAR(hit.fraction, 0.5f, 1e-4f);
+    // Within reach only; the far circle stands behind the near one.
+    EXPECT_EQ(cast({0, 0}, {1, 0}, 4).collider, nullptr);
+    circle.setEnabled(false);
+    EXPECT_EQ(cast({0, 0}, {1, 0}).collider.get(), &far);
+    far.node()->setActive(false);
+    EXPECT_EQ(cast({0, 0}, {1, 0}).collider, nullptr);
+    // No direction, or a negative or NaN reach, meets nothing.
+    circle.setEnabled(true);
+    EXPECT_EQ(cast({0, 0}, {0, 0}).collider, nullptr);
+    EXPECT_EQ(cast({0, 0}, {1, 0}, -1).collider, nullptr);
+    EXPECT_EQ(cast({0, 0}, {1, 0}, std::nanf("")).collider, nullptr);
+}
+
+TEST_F(Queries, ARayFromInsideMeetsAtOnceAgainstItself) {
+    auto& box = at<BoxCollider2>(0, 0);
+    const RayHit2 hit = cast({0.2f, 0.1f}, {0, 2});
+    EXPECT_EQ(hit.collider.get(), &box);
+    EXPECT_EQ(hit.distance, 0);
+    expectNear(hit.point, {0.2f, 0.1f});
+    expectNear(hit.normal, {0, -1});
+}
+
+TEST_F(Queries, ShapesTurnAndScaleWithTheirNodes) {
+    // A unit box turned 45 degrees shows a corner, sqrt(0.5) from its centre.
+    auto& diamond = at<BoxCollider2>(5, 0);
+    diamond.node()->setLocalEuler({0, 0, 45});
+    RayHit2 hit = cast({0, 0}, {1, 0});
+    EXPECT_EQ(hit.collider.get(), &diamond);
+    EXPECT_NEAR(hit.distance, 5 - std::sqrt(0.5f), 1e-4f);
+    diamond.setEnabled(false);
+    // A circle of radius 0.5 on a node scaled by 4 reaches 2 from its centre.
+    auto& ball = at<CircleCollider2>(0, 10);
+    ball.node()->setLocalScale({4, 4, 1});
+    hit = cast({0, 0}, {0, 1});
+    EXPECT_EQ(hit.collider.get(), &ball);
+    EXPECT_NEAR(hit.distance, 8, 1e-4f);
+    expectNear(hit.normal, {0, -1});
+    // The offset moves the shape within its node.
+    ball.offset = {0, 1};
+    EXPECT_NEAR(cast({0, 0}, {0, 1}).distance, 12, 1e-4f);
+}
+
+TEST_F(Queries, PolygonsMeetAtTheirNearestEdge) {
+    auto& wedge = at<PolygonCollider2>(0, 0);
+    wedge.points = {{2, -1}, {4, 0}, {2, 1}};
+    const RayHit2 hit = cast({0, 0}, {1, 0});
+    EXPECT_EQ(hit.collider.get(), &wedge);
+    EXPECT_NEAR(hit.distance, 2, 1e-4f);
+    expectNear(hit.normal, {-1, 0});
+    EXPECT_EQ(cast({0, 0}, {0, 1}).collider, nullptr);
+    EXPECT_EQ(Physics2::overlapPoint(engine.world(), {3, 0}), &wedge);
+    EXPECT_EQ(Physics2::overlapPoint(engine.world(), {3.9f, 0.9f}), nullptr);
+}
+
+TEST_F(Queries, PointsFindTheColliderThatHoldsThem) {
+    auto& circle = at<CircleCollider2>(0, 0);
+    auto& box = at<BoxCollider2>(3, 0);
+    EXPECT_EQ(Physics2::overlapPoint(engine.world(), {0.4f, 0}), &circle);
+    EXPECT_EQ(Physics2::overlapPoint(engine.world(), {3.5f, 0.5f}), &box);
+    EXPECT_EQ(Physics2::overlapPoint(engine.world(), {1.5f, 0}), nullptr);
+    box.node()->setLocalScale({4, 1, 1});
+    EXPECT_EQ(Physics2::overlapPoint(engine.world(), {1.5f, 0}), &box);
 }
 
 }  // namespace

@@ -94,7 +94,10 @@ protected:
                                   &SphereCollider3::staticType(),
                                   &CapsuleCollider3::staticType(),
                                   &MeshCollider3::staticType(),
-                                  &PolygonCollider2::staticType()})
+                                  &PolygonCollider2::staticType(),
+                                  &Collider2::staticType(),
+                                  &RayHit2::staticType(),
+                                  &physics2Type()})
             env_->RegType(RegHelper_Type::MakeType(*t, t->name()));
         // The arrays of engine values the meshes and outlines take.
         for (const HostType* t : {&Vector3::staticType(), &Vector2::staticType()})
@@ -441,6 +444,25 @@ TEST_F(ScriptBindings, MeshesPrimitiveShapesAndColliders) {
               "3 Triangles 3 1\nLines 0 2\nno vertex 5\nSphere lines 0.5\nFalse\nTrue False\n"
               "True 4\n0 2\n"
               "no axis 3\n");
+}
+
+TEST_F(ScriptBindings, RaysAndPointsFindTheCollidersOfTheWorld) {
+    Engine engine;
+    Node& wall = engine.world().create("wall");
+    wall.setLocalPosition({0, 6, 0});
+    wall.add<PolygonCollider2>().isTrigger = true;
+    EXPECT_EQ(run(R"(class Program { static void Main() {
+        RayHit2 hit = Physics2.Raycast(Vector2.zero, new Vector2(0, 3));
+        trace(hit.distance + " " + hit.point.ToString() + " " + hit.normal.ToString() + " " + hit.collider.isTrigger);
+        bool met = hit;
+        if (met) trace("hit");
+        RayHit2 miss = Physics2.Raycast(Vector2.zero, new Vector2(0, 3), 5);
+        met = miss;
+        if (!met) trace("missed " + (miss.collider == null));
+        trace(Physics2.OverlapPoint(new Vector2(0.2f, 6.2f)) == hit.collider);
+        trace(Physics2.OverlapPoint(Vector2.one) == null);
+    } })"),
+              "5.5 (0, 5.5) (0, -1) True\nhit\nmissed True\nTrue\nTrue\n");
 }
 
 }  // namespace
