@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/mesh.h"
 #include "engine/node.h"
+#include "engine/ray.h"
 #include "engine/value_arrays.h"
 #include "engine/world.h"
 
@@ -145,7 +146,12 @@ const HostType& Collider3::staticType() {
         [](TypeBuilder<Collider3>& b) {
             b.guard(&requireMainThread)
                 .base<Attachment>()
-                .field(u"isTrigger", &Collider3::isTrigger);
+                .field(u"isTrigger", &Collider3::isTrigger)
+                .method(u"Raycast",
+                        [](Collider3& c, const Ray3& ray, float maxDistance) {
+                            return make<RayHit3>(raycast(c, ray, maxDistance));
+                        })
+                .args(u"ray", u"maxDistance");
         },
         TypeFlags::Abstract);
     return type;

@@ -162,6 +162,26 @@ public:
     float fraction = 0;
 };
 
+class Ray3;
+
+// What a 3D ray met, as RayHit2 without the fraction; the triangle index is
+// the first index of the mesh triangle met (-1 for other shapes).
+class RayHit3 final : public Object {
+    ZOKA_HOST_CLASS(RayHit3)
+
+public:
+    Ref<Collider3> collider;
+    Vector3 point;
+    Vector3 normal;
+    float distance = 0;
+    std::int32_t triangleIndex = -1;
+};
+
+// The ray against one collider within `maxDistance`, the shape taken in its
+// node's space; a ray that starts inside a solid shape, or a collider on no
+// node, meets nothing. A mesh is met on either face of its triangles.
+RayHit3 raycast(Collider3& collider, const Ray3& ray, float maxDistance);
+
 class World;
 
 struct Physics2 {

@@ -127,16 +127,17 @@ void bindPhysics2(TypeBuilder<Object>& b) {
     b.guard(&requireMainThread);
     b.staticMethod(u"Raycast",
                    [](const Vector2& origin, const Vector2& direction, float distance) {
-                       return make<RayHit2>(
-                           Physics2::raycast(Engine::running().world(), origin, direction, distance));
+                       return make<RayHit2>(Physics2::raycast(Engine::running().world(), origin,
+                                                              direction, distance));
                    })
         .arg(u"origin")
         .arg(u"direction")
         .arg(u"distance", Var(std::numeric_limits<float>::infinity()))
-        .staticMethod(u"OverlapPoint",
-                      [](const Vector2& point) {
-                          return Ref<Collider2>(Physics2::overlapPoint(Engine::running().world(), point));
-                      })
+        .staticMethod(
+            u"OverlapPoint",
+            [](const Vector2& point) {
+                return Ref<Collider2>(Physics2::overlapPoint(Engine::running().world(), point));
+            })
         .arg(u"point");
 }
 
@@ -187,7 +188,8 @@ const HostType& RayHit2::staticType() {
                 .property(u"normal", [](const RayHit2& h) { return make<Vector2>(h.normal); })
                 .field(u"distance", &RayHit2::distance)
                 .field(u"fraction", &RayHit2::fraction)
-                .staticMethod(u"op_Implicit", [](const RayHit2& h) { return h.collider != nullptr; })
+                .staticMethod(u"op_Implicit",
+                              [](const RayHit2& h) { return h.collider != nullptr; })
                 .arg(u"hit");
         },
         TypeFlags::ValueType);

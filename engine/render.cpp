@@ -8,6 +8,7 @@
 #include "core/utf.h"
 #include "engine/engine.h"
 #include "engine/messages.h"
+#include "engine/value_arrays.h"
 
 namespace zoka::engine {
 namespace {
@@ -268,6 +269,58 @@ const HostType& MeshDrawable::staticType() {
     return type;
 }
 
+void LineDrawable::setPositionCount(std::int32_t count) {
+    if (count < 0) throwArgumentError(ErrorKind::ArgumentOutOfRange, {}, u"value");
+    positions_.resize(static_cast<std::size_t>(count));
+}
+
+const Vector3& LineDrawable::position(std::int32_t i) const {
+    if (i < 0 || static_cast<std::size_t>(i) >= positions_.size())
+        throwError(ErrorKind::IndexOutOfRange);
+    return positions_[static_cast<std::size_t>(i)];
+}
+
+void LineDrawable::setPosition(std::int32_t i, const Vector3& p) {
+    (void)position(i);
+    positions_[static_cast<std::size_t>(i)] = p;
+}
+
+const HostType& LineDrawable::staticType() {
+    static const HostType type =
+        describe<LineDrawable>(u"Engine", u"LineDrawable", [](TypeBuilder<LineDrawable>& b) {
+            using L = LineDrawable;
+            b.guard(&requireMainThread).base<Drawable>().ctor<>();
+            b.property(
+                 u"positionCount",
+                 [](const L& l) { return static_cast<std::int32_t>(l.positions().size()); },
+                 &L::setPositionCount)
+                .method(u"GetPosition",
+                        [](const L& l, std::int32_t i) { return make<Vector3>(l.position(i)); })
+                .arg(u"index")
+                .method(u"SetPosition", &L::setPosition)
+                .args(u"index", u"position")
+                .method(u"SetPositions",
+                        [](L& l, const Array* points) {
+                            l.setPositions(valuesOf<Vector3>(points, u"positions"));
+                        })
+                .params({&HostType::arrayOf(Vector3::staticType())})
+                .arg(u"positions")
+                .method(u"GetPositions", [](const L& l) { return valueArray(l.positions()); })
+                .returns(HostType::arrayOf(Vector3::staticType()))
+                .field(u"startWidth", &L::startWidth)
+                .field(u"endWidth", &L::endWidth)
+                .property(
+                    u"startColor", [](const L& l) { return make<Color>(l.startColor); },
+                    [](L& l, const Color& c) { l.startColor = c; })
+                .property(
+                    u"endColor", [](const L& l) { return make<Color>(l.endColor); },
+                    [](L& l, const Color& c) { l.endColor = c; })
+                .field(u"useWorldSpace", &L::useWorldSpace)
+                .field(u"loop", &L::loop);
+        });
+    return type;
+}
+
 const HostType& ParticleDrawable::staticType() {
     static const HostType type = describe<ParticleDrawable>(
         u"Engine", u"ParticleDrawable", [](TypeBuilder<ParticleDrawable>& b) {
@@ -283,5 +336,6 @@ ZOKA_DESCRIBE_AT_START(Drawable::staticType())
 ZOKA_DESCRIBE_AT_START(SpriteDrawable::staticType())
 ZOKA_DESCRIBE_AT_START(MeshDrawable::staticType())
 ZOKA_DESCRIBE_AT_START(ParticleDrawable::staticType())
+ZOKA_DESCRIBE_AT_START(LineDrawable::staticType())
 
 }  // namespace zoka::engine

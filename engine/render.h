@@ -18,6 +18,7 @@
 
 #include "core/object.h"
 #include "engine/attachment.h"
+#include "engine/color.h"
 #include "engine/rect.h"
 #include "engine/texture.h"
 #include "engine/vectors.h"
@@ -165,6 +166,33 @@ class MeshDrawable final : public Drawable {
 public:
     MeshDrawable() = default;
     Ref<Attachment> clone() const override { return make<MeshDrawable>(*this); }
+};
+
+// A drawable of a line through points in order (back to the first with
+// `loop`), its width and colour blended from the start to the end. The
+// points are in world space, or in the node's with useWorldSpace off.
+class LineDrawable final : public Drawable {
+    ZOKA_HOST_CLASS(LineDrawable)
+
+public:
+    LineDrawable() = default;
+    Ref<Attachment> clone() const override { return make<LineDrawable>(*this); }
+
+    const std::vector<Vector3>& positions() const noexcept { return positions_; }
+    // New points are at the origin; an argument error below 0.
+    void setPositionCount(std::int32_t count);
+    // An index error outside the points.
+    const Vector3& position(std::int32_t i) const;
+    void setPosition(std::int32_t i, const Vector3& p);
+    void setPositions(std::vector<Vector3> points) { positions_ = std::move(points); }
+
+    float startWidth = 1, endWidth = 1;
+    Color startColor = Color::white(), endColor = Color::white();
+    bool useWorldSpace = true;
+    bool loop = false;
+
+private:
+    std::vector<Vector3> positions_;
 };
 
 // The drawable of a particle system (engine/effects.h).

@@ -7,8 +7,10 @@
 #include <limits>
 
 #include "engine/engine.h"
+#include "engine/mesh.h"
 #include "engine/node.h"
 #include "engine/physics.h"
+#include "engine/ray.h"
 #include "engine/world.h"
 #include "recorder.h"
 
@@ -219,6 +221,92 @@ TEST_F(Queries, PointsFindTheColliderThatHoldsThem) {
     EXPECT_EQ(Physics2::overlapPoint(engine.world(), {1.5f, 0}), nullptr);
     box.node()->setLocalScale({4, 1, 1});
     EXPECT_EQ(Physics2::overlapPoint(engine.world(), {1.5f, 0}), &box);
+}
+
+}  // namespace
+}  // namespace zoka::engine
+
+namespace zoka::engine {
+namespace {
+
+class Rays3 : public ::testing::Test {
+protected:
+    template <class C>
+    C& at(float x, float y, float z) {
+        Node& n = engine.world().create("shape");
+        n.setLocalPosition({x, y, z});
+        return n.add<C>();
+    }
+
+    Engine engine;
+};
+
+void expectNear(const Vector3& actual, const Vector3& expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
+    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
+}
+
+TEST_F(Rays3, EachSolidIsMetOnItsNearSurface) {
+    const Ray3 down({0, 10, 0}, {0, -1, 0});
+    struct Case {
+        const char* name;
+        Collider3* collider;
+        float distance;
+        Vector3 normal;
+    };
+    auto& sphere = at<SphereCollider3>(0, 0, 0);
+    sphere.radius = 2;
+    auto& box = at<BoxCollider3>(10, 0, 0);
+    box.size = {1, 4, 1};
+    // A capsule along x meets a downward ray on its side, one along y on its cap.
+    auto& lying = at<CapsuleCollider3>(20, 0, 0);
+    lying.setDirection(0);
+    auto& standing = at<CapsuleCollider3>(30, 0, 0);
+    standing.height = 6;
+    const Case cases[] = {
+        {"sphere", &sphere, 8, {0, 1, 0}},
+        {"box", &box, 8, {0, 1, 0}},
+        {"lying capsule", &lying, 9.5f, {0, 1, 0}},
+        {"standing capsule", &standing, 7, {0, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Vector3 start(c.collider->node()->localPosition().x, 10, 0);
+        const RayHit3 hit = raycast(*c.collider, Ray3(start, down.direction()), 100);
+        ASSERT_EQ(hit.collider.get(), c.collider);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+        expectNear(hit.normal, c.normal);
+        expectNear(hit.point, start + down.direction() * c.distance);
+        EXPECT_EQ(raycast(*c.collider, Ray3(start, down.direction()), c.distance - 0.1f).collider,
+                  nullptr);
+        // From inside, or looking away, nothing is met.
+        EXPECT_EQ(raycast(*c.collider, Ray3(start - Vector3(0, 10, 0), {0, 1, 0}), 100).collider,
+                  nullptr);
+        EXPECT_EQ(raycast(*c.collider, Ray3(start, {0, 1, 0}), 100).collider, nullptr);
+    }
+}
+
+TEST_F(Rays3, TurnedAndScaledNodesAndMeshes) {
+    auto& box = at<BoxCollider3>(0, 0, 0);
+    box.node()->setLocalScale({1, 1, 6});
+    box.node()->setLocalEuler({0, 90, 0});  // the long side now along x
+    RayHit3 hit = raycast(box, Ray3({10, 0, 0}, {-1, 0, 0}), 100);
+    EXPECT_NEAR(hit.distance, 7, 1e-4f);
+    expectNear(hit.normal, {1, 0, 0});
+    auto& quad = at<MeshCollider3>(0, 0, 5);
+    quad.sharedMesh = make<Mesh>(Mesh::primitive(PrimitiveShape::Quad));
+    hit = raycast(quad, Ray3({0.25f, 0.25f, 0}, {0, 0, 1}), 100);
+    EXPECT_NEAR(hit.distance, 5, 1e-4f);
+    expectNear(hit.normal, {0, 0, -1});
+    EXPECT_GE(hit.triangleIndex, 0);
+    // Both faces of a triangle count; outside the quad nothing does.
+    EXPECT_NEAR(raycast(quad, Ray3({0, 0, 9}, {0, 0, -1}), 100).distance, 4, 1e-4f);
+    EXPECT_EQ(raycast(quad, Ray3({0.6f, 0, 0}, {0, 0, 1}), 100).collider, nullptr);
+    quad.sharedMesh = nullptr;
+    EXPECT_EQ(raycast(quad, Ray3({0, 0, 0}, {0, 0, 1}), 100).collider, nullptr);
+    SphereCollider3 loose;
+    EXPECT_EQ(raycast(loose, Ray3({0, 0, -5}, {0, 0, 1}), 100).collider, nullptr);
 }
 
 }  // namespace

@@ -156,6 +156,32 @@ TEST(Effects, EachComponentLeadsToTheDrawableOfItsOwnNode) {
     EXPECT_EQ(root.attachments<skeletal::SkeletonPlayer>(Search::Descendants).size(), 1u);
 }
 
+TEST(LineDrawable, PointsAreCountedCheckedAndKeptByValue) {
+    LineDrawable line;
+    EXPECT_TRUE(line.positions().empty());
+    line.setPositionCount(3);
+    line.setPosition(2, {1, 2, 3});
+    EXPECT_EQ(line.position(0), Vector3());
+    EXPECT_EQ(line.position(2), Vector3(1, 2, 3));
+    for (const std::int32_t bad : {-1, 3}) {
+        EXPECT_THROW((void)line.position(bad), HostError) << bad;
+        EXPECT_THROW(line.setPosition(bad, {}), HostError) << bad;
+    }
+    EXPECT_THROW(line.setPositionCount(-1), HostError);
+    EXPECT_EQ(line.positions().size(), 3u);
+    // Shrinking keeps the first points.
+    line.setPositionCount(1);
+    line.setPositionCount(3);
+    EXPECT_EQ(line.position(2), Vector3());
+    line.startColor = Color(1, 0, 0);
+    line.loop = true;
+    const Ref<Attachment> copy = line.clone();
+    const auto& c = static_cast<const LineDrawable&>(*copy);
+    EXPECT_EQ(c.positions().size(), 3u);
+    EXPECT_EQ(c.startColor, Color(1, 0, 0));
+    EXPECT_TRUE(c.loop);
+}
+
 TEST(RenderStage, AStageHasACameraRenderingIntoItsOwnTargetAndAGoChild) {
     Engine engine;
     engine.templates().add("Stage", [](Node& root) { buildRenderStage(root, 256, 128); });

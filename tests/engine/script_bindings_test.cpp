@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/reflection.h"
 #include "core/utf.h"
 #include "engine/application.h"
 #include "engine/content.h"
@@ -97,7 +98,10 @@ protected:
                                   &PolygonCollider2::staticType(),
                                   &Collider2::staticType(),
                                   &RayHit2::staticType(),
-                                  &physics2Type()})
+                                  &physics2Type(),
+                                  &Collider3::staticType(),
+                                  &RayHit3::staticType(),
+                                  &LineDrawable::staticType()})
             env_->RegType(RegHelper_Type::MakeType(*t, t->name()));
         // The arrays of engine values the meshes and outlines take.
         for (const HostType* t : {&Vector3::staticType(), &Vector2::staticType()})
@@ -463,6 +467,33 @@ TEST_F(ScriptBindings, RaysAndPointsFindTheCollidersOfTheWorld) {
         trace(Physics2.OverlapPoint(Vector2.one) == null);
     } })"),
               "5.5 (0, 5.5) (0, -1) True\nhit\nmissed True\nTrue\nTrue\n");
+}
+
+TEST_F(ScriptBindings, CollidersTakeRaysAndLinesTakePoints) {
+    Engine engine;
+    Node& target = engine.world().create("target");
+    target.setLocalPosition({0, 0, 10});
+    Ref<SphereCollider3> ball(&target.add<SphereCollider3>());
+    Var ballVar(ball);
+    EXPECT_EQ(run(R"(class Program { static void Main() {
+        Ray3 ray = new Ray3(Vector3.zero, new Vector3(0, 0, 2));
+        LineDrawable line = new LineDrawable();
+        line.positionCount = 2;
+        line.SetPosition(1, ray.GetPoint(4));
+        Vector3[] points = line.GetPositions();
+        points[0].x = 7;
+        trace(line.GetPosition(0).x + " " + line.GetPosition(1).ToString() + " " + points.Length);
+        try { line.GetPosition(2); } catch (IndexOutOfRangeException) { trace("no point 2"); }
+    } })"),
+              "0 (0, 0, 4) 2\nno point 2\n");
+    const HostType& collider = Collider3::staticType();
+    const MethodInfo* cast = reflect::findMethod(collider, u"Raycast");
+    ASSERT_NE(cast, nullptr);
+    const Var args[] = {Var(make<Ray3>(Vector3(), Vector3(0, 0, 1))), Var(20.0f)};
+    const Var hit = reflect::invoke(*cast, ballVar, args);
+    ASSERT_NE(hit.as<RayHit3>(), nullptr);
+    EXPECT_EQ(hit.as<RayHit3>()->distance, 9.5f);
+    EXPECT_EQ(hit.as<RayHit3>()->collider, ball);
 }
 
 }  // namespace
