@@ -93,8 +93,8 @@ std::optional<LocalHit> castCapsule(const CapsuleCollider3& c, Vector3 o, Vector
     const Vector3 om = o - p0;
     const float along = std::clamp(Vector3::dot(om, axis), 0.0f, 2 * half);
     if ((om - axis * along).sqrMagnitude() <= c.radius * c.radius) return std::nullopt;
-    std::optional<LocalHit> best = nearer(castSphere(p0, c.radius, o, d),
-                                          castSphere(p1, c.radius, o, d));
+    std::optional<LocalHit> best =
+        nearer(castSphere(p0, c.radius, o, d), castSphere(p1, c.radius, o, d));
     const Vector3 dPerp = d - axis * Vector3::dot(d, axis);
     const Vector3 mPerp = om - axis * Vector3::dot(om, axis);
     const double a = Vector3::dot(dPerp, dPerp), b = Vector3::dot(mPerp, dPerp),
@@ -155,8 +155,7 @@ RayHit3 raycast(Collider3& collider, const Ray3& ray, float maxDistance) {
     const Node* node = collider.node();
     if (!node || ray.direction() == Vector3() || !(maxDistance >= 0)) return hit;
     const Vector3 o = fromFloat3(node->worldToLocal(toFloat3(ray.origin())));
-    const Vector3 d =
-        fromFloat3(node->worldToLocal(toFloat3(ray.origin() + ray.direction()))) - o;
+    const Vector3 d = fromFloat3(node->worldToLocal(toFloat3(ray.origin() + ray.direction()))) - o;
     const std::optional<LocalHit> h = cast(collider, o, d);
     if (!h || h->t > maxDistance) return hit;
     const Vector3 local = o + d * h->t;

@@ -22,7 +22,12 @@ void SoundMixer::leave(SoundSource& source) {
     std::erase(sources_, Ref<SoundSource>(&source));
 }
 
+void SoundMixer::setVolume(float v) noexcept {
+    volume_ = v > 0 ? std::min(v, 1.0f) : 0.0f;
+}
+
 void SoundMixer::advance() {
+    if (paused_) return;
     // Advancing runs no hooks, so no source joins or leaves meanwhile.
     const double dt = engine_.clock().unscaledDeltaTime();
     for (const Ref<SoundSource>& source : sources_) source->advance(dt);

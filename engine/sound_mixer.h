@@ -27,12 +27,21 @@ public:
     // Sources that are active and enabled.
     std::size_t size() const noexcept { return sources_.size(); }
 
+    // The listener's master volume, 0 to 1 (NaN counts as 0), and its pause:
+    // while paused, no source moves on.
+    float volume() const noexcept { return volume_; }
+    void setVolume(float v) noexcept;
+    bool paused() const noexcept { return paused_; }
+    void setPaused(bool p) noexcept { paused_ = p; }
+
 private:
     void advance();
 
     Engine& engine_;
     // In the order they joined.
     std::vector<Ref<SoundSource>> sources_;
+    float volume_ = 1.0f;
+    bool paused_ = false;
 };
 
 }  // namespace zoka::engine

@@ -22,6 +22,7 @@
 #include "engine/rect.h"
 #include "engine/render.h"
 #include "engine/screen.h"
+#include "engine/sound_listener.h"
 #include "engine/sound_source.h"
 #include "engine/stored_settings.h"
 #include "engine/vector_int.h"
@@ -101,7 +102,8 @@ protected:
                                   &physics2Type(),
                                   &Collider3::staticType(),
                                   &RayHit3::staticType(),
-                                  &LineDrawable::staticType()})
+                                  &LineDrawable::staticType(),
+                                  &SoundListener::staticType()})
             env_->RegType(RegHelper_Type::MakeType(*t, t->name()));
         // The arrays of engine values the meshes and outlines take.
         for (const HostType* t : {&Vector3::staticType(), &Vector2::staticType()})
@@ -484,8 +486,12 @@ TEST_F(ScriptBindings, CollidersTakeRaysAndLinesTakePoints) {
         points[0].x = 7;
         trace(line.GetPosition(0).x + " " + line.GetPosition(1).ToString() + " " + points.Length);
         try { line.GetPosition(2); } catch (IndexOutOfRangeException) { trace("no point 2"); }
+        SoundListener.volume = 3;
+        SoundListener.pause = true;
+        trace(SoundListener.volume + " " + SoundListener.pause);
     } })"),
-              "0 (0, 0, 4) 2\nno point 2\n");
+              "0 (0, 0, 4) 2\nno point 2\n1 True\n");
+    EXPECT_TRUE(engine.sound().paused());
     const HostType& collider = Collider3::staticType();
     const MethodInfo* cast = reflect::findMethod(collider, u"Raycast");
     ASSERT_NE(cast, nullptr);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -209,6 +210,30 @@ TEST_F(SoundTest, VolumeStaysBetweenZeroAndOne) {
     for (const auto& [given, kept] : cases) {
         source.setVolume(given);
         EXPECT_EQ(source.volume(), kept) << given;
+    }
+}
+
+}  // namespace
+}  // namespace zoka::engine
+
+namespace zoka::engine {
+namespace {
+
+TEST_F(SoundTest, TheListenersPauseHoldsEverySourceAndItsVolumeStaysInRange) {
+    source.play();
+    engine.runFrames(2, 0.1);
+    engine.sound().setPaused(true);
+    engine.runFrames(30, 0.1);
+    EXPECT_TRUE(source.isPlaying());
+    EXPECT_NEAR(source.time(), 0.2, 1e-9);
+    engine.sound().setPaused(false);
+    engine.runFrames(1, 0.1);
+    EXPECT_NEAR(source.time(), 0.3, 1e-9);
+    const std::pair<float, float> volumes[] = {
+        {0.25f, 0.25f}, {2, 1}, {-1, 0}, {std::nanf(""), 0}, {1, 1}};
+    for (const auto& [given, kept] : volumes) {
+        engine.sound().setVolume(given);
+        EXPECT_EQ(engine.sound().volume(), kept) << given;
     }
 }
 
