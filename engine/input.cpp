@@ -21,6 +21,14 @@ void bindInput(TypeBuilder<Object>& b) {
         .arg(u"key")
         .staticMethod(u"GetKeyDown", [](Key key) { return input().keyPressed(key); })
         .arg(u"key")
+        .staticMethod(u"GetPointerButton", [](PointerButton b) { return input().buttonHeld(b); })
+        .arg(u"button")
+        .staticMethod(u"GetPointerButtonDown",
+                      [](PointerButton b) { return input().buttonPressed(b); })
+        .arg(u"button")
+        .staticMethod(u"GetPointerButtonUp",
+                      [](PointerButton b) { return input().buttonReleased(b); })
+        .arg(u"button")
         .staticProperty(u"mousePosition", [] { return make<Vector3>(input().pointerPosition()); })
         .staticProperty(u"touchCount",
                         [] { return static_cast<std::int32_t>(input().touches().size()); })
@@ -44,6 +52,14 @@ void Input::setKeyDown(Key key, bool down) {
     }
 }
 
+void Input::setPointerButtonDown(PointerButton b, bool down) {
+    if (down) {
+        rawButtons_.insert(b);
+    } else {
+        rawButtons_.erase(b);
+    }
+}
+
 void Input::touchDown(std::int32_t fingerId, const Vector2& position) {
     auto [it, fresh] = fingers_.try_emplace(fingerId);
     Finger& f = it->second;
@@ -62,6 +78,8 @@ void Input::touchUp(std::int32_t fingerId) {
 void Input::beginFrame() {
     heldBefore_ = held_;
     held_ = rawHeld_;
+    buttonsBefore_ = buttons_;
+    buttons_ = rawButtons_;
     pointer_ = Vector3(rawPointer_);
     touches_.clear();
     for (auto it = fingers_.begin(); it != fingers_.end();) {
@@ -107,6 +125,16 @@ const HostType& hostEnumType(TouchPhase) {
     return type;
 }
 
+const HostType& hostEnumType(PointerButton) {
+    static const HostType type =
+        describe<PointerButton>(u"Engine", u"PointerButton", [](TypeBuilder<PointerButton>& b) {
+            b.value(u"Left", PointerButton::Left)
+                .value(u"Right", PointerButton::Right)
+                .value(u"Middle", PointerButton::Middle);
+        });
+    return type;
+}
+
 const HostType& Touch::staticType() {
     static const HostType type =
         describe<Touch>(u"Engine", u"Touch", &bindTouch, TypeFlags::ValueType);
@@ -121,6 +149,7 @@ const HostType& inputType() {
 
 ZOKA_DESCRIBE_AT_START(hostEnumType(Key{}))
 ZOKA_DESCRIBE_AT_START(hostEnumType(TouchPhase{}))
+ZOKA_DESCRIBE_AT_START(hostEnumType(PointerButton{}))
 ZOKA_DESCRIBE_AT_START(Touch::staticType())
 ZOKA_DESCRIBE_AT_START(inputType())
 

@@ -1,11 +1,12 @@
 #pragma once
-// Input: keys, the pointer and touches, as a frame sees them.
+// Input: keys, the pointer and its buttons, and touches, as a frame sees them.
 //
 // Headless, input is injected (by tests, or by whatever feeds the program):
 // the injected state changes at once, but what a frame reads is latched by
 // beginFrame(), which the frame runner calls at the start of every frame.
 // Edges come from comparing one frame with the one before: a key pressed
-// this frame is held now and was not held last frame; a touch begins in the
+// this frame is held now and was not held last frame (a pointer button
+// released this frame was held last frame and is not now); a touch begins in the
 // frame after it went down, moves or stands still while it stays down, and
 // ends in the frame after it went up (a touch that went down and up between
 // two frames begins in one frame and ends in the next). Touches are listed
@@ -34,6 +35,13 @@ enum class TouchPhase : std::int32_t {
 };
 const HostType& hostEnumType(TouchPhase);
 
+enum class PointerButton : std::int32_t {
+    Left = 0,
+    Right = 1,
+    Middle = 2,
+};
+const HostType& hostEnumType(PointerButton);
+
 // One finger on the screen in one frame, a host value type.
 class Touch final : public Object {
     ZOKA_HOST_CLASS(Touch)
@@ -50,6 +58,13 @@ public:
     // ---- What this frame reads. ----
     bool keyHeld(Key key) const { return held_.contains(key); }
     bool keyPressed(Key key) const { return held_.contains(key) && !heldBefore_.contains(key); }
+    bool buttonHeld(PointerButton b) const { return buttons_.contains(b); }
+    bool buttonPressed(PointerButton b) const {
+        return buttons_.contains(b) && !buttonsBefore_.contains(b);
+    }
+    bool buttonReleased(PointerButton b) const {
+        return !buttons_.contains(b) && buttonsBefore_.contains(b);
+    }
     // The pointer in pixels; z is 0.
     Vector3 pointerPosition() const { return pointer_; }
     const std::vector<Touch>& touches() const noexcept { return touches_; }
@@ -57,6 +72,7 @@ public:
     // ---- Injected. ----
     void setKeyDown(Key key, bool down);
     void setPointerPosition(const Vector2& position) { rawPointer_ = position; }
+    void setPointerButtonDown(PointerButton b, bool down);
     // A finger that is already down only moves.
     void touchDown(std::int32_t fingerId, const Vector2& position);
     void touchMove(std::int32_t fingerId, const Vector2& position);
@@ -76,6 +92,9 @@ private:
     std::set<Key> rawHeld_;
     std::set<Key> held_;
     std::set<Key> heldBefore_;
+    std::set<PointerButton> rawButtons_;
+    std::set<PointerButton> buttons_;
+    std::set<PointerButton> buttonsBefore_;
     Vector2 rawPointer_;
     Vector3 pointer_;
     std::map<std::int32_t, Finger> fingers_;
@@ -86,7 +105,8 @@ private:
 Input& input();
 
 // The script face of the process-wide input, the static type Engine.Input:
-// GetKey (held), GetKeyDown (pressed this frame), mousePosition,
+// GetKey (held), GetKeyDown (pressed this frame), GetPointerButton,
+// GetPointerButtonDown, GetPointerButtonUp (released this frame), mousePosition,
 // touchCount, GetTouch.
 const HostType& inputType();
 

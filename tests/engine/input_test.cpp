@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/engine.h"
 
 namespace zoka::engine {
@@ -28,6 +30,33 @@ TEST(Input, AKeyIsPressedInTheFirstFrameItIsHeld) {
     in.setKeyDown(Key::Escape, false);
     in.beginFrame();
     EXPECT_FALSE(in.keyHeld(Key::Escape));
+}
+
+TEST(Input, PointerButtonsArePressedHeldAndReleasedFrameByFrame) {
+    Input in;
+    in.setPointerButtonDown(PointerButton::Left, true);
+    in.setPointerButtonDown(PointerButton::Right, true);
+    EXPECT_FALSE(in.buttonHeld(PointerButton::Left));
+    struct Frame {
+        bool held, pressed, released;
+    };
+    std::vector<Frame> seen;
+    for (int frame = 0; frame < 4; ++frame) {
+        if (frame == 2) in.setPointerButtonDown(PointerButton::Left, false);
+        in.beginFrame();
+        seen.push_back({in.buttonHeld(PointerButton::Left), in.buttonPressed(PointerButton::Left),
+                        in.buttonReleased(PointerButton::Left)});
+    }
+    const Frame expected[] = {
+        {true, true, false}, {true, false, false}, {false, false, true}, {false, false, false}};
+    for (int f = 0; f < 4; ++f) {
+        EXPECT_EQ(seen[f].held, expected[f].held) << f;
+        EXPECT_EQ(seen[f].pressed, expected[f].pressed) << f;
+        EXPECT_EQ(seen[f].released, expected[f].released) << f;
+    }
+    // Each button on its own.
+    EXPECT_TRUE(in.buttonHeld(PointerButton::Right));
+    EXPECT_FALSE(in.buttonHeld(PointerButton::Middle));
 }
 
 TEST(Input, ThePointerIsLatchedPerFrame) {

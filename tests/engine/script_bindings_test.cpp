@@ -103,7 +103,8 @@ protected:
                                   &Collider3::staticType(),
                                   &RayHit3::staticType(),
                                   &LineDrawable::staticType(),
-                                  &SoundListener::staticType()})
+                                  &SoundListener::staticType(),
+                                  &hostEnumType(PointerButton{})})
             env_->RegType(RegHelper_Type::MakeType(*t, t->name()));
         // The arrays of engine values the meshes and outlines take.
         for (const HostType* t : {&Vector3::staticType(), &Vector2::staticType()})
@@ -224,6 +225,7 @@ TEST_F(ScriptBindings, StoredSettingsReadWriteAndSave) {
 
 TEST_F(ScriptBindings, ScreenInputApplicationAndDevice) {
     input().setKeyDown(Key::Escape, true);
+    input().setPointerButtonDown(PointerButton::Right, true);
     input().setPointerPosition(Vector2(100, 50));
     input().touchDown(3, Vector2(9, 8));
     input().beginFrame();
@@ -237,6 +239,7 @@ TEST_F(ScriptBindings, ScreenInputApplicationAndDevice) {
         trace(back);
         trace(Input.GetKey(back));
         trace(Input.GetKeyDown(back));
+        trace(Input.GetPointerButton(PointerButton.Right) + " " + Input.GetPointerButtonDown(PointerButton.Right) + " " + Input.GetPointerButton(PointerButton.Left));
         trace(Input.mousePosition.ToString());
         trace(Input.touchCount);
         Touch t = Input.GetTouch(0);
@@ -247,7 +250,8 @@ TEST_F(ScriptBindings, ScreenInputApplicationAndDevice) {
         trace(DeviceInfo.processorCount > 0);
         trace(DeviceInfo.deviceModel);
     } })"),
-              "1280x720\n-1\nFalse\nEscape\nTrue\nTrue\n(100, 50, 0)\n1\n3 Began (9, 8)\n"
+              "1280x720\n-1\nFalse\nEscape\nTrue\nTrue\nTrue True False\n(100, 50, 0)\n1\n3 Began "
+              "(9, 8)\n"
               "ViaLocalNetwork\n"
               "False\nTrue\nHeadless\n");
     EXPECT_EQ(screen().sleepTimeout(), Screen::kNeverSleep);
@@ -258,6 +262,7 @@ TEST_F(ScriptBindings, ScreenInputApplicationAndDevice) {
     screen().setSleepTimeout(Screen::kSystemSleepSetting);
     screen().setMayRotateTo(ScreenOrientation::Portrait, true);
     input().setKeyDown(Key::Escape, false);
+    input().setPointerButtonDown(PointerButton::Right, false);
     input().touchUp(3);
     input().beginFrame();
     input().beginFrame();

@@ -52,11 +52,10 @@ const std::map<HostTypeGroup, std::set<std::u16string_view>> kExpectedMissing = 
       // No two-dimensional arrays yet.
       u"DynScirptBehaviour [,]"
     }},
-    {Engine, {  // 7 keywords
+    {Engine, {  // 6 keywords
       // Scene objects as one base, contacts, pointer events, the content cache
       // and the timed wait.
-      u"EngineObject", u"Contact3", u"Contact2", u"PointerEvent", u"PointerButton",
-      u"ContentCache", u"WaitSeconds"
+      u"EngineObject", u"Contact3", u"Contact2", u"PointerEvent", u"ContentCache", u"WaitSeconds"
     }},
     {Skeletal, {  // 20 keywords
       // The skeletal animation stand-in, but for its animation component.
@@ -110,10 +109,10 @@ TEST(HostTypeTable, RowsResolveExceptTheExpectedMissingOnes) {
     }
     // Entries (not keywords) still missing, by group.
     const std::map<HostTypeGroup, std::size_t> counts = {
-        {Own, 29}, {OwnArrays, 1}, {Engine, 7}, {Skeletal, 21}, {Language, 3}};
+        {Own, 29}, {OwnArrays, 1}, {Engine, 6}, {Skeletal, 21}, {Language, 3}};
     EXPECT_EQ(missing, counts);
-    EXPECT_EQ(r.registration.missing.size(), 61u);
-    EXPECT_EQ(r.registration.registered, 391u - 61u);
+    EXPECT_EQ(r.registration.missing.size(), 60u);
+    EXPECT_EQ(r.registration.registered, 391u - 60u);
 }
 
 TEST(HostTypeTable, EveryEnvironmentResolvesEveryResolvableKeywordToItsType) {
