@@ -7,12 +7,13 @@
 namespace zoka::engine {
 namespace {
 
-void bindTouch(TypeBuilder<Touch>& b) {
+void bindTouch(TypeBuilder<TouchPoint>& b) {
     b.ctor<>()
-        .field(u"fingerId", &Touch::fingerId)
-        .field(u"phase", &Touch::phase)
-        .property(u"position", [](const Touch& t) { return make<Vector2>(t.position); })
-        .property(u"deltaPosition", [](const Touch& t) { return make<Vector2>(t.deltaPosition); });
+        .field(u"fingerId", &TouchPoint::fingerId)
+        .field(u"phase", &TouchPoint::phase)
+        .property(u"position", [](const TouchPoint& t) { return make<Vector2>(t.position); })
+        .property(u"deltaPosition",
+                  [](const TouchPoint& t) { return make<Vector2>(t.deltaPosition); });
 }
 
 void bindInput(TypeBuilder<Object>& b) {
@@ -37,7 +38,7 @@ void bindInput(TypeBuilder<Object>& b) {
                           const auto& touches = input().touches();
                           if (index < 0 || static_cast<std::size_t>(index) >= touches.size())
                               throwError(ErrorKind::IndexOutOfRange);
-                          return make<Touch>(touches[static_cast<std::size_t>(index)]);
+                          return make<TouchPoint>(touches[static_cast<std::size_t>(index)]);
                       })
         .arg(u"index");
 }
@@ -84,7 +85,7 @@ void Input::beginFrame() {
     touches_.clear();
     for (auto it = fingers_.begin(); it != fingers_.end();) {
         Finger& f = it->second;
-        Touch t;
+        TouchPoint t;
         t.fingerId = it->first;
         t.position = f.position;
         t.deltaPosition = f.position - f.lastPosition;
@@ -135,9 +136,9 @@ const HostType& hostEnumType(PointerButton) {
     return type;
 }
 
-const HostType& Touch::staticType() {
+const HostType& TouchPoint::staticType() {
     static const HostType type =
-        describe<Touch>(u"Engine", u"Touch", &bindTouch, TypeFlags::ValueType);
+        describe<TouchPoint>(u"Engine", u"TouchPoint", &bindTouch, TypeFlags::ValueType);
     return type;
 }
 
@@ -150,7 +151,7 @@ const HostType& inputType() {
 ZOKA_DESCRIBE_AT_START(hostEnumType(Key{}))
 ZOKA_DESCRIBE_AT_START(hostEnumType(TouchPhase{}))
 ZOKA_DESCRIBE_AT_START(hostEnumType(PointerButton{}))
-ZOKA_DESCRIBE_AT_START(Touch::staticType())
+ZOKA_DESCRIBE_AT_START(TouchPoint::staticType())
 ZOKA_DESCRIBE_AT_START(inputType())
 
 }  // namespace zoka::engine

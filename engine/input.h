@@ -43,8 +43,8 @@ enum class PointerButton : std::int32_t {
 const HostType& hostEnumType(PointerButton);
 
 // One finger on the screen in one frame, a host value type.
-class Touch final : public Object {
-    ZOKA_HOST_CLASS(Touch)
+class TouchPoint final : public Object {
+    ZOKA_HOST_CLASS(TouchPoint)
 
 public:
     std::int32_t fingerId = 0;
@@ -67,7 +67,7 @@ public:
     }
     // The pointer in pixels; z is 0.
     Vector3 pointerPosition() const { return pointer_; }
-    const std::vector<Touch>& touches() const noexcept { return touches_; }
+    const std::vector<TouchPoint>& touches() const noexcept { return touches_; }
 
     // ---- Injected. ----
     void setKeyDown(Key key, bool down);
@@ -98,7 +98,7 @@ private:
     Vector2 rawPointer_;
     Vector3 pointer_;
     std::map<std::int32_t, Finger> fingers_;
-    std::vector<Touch> touches_;
+    std::vector<TouchPoint> touches_;
 };
 
 // The process-wide input.

@@ -205,7 +205,7 @@ constexpr std::array<HostTypeRow, 391> kRows{{
     {Engine, General, u"Physics2", u"Engine.Physics2"},
     // Engine: Input, touches and pointer events.
     {Engine, General, u"Input", u"Engine.Input"},
-    {Engine, General, u"Touch", u"Engine.Touch"},
+    {Engine, General, u"TouchPoint", u"Engine.TouchPoint"},
     {Engine, General, u"TouchPhase", u"Engine.TouchPhase"},
     {Engine, General, u"Key", u"Engine.Key"},
     {Engine, General, u"PointerEvent", u"Engine.PointerEvent"},

@@ -53,7 +53,7 @@ protected:
                                   &Quaternion::staticType(),
                                   &Rect::staticType(),
                                   &Color::staticType(),
-                                  &Touch::staticType(),
+                                  &TouchPoint::staticType(),
                                   &WebRequest::staticType(),
                                   &WebForm::staticType(),
                                   &AsyncOperation::staticType(),
@@ -242,7 +242,7 @@ TEST_F(ScriptBindings, ScreenInputApplicationAndDevice) {
         trace(Input.GetPointerButton(PointerButton.Right) + " " + Input.GetPointerButtonDown(PointerButton.Right) + " " + Input.GetPointerButton(PointerButton.Left));
         trace(Input.mousePosition.ToString());
         trace(Input.touchCount);
-        Touch t = Input.GetTouch(0);
+        TouchPoint t = Input.GetTouch(0);
         trace(t.fingerId + " " + t.phase + " " + t.position.ToString());
         trace(Application.internetReachability);
         trace(Application.isMobilePlatform);
