@@ -7,7 +7,8 @@
 //
 // A mesh stays consistent: indices must name existing vertices and come in
 // whole primitives, texture coordinates and colours are none or one per
-// vertex, and fewer vertices than the indices use are refused. Each refusal
+// vertex (new vertices of another count drop them), and fewer vertices
+// than the indices use are refused. Each refusal
 // is an argument error that leaves the mesh as it was.
 
 #include <cstdint>
