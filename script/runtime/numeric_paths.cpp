@@ -9,6 +9,7 @@
 #include "core/exception.h"
 #include "core/number_text.h"
 #include "core/string.h"
+#include "script/runtime/decimal_form.h"
 #include "script/runtime/messages.h"
 #include "script/runtime/numeric_types.h"
 
@@ -247,39 +248,6 @@ bool answer(logictoken op, int order, bool& known) noexcept {
 
 // ---- Fast-path operands ----
 
-// A number as the decimal path holds it once widened: coefficient × 10^-scale.
-// The fast paths keep the coefficient in 64 bits and leave wider ones to the
-// decimal path.
-struct Exact {
-    std::int64_t c = 0;
-    int scale = 0;
-};
-
-// Powers of ten as integers (to 10^18) and as doubles (to 10^22, the last
-// one a double holds exactly).
-constexpr std::array<std::int64_t, 19> kPow10 = [] {
-    std::array<std::int64_t, 19> p{};
-    p[0] = 1;
-    for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
-    return p;
-}();
-constexpr int kMaxExactScale = 22;
-constexpr std::array<double, kMaxExactScale + 1> kPow10Double = [] {
-    std::array<double, kMaxExactScale + 1> p{};
-    p[0] = 1;
-    for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
-    return p;
-}();
-
-// Coefficients below 2^53 convert to double exactly, so that one division by
-// an exact power of ten gives the double nearest the value: what Decimal's
-// own conversion computes for them, whatever the scale it carries.
-constexpr std::uint64_t kExactDouble = std::uint64_t{1} << 53;
-
-std::uint64_t magnitude(std::int64_t v) noexcept {
-    return v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-}
-
 // The integer an operand of an integer code other than ulong holds, when it
 // holds exactly its code's kind (none reads as zero, as on the decimal
 // path). Each of those kinds fits 64 signed bits.
@@ -315,82 +283,20 @@ bool anyInteger(const Var& v, Int128& out) noexcept {
     return true;
 }
 
-// The decimal form of a double with few decimals (0.5, 2.25, 1234.5): the
-// integer r and the least scale k of which d is the nearest double. Such a d
-// lies within half a unit of its last place of r × 10^-k, far inside the
-// rounding to 15 digits that widening does, so it widens to exactly that
-// decimal, in its shortest form. Other doubles are left to Decimal's own
-// conversion.
-constexpr int kShortScale = 9;
-constexpr double kShortLimit = 1e15;
-constexpr double kShortLeast = 1e-6;
-
-bool shortDouble(double d, Exact& out) noexcept {
-    const double m = std::fabs(d);
-    if (d == 0) {
-        out = {};
-        return true;
-    }
-    if (!(m < kShortLimit) || m < kShortLeast) return false;
-    // Adding and taking away 1.5 × 2^52 rounds a magnitude below 2^51 to a
-    // whole number.
-    constexpr double kRound = 0x1.8p52;
-    for (int k = 0; k <= kShortScale; ++k) {
-        const double scaled = d * kPow10Double[static_cast<std::size_t>(k)];
-        if (!(std::fabs(scaled) < kShortLimit)) return false;
-        const double r = (scaled + kRound) - kRound;
-        // A short decimal scales to within a few units of the last place of
-        // a whole number; the division then decides.
-        if (std::fabs(scaled - r) > std::fabs(scaled) * 0x1p-50) continue;
-        if (r / kPow10Double[static_cast<std::size_t>(k)] == d) {
-            out = {static_cast<std::int64_t>(r), k};
-            return true;
-        }
-    }
-    return false;
-}
-
-// The form Decimal's conversion gave, when its coefficient fits.
-bool widenedForm(const Decimal& w, Exact& out) noexcept {
-    if (w.hi != 0 || (w.mid >> 31) != 0) return false;
-    const auto c = static_cast<std::int64_t>(std::uint64_t{w.mid} << 32 | w.lo);
-    out = {w.isNegative() ? -c : c, w.scale()};
-    return true;
-}
-
-// Below this the conversions to Decimal cannot overflow.
-constexpr double kConvertible = 1e28;
-// Whole floats below this have at most 7 digits and widen unchanged.
-constexpr float kSingleWholeLimit = 1e7f;
-
-bool exactFloating(int code, const Var& v, Exact& out) noexcept {
+bool exactFloating(int code, const Var& v, DecimalForm& out) noexcept {
     if (v.isNone()) {
         out = {};
         return true;
     }
     if (v.kind() != kKinds[static_cast<std::size_t>(code)]) return false;
-    if (code == U::T_Double) {
-        const double d = v.asDouble();
-        if (shortDouble(d, out)) return true;
-        return std::fabs(d) < kConvertible && widenedForm(Decimal::fromDouble(d), out);
-    }
-    const float f = v.asSingle();
-    if (std::fabs(f) < kSingleWholeLimit && f == std::trunc(f)) {
-        out = {static_cast<std::int64_t>(f), 0};
-        return true;
-    }
-    return std::fabs(f) < kConvertible && widenedForm(Decimal::fromSingle(f), out);
+    return code == U::T_Double ? formOfDouble(v.asDouble(), out) : formOfSingle(v.asSingle(), out);
 }
 
 // An operand of any code in its decimal form, when the fast paths can hold it.
-bool exactOperand(int code, const Var& v, Exact& out) noexcept {
+bool exactOperand(int code, const Var& v, DecimalForm& out) noexcept {
     if (isFloatingCode(code)) return exactFloating(code, v, out);
     out.scale = 0;
-    if (code != U::T_ULong) return exactInteger(code, v, out.c);
-    Int128 i;
-    if (!wideInteger(code, v, i) || i > maxOf<std::int64_t>()) return false;
-    out.c = static_cast<std::int64_t>(i);
-    return true;
+    return wideInteger(code, v, out.c);
 }
 
 // ---- Fast-path arithmetic ----
@@ -438,89 +344,17 @@ bool narrowIntegerMath(int leftCode, char16_t op, const Var& left, int rightCode
     return true;
 }
 
-// `c` × 10^by, when it fits.
-bool scaleUp(std::int64_t c, int by, std::int64_t& out) noexcept {
-    if (by >= static_cast<int>(kPow10.size())) return false;
-    return !__builtin_mul_overflow(c, kPow10[static_cast<std::size_t>(by)], &out);
-}
-
-// Both coefficients at the larger scale, as Decimal aligns them.
-bool aligned(const Exact& a, const Exact& b, std::int64_t& x, std::int64_t& y,
-             int& scale) noexcept {
-    scale = std::max(a.scale, b.scale);
-    return scaleUp(a.c, scale - a.scale, x) && scaleUp(b.c, scale - b.scale, y);
-}
-
-// a / b at the least scale, from the natural one (scale a - scale b) on, at
-// which it is whole: what Decimal gives for a quotient that ends.
-bool exactQuotient(const Exact& a, const Exact& b, Exact& q) noexcept {
-    if (b.c == 0) return false;
-    // 1. It ends only when the divisor without its factors 2 and 5 divides
-    //    the dividend.
-    std::uint64_t odd = magnitude(b.c);
-    odd >>= std::countr_zero(odd);
-    while (odd % 5 == 0) odd /= 5;
-    if (magnitude(a.c) % odd != 0) return false;
-    // 2. The first scale at which the scaled dividend divides.
-    for (int s = std::max(0, a.scale - b.scale); s <= kMaxExactScale; ++s) {
-        std::int64_t n;
-        if (!scaleUp(a.c, s - a.scale + b.scale, n)) return false;
-        if (b.c == -1 && n == std::numeric_limits<std::int64_t>::min()) return false;
-        if (n % b.c == 0) {
-            q = {n / b.c, s};
-            return true;
-        }
-    }
-    return false;
-}
-
-// a op b on decimal forms where Decimal computes without rounding: the sum
-// and difference at the larger scale, the product at the sum of the scales,
-// the remainder with the dividend's sign at the larger scale. False where the
-// decimal path must decide.
-bool exactOp(char16_t op, const Exact& a, const Exact& b, Exact& r) noexcept {
-    std::int64_t x, y;
-    switch (op) {
-        case u'+':
-            return aligned(a, b, x, y, r.scale) && !__builtin_add_overflow(x, y, &r.c);
-        case u'-':
-            return aligned(a, b, x, y, r.scale) && !__builtin_sub_overflow(x, y, &r.c);
-        case u'*':
-            r.scale = a.scale + b.scale;
-            return !__builtin_mul_overflow(a.c, b.c, &r.c);
-        case u'/':
-            return exactQuotient(a, b, r);
-        case u'%':
-            // A divisor of -1 leaves zero, which is left to the decimal path.
-            if (!aligned(a, b, x, y, r.scale) || y == 0 || y == -1) return false;
-            r.c = x % y;
-            return true;
-        default:
-            return false;
-    }
-}
-
-// The double of an exact result, as Decimal converts it. A zero result is
-// left to the decimal path, which decides its sign case by case.
-bool floatingValue(const Exact& r, double& d) noexcept {
-    const std::uint64_t m = magnitude(r.c);
-    if (m == 0 || m >= kExactDouble || r.scale > kMaxExactScale) return false;
-    const double v = static_cast<double>(m) / kPow10Double[static_cast<std::size_t>(r.scale)];
-    d = r.c < 0 ? -v : v;
-    return true;
-}
-
 // The same as a double or float (Decimal narrows to float through double).
-bool floatingResult(int code, const Exact& r, Var& out) noexcept {
+bool floatingResult(int code, const DecimalForm& r, Var& out) noexcept {
     double d;
-    if (!floatingValue(r, d)) return false;
+    if (!doubleOf(r, d)) return false;
     out = code == U::T_Double ? Var(d) : Var(static_cast<float>(d));
     return true;
 }
 
 [[gnu::noinline]] bool floatingMath(int leftCode, char16_t op, const Var& left, int rightCode,
                                     const Var& right, Var& out) noexcept {
-    Exact a, b, r;
+    DecimalForm a, b, r;
     return exactOperand(leftCode, left, a) && exactOperand(rightCode, right, b) &&
            exactOp(op, a, b, r) && floatingResult(kPromotion[leftCode][rightCode], r, out);
 }
@@ -541,28 +375,21 @@ bool fastOrder(int leftCode, const Var& left, int rightCode, const Var& right,
         order = a < b ? -1 : a > b ? 1 : 0;
         return true;
     }
-    Exact a, b;
-    std::int64_t x, y;
-    int scale;
-    if (!exactOperand(leftCode, left, a) || !exactOperand(rightCode, right, b) ||
-        !aligned(a, b, x, y, scale))
-        return false;
-    order = x < y ? -1 : x > y ? 1 : 0;
-    return true;
+    DecimalForm a, b;
+    return exactOperand(leftCode, left, a) && exactOperand(rightCode, right, b) &&
+           exactOrder(a, b, order);
 }
 
 // An exact source written as the type `targetCode`: a floating target gets
 // the nearest value (zero without a sign, as every widened zero is), an
 // integer target the value truncated toward zero when it fits.
-bool exactTo(int targetCode, const Exact& e, Var& out) noexcept {
+bool exactTo(int targetCode, const DecimalForm& e, Var& out) noexcept {
     if (isFloatingCode(targetCode)) {
         if (e.c != 0) return floatingResult(targetCode, e, out);
         out = targetCode == U::T_Double ? Var(0.0) : Var(0.0f);
         return true;
     }
-    const std::int64_t whole = e.scale < static_cast<int>(kPow10.size())
-                                   ? e.c / kPow10[static_cast<std::size_t>(e.scale)]
-                                   : 0;
+    const Int128 whole = wholePart(e);
     const Range& range = kRanges[static_cast<std::size_t>(targetCode)];
     if (whole < range.min || whole > range.max) return false;
     out = integerVar(targetCode, whole);
@@ -570,14 +397,17 @@ bool exactTo(int targetCode, const Exact& e, Var& out) noexcept {
 }
 
 // a op b on double forms, as a double that converts back to double unchanged:
-// one with at most 15 significant digits, inside the range of short doubles,
-// is the nearest double to a decimal its widening gives back exactly.
-bool doubleUpdate(char16_t op, const Exact& a, const Exact& b, Var& out) noexcept {
-    constexpr std::uint64_t kFifteenDigits = 1000000000000000;
-    Exact r;
+// a decimal of at most 15 significant digits and at most 22 places, from
+// 10^-6 on, converts to the nearest double (one exact division), and that
+// double widens back to the same decimal.
+bool doubleUpdate(char16_t op, const DecimalForm& a, const DecimalForm& b, Var& out) noexcept {
+    constexpr Int128 kFifteenDigits = 1000000000000000;
+    constexpr int kMaxExactScale = 22;
+    constexpr double kLeast = 1e-6;
+    DecimalForm r;
     double d;
-    if (!exactOp(op, a, b, r) || magnitude(r.c) >= kFifteenDigits || !floatingValue(r, d) ||
-        !(std::fabs(d) >= kShortLeast))
+    if (!exactOp(op, a, b, r) || r.c >= kFifteenDigits || r.c <= -kFifteenDigits ||
+        r.scale > kMaxExactScale || !doubleOf(r, d) || !(std::fabs(d) >= kLeast))
         return false;
     out = Var(d);
     return true;
@@ -651,12 +481,8 @@ Var decimalConvert(int srcCode, const Var& src, int targetCode) {
 
 // ---- The fast paths ----
 
-bool exactForm(int code, const Var& value, std::int64_t& coefficient, int& scale) noexcept {
-    Exact e;
-    if (!exactOperand(code, value, e)) return false;
-    coefficient = e.c;
-    scale = e.scale;
-    return true;
+bool exactForm(int code, const Var& value, DecimalForm& form) noexcept {
+    return exactOperand(code, value, form);
 }
 
 bool fastMath(int leftCode, char16_t op, const Var& left, int rightCode, const Var& right,
@@ -682,7 +508,7 @@ bool fastConvert(int srcCode, const Var& src, int targetCode, Var& out) noexcept
         out = src;
         return true;
     }
-    Exact e;
+    DecimalForm e;
     if (exactOperand(srcCode, src, e)) return exactTo(targetCode, e, out);
     if (isFloatingCode(srcCode)) return false;
     // An integer source reads as any integer kind within its type's range
@@ -700,7 +526,7 @@ bool fastUpdate(int code, char16_t op, Var& target, int rightCode, const Var& ri
     if (rightCode < 0 || resultCode(code, rightCode) != code || code == U::T_Float) return false;
     // An integer result of the type's own kind converts back unchanged.
     if (code != U::T_Double) return fastMath(code, op, target, rightCode, right, target);
-    Exact a, b;
+    DecimalForm a, b;
     return exactOperand(code, target, a) && exactOperand(rightCode, right, b) &&
            doubleUpdate(op, a, b, target);
 }
@@ -708,8 +534,8 @@ bool fastUpdate(int code, char16_t op, Var& target, int rightCode, const Var& ri
 bool fastStepOther(int code, char16_t op, const Var& value, Var& out) noexcept {
     if (op != u'+' && op != u'-') return false;
     if (code == U::T_Double) {
-        Exact a;
-        return exactOperand(code, value, a) && doubleUpdate(op, a, Exact{1, 0}, out);
+        DecimalForm a;
+        return exactOperand(code, value, a) && doubleUpdate(op, a, DecimalForm{1, 0}, out);
     }
     Int128 v;
     if (isFloatingCode(code) || !wideInteger(code, value, v)) return false;

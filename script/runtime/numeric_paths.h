@@ -12,8 +12,8 @@
 // A fast path answers only when the operands hold exactly their declared
 // kinds and the result is one the decimal path reaches without rounding:
 // integers whose result fits (64-bit, or 128-bit when a 64-bit operand takes
-// part), and floating values that are whole numbers with few enough digits
-// to widen exactly. Everything else, every error included, it leaves to the
+// part), and floating values whose widened forms (decimal_form.h) combine
+// without rounding. Everything else, every error included, it leaves to the
 // decimal path, so errors are the decimal path's by construction. The tests
 // hold each fast path to the decimal path over a table of edge values.
 //
@@ -24,6 +24,7 @@
 
 #include "core/decimal.h"
 #include "core/var.h"
+#include "script/runtime/decimal_form.h"
 #include "script/runtime/interfaces.h"
 #include "script/runtime/numeric_types.h"
 
@@ -111,7 +112,7 @@ bool integerOp(char16_t op, I a, I b, bool wholeQuotient, I& r) noexcept {
 // The decimal form (coefficient × 10^-scale) in which the fast paths hold an
 // operand of the type `code`: what widening gives, coefficient and scale
 // alike, computed without Decimal where it can be.
-bool exactForm(int code, const Var& value, std::int64_t& coefficient, int& scale) noexcept;
+bool exactForm(int code, const Var& value, DecimalForm& form) noexcept;
 bool fastMath(int leftCode, char16_t op, const Var& left, int rightCode, const Var& right,
               Var& out) noexcept;
 bool fastLogic(int leftCode, logictoken op, const Var& left, int rightCode, const Var& right,

@@ -553,22 +553,22 @@ TEST(NumericFastPaths, DecimalFormsAreWhatWideningGives) {
         values.push_back(Var());
         for (const Var& v : values) {
             ++total;
-            std::int64_t c;
-            int scale;
-            if (!numeric::exactForm(code, v, c, scale)) continue;
+            numeric::DecimalForm form;
+            if (!numeric::exactForm(code, v, form)) continue;
             ++answered;
             const Decimal w = numeric::widen(code, v);
-            const std::uint64_t magnitude =
-                c < 0 ? 0 - static_cast<std::uint64_t>(c) : static_cast<std::uint64_t>(c);
-            EXPECT_EQ(w.hi, 0u) << encode(v);
-            EXPECT_EQ(std::uint64_t{w.mid} << 32 | w.lo, magnitude) << encode(v);
-            EXPECT_EQ(w.scale(), scale) << encode(v);
+            const numeric::Int128 c = form.c;
+            const numeric::Int128 magnitude = c < 0 ? -c : c;
+            EXPECT_EQ(static_cast<std::uint64_t>(magnitude >> 64), w.hi) << encode(v);
+            EXPECT_EQ(static_cast<std::uint64_t>(magnitude), std::uint64_t{w.mid} << 32 | w.lo)
+                << encode(v);
+            EXPECT_EQ(w.scale(), form.scale) << encode(v);
             if (c != 0) {
                 EXPECT_EQ(w.isNegative(), c < 0) << encode(v);
             }
         }
     }
-    // Everything inside the decimal range with a 64-bit coefficient is held.
+    // Everything inside the decimal range is held.
     EXPECT_GT(answered, total * 9 / 10);
 }
 

@@ -1,0 +1,183 @@
+#include "script/runtime/decimal_form.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <limits>
+
+#include "core/decimal.h"
+
+namespace zoka::numeric {
+namespace {
+
+__extension__ using UInt128 = unsigned __int128;
+
+constexpr int kMaxScale = Decimal::kMaxScale;
+constexpr Int128 kMax96 = (Int128{1} << 96) - 1;
+
+constexpr std::array<Int128, kMaxScale + 1> kPow10 = [] {
+    std::array<Int128, kMaxScale + 1> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+    return p;
+}();
+
+// The largest magnitude that still fits 96 bits once multiplied by 10^k.
+constexpr std::array<Int128, kMaxScale + 1> kMaxBeforeScale = [] {
+    std::array<Int128, kMaxScale + 1> m{};
+    for (std::size_t k = 0; k < m.size(); ++k) m[k] = kMax96 / kPow10[k];
+    return m;
+}();
+
+Int128 magnitude(Int128 v) noexcept {
+    return v < 0 ? -v : v;
+}
+
+int bitWidth(Int128 v) noexcept {
+    const auto u = static_cast<UInt128>(magnitude(v));
+    const auto high = static_cast<std::uint64_t>(u >> 64);
+    return high ? 64 + std::bit_width(high) : std::bit_width(static_cast<std::uint64_t>(u));
+}
+
+// `c` × 10^by, when it stays within 96 bits.
+bool scaleUp(Int128 c, int by, Int128& out) noexcept {
+    if (by > kMaxScale || magnitude(c) > kMaxBeforeScale[static_cast<std::size_t>(by)])
+        return false;
+    out = c * kPow10[static_cast<std::size_t>(by)];
+    return true;
+}
+
+// Both coefficients at the larger scale, as Decimal aligns them.
+bool aligned(const DecimalForm& a, const DecimalForm& b, Int128& x, Int128& y,
+             int& scale) noexcept {
+    scale = std::max(a.scale, b.scale);
+    return scaleUp(a.c, scale - a.scale, x) && scaleUp(b.c, scale - b.scale, y);
+}
+
+// A form read from the Decimal widening made.
+DecimalForm formOf(const Decimal& w) noexcept {
+    const Int128 m = Int128{w.hi} << 64 | Int128{w.mid} << 32 | w.lo;
+    return {w.isNegative() ? -m : m, w.scale()};
+}
+
+// A quotient of 64-bit coefficients at the least scale, from the natural one
+// (scale a - scale b) on, at which it is whole: what Decimal gives for a
+// quotient that ends. Other quotients are left to Decimal.
+bool exactQuotient(const DecimalForm& a, const DecimalForm& b, DecimalForm& q) noexcept {
+    constexpr Int128 kMax64 = std::numeric_limits<std::int64_t>::max();
+    constexpr int kMaxQuotientScale = 18;
+    if (b.c == 0 || magnitude(a.c) > kMax64 || magnitude(b.c) > kMax64) return false;
+    const auto bc = static_cast<std::int64_t>(b.c);
+    // 1. It ends only when the divisor without its factors 2 and 5 divides
+    //    the dividend.
+    auto odd = static_cast<std::uint64_t>(magnitude(b.c));
+    odd >>= std::countr_zero(odd);
+    while (odd % 5 == 0) odd /= 5;
+    if (static_cast<std::uint64_t>(magnitude(a.c)) % odd != 0) return false;
+    // 2. The first scale at which the scaled dividend divides.
+    for (int s = std::max(0, a.scale - b.scale); s <= kMaxQuotientScale; ++s) {
+        Int128 n;
+        if (!scaleUp(a.c, s - a.scale + b.scale, n) || magnitude(n) > kMax64) return false;
+        const auto n64 = static_cast<std::int64_t>(n);
+        if (bc == -1 && n64 == std::numeric_limits<std::int64_t>::min()) return false;
+        if (n64 % bc == 0) {
+            q = {n64 / bc, s};
+            return true;
+        }
+    }
+    return false;
+}
+
+// The remainder with the dividend's sign: a dividend smaller than the divisor
+// comes back as it is, any other at the larger scale.
+bool exactRemainder(const DecimalForm& a, const DecimalForm& b, DecimalForm& r) noexcept {
+    Int128 x, y;
+    int scale;
+    if (b.c == 0 || !aligned(a, b, x, y, scale)) return false;
+    if (magnitude(x) < magnitude(y)) {
+        r = a;
+        return true;
+    }
+    r = {x % y, scale};
+    return true;
+}
+
+}  // namespace
+
+bool formOfDouble(double d, DecimalForm& out) noexcept {
+    // Below this no conversion to Decimal overflows.
+    constexpr double kConvertible = 1e28;
+    // Whole doubles below this have at most 15 digits and widen unchanged.
+    constexpr double kWholeLimit = 1e15;
+    const double m = std::fabs(d);
+    if (m < kWholeLimit && d == std::trunc(d)) {
+        out = {static_cast<std::int64_t>(d), 0};
+        return true;
+    }
+    if (!(m < kConvertible)) return false;
+    out = formOf(Decimal::fromDouble(d));
+    return true;
+}
+
+bool formOfSingle(float f, DecimalForm& out) noexcept {
+    constexpr float kConvertible = 1e28f;
+    constexpr float kWholeLimit = 1e7f;
+    const float m = std::fabs(f);
+    if (m < kWholeLimit && f == std::trunc(f)) {
+        out = {static_cast<std::int64_t>(f), 0};
+        return true;
+    }
+    if (!(m < kConvertible)) return false;
+    out = formOf(Decimal::fromSingle(f));
+    return true;
+}
+
+bool exactOp(char16_t op, const DecimalForm& a, const DecimalForm& b, DecimalForm& r) noexcept {
+    Int128 x, y;
+    switch (op) {
+        case u'+':
+        case u'-':
+            if (!aligned(a, b, x, y, r.scale)) return false;
+            r.c = op == u'+' ? x + y : x - y;
+            return magnitude(r.c) <= kMax96;
+        case u'*':
+            // Magnitudes of n and m bits multiply to at least 2^(n+m-2).
+            r.scale = a.scale + b.scale;
+            if (r.scale > kMaxScale || bitWidth(a.c) + bitWidth(b.c) > 126) return false;
+            r.c = a.c * b.c;
+            return magnitude(r.c) <= kMax96;
+        case u'/':
+            return exactQuotient(a, b, r);
+        case u'%':
+            return exactRemainder(a, b, r);
+        default:
+            return false;
+    }
+}
+
+bool exactOrder(const DecimalForm& a, const DecimalForm& b, int& order) noexcept {
+    Int128 x, y;
+    int scale;
+    if (!aligned(a, b, x, y, scale)) return false;
+    order = x < y ? -1 : x > y ? 1 : 0;
+    return true;
+}
+
+bool doubleOf(const DecimalForm& r, double& d) noexcept {
+    if (r.c == 0) return false;
+    const auto m = static_cast<UInt128>(magnitude(r.c));
+    Decimal w;
+    w.lo = static_cast<std::uint32_t>(m);
+    w.mid = static_cast<std::uint32_t>(m >> 32);
+    w.hi = static_cast<std::uint32_t>(m >> 64);
+    w.flags = (r.c < 0 ? Decimal::kSignBit : 0u) | static_cast<std::uint32_t>(r.scale) << 16;
+    d = w.toDouble();
+    return true;
+}
+
+Int128 wholePart(const DecimalForm& r) noexcept {
+    return r.c / kPow10[static_cast<std::size_t>(r.scale)];
+}
+
+}  // namespace zoka::numeric
