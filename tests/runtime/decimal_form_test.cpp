@@ -1,0 +1,251 @@
+// The floating fast paths held to the decimal path over a million random
+// operand pairs of every sort a script computes with (fractions of 15 to 17
+// digits, short decimals, whole numbers, 16-digit values that widen on a
+// tie, every magnitude) and an edge table (zeros, subnormals, the 15/16/17
+// digit and 2^53 boundaries, the ends of the decimal range, NaN, the
+// infinities, results that overflow). Wherever a fast path answers, its
+// answer must be the decimal path's to the bit and the kind.
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "script/runtime/numeric_paths.h"
+#include "tests/runtime/operator_trees.h"
+
+namespace zoka::test {
+namespace {
+
+using U = NumericTypeUtils;
+
+// The same kind and the same bits.
+bool same(const Var& a, const Var& b) {
+    if (a.kind() != b.kind()) return false;
+    switch (a.kind()) {
+        case Kind::Double:
+            return std::bit_cast<std::uint64_t>(a.asDouble()) ==
+                   std::bit_cast<std::uint64_t>(b.asDouble());
+        case Kind::Single:
+            return std::bit_cast<std::uint32_t>(a.asSingle()) ==
+                   std::bit_cast<std::uint32_t>(b.asSingle());
+        default:
+            return encode(a) == encode(b);
+    }
+}
+
+const std::vector<double>& edgeDoubles() {
+    static const std::vector<double> edges = [] {
+        const double inf = std::numeric_limits<double>::infinity();
+        return std::vector<double>{0.0,
+                                   -0.0,
+                                   std::numeric_limits<double>::denorm_min(),
+                                   -std::numeric_limits<double>::denorm_min(),
+                                   std::numeric_limits<double>::min(),
+                                   1e-300,
+                                   1e-29,
+                                   4.9e-29,
+                                   5e-29,
+                                   1e-28,
+                                   1.5e-28,
+                                   1e-27,
+                                   1e-6,
+                                   0.5,
+                                   -0.5,
+                                   0.1,
+                                   1.000001,
+                                   99999999999999.95,
+                                   0.99999999999999995,
+                                   999999999999999.5,
+                                   1e14,
+                                   1e15 - 1,
+                                   1e15,
+                                   1e15 + 1,
+                                   1e16,
+                                   1e17,
+                                   9007199254740992.0,
+                                   9007199254740994.0,
+                                   -9007199254740994.0,
+                                   1234567890123456.5,
+                                   12345678901234567.0,
+                                   1e27,
+                                   9.99e27,
+                                   1e28,
+                                   7.9e28,
+                                   79228162514264337593543950335.0,
+                                   1e29,
+                                   1e300,
+                                   std::numeric_limits<double>::max(),
+                                   -std::numeric_limits<double>::max(),
+                                   inf,
+                                   -inf,
+                                   std::numeric_limits<double>::quiet_NaN()};
+    }();
+    return edges;
+}
+
+// Random doubles of the sorts above, from a fixed seed.
+class Operands {
+public:
+    double next() {
+        const double sign = bit() ? -1.0 : 1.0;
+        switch (pick(7)) {
+            case 0:  // 17 digits, any magnitude the decimal range holds and beyond
+                return sign * std::ldexp(1.0 + unit(), static_cast<int>(pick(200)) - 100);
+            case 1:  // short decimals
+                return sign * static_cast<double>(digits(1 + pick(15))) / pow10(pick(13));
+            case 2:  // 15 digits at any scale
+                return sign * static_cast<double>(digits(15)) / pow10(pick(29));
+            case 3:  // 16 digits ending in 5: a tie at 15 digits
+                return sign * static_cast<double>(digits(15) % 900000000000000 * 10 + 5) /
+                       pow10(pick(20));
+            case 4:  // whole numbers to 2^53
+                return sign * static_cast<double>(random_() >> (11 + pick(50)));
+            case 5: {  // a value as a loop computes it
+                const double x = static_cast<double>(digits(7)) / pow10(pick(4));
+                return sign * (x * 1.000001 + 0.5);
+            }
+            default: {
+                const auto& e = edgeDoubles();
+                return e[pick(e.size())];
+            }
+        }
+    }
+    std::uint64_t pick(std::uint64_t n) { return random_() % n; }
+
+private:
+    bool bit() { return (random_() & 1) != 0; }
+    double unit() { return static_cast<double>(random_() >> 11) * 0x1p-53; }
+    std::int64_t digits(std::uint64_t n) {
+        std::int64_t least = 1;
+        for (std::uint64_t i = 1; i < n; ++i) least *= 10;
+        return least + static_cast<std::int64_t>(pick(static_cast<std::uint64_t>(least) * 9));
+    }
+    static double pow10(std::uint64_t k) { return std::pow(10.0, static_cast<double>(k)); }
+
+    std::mt19937_64 random_{20261231};
+};
+
+// A right operand of the type `code`, made from a random double.
+Var asCode(int code, double d) {
+    switch (code) {
+        case U::T_Float:
+            return Var(static_cast<float>(d));
+        case U::T_Int:
+            return Var(static_cast<std::int32_t>(std::fmod(std::trunc(d), 1e9)));
+        case U::T_Long:
+            return Var(static_cast<std::int64_t>(std::fmod(std::trunc(d), 1e18)));
+        default:
+            return Var(d);
+    }
+}
+
+constexpr int kPairs = 1000000;
+const char16_t kOps[] = {u'+', u'-', u'*', u'/', u'%'};
+
+TEST(DecimalForms, WideningGivesDecimalsDigits) {
+    Operands random;
+    int held = 0;
+    for (int i = 0; i < kPairs; ++i) {
+        const double d = random.next();
+        const Var v(d);
+        numeric::DecimalForm form;
+        if (!numeric::exactForm(U::T_Double, v, form)) {
+            ASSERT_FALSE(std::fabs(d) < 1e28) << d;
+            continue;
+        }
+        ++held;
+        const Decimal w = Decimal::fromDouble(d);
+        const numeric::Int128 m = form.c < 0 ? -form.c : form.c;
+        ASSERT_EQ(static_cast<std::uint64_t>(m >> 64), w.hi) << d;
+        ASSERT_EQ(static_cast<std::uint64_t>(m), std::uint64_t{w.mid} << 32 | w.lo) << d;
+        ASSERT_EQ(form.scale, w.scale()) << d;
+        if (form.c != 0) {
+            ASSERT_EQ(form.c < 0, w.isNegative()) << d;
+        }
+    }
+    EXPECT_GT(held, kPairs * 3 / 4);
+}
+
+TEST(DecimalForms, RandomArithmeticGivesWhatTheDecimalPathGives) {
+    Operands random;
+    const int rightCodes[] = {U::T_Double, U::T_Double, U::T_Double, U::T_Double, U::T_Double,
+                              U::T_Double, U::T_Float,  U::T_Int,    U::T_Long};
+    int answered[5] = {};
+    int inexact = 0;
+    for (int i = 0; i < kPairs; ++i) {
+        const Var a(random.next());
+        const int rc = rightCodes[random.pick(std::size(rightCodes))];
+        const Var b = asCode(rc, random.next());
+        for (int k = 0; k < 5; ++k) {
+            Var fast;
+            if (!numeric::fastMath(U::T_Double, kOps[k], a, rc, b, fast)) continue;
+            ++answered[k];
+            Var slow;
+            try {
+                slow = numeric::decimalMath(U::T_Double, kOps[k], a, rc, b);
+            } catch (const HostError& e) {
+                FAIL() << encode(a) << " " << static_cast<char>(kOps[k]) << " " << encode(b)
+                       << ": fast answered where decimal fails: " << e.what();
+            }
+            ASSERT_TRUE(same(fast, slow))
+                << encode(a) << " " << static_cast<char>(kOps[k]) << " " << encode(b) << ": fast "
+                << encode(fast) << ", decimal " << encode(slow);
+            // Results Decimal does not convert with one exact division.
+            inexact += std::fabs(fast.asDouble()) >= 0x1p53;
+        }
+    }
+    // Sums, differences and products of most operands are answered, and
+    // quotients and remainders that end.
+    EXPECT_GT(answered[0], kPairs / 2);
+    EXPECT_GT(answered[1], kPairs / 2);
+    EXPECT_GT(answered[2], kPairs / 2);
+    EXPECT_GT(answered[3], kPairs / 50);
+    EXPECT_GT(answered[4], kPairs / 10);
+    EXPECT_GT(inexact, kPairs / 20);
+}
+
+TEST(DecimalForms, RandomComparisonsConversionsAndUpdatesGiveWhatTheDecimalPathGives) {
+    Operands random;
+    int compared = 0, converted = 0, updated = 0;
+    const int targets[] = {U::T_Double, U::T_Float, U::T_Long, U::T_Int, U::T_ULong, U::T_Byte};
+    for (int i = 0; i < kPairs; ++i) {
+        const Var a(random.next());
+        const Var b(random.next());
+        bool fastLess;
+        if (numeric::fastLogic(U::T_Double, logictoken::less, a, U::T_Double, b, fastLess)) {
+            ++compared;
+            ASSERT_EQ(fastLess,
+                      numeric::decimalLogic(U::T_Double, logictoken::less, a, U::T_Double, b))
+                << encode(a) << " < " << encode(b);
+        }
+        const int tc = targets[random.pick(std::size(targets))];
+        Var fast;
+        if (numeric::fastConvert(U::T_Double, a, tc, fast)) {
+            ++converted;
+            ASSERT_TRUE(same(fast, numeric::decimalConvert(U::T_Double, a, tc)))
+                << encode(a) << " to " << tc;
+        }
+        const char16_t op = kOps[random.pick(3)];
+        Var target = a;
+        if (numeric::fastUpdate(U::T_Double, op, target, U::T_Double, b)) {
+            ++updated;
+            const Var slow = numeric::decimalConvert(
+                U::T_Double, numeric::decimalMath(U::T_Double, op, a, U::T_Double, b),
+                U::T_Double);
+            ASSERT_TRUE(same(target, slow))
+                << encode(a) << " " << static_cast<char>(op) << "= " << encode(b) << ": fast "
+                << encode(target) << ", decimal " << encode(slow);
+        } else {
+            ASSERT_TRUE(same(target, a)) << "written without an answer";
+        }
+    }
+    EXPECT_GT(compared, kPairs / 2);
+    EXPECT_GT(converted, kPairs / 4);
+    EXPECT_GT(updated, kPairs / 20);
+}
+
+}  // namespace
+}  // namespace zoka::test
