@@ -403,9 +403,15 @@ Decimal fromBinary(double value, int exp, bool negative, int digits) {
         if (v > kMax96) overflow();
         return pack(v, 0, negative);
     }
-    for (int most = std::min(power, digits - 1); most > 0 && mant % 10 == 0; --most) {
-        mant /= 10;
-        --power;
+    // Eight, four, two, then one at a time: any count below 16 in four tests.
+    int most = std::min(power, digits - 1);
+    for (const int k : {8, 4, 2, 1}) {
+        const std::uint64_t p = kPow10[static_cast<std::size_t>(k)];
+        if (most >= k && mant % p == 0) {
+            mant /= p;
+            power -= k;
+            most -= k;
+        }
     }
     return pack(mant, power, negative);
 }

@@ -40,8 +40,21 @@ int bitWidth(Int128 v) noexcept {
     return high ? 64 + std::bit_width(high) : std::bit_width(static_cast<std::uint64_t>(u));
 }
 
+bool fits64(Int128 v) noexcept {
+    return v == static_cast<std::int64_t>(v);
+}
+
+// a × b of 64-bit values, in one multiplication.
+Int128 product64(Int128 a, Int128 b) noexcept {
+    return static_cast<Int128>(static_cast<std::int64_t>(a)) * static_cast<std::int64_t>(b);
+}
+
 // `c` × 10^by, when it stays within 96 bits.
 bool scaleUp(Int128 c, int by, Int128& out) noexcept {
+    if (by == 0) {
+        out = c;
+        return true;
+    }
     if (by > kMaxScale || magnitude(c) > kMaxBeforeScale[static_cast<std::size_t>(by)])
         return false;
     out = c * kPow10[static_cast<std::size_t>(by)];
@@ -144,8 +157,13 @@ bool exactOp(char16_t op, const DecimalForm& a, const DecimalForm& b, DecimalFor
         case u'*':
             // Magnitudes of n and m bits multiply to at least 2^(n+m-2).
             r.scale = a.scale + b.scale;
-            if (r.scale > kMaxScale || bitWidth(a.c) + bitWidth(b.c) > 126) return false;
-            r.c = a.c * b.c;
+            if (r.scale > kMaxScale) return false;
+            if (fits64(a.c) && fits64(b.c))
+                r.c = product64(a.c, b.c);
+            else if (bitWidth(a.c) + bitWidth(b.c) <= 126)
+                r.c = a.c * b.c;
+            else
+                return false;
             return magnitude(r.c) <= kMax96;
         case u'/':
             return exactQuotient(a, b, r);

@@ -169,10 +169,15 @@ int OperandType::rightCode(const ZLType* handle) noexcept {
 }
 
 bool OperandType::FastMath2Value(char16_t code, const Var& left, const ZLType* rightType,
-                                 const Var& right, Var& out, const ZLType*& returntype) noexcept {
+                                 const Var& right, Var& out, const ZLType*& returntype,
+                                 const OperandSlot* leftSlot,
+                                 const OperandSlot* rightSlot) noexcept {
     const int own = fastCode();
-    return own >= 0 && numeric::fastMath(own, numeric_->handles(), code, left, rightCode(rightType),
-                                         right, out, returntype);
+    if (own < 0) return false;
+    const int rc = rightCode(rightType);
+    return numeric::fastMath(own, numeric_->handles(), code, left, rc, right, out, returntype,
+                             leftSlot ? leftSlot->form(own) : nullptr,
+                             rightSlot ? rightSlot->form(rc) : nullptr);
 }
 
 bool OperandType::FastMathLogic(logictoken code, const Var& left, const ZLType* rightType,
@@ -212,6 +217,9 @@ void OperandSlot::classify(IZLS_Expression& child) {
     math_ = dynamic_cast<ZLS_Expression_Math2Value*>(&child);
     const auto* get = dynamic_cast<const ZLS_Expression_GetValue*>(&child);
     variable_ = get && readsVariable(get->value_name) ? get->value_name : Ident();
+    const int code = literal_ ? NumericTypeUtils::codeOf(literal_->type()) : -1;
+    const bool floating = code == NumericTypeUtils::T_Double || code == NumericTypeUtils::T_Float;
+    formCode_ = floating && numeric::exactForm(code, literal_->value(), form_) ? code : -1;
     shape_ = literal_             ? Shape::Literal
              : leaf_              ? Shape::Leaf
              : math_              ? Shape::Math
@@ -329,7 +337,8 @@ bool ZLS_Expression_Math2Value::inPlace(ZLS_Content& content, const ZLType*& typ
         InPlaceOperands in;
         return in.read(*this, content, leftSlot_, rightSlot_) &&
                leftType_.get(content, in.leftType)
-                   .FastMath2Value(mathop, *in.left, in.rightType, *in.right, out, type);
+                   .FastMath2Value(mathop, *in.left, in.rightType, *in.right, out, type, &leftSlot_,
+                                   &rightSlot_);
     });
 }
 

@@ -25,6 +25,7 @@ class ZLS_Value_Value;
 class ZLS_Type_Numeric;
 class ZLS_Type_String;
 class ZLS_Expression_Math2Value;
+class OperandSlot;
 
 // The script type of the handle an operand last had (a TypeCache), and the
 // same type as a numeric type when it is one: its operations are final, so
@@ -49,8 +50,11 @@ public:
     // (or target) as its handle and value: what the operation itself would
     // answer first; false where it must run. A step of a variable of the
     // type's own handle is Math2Value with the int 1 and ConvertTo back.
+    // Operands read in place by slots may come with them, so that a floating
+    // constant is not widened again.
     bool FastMath2Value(char16_t code, const Var& left, const ZLType* rightType, const Var& right,
-                        Var& out, const ZLType*& returntype) noexcept;
+                        Var& out, const ZLType*& returntype, const OperandSlot* leftSlot = nullptr,
+                        const OperandSlot* rightSlot = nullptr) noexcept;
     bool FastMathLogic(logictoken code, const Var& left, const ZLType* rightType, const Var& right,
                        bool& out) noexcept;
     bool FastConvertTo(const Var& src, const ZLType* targetType, Var& out) const noexcept;
@@ -113,6 +117,12 @@ public:
     }
     // The record of the variable a variable read names, or none.
     Value* variable(IZLS_Expression& child, const ZLS_Content& content);
+    // The decimal form of a floating constant child as the type `code` reads
+    // it, widened once when the child was first met; none for any other
+    // child or code.
+    const numeric::DecimalForm* form(int code) const noexcept {
+        return code == formCode_ ? &form_ : nullptr;
+    }
 
 private:
     // How the child is read in place.
@@ -129,6 +139,8 @@ private:
     // virtual detour other leaves take.
     const ZLS_Value_Value* literal_ = nullptr;
     ZLS_Expression_Math2Value* math_ = nullptr;
+    numeric::DecimalForm form_;
+    int formCode_ = -1;
     Ident variable_;
     SlotHint slot_;
 };

@@ -352,11 +352,19 @@ bool floatingResult(int code, const DecimalForm& r, Var& out) noexcept {
     return true;
 }
 
-[[gnu::noinline]] bool floatingMath(int leftCode, char16_t op, const Var& left, int rightCode,
-                                    const Var& right, Var& out) noexcept {
+// An operand's form: the one known beforehand, else widened into `scratch`.
+const DecimalForm* formOf(int code, const Var& v, const DecimalForm* known,
+                          DecimalForm& scratch) noexcept {
+    return known ? known : exactOperand(code, v, scratch) ? &scratch : nullptr;
+}
+
+[[gnu::noinline]] bool floatingMath(int leftCode, char16_t op, const Var& left,
+                                    const DecimalForm* leftForm, int rightCode, const Var& right,
+                                    const DecimalForm* rightForm, Var& out) noexcept {
     DecimalForm a, b, r;
-    return exactOperand(leftCode, left, a) && exactOperand(rightCode, right, b) &&
-           exactOp(op, a, b, r) && floatingResult(kPromotion[leftCode][rightCode], r, out);
+    const DecimalForm* x = formOf(leftCode, left, leftForm, a);
+    const DecimalForm* y = x ? formOf(rightCode, right, rightForm, b) : nullptr;
+    return y && exactOp(op, *x, *y, r) && floatingResult(kPromotion[leftCode][rightCode], r, out);
 }
 
 // The order of two operands, when the fast paths hold both exactly.
@@ -487,8 +495,13 @@ bool exactForm(int code, const Var& value, DecimalForm& form) noexcept {
 
 bool fastMath(int leftCode, char16_t op, const Var& left, int rightCode, const Var& right,
               Var& out) noexcept {
+    return fastMath(leftCode, op, left, nullptr, rightCode, right, nullptr, out);
+}
+
+bool fastMath(int leftCode, char16_t op, const Var& left, const DecimalForm* leftForm,
+              int rightCode, const Var& right, const DecimalForm* rightForm, Var& out) noexcept {
     if (isFloatingCode(leftCode) || isFloatingCode(rightCode))
-        return floatingMath(leftCode, op, left, rightCode, right, out);
+        return floatingMath(leftCode, op, left, leftForm, rightCode, right, rightForm, out);
     if (leftCode == U::T_ULong || rightCode == U::T_ULong)
         return wideIntegerMath(leftCode, op, left, rightCode, right, out);
     return narrowIntegerMath(leftCode, op, left, rightCode, right, out);

@@ -115,6 +115,11 @@ bool integerOp(char16_t op, I a, I b, bool wholeQuotient, I& r) noexcept {
 bool exactForm(int code, const Var& value, DecimalForm& form) noexcept;
 bool fastMath(int leftCode, char16_t op, const Var& left, int rightCode, const Var& right,
               Var& out) noexcept;
+// The same with the decimal forms of operands known beforehand (a floating
+// constant's, read once; none for any other operand), which are then not
+// widened again.
+bool fastMath(int leftCode, char16_t op, const Var& left, const DecimalForm* leftForm,
+              int rightCode, const Var& right, const DecimalForm* rightForm, Var& out) noexcept;
 bool fastLogic(int leftCode, logictoken op, const Var& left, int rightCode, const Var& right,
                bool& out) noexcept;
 bool fastConvert(int srcCode, const Var& src, int targetCode, Var& out) noexcept;
@@ -152,11 +157,12 @@ inline bool fastStep(int code, char16_t op, const Var& value, Var& out) noexcept
 // first, so that the call stays a tail call; the caller reads it only after
 // a fast answer.
 inline bool fastMath(int code, const NumericHandles& handles, char16_t op, const Var& left,
-                     int rightCode, const Var& right, Var& out,
-                     const ZLType*& returntype) noexcept {
+                     int rightCode, const Var& right, Var& out, const ZLType*& returntype,
+                     const DecimalForm* leftForm = nullptr,
+                     const DecimalForm* rightForm = nullptr) noexcept {
     if (rightCode < 0) return false;
     returntype = handles[static_cast<std::size_t>(resultCode(code, rightCode))];
-    return fastMath(code, op, left, rightCode, right, out);
+    return fastMath(code, op, left, leftForm, rightCode, right, rightForm, out);
 }
 inline bool fastLogicOf(int code, logictoken op, const Var& left, int rightCode, const Var& right,
                         bool& out) noexcept {

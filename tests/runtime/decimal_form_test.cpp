@@ -9,6 +9,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <random>
 #include <vector>
@@ -233,8 +234,7 @@ TEST(DecimalForms, RandomComparisonsConversionsAndUpdatesGiveWhatTheDecimalPathG
         if (numeric::fastUpdate(U::T_Double, op, target, U::T_Double, b)) {
             ++updated;
             const Var slow = numeric::decimalConvert(
-                U::T_Double, numeric::decimalMath(U::T_Double, op, a, U::T_Double, b),
-                U::T_Double);
+                U::T_Double, numeric::decimalMath(U::T_Double, op, a, U::T_Double, b), U::T_Double);
             ASSERT_TRUE(same(target, slow))
                 << encode(a) << " " << static_cast<char>(op) << "= " << encode(b) << ": fast "
                 << encode(target) << ", decimal " << encode(slow);
@@ -245,6 +245,46 @@ TEST(DecimalForms, RandomComparisonsConversionsAndUpdatesGiveWhatTheDecimalPathG
     EXPECT_GT(compared, kPairs / 2);
     EXPECT_GT(converted, kPairs / 4);
     EXPECT_GT(updated, kPairs / 20);
+}
+
+// Floating constants in trees are widened once, when their node first
+// runs: every tree gives what the decimal path gives, over values of every
+// sort, with the constant on either side and constants no form holds.
+class FloatingConstantsTest : public FastAndDecimalTest {};
+
+TEST_F(FloatingConstantsTest, TreesWithConstantsGiveWhatTheDecimalPathGives) {
+    const ZLType* doubleT = numberType(U::T_Double);
+    define({u"x", doubleT, Var(0.0)});
+    define({u"i", numberType(U::T_Int), Var(3)});
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const std::vector<std::function<ExprRef()>> trees = {
+        [] { return math(u'+', math(u'*', get(u"x"), lit(1.000001)), lit(0.5)); },
+        [] { return math(u'+', lit(0.5), math(u'*', lit(1.000001), get(u"x"))); },
+        [] { return math(u'-', lit(2.5), get(u"x")); },
+        [] { return math(u'/', lit(0.1), get(u"x")); },
+        [] { return math(u'%', get(u"x"), lit(0.3)); },
+        [] { return math(u'*', get(u"x"), ZLS_Value_Value::of(0.1f)); },
+        [] { return math(u'*', ZLS_Value_Value::of(2.5f), get(u"i")); },
+        [] { return math(u'+', get(u"i"), lit(1e-20)); },
+        [] { return math(u'*', lit(1e300), get(u"x")); },
+        [] { return math(u'+', lit(inf), get(u"x")); },
+        [] { return math(u'-', get(u"x"), lit(std::numeric_limits<double>::quiet_NaN())); },
+        [] { return logic(logictoken::less, math(u'*', get(u"x"), lit(0.5)), lit(1e6)); },
+        [] { return set(u"x", math(u'+', math(u'*', get(u"x"), lit(1.000001)), lit(0.5))); },
+    };
+    Operands random;
+    std::vector<double> values = edgeDoubles();
+    for (int k = 0; k < 3000; ++k) values.push_back(random.next());
+    int answered = 0;
+    for (const double v : values)
+        for (const auto& tree : trees) {
+            setValue(u"x", doubleT, Var(v));
+            const std::string r = both(tree, u"x");
+            answered += r.rfind("double:", 0) == 0 || r.rfind("float:", 0) == 0 ||
+                        r.rfind("True", 0) == 0 || r.rfind("False", 0) == 0;
+            ASSERT_FALSE(HasFailure()) << v;
+        }
+    EXPECT_GT(answered, static_cast<int>(values.size() * trees.size() / 2));
 }
 
 }  // namespace

@@ -16,67 +16,7 @@ ExprRef lng(std::int64_t v) {
     return ZLS_Value_Value::of(v);
 }
 
-struct Variable {
-    const char16_t* name;
-    const ZLType* type;
-    Var value;
-};
-
-// One content over the fast types and one over the decimal path alone.
-class IntegerFormTest : public ::testing::Test {
-protected:
-    IntegerFormTest()
-        : fastEnv(runtimeEnvironment(true)),
-          slowEnv(runtimeEnvironment(false)),
-          fast(make<ZLS_Content>(fastEnv, true)),
-          slow(make<ZLS_Content>(slowEnv, true)) {}
-
-    void define(const Variable& v) {
-        for (ZLS_Content* c : {fast.get(), slow.get()})
-            c->DefineAndSet(Ident::of(v.name), v.type, v.value);
-    }
-    void setValue(std::u16string_view name, const ZLType* type, const Var& v) {
-        for (ZLS_Content* c : {fast.get(), slow.get()}) {
-            Value* record = c->FindVariable(Ident::of(name));
-            record->type = type;
-            record->value = v;
-        }
-    }
-    // The outcome of evaluating `tree` in `c`: the result's encoding (or the
-    // variable `watch` afterwards when the tree yields no record), or the
-    // error's type and text with the debug stack it left.
-    // Evaluated in a clone of the content (it shares the variables), since a
-    // failure leaves its debug stack in place.
-    static std::string outcome(const ExprRef& tree, ZLS_Content& content,
-                               std::u16string_view watch) {
-        Ref<ZLS_Content> c = content.Clone();
-        const std::size_t depth = c->stackExpr().size();
-        try {
-            ValueRef r = tree->ComputeValue(*c);
-            if (c->stackExpr().size() != depth) return "stack left";
-            if (r) return encode(r->value) + " as " + utf8(r->type->Name());
-            const Value* w = c->FindVariable(Ident::of(watch));
-            return w ? encode(w->value) + " in " + utf8(w->type->Name()) : "no record";
-        } catch (const HostError& e) {
-            std::string s = utf8(e.exception()->hostType().name()) + ": " + utf8(e.message());
-            for (std::size_t i = depth; i < c->stackExpr().size(); ++i)
-                s += " | " + utf8(c->stackExpr()[i]->ToString());
-            return s;
-        }
-    }
-    // Evaluates the same shape, built twice, in both contents; the fast
-    // outcome must be the decimal path's. Returns it.
-    template <class Build>
-    std::string both(Build build, std::u16string_view watch = u"") {
-        const std::string f = outcome(build(), *fast, watch);
-        const std::string s = outcome(build(), *slow, watch);
-        EXPECT_EQ(f, s);
-        return f;
-    }
-
-    Ref<TestEnvironment> fastEnv, slowEnv;
-    Ref<ZLS_Content> fast, slow;
-};
+class IntegerFormTest : public FastAndDecimalTest {};
 
 const std::int64_t kEdges[] = {0,         1,         -1,         7,          -7,
                                46341,     65536,     INT32_MAX,  INT32_MIN,  INT32_MAX - 1LL,
