@@ -14,7 +14,6 @@ namespace {
 __extension__ using UInt128 = unsigned __int128;
 
 constexpr int kMaxScale = Decimal::kMaxScale;
-constexpr Int128 kMax96 = (Int128{1} << 96) - 1;
 
 constexpr std::array<Int128, kMaxScale + 1> kPow10 = [] {
     std::array<Int128, kMaxScale + 1> p{};
@@ -22,6 +21,10 @@ constexpr std::array<Int128, kMaxScale + 1> kPow10 = [] {
     for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
     return p;
 }();
+
+using detail::fits64;
+using detail::kMax96;
+using detail::kPow10Double;
 
 // The largest magnitude that still fits 96 bits once multiplied by 10^k.
 constexpr std::array<Int128, kMaxScale + 1> kMaxBeforeScale = [] {
@@ -38,10 +41,6 @@ int bitWidth(Int128 v) noexcept {
     const auto u = static_cast<UInt128>(magnitude(v));
     const auto high = static_cast<std::uint64_t>(u >> 64);
     return high ? 64 + std::bit_width(high) : std::bit_width(static_cast<std::uint64_t>(u));
-}
-
-bool fits64(Int128 v) noexcept {
-    return v == static_cast<std::int64_t>(v);
 }
 
 // a × b of 64-bit values, in one multiplication.
@@ -118,17 +117,10 @@ bool exactRemainder(const DecimalForm& a, const DecimalForm& b, DecimalForm& r) 
 
 }  // namespace
 
-bool formOfDouble(double d, DecimalForm& out) noexcept {
+bool detail::formOfDoubleWide(double d, DecimalForm& out) noexcept {
     // Below this no conversion to Decimal overflows.
     constexpr double kConvertible = 1e28;
-    // Whole doubles below this have at most 15 digits and widen unchanged.
-    constexpr double kWholeLimit = 1e15;
-    const double m = std::fabs(d);
-    if (m < kWholeLimit && d == std::trunc(d)) {
-        out = {static_cast<std::int64_t>(d), 0};
-        return true;
-    }
-    if (!(m < kConvertible)) return false;
+    if (!(std::fabs(d) < kConvertible)) return false;
     out = formOf(Decimal::fromDouble(d));
     return true;
 }
@@ -146,7 +138,8 @@ bool formOfSingle(float f, DecimalForm& out) noexcept {
     return true;
 }
 
-bool exactOp(char16_t op, const DecimalForm& a, const DecimalForm& b, DecimalForm& r) noexcept {
+bool detail::exactOpWide(char16_t op, const DecimalForm& a, const DecimalForm& b,
+                         DecimalForm& r) noexcept {
     Int128 x, y;
     switch (op) {
         case u'+':
@@ -182,7 +175,7 @@ bool exactOrder(const DecimalForm& a, const DecimalForm& b, int& order) noexcept
     return true;
 }
 
-bool doubleOf(const DecimalForm& r, double& d) noexcept {
+bool detail::doubleOfWide(const DecimalForm& r, double& d) noexcept {
     if (r.c == 0) return false;
     const auto m = static_cast<UInt128>(magnitude(r.c));
     Decimal w;

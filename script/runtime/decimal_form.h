@@ -9,6 +9,9 @@
 // Decimal would round, fail or pick a zero's sign, these answer false and the
 // decimal path decides.
 
+#include <array>
+#include <bit>
+#include <cmath>
 #include <cstdint>
 
 namespace zoka::numeric {
@@ -20,20 +23,113 @@ struct DecimalForm {
     int scale = 0;
 };
 
+namespace detail {
+
+inline constexpr Int128 kMax96 = (Int128{1} << 96) - 1;
+inline constexpr std::array<std::int64_t, 19> kPow10Int = [] {
+    std::array<std::int64_t, 19> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+    return p;
+}();
+// The powers of ten a double holds exactly, 10^0 .. 10^22.
+inline constexpr std::array<double, 23> kPow10Double = [] {
+    std::array<double, 23> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+    return p;
+}();
+
+inline bool fits64(Int128 v) noexcept {
+    return v == static_cast<std::int64_t>(v);
+}
+
+// The general forms of the operations below, on 128-bit coefficients.
+bool formOfDoubleWide(double d, DecimalForm& out) noexcept;
+bool exactOpWide(char16_t op, const DecimalForm& a, const DecimalForm& b, DecimalForm& r) noexcept;
+bool doubleOfWide(const DecimalForm& r, double& d) noexcept;
+
+}  // namespace detail
+
+// A double of k binary places, 1 <= k <= 9, is exactly the decimal c × 10^-k
+// with c = |d| × 10^k an odd whole number (computed exactly when below 2^53).
+// When c is below 10^14, widening scales |d| by some 10^p, p > k and at most
+// 17 (so exact), to a whole number below 10^15 with p - k trailing zeros, all
+// of which it strips: it gives c and k too.
+inline bool shortForm(double d, DecimalForm& out) noexcept {
+    constexpr int kMaxPlaces = 9;
+    constexpr double kMaxCoefficient = 1e14;
+    constexpr std::uint64_t kHidden = std::uint64_t{1} << 52;
+    const auto bits = std::bit_cast<std::uint64_t>(d);
+    const int biased = static_cast<int>(bits >> 52 & 0x7FF);
+    const std::uint64_t mantissa = (bits & (kHidden - 1)) | kHidden;
+    const int places = 1075 - biased - std::countr_zero(mantissa);
+    if (biased == 0 || places < 1 || places > kMaxPlaces) return false;
+    const double c = std::fabs(d) * detail::kPow10Double[static_cast<std::size_t>(places)];
+    if (!(c < kMaxCoefficient)) return false;
+    const auto whole = static_cast<std::int64_t>(c);
+    out = {d < 0 ? -whole : whole, places};
+    return true;
+}
+
 // The form widening gives a double (a float): Decimal's own 15-digit (7-digit)
-// rounding, a whole number below 10^15 (10^7) read directly. False at 10^28
-// and beyond, NaN and the infinities.
-bool formOfDouble(double d, DecimalForm& out) noexcept;
+// rounding; a whole number below 10^15 (10^7) and one of few binary places
+// read directly. False at 10^28 and beyond, NaN and the infinities.
+inline bool formOfDouble(double d, DecimalForm& out) noexcept {
+    if (std::fabs(d) < 1e15) {
+        const auto whole = static_cast<std::int64_t>(d);
+        if (static_cast<double>(whole) == d) {
+            out = {whole, 0};
+            return true;
+        }
+    }
+    return shortForm(d, out) || detail::formOfDoubleWide(d, out);
+}
 bool formOfSingle(float f, DecimalForm& out) noexcept;
 
 // a op b ('+', '-', '*', '/', '%') as Decimal computes it, when it does so
-// without rounding; false otherwise and for a zero divisor.
-bool exactOp(char16_t op, const DecimalForm& a, const DecimalForm& b, DecimalForm& r) noexcept;
+// without rounding; false otherwise and for a zero divisor. Sums and products
+// of 64-bit coefficients, the usual case, are computed inline.
+inline bool exactOp(char16_t op, const DecimalForm& a, const DecimalForm& b,
+                    DecimalForm& r) noexcept {
+    using detail::kPow10Int;
+    if (detail::fits64(a.c) && detail::fits64(b.c)) {
+        const auto x = static_cast<std::int64_t>(a.c), y = static_cast<std::int64_t>(b.c);
+        const int by = a.scale - b.scale;
+        std::int64_t xs, ys, sum;
+        if (op == u'*' && a.scale + b.scale <= 28) {
+            const Int128 p = static_cast<Int128>(x) * y;
+            if (p > detail::kMax96 || p < -detail::kMax96) return false;
+            r = {p, a.scale + b.scale};
+            return true;
+        }
+        if ((op == u'+' || op == u'-') && by >= -18 && by <= 18 &&
+            !__builtin_mul_overflow(x, kPow10Int[static_cast<std::size_t>(by < 0 ? -by : 0)],
+                                    &xs) &&
+            !__builtin_mul_overflow(y, kPow10Int[static_cast<std::size_t>(by > 0 ? by : 0)], &ys) &&
+            !(op == u'+' ? __builtin_add_overflow(xs, ys, &sum)
+                         : __builtin_sub_overflow(xs, ys, &sum))) {
+            r = {sum, by > 0 ? a.scale : b.scale};
+            return true;
+        }
+    }
+    return detail::exactOpWide(op, a, b, r);
+}
 // The order of a and b (-1, 0, 1), when both align to one scale in 96 bits.
 bool exactOrder(const DecimalForm& a, const DecimalForm& b, int& order) noexcept;
 // The double Decimal narrows a form to; false for zero, whose sign Decimal
-// decides case by case.
-bool doubleOf(const DecimalForm& r, double& d) noexcept;
+// decides case by case. Below 2^53 and at most 22 places, Decimal's own
+// conversion is one division of two exact doubles.
+inline bool doubleOf(const DecimalForm& r, double& d) noexcept {
+    constexpr Int128 kExactDouble = Int128{1} << 53;
+    if (r.c != 0 && r.c < kExactDouble && r.c > -kExactDouble &&
+        r.scale < static_cast<int>(detail::kPow10Double.size())) {
+        d = static_cast<double>(static_cast<std::int64_t>(r.c)) /
+            detail::kPow10Double[static_cast<std::size_t>(r.scale)];
+        return true;
+    }
+    return detail::doubleOfWide(r, d);
+}
 // The form truncated toward zero.
 Int128 wholePart(const DecimalForm& r) noexcept;
 

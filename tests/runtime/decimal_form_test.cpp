@@ -92,7 +92,7 @@ class Operands {
 public:
     double next() {
         const double sign = bit() ? -1.0 : 1.0;
-        switch (pick(7)) {
+        switch (pick(8)) {
             case 0:  // 17 digits, any magnitude the decimal range holds and beyond
                 return sign * std::ldexp(1.0 + unit(), static_cast<int>(pick(200)) - 100);
             case 1:  // short decimals
@@ -104,6 +104,9 @@ public:
                        pow10(pick(20));
             case 4:  // whole numbers to 2^53
                 return sign * static_cast<double>(random_() >> (11 + pick(50)));
+            case 6:  // few binary places: halves, quarters, ... 512ths
+                return sign * static_cast<double>(random_() >> pick(64)) /
+                       static_cast<double>(std::uint64_t{2} << pick(10));
             case 5: {  // a value as a loop computes it
                 const double x = static_cast<double>(digits(7)) / pow10(pick(4));
                 return sign * (x * 1.000001 + 0.5);
