@@ -134,13 +134,14 @@ private:
 
 // A right operand of the type `code`, made from a random double.
 Var asCode(int code, double d) {
+    const double whole = std::isfinite(d) ? std::trunc(d) : 0.0;
     switch (code) {
         case U::T_Float:
             return Var(static_cast<float>(d));
         case U::T_Int:
-            return Var(static_cast<std::int32_t>(std::fmod(std::trunc(d), 1e9)));
+            return Var(static_cast<std::int32_t>(std::fmod(whole, 1e9)));
         case U::T_Long:
-            return Var(static_cast<std::int64_t>(std::fmod(std::trunc(d), 1e18)));
+            return Var(static_cast<std::int64_t>(std::fmod(whole, 1e18)));
         default:
             return Var(d);
     }
