@@ -293,7 +293,7 @@ bool exactFloating(int code, const Var& v, DecimalForm& out) noexcept {
 }
 
 // An operand of any code in its decimal form, when the fast paths can hold it.
-bool exactOperand(int code, const Var& v, DecimalForm& out) noexcept {
+[[gnu::always_inline]] inline bool exactOperand(int code, const Var& v, DecimalForm& out) noexcept {
     if (isFloatingCode(code)) return exactFloating(code, v, out);
     out.scale = 0;
     return wideInteger(code, v, out.c);
@@ -345,7 +345,8 @@ bool narrowIntegerMath(int leftCode, char16_t op, const Var& left, int rightCode
 }
 
 // The same as a double or float (Decimal narrows to float through double).
-bool floatingResult(int code, const DecimalForm& r, Var& out) noexcept {
+[[gnu::always_inline]] inline bool floatingResult(int code, const DecimalForm& r,
+                                                  Var& out) noexcept {
     double d;
     if (!doubleOf(r, d)) return false;
     out = code == U::T_Double ? Var(d) : Var(static_cast<float>(d));
