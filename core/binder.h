@@ -681,7 +681,7 @@ public:
     // its elements one by one instead of the array.
     TypeBuilder& paramArray() {
         ParamInfo& p = last_->params.back();
-        if (!p.type->isArray()) throwError(ErrorKind::Argument, u"a params array must be an array");
+        if (!p.type->isArray()) throwError(ErrorKind::Argument, core::msg::kParamsNotArray);
         p.isParamArray = true;
         return *this;
     }

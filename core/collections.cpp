@@ -384,7 +384,7 @@ const HostType& Dictionary::valueType() const noexcept {
 
 void Dictionary::checkKey(const Var& key) const {
     if (key.isNone())
-        throwArgumentError(ErrorKind::ArgumentNull, isHashtable() ? u"Key cannot be null." : u"",
+        throwArgumentError(ErrorKind::ArgumentNull, isHashtable() ? core::msg::kKeyNull : u"",
                            u"key");
 }
 
@@ -397,9 +397,7 @@ const Var* Dictionary::find(const Var& key) const {
 Var Dictionary::get(const Var& key) const {
     if (const Var* v = find(key)) return *v;
     if (isHashtable()) return {};
-    throwError(ErrorKind::KeyNotFound, u"The given key '" +
-                                           std::u16string(reflect::textOf(key)->view()) +
-                                           u"' was not present in the dictionary.");
+    throwError(ErrorKind::KeyNotFound, core::msg::keyNotFound(reflect::textOf(key)->view()));
 }
 
 void Dictionary::set(Var key, Var value) {
@@ -420,11 +418,8 @@ void Dictionary::add(const Var& key, Var value) {
     checkKey(key);
     if (map_.insert(key, std::move(value), false)) return;
     const std::u16string text(reflect::textOf(key)->view());
-    if (isHashtable())
-        throwError(ErrorKind::Argument, u"Item has already been added. Key in dictionary: '" +
-                                            text + u"'  Key being added: '" + text + u"'");
-    throwError(ErrorKind::Argument,
-               u"An item with the same key has already been added. Key: " + text);
+    if (isHashtable()) throwError(ErrorKind::Argument, core::msg::duplicateHashtableKey(text));
+    throwError(ErrorKind::Argument, core::msg::duplicateKey(text));
 }
 
 bool Dictionary::remove(const Var& key) {

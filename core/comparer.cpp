@@ -23,8 +23,7 @@ int compareFloating(double a, double b) {
 
 [[noreturn]] void notComparable(const Var& a, const Var& b) {
     if (a.kind() != b.kind() && a.kind() != Kind::Object && isNumericKind(a.kind()))
-        throwError(ErrorKind::Argument,
-                   u"Object must be of type " + a.runtimeType()->name() + u".");
+        throwError(ErrorKind::Argument, core::msg::notOfType(a.runtimeType()->name()));
     throwError(ErrorKind::Argument, core::msg::kNoComparable);
 }
 

@@ -192,11 +192,9 @@ bool isLeapYear(int year) noexcept {
 
 int daysInMonth(int year, int month) {
     if (month < 1 || month > 12)
-        throwArgumentError(ErrorKind::ArgumentOutOfRange, u"Month must be between one and twelve.",
-                           u"month");
+        throwArgumentError(ErrorKind::ArgumentOutOfRange, core::msg::kMonthRange, u"month");
     if (year < 1 || year > 9999)
-        throwArgumentError(ErrorKind::ArgumentOutOfRange, u"Year must be between 1 and 9999.",
-                           u"year");
+        throwArgumentError(ErrorKind::ArgumentOutOfRange, core::msg::kYearRange, u"year");
     const auto& days = daysToMonth(year);
     return days[static_cast<std::size_t>(month)] - days[static_cast<std::size_t>(month - 1)];
 }

@@ -213,7 +213,7 @@ void bindDateTime(TypeBuilder<DateTime>& b) {
                       [](std::int32_t year) {
                           if (year < 1 || year > 9999)
                               throwArgumentError(ErrorKind::ArgumentOutOfRange,
-                                                 u"Year must be between 1 and 9999.", u"year");
+                                                 core::msg::kYearRange, u"year");
                           return isLeapYear(year);
                       })
         .arg(u"year");

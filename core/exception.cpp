@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/binder.h"
+#include "core/messages.h"
 #include "core/reflection.h"
 #include "core/utf.h"
 
@@ -91,7 +92,7 @@ const KindRow& rowOf(const HostType& type) {
 
 // The platform's text for an exception without a message of its own.
 Ref<String> thrownText(const HostType& type) {
-    return String::make(u"Exception of type '" + type.fullName() + u"' was thrown.");
+    return String::make(core::msg::thrownText(type.fullName()));
 }
 
 // The default message of `type`: its own, or the nearest kind's above it.

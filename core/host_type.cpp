@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/exception.h"
+#include "core/messages.h"
 #include "core/utf.h"
 
 namespace zoka {
@@ -301,15 +302,9 @@ const HostType& HostType::construct(const HostType& definition,
                                     std::span<const HostType* const> arguments) {
     if (!definition.isGenericDefinition())
         throwError(ErrorKind::InvalidOperation,
-                   definition.fullName() +
-                       u" is not a GenericTypeDefinition. MakeGenericType may "
-                       u"only be called on a type for which "
-                       u"Type.IsGenericTypeDefinition is true.");
+                   core::msg::notGenericDefinition(definition.fullName()));
     if (arguments.size() != static_cast<std::size_t>(definition.genericArity()))
-        throwArgumentError(ErrorKind::Argument,
-                           u"The number of generic arguments provided doesn't equal the arity of "
-                           u"the generic type definition.",
-                           u"instantiation");
+        throwArgumentError(ErrorKind::Argument, core::msg::kGenericArity, u"instantiation");
     bool ownParameters = true;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (!arguments[i]) throwError(ErrorKind::ArgumentNull);

@@ -18,8 +18,8 @@ namespace zoka::lib {
 namespace {
 
 [[noreturn]] void invalidCast(Kind from, Kind to) {
-    throwError(ErrorKind::InvalidCast, u"Invalid cast from '" + types::scalar(from)->name() +
-                                           u"' to '" + types::scalar(to)->name() + u"'.");
+    throwError(ErrorKind::InvalidCast,
+               core::msg::invalidCast(types::scalar(from)->name(), types::scalar(to)->name()));
 }
 
 // The range of an integer kind, as wide values.

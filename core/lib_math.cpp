@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/binder.h"
+#include "core/messages.h"
 #include "core/number_text.h"
 
 namespace zoka::lib {
@@ -56,9 +57,8 @@ std::int32_t signOf(T v) {
 template <class T>
 T clampOf(T v, T lo, T hi) {
     if (hi < lo)
-        throwError(ErrorKind::Argument, u"'" + formatScalar(Var(lo)) +
-                                            u"' cannot be greater than " + formatScalar(Var(hi)) +
-                                            u".");
+        throwError(ErrorKind::Argument,
+                   core::msg::minAboveMax(formatScalar(Var(lo)), formatScalar(Var(hi))));
     return v < lo ? lo : (hi < v ? hi : v);
 }
 

@@ -2,6 +2,8 @@
 // The language library's message texts, in one place so that tests and
 // callers agree on them. They are the platform's own, byte for byte.
 
+#include <initializer_list>
+#include <string>
 #include <string_view>
 
 namespace zoka::core::msg {
@@ -68,5 +70,85 @@ inline constexpr std::u16string_view kNotDelegateType = u"Type must derive from 
 inline constexpr std::u16string_view kEmptyName = u"Empty name is not legal.";
 inline constexpr std::u16string_view kZeroLengthString = u"String cannot be of zero length.";
 inline constexpr std::u16string_view kConstantField = u"Cannot set a constant field";
+
+inline constexpr std::u16string_view kKeyNull = u"Key cannot be null.";
+inline constexpr std::u16string_view kMonthRange = u"Month must be between one and twelve.";
+inline constexpr std::u16string_view kYearRange = u"Year must be between 1 and 9999.";
+inline constexpr std::u16string_view kParamsNotArray = u"a params array must be an array";
+inline constexpr std::u16string_view kGenericArity =
+    u"The number of generic arguments provided doesn't equal the arity of the generic type "
+    u"definition.";
+inline constexpr std::u16string_view kLateBound =
+    u"Late bound operations cannot be performed on types or methods for which "
+    u"ContainsGenericParameters is true.";
+inline constexpr std::u16string_view kNotGenericMethod = u"not a generic method definition";
+inline constexpr std::u16string_view kIncorrectLength = u"Incorrect length";
+inline constexpr std::u16string_view kNullHandlerTarget =
+    u"Cannot add a handler to a non static event with a null target";
+inline constexpr std::u16string_view kHandlerTarget = u"Object doesn't match target";
+inline constexpr std::u16string_view kReturnIncompatible = u"method return type is incompatible";
+inline constexpr std::u16string_view kArgumentsIncompatible = u"method arguments are incompatible";
+inline constexpr std::u16string_view kNullThis =
+    u"Delegate to an instance method cannot have null 'this'.";
+
+// Texts that name values: the fixed parts joined around them.
+inline std::u16string join(std::initializer_list<std::u16string_view> parts) {
+    std::u16string text;
+    for (std::u16string_view part : parts) text += part;
+    return text;
+}
+
+inline std::u16string keyNotFound(std::u16string_view key) {
+    return join({u"The given key '", key, u"' was not present in the dictionary."});
+}
+inline std::u16string duplicateKey(std::u16string_view key) {
+    return join({u"An item with the same key has already been added. Key: ", key});
+}
+// A Hashtable's wording, which names the key twice.
+inline std::u16string duplicateHashtableKey(std::u16string_view key) {
+    return join({u"Item has already been added. Key in dictionary: '", key,
+                 u"'  Key being added: '", key, u"'"});
+}
+inline std::u16string notOfType(std::u16string_view typeName) {
+    return join({u"Object must be of type ", typeName, u"."});
+}
+inline std::u16string invalidCast(std::u16string_view from, std::u16string_view to) {
+    return join({u"Invalid cast from '", from, u"' to '", to, u"'."});
+}
+inline std::u16string minAboveMax(std::u16string_view min, std::u16string_view max) {
+    return join({u"'", min, u"' cannot be greater than ", max, u"."});
+}
+inline std::u16string thrownText(std::u16string_view typeName) {
+    return join({u"Exception of type '", typeName, u"' was thrown."});
+}
+inline std::u16string notGenericDefinition(std::u16string_view typeName) {
+    return join({typeName,
+                 u" is not a GenericTypeDefinition. MakeGenericType may only be called on a type "
+                 u"for which Type.IsGenericTypeDefinition is true."});
+}
+
+// Reflection: the type names are full names.
+inline std::u16string cannotConvert(std::u16string_view source, std::u16string_view target) {
+    return join({u"Object of type '", source, u"' cannot be converted to type '", target, u"'."});
+}
+// Adding an event handler words the same failure without quotes.
+inline std::u16string handlerCannotConvert(std::u16string_view source, std::u16string_view target) {
+    return join({u"Object of type ", source, u" cannot be converted to type ", target, u"."});
+}
+inline std::u16string fieldNotOnTarget(std::u16string_view field, std::u16string_view declaring,
+                                       std::u16string_view targetType) {
+    return join({u"Field ", field, u" defined on type ", declaring,
+                 u" is not a field on the target object which is of type ", targetType, u"."});
+}
+inline std::u16string incompatibleDelegates(std::u16string_view first, std::u16string_view second) {
+    return join({u"Incompatible Delegate Types. First is ", first, u" second is ", second, u"."});
+}
+inline std::u16string openGenericInstance(std::u16string_view typeName) {
+    return join({u"Cannot create an instance of ", typeName,
+                 u" because Type.ContainsGenericParameters is true."});
+}
+inline std::u16string noDefaultConstructor(std::u16string_view typeName) {
+    return join({u"Default constructor not found for type ", typeName});
+}
 
 }  // namespace zoka::core::msg

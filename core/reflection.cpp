@@ -18,8 +18,8 @@ namespace zoka {
 void throwCannotConvert(const Var& v, const HostType& target) {
     const HostType* source = v.runtimeType();
     throwError(ErrorKind::Argument,
-               u"Object of type '" + (source ? source->fullName() : std::u16string(u"null")) +
-                   u"' cannot be converted to type '" + target.fullName() + u"'.");
+               core::msg::cannotConvert(source ? std::u16string_view(source->fullName()) : u"null",
+                                        target.fullName()));
 }
 
 }  // namespace zoka
@@ -217,9 +217,7 @@ private:
 void checkCallable(const MethodInfo& m, const Var& target, std::size_t argCount) {
     if (m.isGenericDefinition() ||
         (m.declaringType && m.declaringType->containsGenericParameters()))
-        throwError(ErrorKind::InvalidOperation,
-                   u"Late bound operations cannot be performed on types or methods for which "
-                   u"ContainsGenericParameters is true.");
+        throwError(ErrorKind::InvalidOperation, core::msg::kLateBound);
     if (argCount != m.params.size()) throwError(ErrorKind::TargetParameterCount);
     if (m.isStatic) return;
     if (target.isNone()) throwError(ErrorKind::Target, core::msg::kNoTarget);
@@ -242,10 +240,8 @@ void checkFieldTarget(const FieldInfo& field, const Var& target) {
     if (target.isNone()) throwError(ErrorKind::Target, core::msg::kNoFieldTarget);
     if (!isInstanceOf(*field.declaringType, target))
         throwArgumentError(ErrorKind::Argument,
-                           u"Field " + field.name + u" defined on type " +
-                               field.declaringType->fullName() +
-                               u" is not a field on the target object which is of type " +
-                               target.runtimeType()->fullName() + u".",
+                           core::msg::fieldNotOnTarget(field.name, field.declaringType->fullName(),
+                                                       target.runtimeType()->fullName()),
                            u"obj");
 }
 
@@ -255,16 +251,13 @@ void checkHandler(const EventInfo& event, const Var& target, const Ref<Delegate>
                   bool adding) {
     if (!event.isStatic && target.isNone())
         throwError(ErrorKind::Target,
-                   adding ? u"Cannot add a handler to a non static event with a null target"
-                          : core::msg::kNoTarget);
+                   adding ? core::msg::kNullHandlerTarget : core::msg::kNoTarget);
     if (!event.isStatic && !isInstanceOf(*event.declaringType, target))
-        throwError(ErrorKind::Target,
-                   adding ? u"Object doesn't match target" : core::msg::kWrongTarget);
+        throwError(ErrorKind::Target, adding ? core::msg::kHandlerTarget : core::msg::kWrongTarget);
     if (!handler || isAssignableFrom(*event.handlerType, handler->hostType())) return;
     if (!adding) throwCannotConvert(Var(handler), *event.handlerType);
-    throwError(ErrorKind::Argument, u"Object of type " + handler->hostType().fullName() +
-                                        u" cannot be converted to type " +
-                                        event.handlerType->fullName() + u".");
+    throwError(ErrorKind::Argument, core::msg::handlerCannotConvert(handler->hostType().fullName(),
+                                                                    event.handlerType->fullName()));
 }
 
 // Delegate variance: the same type, or reference types related by assignment
@@ -275,9 +268,8 @@ bool bindsAs(const HostType& to, const HostType& from) {
 
 void checkSameType(const Delegate& a, const Delegate& b) {
     if (&a.hostType() != &b.hostType())
-        throwError(ErrorKind::Argument, u"Incompatible Delegate Types. First is " +
-                                            a.hostType().fullName() + u" second is " +
-                                            b.hostType().fullName() + u".");
+        throwError(ErrorKind::Argument, core::msg::incompatibleDelegates(a.hostType().fullName(),
+                                                                         b.hostType().fullName()));
 }
 
 std::mutex& genericMethodsMutex() {
@@ -314,9 +306,9 @@ const MethodInfo* findMethod(const HostType& type, std::u16string_view name,
 const MethodInfo& makeGenericMethod(const MethodInfo& definition,
                                     std::span<const HostType* const> typeArguments) {
     if (!definition.isGenericDefinition())
-        throwError(ErrorKind::InvalidOperation, u"not a generic method definition");
+        throwError(ErrorKind::InvalidOperation, core::msg::kNotGenericMethod);
     if (typeArguments.size() != static_cast<std::size_t>(definition.genericArity))
-        throwError(ErrorKind::Argument, u"Incorrect length");
+        throwError(ErrorKind::Argument, core::msg::kIncorrectLength);
     checkArgTypes(typeArguments);
 
     using Key = std::pair<const MethodInfo*, std::vector<const HostType*>>;
@@ -393,13 +385,11 @@ const MethodInfo* firstConstructor(const HostType& type) {
 
 Var createInstance(const HostType& type) {
     if (type.containsGenericParameters())
-        throwError(ErrorKind::Argument, u"Cannot create an instance of " + type.fullName() +
-                                            u" because Type.ContainsGenericParameters is true.");
+        throwError(ErrorKind::Argument, core::msg::openGenericInstance(type.fullName()));
     for (const MethodInfo& c : type.constructors())
         if (c.params.empty()) return invoke(c, Var(), {});
     if (type.isValueType()) return type.zeroValue();
-    throwError(ErrorKind::MissingMethod,
-               u"Default constructor not found for type " + type.fullName());
+    throwError(ErrorKind::MissingMethod, core::msg::noDefaultConstructor(type.fullName()));
 }
 
 const FieldInfo* findField(const HostType& type, std::u16string_view name) {
@@ -445,17 +435,16 @@ Ref<Delegate> makeDelegate(const HostType& delegateType, const Var& target,
     const MethodInfo& sig = delegateSignature(delegateType);
     // The platform checks the result first, then parameters and target.
     if (!bindsAs(*sig.returnType, *method.returnType))
-        throwError(ErrorKind::Argument, u"method return type is incompatible");
+        throwError(ErrorKind::Argument, core::msg::kReturnIncompatible);
     bool fits = sig.params.size() == method.params.size() && !method.isGenericDefinition() &&
                 !method.isConstructor;
     for (std::size_t i = 0; fits && i < sig.params.size(); ++i)
         fits = bindsAs(*method.params[i].type, *sig.params[i].type);
     if (fits && !method.isStatic && !target.isNone())
         fits = isInstanceOf(*method.declaringType, target);
-    if (!fits) throwError(ErrorKind::Argument, u"method arguments are incompatible");
+    if (!fits) throwError(ErrorKind::Argument, core::msg::kArgumentsIncompatible);
     // The platform would make a delegate that fails only when called; refuse it here.
-    if (!method.isStatic && target.isNone())
-        throwError(ErrorKind::Argument, u"Delegate to an instance method cannot have null 'this'.");
+    if (!method.isStatic && target.isNone()) throwError(ErrorKind::Argument, core::msg::kNullThis);
     return Delegate::forMethod(delegateType, method.isStatic ? Var() : target, method);
 }
 

@@ -39,8 +39,7 @@ template <class T>
 std::int32_t compareToObject(const MethodInfo& m, T self, const Var& other) {
     if (other.isNone()) return 1;
     if (other.kind() != scalarKindOf<T>())
-        throwError(ErrorKind::Argument,
-                   u"Object must be of type " + m.declaringType->name() + u".");
+        throwError(ErrorKind::Argument, core::msg::notOfType(m.declaringType->name()));
     return compareValues(self, FromVar<T>::get(other));
 }
 

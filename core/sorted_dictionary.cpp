@@ -2,6 +2,7 @@
 
 #include "core/binder.h"
 #include "core/enumerator_object.h"
+#include "core/messages.h"
 #include "core/reflection.h"
 
 namespace zoka {
@@ -65,8 +66,7 @@ const Var& SortedDictionary::get(const Var& key) const {
     checkKey(key);
     auto it = map_.find(key);
     if (it == map_.end())
-        throwError(ErrorKind::KeyNotFound, u"The given key '" + reflect::textOf(key)->text() +
-                                               u"' was not present in the dictionary.");
+        throwError(ErrorKind::KeyNotFound, core::msg::keyNotFound(reflect::textOf(key)->text()));
     return it->second;
 }
 
@@ -81,10 +81,10 @@ void SortedDictionary::add(const Var& key, Var value) {
     auto [it, inserted] = map_.try_emplace(key, value);
     if (!inserted)
         // The platform names the pair being added.
-        throwError(ErrorKind::Argument,
-                   u"An item with the same key has already been added. Key: [" +
-                       reflect::textOf(key)->text() + u", " + reflect::textOf(value)->text() +
-                       u"]");
+        throwError(
+            ErrorKind::Argument,
+            core::msg::duplicateKey(core::msg::join({u"[", reflect::textOf(key)->text(), u", ",
+                                                     reflect::textOf(value)->text(), u"]"})));
     ++version_;
 }
 

@@ -54,6 +54,23 @@ TEST(Calendar, RefusesDatesThatDoNotExist) {
     EXPECT_EQ(dayOfYear(dateToTicks(2024, 12, 31)), 366);
 }
 
+TEST(Calendar, MonthLengthsRefuseMonthsAndYearsOutOfRange) {
+    const std::u16string month = u"Month must be between one and twelve.\nParameter name: month";
+    const std::u16string year = u"Year must be between 1 and 9999.\nParameter name: year";
+    for (auto [y, m, text] : {std::tuple{2024, 0, month}, std::tuple{2024, 13, month},
+                              std::tuple{0, 1, year}, std::tuple{10000, 12, year}})
+        EXPECT_EQ(errorOf(ErrorKind::ArgumentOutOfRange, [y = y, m = m] { daysInMonth(y, m); }),
+                  text);
+    const Var beyond[] = {Var(std::int32_t{10000})};
+    EXPECT_EQ(errorOf(ErrorKind::ArgumentOutOfRange,
+                      [&] {
+                          reflect::invoke(
+                              *reflect::findMethod(DateTime::staticType(), u"IsLeapYear"), Var(),
+                              beyond);
+                      }),
+              year);
+}
+
 TEST(DateText, StandardAndCustomFormats) {
     const std::int64_t t =
         dateToTicks(2024, 3, 5) + timeToTicks(17, 8, 9) + 123 * kTicksPerMillisecond;
