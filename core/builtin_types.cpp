@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "core/binder.h"
+#include "core/detail/scalar_members.h"
 #include "core/reflection.h"
-#include "core/scalar_members.h"
 
 namespace zoka {
 namespace {

@@ -1,8 +1,8 @@
 #include "core/composite_format.h"
 
+#include "core/detail/number_errors.h"
 #include "core/exception.h"
 #include "core/messages.h"
-#include "core/number_errors.h"
 #include "core/number_format.h"
 #include "core/reflection.h"
 

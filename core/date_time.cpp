@@ -5,8 +5,8 @@
 
 #include "core/binder.h"
 #include "core/culture_info.h"
+#include "core/detail/tick_order.h"
 #include "core/messages.h"
-#include "core/tick_order.h"
 #include "core/time_span.h"
 #include "core/time_zone.h"
 

@@ -8,8 +8,8 @@
 #include <limits>
 #include <type_traits>
 
+#include "core/detail/number_errors.h"
 #include "core/exception.h"
-#include "core/number_errors.h"
 #include "core/number_text.h"
 #include "core/var.h"
 

@@ -8,8 +8,8 @@
 #include <limits>
 #include <type_traits>
 
+#include "core/detail/number_errors.h"
 #include "core/host_type.h"
-#include "core/number_errors.h"
 
 namespace zoka {
 namespace {

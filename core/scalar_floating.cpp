@@ -1,4 +1,4 @@
-#include "core/scalar_member_blocks.h"
+#include "core/detail/scalar_member_blocks.h"
 
 namespace zoka::scalars {
 

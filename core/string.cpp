@@ -1,9 +1,9 @@
 #include "core/string.h"
 
 #include "core/binder.h"
+#include "core/detail/string_ops.h"
 #include "core/enumerator_object.h"
 #include "core/messages.h"
-#include "core/string_ops.h"
 #include "core/utf.h"
 
 namespace zoka {

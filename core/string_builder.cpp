@@ -5,9 +5,9 @@
 #include "core/array.h"
 #include "core/binder.h"
 #include "core/composite_format.h"
+#include "core/detail/string_ops.h"
 #include "core/messages.h"
 #include "core/reflection.h"
-#include "core/string_ops.h"
 
 namespace zoka {
 namespace {

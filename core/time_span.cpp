@@ -6,9 +6,9 @@
 #include "core/binder.h"
 #include "core/culture_info.h"
 #include "core/date_format.h"
+#include "core/detail/tick_order.h"
 #include "core/messages.h"
 #include "core/text_compare.h"
-#include "core/tick_order.h"
 
 namespace zoka {
 namespace {

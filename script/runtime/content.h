@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "script/runtime/held_ref.h"
+#include "script/runtime/detail/held_ref.h"
 #include "script/runtime/ident.h"
 #include "script/runtime/interfaces.h"
 #include "script/runtime/lookup_hint.h"

@@ -12,7 +12,7 @@
 
 #include <span>
 
-#include "script/runtime/node_support.h"
+#include "script/runtime/detail/node_support.h"
 
 namespace zoka {
 

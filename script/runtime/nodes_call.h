@@ -11,7 +11,6 @@
 #include "script/runtime/host_shortcut.h"
 #include "script/runtime/lambda_captures.h"
 #include "script/runtime/lookup_hint.h"
-#include "script/runtime/node_support.h"
 #include "script/runtime/update_target.h"
 
 namespace zoka {

@@ -14,8 +14,8 @@
 // answers, the node takes no counted reference at all.
 
 #include "script/runtime/constants.h"
-#include "script/runtime/integer_form.h"
-#include "script/runtime/node_support.h"
+#include "script/runtime/detail/integer_form.h"
+#include "script/runtime/detail/node_support.h"
 #include "script/runtime/update_target.h"
 
 namespace zoka {

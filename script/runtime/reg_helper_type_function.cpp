@@ -4,8 +4,8 @@
 #include "core/number_text.h"
 #include "core/reflection.h"
 #include "script/runtime/content.h"
+#include "script/runtime/detail/node_support.h"
 #include "script/runtime/messages.h"
-#include "script/runtime/node_support.h"
 #include "script/runtime/stype.h"
 
 namespace zoka {

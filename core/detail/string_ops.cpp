@@ -1,4 +1,4 @@
-#include "core/string_ops.h"
+#include "core/detail/string_ops.h"
 
 #include <algorithm>
 #include <vector>

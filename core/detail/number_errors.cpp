@@ -1,4 +1,4 @@
-#include "core/number_errors.h"
+#include "core/detail/number_errors.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "script/runtime/integer_form.h"
+#include "script/runtime/detail/integer_form.h"
 
 #include <mutex>
 

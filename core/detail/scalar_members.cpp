@@ -1,8 +1,8 @@
-#include "core/scalar_members.h"
+#include "core/detail/scalar_members.h"
 
 #include "core/char_info.h"
+#include "core/detail/scalar_member_blocks.h"
 #include "core/messages.h"
-#include "core/scalar_member_blocks.h"
 #include "core/text_compare.h"
 
 namespace zoka {

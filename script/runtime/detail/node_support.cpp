@@ -1,4 +1,4 @@
-#include "script/runtime/node_support.h"
+#include "script/runtime/detail/node_support.h"
 
 #include "core/delegate.h"
 #include "core/exception.h"
