@@ -4,9 +4,9 @@
 // their common instances, conversions, maths, culture, text buffers, dates
 // and times, iteration and the exception kinds.
 
-#include "script/runtime/interfaces.h"
-
 namespace zoka {
+
+class IZLS_Environment;
 
 // Registers the table in `env`, in order. Keywords the environment already
 // serves with its own types (object, char, ushort, string, List, Dictionary)

@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "script/runtime/ident.h"
-#include "script/runtime/interfaces.h"
 
 namespace zoka {
+
+class IZLS_Expression;
 
 struct LambdaNames {
     // Read, written, stepped or called by bare name, nested lambdas included.
