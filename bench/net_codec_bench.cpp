@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "net/codec/crc.h"
-#include "net/codec/middle_filter.h"
+#include "codec/crc.h"
+#include "codec/middle_filter.h"
 
 namespace zoka {
 namespace {

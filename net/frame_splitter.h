@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <span>
 
+#include "codec/packet_buff.h"
 #include "core/object.h"
-#include "net/codec/packet_buff.h"
 
 namespace zoka {
 

@@ -1,8 +1,8 @@
 #include "net/login_service.h"
 
+#include "codec/codec_log.h"
 #include "core/binder.h"
 #include "core/date_time.h"
-#include "net/codec/codec_log.h"
 #include "net/shell_hooks.h"
 #include "net/tcp_net_client.h"
 #include "shell/logger.h"

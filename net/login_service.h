@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "net/codec/net_object.h"
-#include "net/codec/packet_buff.h"
+#include "codec/net_object.h"
+#include "codec/packet_buff.h"
 #include "shell/network_links.h"
 
 namespace zoka {

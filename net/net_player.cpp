@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "codec/codec_log.h"
 #include "core/binder.h"
 #include "core/collections.h"
-#include "net/codec/codec_log.h"
 #include "net/shell_hooks.h"
 #include "net/tcp_net_client.h"
 #include "shell/json_ex.h"

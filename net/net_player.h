@@ -12,8 +12,8 @@
 #include <optional>
 #include <string>
 
-#include "net/codec/net_object.h"
-#include "net/codec/packet_buff.h"
+#include "codec/net_object.h"
+#include "codec/packet_buff.h"
 #include "shell/network_links.h"
 
 namespace zoka {

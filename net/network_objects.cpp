@@ -1,6 +1,6 @@
 #include "net/network_objects.h"
 
-#include "net/codec/codec_log.h"
+#include "codec/codec_log.h"
 #include "net/login_service.h"
 #include "net/net_player.h"
 #include "net/rpc_manager.h"

@@ -2,11 +2,11 @@
 
 #include <chrono>
 
+#include "codec/cipher.h"
+#include "codec/codec_log.h"
+#include "codec/net_object.h"
 #include "core/exception.h"
 #include "engine/engine.h"
-#include "net/codec/cipher.h"
-#include "net/codec/codec_log.h"
-#include "net/codec/net_object.h"
 #include "net/login_service.h"
 #include "shell/logger.h"
 #include "shell/main.h"

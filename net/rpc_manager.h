@@ -26,9 +26,9 @@
 #include <mutex>
 #include <thread>
 
+#include "codec/middle_filter.h"
+#include "codec/packet_buff.h"
 #include "core/object.h"
-#include "net/codec/middle_filter.h"
-#include "net/codec/packet_buff.h"
 #include "net/frame_pacer.h"
 
 namespace zoka {

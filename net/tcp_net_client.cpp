@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "codec/middle_filter.h"
 #include "core/binder.h"
 #include "core/exception.h"
 #include "core/utf.h"
-#include "net/codec/middle_filter.h"
 #include "net/frame_splitter.h"
 #include "net/net_player.h"
 #include "net/shell_hooks.h"

@@ -27,8 +27,8 @@
 #include <string>
 #include <thread>
 
+#include "codec/packet_buff.h"
 #include "engine/application.h"
-#include "net/codec/packet_buff.h"
 #include "net/rpc_manager.h"
 #include "shell/network_links.h"
 

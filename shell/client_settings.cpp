@@ -3,8 +3,8 @@
 #include <charconv>
 #include <string>
 
+#include "codec/cipher.h"
 #include "core/utf.h"
-#include "net/codec/cipher.h"
 #include "shell/logger.h"
 #include "shell/messages.h"
 

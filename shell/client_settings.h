@@ -14,12 +14,12 @@
 //   ZOKA_RENAME_TABLE_MASK   0x00001F7F  cipher step mask of the rename-table asset
 //                                        (decimal, or hexadecimal after "0x")
 //   ZOKA_RPC_MASK_FILE       (none)      the file of per-RPC cipher masks shared with
-//                                        the game server (net/codec/rpc_masks.h);
+//                                        the game server (codec/rpc_masks.h);
 //                                        without one every frame goes plain
 //
 // Read by lower layers, listed here so that one page names every setting:
 //   ZOKA_CIPHER_KEY          the 256 bytes of default cipher key material as
-//                            512 hexadecimal digits (net/codec/cipher.h)
+//                            512 hexadecimal digits (codec/cipher.h)
 //   ZOKA_DESCRAMBLE_KEY      the default descrambling number of scrambled
 //                            files (assets/resource_manager.h)
 //

@@ -27,13 +27,13 @@
 #include <utility>
 #include <vector>
 
+#include "codec/rpc_context.h"
+#include "codec/rpc_masks.h"
 #include "core/array.h"
 #include "core/collections.h"
 #include "core/date_time.h"
 #include "engine/bundle.h"
 #include "engine/node.h"
-#include "net/codec/rpc_context.h"
-#include "net/codec/rpc_masks.h"
 #include "shell/client_settings.h"
 #include "shell/csv_cells.h"
 #include "shell/csv_table.h"

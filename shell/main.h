@@ -34,6 +34,7 @@
 #include <string_view>
 #include <vector>
 
+#include "codec/net_object.h"
 #include "core/array.h"
 #include "core/date_time.h"
 #include "engine/async_operation.h"
@@ -44,7 +45,6 @@
 #include "engine/sound_source.h"
 #include "engine/web_form.h"
 #include "engine/web_request.h"
-#include "net/codec/net_object.h"
 #include "script/environment/zls_environment.h"
 #include "shell/global_data.h"
 #include "shell/login_links.h"

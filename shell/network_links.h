@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "codec/net_object.h"
 #include "core/object.h"
-#include "net/codec/net_object.h"
 
 namespace zoka {
 

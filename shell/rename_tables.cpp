@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "codec/cipher.h"
 #include "core/utf.h"
-#include "net/codec/cipher.h"
 #include "shell/messages.h"
 
 namespace zoka {

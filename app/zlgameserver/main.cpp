@@ -19,8 +19,8 @@
 #include <string_view>
 #include <thread>
 
+#include "codec/rpc_masks.h"
 #include "core/utf.h"
-#include "net/codec/rpc_masks.h"
 #include "tests/net/support/loopback_server.h"
 
 namespace {

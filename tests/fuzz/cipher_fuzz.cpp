@@ -13,8 +13,8 @@
 #include <cstring>
 #include <vector>
 
+#include "codec/cipher.h"
 #include "core/exception.h"
-#include "net/codec/cipher.h"
 #include "tests/fuzz/fuzz_support.h"
 
 using namespace zoka;

@@ -15,11 +15,11 @@
 
 #include <png.h>
 
+#include "codec/cipher.h"
 #include "core/exception.h"
 #include "core/memory_stream.h"
 #include "engine/bundle.h"
 #include "engine/image_codec.h"
-#include "net/codec/cipher.h"
 #include "script/compiler/token_stream.h"
 #include "script/environment/project_stream.h"
 #include "shell/boot_image.h"

@@ -37,7 +37,7 @@ const std::vector<Layer>& layers() {
     static const std::vector<Layer> table = [] {
         const std::vector<std::string> engine = {"engine", "core"};
         const std::vector<std::string> shellUses =
-            join(join({"engine/ui"}, engine), join(kScript, {"net/codec"}));
+            join(join({"engine/ui"}, engine), join(kScript, {"codec"}));
         const std::vector<std::string> hostUses = join({"shell"}, shellUses);
         const std::vector<std::string> netUses = join({"host"}, hostUses);
         const std::vector<std::string> assetsUses = join({"net"}, netUses);
@@ -52,7 +52,7 @@ const std::vector<Layer>& layers() {
             {"script/runtime", {"core"}},
             {"script/compiler", {"script/runtime", "core"}},
             {"script/environment", {"script/compiler", "script/runtime", "core"}},
-            {"net/codec", {"core"}},
+            {"codec", {"core"}},
             {"shell", shellUses},
             {"host", hostUses},
             {"net", netUses},

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "codec/codec_log.h"
+#include "codec/net_object.h"
 #include "engine/log.h"
-#include "net/codec/codec_log.h"
-#include "net/codec/net_object.h"
 #include "net/login_service.h"
 #include "net/tcp_net_client.h"
 #include "shell/login_links.h"

@@ -7,8 +7,8 @@
 #include <chrono>
 #include <thread>
 
+#include "codec/ahuffman.h"
 #include "engine/log.h"
-#include "net/codec/ahuffman.h"
 #include "net/login_service.h"
 #include "net/rpc_manager.h"
 #include "tests/net/support/loopback_server.h"

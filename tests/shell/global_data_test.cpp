@@ -7,8 +7,8 @@
 #include <map>
 #include <random>
 
+#include "codec/cipher.h"
 #include "core/exception.h"
-#include "net/codec/cipher.h"
 #include "tests/shell/table_sources.h"
 #include "tests/support/comma_locale.h"
 #include "tests/support/temp_dir.h"

@@ -1,4 +1,4 @@
-#include "net/codec/ahuffman.h"
+#include "codec/ahuffman.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "net/codec/middle_filter.h"
+#include "codec/middle_filter.h"
 
 namespace {
 

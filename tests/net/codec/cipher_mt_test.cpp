@@ -4,7 +4,7 @@
 #include <random>
 #include <thread>
 
-#include "net/codec/cipher.h"
+#include "codec/cipher.h"
 
 namespace zoka {
 namespace {

@@ -1,4 +1,4 @@
-#include "net/codec/cipher.h"
+#include "codec/cipher.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "codec/codec_log.h"
 #include "core/utf.h"
-#include "net/codec/codec_log.h"
 
 namespace zoka::test {
 

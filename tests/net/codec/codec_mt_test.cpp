@@ -5,8 +5,8 @@
 #include <thread>
 #include <vector>
 
+#include "codec/middle_filter.h"
 #include "core/exception.h"
-#include "net/codec/middle_filter.h"
 
 namespace zoka {
 namespace {

@@ -1,4 +1,4 @@
-#include "net/codec/middle_filter.h"
+#include "codec/middle_filter.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "codec/cipher.h"
+#include "codec/crc.h"
 #include "core/exception.h"
-#include "net/codec/cipher.h"
-#include "net/codec/crc.h"
 
 namespace zoka {
 namespace {

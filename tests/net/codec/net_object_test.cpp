@@ -1,10 +1,10 @@
-#include "net/codec/net_object.h"
+#include "codec/net_object.h"
 
 #include <gtest/gtest.h>
 
+#include "codec/packet_buff.h"
 #include "codec_log_capture.h"
 #include "core/exception.h"
-#include "net/codec/packet_buff.h"
 
 namespace zoka {
 namespace {

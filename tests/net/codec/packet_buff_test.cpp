@@ -1,4 +1,4 @@
-#include "net/codec/packet_buff.h"
+#include "codec/packet_buff.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "codec/net_object.h"
 #include "codec_log_capture.h"
 #include "core/exception.h"
-#include "net/codec/net_object.h"
 
 namespace zoka {
 namespace {

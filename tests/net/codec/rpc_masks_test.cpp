@@ -1,4 +1,4 @@
-#include "net/codec/rpc_masks.h"
+#include "codec/rpc_masks.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 
 #include <stdexcept>
 
-#include "net/codec/middle_filter.h"
-#include "net/codec/packet_buff.h"
+#include "codec/middle_filter.h"
+#include "codec/packet_buff.h"
 
 namespace zoka::test {
 namespace {

@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "net/codec/rpc_context.h"
-#include "net/codec/rpc_masks.h"
+#include "codec/rpc_context.h"
+#include "codec/rpc_masks.h"
 
 namespace zoka::test {
 

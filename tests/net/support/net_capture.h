@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "codec/net_object.h"
 #include "core/collections.h"
-#include "net/codec/net_object.h"
 #include "net/network_objects.h"
 #include "net/shell_hooks.h"
 #include "net/tcp_net_client.h"

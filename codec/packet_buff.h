@@ -17,7 +17,7 @@
 //   byte array        u32 length n, then the n bytes (a list of u8 is the same)
 //   list of T         u32 count n, then n values of T
 //   map u32 -> T      u32 count n, then n pairs (u32 key, value of T)
-//   record            its own fields (net/codec/rpc_context.h, net_object.h)
+//   record            its own fields (codec/rpc_context.h, net_object.h)
 //
 // A sender takes a buffer from the process-wide pool, writes the header and
 // the shared context (WritePackHeader), the arguments, and stamps the
@@ -43,9 +43,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "codec/rpc_context.h"
 #include "core/object.h"
 #include "core/string.h"
-#include "net/codec/rpc_context.h"
 
 namespace zoka {
 

@@ -1,7 +1,7 @@
-#include "net/codec/rpc_context.h"
+#include "codec/rpc_context.h"
 
+#include "codec/packet_buff.h"
 #include "core/binder.h"
-#include "net/codec/packet_buff.h"
 
 namespace zoka {
 

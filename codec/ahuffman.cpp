@@ -1,9 +1,9 @@
-#include "net/codec/ahuffman.h"
+#include "codec/ahuffman.h"
 
 #include <utility>
 
-#include "net/codec/codec_log.h"
-#include "net/codec/messages.h"
+#include "codec/codec_log.h"
+#include "codec/messages.h"
 
 namespace zoka {
 namespace {

@@ -28,8 +28,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "codec/rpc_context.h"
 #include "core/object.h"
-#include "net/codec/rpc_context.h"
 
 namespace zoka {
 

@@ -26,8 +26,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "net/codec/ahuffman.h"
-#include "net/codec/packet_buff.h"
+#include "codec/ahuffman.h"
+#include "codec/packet_buff.h"
 
 namespace zoka {
 

@@ -1,14 +1,14 @@
-#include "net/codec/packet_buff.h"
+#include "codec/packet_buff.h"
 
 #include <algorithm>
 #include <cstring>
 #include <mutex>
 
+#include "codec/codec_log.h"
+#include "codec/messages.h"
+#include "codec/net_object.h"
 #include "core/binder.h"
 #include "core/exception.h"
-#include "net/codec/codec_log.h"
-#include "net/codec/messages.h"
-#include "net/codec/net_object.h"
 
 namespace zoka {
 namespace {

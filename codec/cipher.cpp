@@ -1,12 +1,12 @@
-#include "net/codec/cipher.h"
+#include "codec/cipher.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <mutex>
 
+#include "codec/messages.h"
 #include "core/exception.h"
-#include "net/codec/messages.h"
 
 namespace zoka {
 namespace {

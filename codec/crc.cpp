@@ -1,10 +1,10 @@
-#include "net/codec/crc.h"
+#include "codec/crc.h"
 
 #include <bit>
 #include <cstring>
 
+#include "codec/messages.h"
 #include "core/exception.h"
-#include "net/codec/messages.h"
 
 namespace zoka {
 namespace {

@@ -1,12 +1,12 @@
-#include "net/codec/net_object.h"
+#include "codec/net_object.h"
 
 #include <mutex>
 
+#include "codec/codec_log.h"
+#include "codec/messages.h"
+#include "codec/packet_buff.h"
 #include "core/binder.h"
 #include "core/exception.h"
-#include "net/codec/codec_log.h"
-#include "net/codec/messages.h"
-#include "net/codec/packet_buff.h"
 
 namespace zoka {
 namespace {

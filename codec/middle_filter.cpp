@@ -1,14 +1,14 @@
-#include "net/codec/middle_filter.h"
+#include "codec/middle_filter.h"
 
 #include <algorithm>
 #include <cstring>
 #include <mutex>
 
+#include "codec/cipher.h"
+#include "codec/codec_log.h"
+#include "codec/crc.h"
+#include "codec/messages.h"
 #include "core/exception.h"
-#include "net/codec/cipher.h"
-#include "net/codec/codec_log.h"
-#include "net/codec/crc.h"
-#include "net/codec/messages.h"
 
 namespace zoka {
 namespace {

@@ -1,4 +1,4 @@
-#include "net/codec/codec_log.h"
+#include "codec/codec_log.h"
 
 #include <atomic>
 
