@@ -1,4 +1,4 @@
-// Prints the table of numeric operator cases that tests/runtime/numeric_test.cpp
+// Prints the table of numeric operator cases that tests/script/runtime/numeric_test.cpp
 // replays through the script numeric types. Regenerate with:
 //   mcs -r:Microsoft.CSharp -out:/tmp/numeric_cases.exe numeric_cases.cs
 //   mono /tmp/numeric_cases.exe > ../numeric_cases.txt

@@ -5,7 +5,7 @@
 // stack a failure leaves must be the same.
 
 #include "script/runtime/record_count.h"
-#include "tests/runtime/operator_trees.h"
+#include "tests/script/runtime/operator_trees.h"
 
 namespace zoka::test {
 namespace {

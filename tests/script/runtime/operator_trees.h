@@ -11,7 +11,7 @@
 #include "script/runtime/nodes_operator.h"
 #include "script/runtime/numeric_types.h"
 #include "script/runtime/reg_helper_type.h"
-#include "tests/runtime/statement_trees.h"
+#include "tests/script/runtime/statement_trees.h"
 
 namespace zoka::test {
 

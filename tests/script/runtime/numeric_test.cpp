@@ -10,7 +10,7 @@
 
 #include "script/runtime/numeric_paths.h"
 #include "tests/core/number_cases.h"
-#include "tests/runtime/operator_trees.h"
+#include "tests/script/runtime/operator_trees.h"
 
 namespace zoka::test {
 namespace {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "script/runtime/numeric_paths.h"
-#include "tests/runtime/operator_trees.h"
+#include "tests/script/runtime/operator_trees.h"
 
 namespace zoka::test {
 namespace {

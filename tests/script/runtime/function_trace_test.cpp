@@ -2,7 +2,7 @@
 
 #include "script/runtime/function_trace.h"
 
-#include "tests/runtime/statement_trees.h"
+#include "tests/script/runtime/statement_trees.h"
 
 namespace zoka::test {
 namespace {

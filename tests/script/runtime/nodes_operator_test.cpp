@@ -3,8 +3,8 @@
 // assignment with its write-back places, type tests, casts and `as`.
 
 #include "script/runtime/record_count.h"
-#include "tests/runtime/call_trees.h"
-#include "tests/runtime/operator_trees.h"
+#include "tests/script/runtime/call_trees.h"
+#include "tests/script/runtime/operator_trees.h"
 
 namespace zoka::test {
 namespace {

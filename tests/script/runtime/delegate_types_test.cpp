@@ -1,8 +1,8 @@
 // The delegate bindings: delegates made from script methods and lambdas,
 // their identity, and + and - on events and delegate values.
 #include "script/runtime/script_callables.h"
-#include "tests/runtime/host_binding_fixtures.h"
-#include "tests/runtime/statement_trees.h"
+#include "tests/script/runtime/host_binding_fixtures.h"
+#include "tests/script/runtime/statement_trees.h"
 
 namespace zoka::hostbind {
 namespace {

@@ -7,7 +7,7 @@
 #include "core/array.h"
 #include "core/collections.h"
 #include "core/reflection.h"
-#include "tests/runtime/statement_trees.h"
+#include "tests/script/runtime/statement_trees.h"
 
 namespace zoka::test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "script/runtime/constants.h"
 
-#include "tests/runtime/host_binding_fixtures.h"
+#include "tests/script/runtime/host_binding_fixtures.h"
 
 namespace zoka::hostbind {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "script/runtime/lookup_hint.h"
 #include "script/runtime/record_count.h"
-#include "tests/runtime/call_trees.h"
+#include "tests/script/runtime/call_trees.h"
 
 namespace zoka::test {
 namespace {

@@ -1,7 +1,7 @@
 // Host member access, calls: constructors, static and member calls with
 // overloads, defaults and generic methods, the slow search, and the call
 // sites' caches.
-#include "tests/runtime/host_binding_fixtures.h"
+#include "tests/script/runtime/host_binding_fixtures.h"
 
 namespace zoka::hostbind {
 namespace {

@@ -1,7 +1,7 @@
 // Blocks, definitions, reads and assignments, evaluated as C++-built trees.
 // Conversions go to FakeType (statement_trees.h) until the numeric types land.
 
-#include "tests/runtime/statement_trees.h"
+#include "tests/script/runtime/statement_trees.h"
 
 namespace zoka::test {
 namespace {

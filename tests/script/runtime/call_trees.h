@@ -16,8 +16,8 @@
 #include "script/runtime/nodes_call.h"
 #include "script/runtime/nodes_member.h"
 #include "script/runtime/script_callables.h"
-#include "tests/runtime/operator_trees.h"
-#include "tests/runtime/statement_trees.h"
+#include "tests/script/runtime/operator_trees.h"
+#include "tests/script/runtime/statement_trees.h"
 
 namespace zoka::test {
 

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "tests/runtime/statement_trees.h"
+#include "tests/script/runtime/statement_trees.h"
 
 namespace zoka::test {
 namespace {

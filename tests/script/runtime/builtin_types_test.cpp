@@ -4,7 +4,7 @@
 
 #include "script/runtime/class_type.h"
 #include "script/runtime/script_callables.h"
-#include "tests/runtime/operator_trees.h"
+#include "tests/script/runtime/operator_trees.h"
 
 namespace zoka::test {
 namespace {

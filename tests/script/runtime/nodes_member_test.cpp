@@ -2,7 +2,7 @@
 // script instances and stand-in host objects, the per-site call caches and
 // the write-back places of compound assignments.
 
-#include "tests/runtime/call_trees.h"
+#include "tests/script/runtime/call_trees.h"
 
 namespace zoka::test {
 namespace {

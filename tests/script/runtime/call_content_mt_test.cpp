@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "tests/runtime/call_trees.h"
+#include "tests/script/runtime/call_trees.h"
 
 namespace zoka::test {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "core/array.h"
 #include "script/runtime/call_guard.h"
-#include "tests/runtime/call_trees.h"
+#include "tests/script/runtime/call_trees.h"
 
 namespace zoka::test {
 namespace {

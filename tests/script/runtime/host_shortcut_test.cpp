@@ -12,7 +12,7 @@
 #include "core/collections.h"
 #include "script/runtime/reg_helper_type.h"
 #include "script/runtime/reg_helper_type_function.h"
-#include "tests/runtime/operator_trees.h"
+#include "tests/script/runtime/operator_trees.h"
 
 namespace zoka::test {
 namespace {

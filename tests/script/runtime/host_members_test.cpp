@@ -2,7 +2,7 @@
 // base types, indexers, and host delegates offered as global functions.
 #include "core/array.h"
 #include "core/collections.h"
-#include "tests/runtime/host_binding_fixtures.h"
+#include "tests/script/runtime/host_binding_fixtures.h"
 
 namespace zoka::hostbind {
 namespace {

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/runtime/operator_trees.h"
+#include "tests/script/runtime/operator_trees.h"
 
 namespace zoka::test {
 namespace {
