@@ -83,6 +83,11 @@ void ZLS_Content::DefineAndTake(Ident name, const ZLType* type, ValueRef record)
 
 Value* ZLS_Content::FindMember(Ident name, MemberHints* hints) const {
     if (!CallType) return nullptr;
+    if (const InstanceSlot::Place* p = hints ? hints->slot.place() : nullptr;
+        p && CallThis && p->classHandle == CallType->handle() &&
+        p->classVersion == CallType->members.version() &&
+        p->index == CallThis->member.index().get())
+        return CallThis->member.at(p->slot).get();
     const std::u16string_view key = name.view();
     const SType::Member* m = hints ? hints->declared.find(std::as_const(CallType->members), key)
                                    : CallType->members.find(key);
@@ -94,9 +99,25 @@ Value* ZLS_Content::FindMember(Ident name, MemberHints* hints) const {
         return r ? r->get() : nullptr;
     }
     if (!CallThis) throwError(ErrorKind::NullReference, msg::kNoCallingInstance);
-    const ValueRef* r =
-        hints ? CallThis->member.find(key, hints->stored) : CallThis->member.find(key);
-    return r ? r->get() : nullptr;
+    if (!hints) {
+        const ValueRef* r = CallThis->member.find(key);
+        return r ? r->get() : nullptr;
+    }
+    std::size_t slot = 0;
+    const ValueRef* r = CallThis->member.find(key, hints->stored, slot);
+    if (!r) return nullptr;
+    if (const void* index = CallType->newInstanceIndex();
+        index && index == CallThis->member.index().get())
+        hints->slot.learn({CallType->handle(), CallType->members.version(), index, slot});
+    return r->get();
+}
+
+void InstanceSlot::learn(const Place& found) {
+    if (learnt_.load(std::memory_order_relaxed) >= kKept) return;
+    const std::size_t n = learnt_.fetch_add(1, std::memory_order_relaxed);
+    if (n >= kKept) return;
+    kept_[n] = std::make_unique<Place>(found);
+    place_.store(kept_[n].get(), std::memory_order_release);
 }
 
 void ZLS_Content::SetVariable(Value& variable, Var value) {

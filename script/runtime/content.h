@@ -10,7 +10,9 @@
 // contents are running; a failure leaves them in place so the dump shows its
 // path, and the try node unwinds them.
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -28,11 +30,42 @@ struct LambdaNames;
 // Whether `type` is the handle of the var marker type.
 bool isVarType(const ZLType* type) noexcept;
 
+// Where a site found an instance member last time: the slot of the records
+// of instances whose names index is the one the calling class gives its new
+// instances. It holds while the class (its handle, never another class's)
+// has the same members version: the class then still holds that index,
+// which no table changes while it is shared. A found place is published
+// whole, so threads running one tree read either place whole; a site keeps
+// the few places it found and stops learning after that.
+class InstanceSlot {
+public:
+    struct Place {
+        const ZLType* classHandle;
+        std::uint64_t classVersion;
+        const void* index;
+        std::size_t slot;
+    };
+
+    InstanceSlot() = default;
+    InstanceSlot(const InstanceSlot&) = delete;
+    InstanceSlot& operator=(const InstanceSlot&) = delete;
+
+    const Place* place() const noexcept { return place_.load(std::memory_order_acquire); }
+    void learn(const Place& found);
+
+private:
+    static constexpr std::size_t kKept = 4;
+    std::atomic<const Place*> place_{nullptr};
+    std::atomic<std::size_t> learnt_{0};
+    std::unique_ptr<Place> kept_[kKept];
+};
+
 // Where a node found a member of the calling class last time: in the class's
 // member declarations, and in the static storage or the instance's table.
 struct MemberHints {
     LookupHint declared;
     LookupHint stored;
+    InstanceSlot slot;
 };
 
 // Where a node found its variable in the slot table last time. The guess is

@@ -51,6 +51,15 @@ void markScriptSite(CallSite& site, const ZLS_Content& content, SType& cls, cons
         site.fresh(content, cls, receiver, args).cachefail = true;
 }
 
+// Whether the object record keeps its instance for a whole call made on
+// it, so that the call may borrow the instance: when the record has one
+// holder, the evaluation's own or a variable of the calling content (which
+// runs nothing during the call), nothing can change what it holds. A lambda
+// or a copy of the content sharing the variable is one holder more.
+bool keepsInstance(const Value& object) noexcept {
+    return object.useCount() == 1;
+}
+
 }  // namespace
 
 // ---- a.x ---------------------------------------------------------------------------------
@@ -88,19 +97,25 @@ void ZLS_Expression_MemberFind::WriteBack(ZLS_Content& content, const UpdatePlac
 
 ValueRef ZLS_Expression_MemberFunction::ComputeValue(ZLS_Content& content) {
     content.InStack(*this);
-    ValueRef object = evaluateObject(*this, content);
-    IZLS_TypeFunction& surface = receiverSurface(content, *object, objectType_);
+    // A variable that nothing else holds is read in place: the record is
+    // the one its read yields, and taking no count on it leaves it with one
+    // holder, so that a call on its instance can borrow the instance.
+    Value* variable = object_.variable(requiredChild(*this, 0), content);
+    ValueRef held;
+    if (!variable || variable->useCount() != 1) held = evaluateObject(*this, content);
+    const Value& object = held ? *held : *variable;
+    IZLS_TypeFunction& surface = receiverSurface(content, object, objectType_);
     ArgList args;
     evaluateArguments(*this, 1, content, args);
     ValueRef r;
-    if (SType* cls = instanceIn(object->value) ? stypeIn(surface) : nullptr)
-        r = callScript(content, *cls, *object, args);
-    else if (MethodCache* c = site_.hit(content, surface, object->type, args.view())) {
-        r = callByShortcut(*c, *object, args.view());
-        if (!r) r = surface.MemberCallCache(content, object->value, args.view(), *c);
+    if (SType* cls = instanceIn(object.value) ? stypeIn(surface) : nullptr)
+        r = callScript(content, *cls, object, args);
+    else if (MethodCache* c = site_.hit(content, surface, object.type, args.view())) {
+        r = callByShortcut(*c, object, args.view());
+        if (!r) r = surface.MemberCallCache(content, object.value, args.view(), *c);
     } else
-        r = surface.MemberCall(content, object->value, functionName.view(), args.view(),
-                               &site_.fresh(content, surface, object->type, args.view()));
+        r = surface.MemberCall(content, object.value, functionName.view(), args.view(),
+                               &site_.fresh(content, surface, object.type, args.view()));
     content.OutStack(*this);
     return r;
 }
@@ -114,7 +129,8 @@ ValueRef ZLS_Expression_MemberFunction::callScript(ZLS_Content& content, SType& 
                               &site_.fresh(content, cls, object.type, args.view()));
     markScriptSite(site_, content, cls, object.type, args.view());
     // The argument records are this evaluation's own, so they are handed over.
-    return cls.MemberCallFound(content, instanceIn(object.value), functionName, *f, args.items());
+    return cls.MemberCallFound(content, instanceIn(object.value), functionName, *f, args.items(),
+                               keepsInstance(object));
 }
 
 // ---- a.x++ ---------------------------------------------------------------------------------

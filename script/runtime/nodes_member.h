@@ -17,6 +17,7 @@
 
 #include "script/runtime/host_shortcut.h"
 #include "script/runtime/lookup_hint.h"
+#include "script/runtime/nodes_operator.h"
 #include "script/runtime/update_target.h"
 
 namespace zoka {
@@ -62,6 +63,7 @@ private:
     ValueRef callScript(ZLS_Content& content, SType& cls, const Value& object, ArgList& args);
 
     CallSite site_;
+    OperandSlot object_;  // the object when it is a variable read
     TypeCache objectType_;
     LookupHint function_;  // where the receiver's class keeps the function
 };

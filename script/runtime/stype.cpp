@@ -133,9 +133,11 @@ const ValueRef* MemberTable::find(std::u16string_view name) const {
     return slot ? &records_[*slot] : nullptr;
 }
 
-ValueRef* MemberTable::find(std::u16string_view name, LookupHint& hint) {
-    const std::size_t* slot = index_ ? hint.find(std::as_const(*index_), name) : nullptr;
-    return slot ? &records_[*slot] : nullptr;
+ValueRef* MemberTable::find(std::u16string_view name, LookupHint& hint, std::size_t& slot) {
+    const std::size_t* found = index_ ? hint.find(std::as_const(*index_), name) : nullptr;
+    if (!found) return nullptr;
+    slot = *found;
+    return &records_[slot];
 }
 
 ValueRef& MemberTable::set(std::u16string_view name, ValueRef record) {
@@ -340,8 +342,8 @@ ValueRef SType::CallFound(ZLS_Content& parent, SInstance* self, Ident name, cons
 }
 
 ValueRef SType::MemberCallFound(ZLS_Content& parent, SInstance* self, Ident name, const Function& f,
-                                std::span<ValueRef> handed) {
-    return callMember(parent, self, name, f, handed);
+                                std::span<ValueRef> handed, bool callerHoldsSelf) {
+    return callMember(parent, self, name, f, handed, callerHoldsSelf);
 }
 
 template <class Args>

@@ -45,8 +45,13 @@ public:
 
     ValueRef* find(std::u16string_view name);
     const ValueRef* find(std::u16string_view name) const;
-    // The same, trying first where `hint` found the name last time.
-    ValueRef* find(std::u16string_view name, LookupHint& hint);
+    // The same, trying first where `hint` found the name last time; `slot`
+    // gets where the record sits.
+    ValueRef* find(std::u16string_view name, LookupHint& hint, std::size_t& slot);
+    // The names index; a name's slot in it never changes.
+    const std::shared_ptr<Index>& index() const noexcept { return index_; }
+    // The record at `slot` of the index.
+    ValueRef& at(std::size_t slot) noexcept { return records_[slot]; }
     // Sets the record of `name`, adding it at the end when new.
     ValueRef& set(std::u16string_view name, ValueRef record);
     std::size_t size() const noexcept { return records_.size(); }
@@ -131,11 +136,18 @@ public:
     // parameter's record itself instead of being copied.
     ValueRef CallFound(ZLS_Content& parent, SInstance* self, Ident name, const Function& f,
                        std::span<ValueRef> handed);
-    // The same for what MemberCall does once it found `f` on `self`'s class.
+    // The same for what MemberCall does once it found `f` on `self`'s class;
+    // `callerHoldsSelf`: the caller keeps `self` until the call returns.
     ValueRef MemberCallFound(ZLS_Content& parent, SInstance* self, Ident name, const Function& f,
-                             std::span<ValueRef> handed);
+                             std::span<ValueRef> handed, bool callerHoldsSelf = false);
     // New with argument records the caller hands over, as for CallFound.
     ValueRef NewHanded(ZLS_Content& environment, std::span<ValueRef> handed);
+
+    // The names index new instances get, while it is still the one for
+    // the members as they are now; else none.
+    const MemberTable::Index* newInstanceIndex() const noexcept {
+        return instanceIndexVersion_ == members.version() ? instanceIndex_.get() : nullptr;
+    }
 
     // Makes the static storage once, running the static initialisers.
     void NewStatic(IZLS_Environment& env);
