@@ -120,24 +120,39 @@ void DeleEvent::visitRefs(RefVisitor& v) const {
 
 // ---- Member tables -----------------------------------------------------------------
 
-MemberTable::MemberTable(std::shared_ptr<Index> index, std::vector<ValueRef> records)
-    : index_(std::move(index)), records_(std::move(records)) {}
+MemberTable& MemberTable::operator=(MemberTable&& o) noexcept {
+    index_ = std::move(o.index_);
+    for (std::size_t i = 0; i < kInline; ++i) inline_[i] = std::move(o.inline_[i]);
+    spilled_ = std::move(o.spilled_);
+    o.spilled_.clear();
+    size_ = std::exchange(o.size_, 0);
+    return *this;
+}
+
+ValueRef& MemberTable::spill(ValueRef record) {
+    if (spilled_.empty()) {
+        spilled_.reserve(2 * kInline);
+        for (std::size_t i = 0; i < size_; ++i) spilled_.push_back(std::move(inline_[i]));
+    }
+    ++size_;
+    return spilled_.emplace_back(std::move(record));
+}
 
 ValueRef* MemberTable::find(std::u16string_view name) {
-    const std::size_t* slot = index_ ? index_->find(name) : nullptr;
-    return slot ? &records_[*slot] : nullptr;
+    const std::size_t* slot = index_ ? std::as_const(*index_).find(name) : nullptr;
+    return slot ? &data()[*slot] : nullptr;
 }
 
 const ValueRef* MemberTable::find(std::u16string_view name) const {
-    const std::size_t* slot = index_ ? index_->find(name) : nullptr;
-    return slot ? &records_[*slot] : nullptr;
+    const std::size_t* slot = index_ ? std::as_const(*index_).find(name) : nullptr;
+    return slot ? &records()[*slot] : nullptr;
 }
 
 ValueRef* MemberTable::find(std::u16string_view name, LookupHint& hint, std::size_t& slot) {
     const std::size_t* found = index_ ? hint.find(std::as_const(*index_), name) : nullptr;
     if (!found) return nullptr;
     slot = *found;
-    return &records_[slot];
+    return &data()[slot];
 }
 
 ValueRef& MemberTable::set(std::u16string_view name, ValueRef record) {
@@ -146,8 +161,8 @@ ValueRef& MemberTable::set(std::u16string_view name, ValueRef record) {
         index_ = std::make_shared<Index>();
     else if (index_.use_count() > 1)
         index_ = std::make_shared<Index>(*index_);
-    index_->set(name, records_.size());
-    return records_.emplace_back(std::move(record));
+    index_->set(name, size_);
+    return push(std::move(record));
 }
 
 // ---- Helpers of the callable surface --------------------------------------------------
@@ -285,12 +300,12 @@ ValueRef SType::newInstance(ZLS_Content& environment, Args params) {
     NewStatic(environment.environment());
     auto instance = make<SInstance>();
     instance->type = Ref<SType>(this);
-    std::shared_ptr<MemberTable::Index> index = instanceIndex();
-    std::vector<ValueRef> records;
-    records.reserve(index->size());
-    for (const auto& [name, m] : std::as_const(members))
-        if (!m.bStatic) records.push_back(initialValue(m, *contentMemberCalc, environment));
-    instance->member = MemberTable(std::move(index), std::move(records));
+    const OrderedMap<Member>& declared = members;
+    std::size_t next = 0;  // the declaration after the last instance member made
+    instance->member.fill(instanceIndex(), [&] {
+        while (declared.at(next).second.bStatic) ++next;
+        return initialValue(declared.at(next++).second, *contentMemberCalc, environment);
+    });
     if (const Function* ctor = constructor_.find(functions, Name))
         callMember(environment, instance.get(), ctor->nameIdent(Name), *ctor, params, true);
     return Value::make(handle(), Var(std::move(instance)));

@@ -34,14 +34,15 @@ class SInstance;
 // were first set. Instances are made often and all instances of a class have
 // the same names in the same order, so tables share one index of the names
 // (a table copies it before adding a name of its own) and each holds only
-// its records: making an instance builds no index.
+// its records, the first few inline: making an instance builds no index and,
+// for a small class, allocates no list.
 class MemberTable {
 public:
     using Index = OrderedMap<std::size_t>;
 
     MemberTable() = default;
-    // The records of `index`'s names, one for each, in its order.
-    MemberTable(std::shared_ptr<Index> index, std::vector<ValueRef> records);
+    MemberTable(MemberTable&& o) noexcept { *this = std::move(o); }
+    MemberTable& operator=(MemberTable&& o) noexcept;
 
     ValueRef* find(std::u16string_view name);
     const ValueRef* find(std::u16string_view name) const;
@@ -51,15 +52,37 @@ public:
     // The names index; a name's slot in it never changes.
     const std::shared_ptr<Index>& index() const noexcept { return index_; }
     // The record at `slot` of the index.
-    ValueRef& at(std::size_t slot) noexcept { return records_[slot]; }
+    ValueRef& at(std::size_t slot) noexcept { return data()[slot]; }
     // Sets the record of `name`, adding it at the end when new.
     ValueRef& set(std::u16string_view name, ValueRef record);
-    std::size_t size() const noexcept { return records_.size(); }
-    const std::vector<ValueRef>& records() const noexcept { return records_; }
+    // Makes an empty table hold the records of `index`'s names, one for
+    // each in its order, made by `record()`.
+    template <class Make>
+    void fill(std::shared_ptr<Index> index, Make&& record) {
+        index_ = std::move(index);
+        for (std::size_t i = 0, n = index_->size(); i < n; ++i) push(record());
+    }
+    std::size_t size() const noexcept { return size_; }
+    std::span<const ValueRef> records() const noexcept {
+        return {spilled_.empty() ? inline_ : spilled_.data(), size_};
+    }
 
 private:
-    std::shared_ptr<Index> index_;   // changed only while no other table shares it
-    std::vector<ValueRef> records_;  // by the index's slot numbers
+    static constexpr std::size_t kInline = 4;
+
+    ValueRef* data() noexcept { return spilled_.empty() ? inline_ : spilled_.data(); }
+    ValueRef& push(ValueRef record) {
+        if (spilled_.empty() && size_ < kInline) return inline_[size_++] = std::move(record);
+        return spill(std::move(record));
+    }
+    // push once the records do not fit inline.
+    ValueRef& spill(ValueRef record);
+
+    std::shared_ptr<Index> index_;  // changed only while no other table shares it
+    std::size_t size_ = 0;
+    // By the index's slot numbers: inline while they fit, else all spilled.
+    ValueRef inline_[kInline];
+    std::vector<ValueRef> spilled_;
 };
 
 class SType final : public Object, public IZLS_TypeFunction {

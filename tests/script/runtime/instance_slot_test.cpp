@@ -97,11 +97,31 @@ TEST_F(InstanceSlotTest, ChangedDeclarationsAndOtherClassesAreLookedUpByName) {
     EXPECT_EQ(read(one), &c.memberOf(one, u"b"));
 
     content->CallThis = nullptr;
-    const std::string fresh = errorOf([&] { get(u"b")->ComputeValue(*content); },
-                                      ErrorKind::NullReference);
+    const std::string fresh =
+        errorOf([&] { get(u"b")->ComputeValue(*content); }, ErrorKind::NullReference);
     content->Restore({0, 0}, nullptr);
     EXPECT_EQ(errorOf([&] { readB->ComputeValue(*content); }, ErrorKind::NullReference), fresh);
     EXPECT_FALSE(fresh.empty());
+}
+
+// A table keeps its first records inline and moves them all to a list when
+// names of its own outgrow that; records stay where the sites find them.
+TEST_F(InstanceSlotTest, RecordsOutgrowingTheInlinePartKeepTheirPlaces) {
+    c.member(u"c", intType(), lit(3)).member(u"d", intType(), lit(4));
+    Ref<SInstance> one = c.instance(*content);
+    Value* b = read(one);
+    for (std::int32_t v = 5; v <= 9; ++v)
+        one->member.set(u"e" + std::u16string(1, u'0' + v), Value::make(intType(), Var(v)));
+    EXPECT_EQ(read(one), b);
+    write(one, 20);
+    std::vector<std::int32_t> values;
+    for (const ValueRef& r : one->member.records()) values.push_back(r->value.asInt32());
+    EXPECT_EQ(values, (std::vector<std::int32_t>{1, 20, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(one->member.find(u"e7")->get()->value.asInt32(), 7);
+    const MemberTable moved = std::exchange(one->member, MemberTable());
+    EXPECT_EQ(moved.size(), 9u);
+    EXPECT_EQ(one->member.size(), 0u);
+    EXPECT_EQ(moved.find(u"b")->get(), b);
 }
 
 }  // namespace
