@@ -5,6 +5,7 @@
 // changed since (entries added, replaced or cleared, or another table
 // altogether) costs one look-up by hash and nothing worse.
 
+#include <atomic>
 #include <cstddef>
 #include <string_view>
 
@@ -15,6 +16,13 @@ namespace zoka {
 
 class LookupHint {
 public:
+    LookupHint() = default;
+    LookupHint(const LookupHint& o) noexcept : index_(o.index_.load(std::memory_order_relaxed)) {}
+    LookupHint& operator=(const LookupHint& o) noexcept {
+        index_.store(o.index_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+        return *this;
+    }
+
     template <class V>
     V* find(OrderedMap<V>& map, std::u16string_view key) {
         return findIn(map, key);
@@ -27,17 +35,18 @@ public:
 private:
     template <class Map>
     auto* findIn(Map& map, std::u16string_view key) {
-        if (index_ < map.size()) {
-            auto& entry = map.at(index_);
+        if (const std::size_t guess = index_.load(std::memory_order_relaxed); guess < map.size()) {
+            auto& entry = map.at(guess);
             if (sameText(entry.first, key)) return &entry.second;
         }
         const std::size_t found = map.indexOf(key);
         if (found == map.size()) return static_cast<decltype(&map.at(0).second)>(nullptr);
-        index_ = found;
+        index_.store(found, std::memory_order_relaxed);
         return &map.at(found).second;
     }
 
-    std::size_t index_ = 0;
+    // Only a guess, so threads sharing a site may overwrite each other's.
+    std::atomic<std::size_t> index_{0};
 };
 
 }  // namespace zoka
