@@ -6,6 +6,8 @@
 #include <mutex>
 
 #include "codec/messages.h"
+#include "core/array.h"
+#include "core/binder.h"
 #include "core/exception.h"
 
 namespace zoka {
@@ -303,5 +305,57 @@ std::vector<std::uint8_t> DataCipher::Decrypt(std::span<const std::uint8_t> data
         dataKey().get().decrypt(checkedPrefix(copy, static_cast<std::size_t>(size)), mask);
     return copy;
 }
+
+namespace {
+
+// A cipher of the connection over the first `size` bytes of a byte[], in place.
+template <auto cipher>
+void inPlace(const Ref<Array>& data, std::uint16_t size, std::uint32_t mask) {
+    std::vector<std::uint8_t> bytes = bytesOf(data);
+    cipher(bytes, size, mask);
+    storeBytes(*data, bytes);
+}
+
+}  // namespace
+
+const HostType& netCipherType() {
+    static const HostType type = describe<Object>(
+        u"Orvask.Math", u"NetCipher",
+        [](TypeBuilder<Object>& b) {
+            b.staticMethod(u"KeyExpansion",
+                           [](const Ref<Array>& keyData, std::uint16_t keySize) {
+                               return NetCipher::KeyExpansion(bytesOf(keyData), keySize);
+                           })
+                .args(u"keyData", u"keySize")
+                .staticMethod(u"Encrypt", &inPlace<&NetCipher::Encrypt>)
+                .args(u"data", u"size", u"mask")
+                .staticMethod(u"Decrypt", &inPlace<&NetCipher::Decrypt>)
+                .args(u"data", u"size", u"mask");
+        },
+        TypeFlags::Abstract);
+    return type;
+}
+
+const HostType& dataCipherType() {
+    static const HostType type = describe<Object>(
+        u"Orvask.Math", u"DataCipher",
+        [](TypeBuilder<Object>& b) {
+            b.staticMethod(u"KeyExpansion",
+                           [](const Ref<Array>& keyData, std::int32_t keySize) {
+                               return DataCipher::KeyExpansion(bytesOf(keyData), keySize);
+                           })
+                .args(u"keyData", u"keySize")
+                .staticMethod(u"Decrypt",
+                              [](const Ref<Array>& data, std::int32_t size, std::uint32_t mask) {
+                                  return byteArray(DataCipher::Decrypt(bytesOf(data), size, mask));
+                              })
+                .args(u"data", u"size", u"mask");
+        },
+        TypeFlags::Abstract);
+    return type;
+}
+
+ZOKA_DESCRIBE_AT_START(netCipherType())
+ZOKA_DESCRIBE_AT_START(dataCipherType())
 
 }  // namespace zoka

@@ -22,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/object.h"
+
 namespace zoka {
 
 inline constexpr int AES_ROUNDKEY_blockSize = 240;
@@ -101,5 +103,10 @@ public:
     static std::vector<std::uint8_t> Decrypt(std::span<const std::uint8_t> data, std::int32_t size,
                                              std::uint32_t mask);
 };
+
+// The script faces, the static types Orvask.Math.NetCipher and
+// Orvask.Math.DataCipher.
+const HostType& netCipherType();
+const HostType& dataCipherType();
 
 }  // namespace zoka

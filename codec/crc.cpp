@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "codec/messages.h"
+#include "core/array.h"
+#include "core/binder.h"
 #include "core/exception.h"
 
 namespace zoka {
@@ -101,5 +103,23 @@ std::uint32_t CRC::CRC32(std::span<const std::uint8_t> btStruct, std::size_t sta
     for (; n > 0; --n) GetCRC32(*p++, crc);
     return ~crc;
 }
+
+const HostType& crcType() {
+    static const HostType type = describe<Object>(
+        u"Orvask.Math", u"CRC",
+        [](TypeBuilder<Object>& b) {
+            b.staticMethod(u"CRC32", [](const Ref<Array>& btStruct, std::int32_t startIndex,
+                                        std::int32_t size) {
+                 const std::vector<std::uint8_t> bytes = bytesOf(btStruct);
+                 if (startIndex < 0 || size < 0) throwError(ErrorKind::ArgumentOutOfRange);
+                 return CRC::CRC32(bytes, static_cast<std::size_t>(startIndex),
+                                   static_cast<std::size_t>(size));
+             }).args(u"btStruct", u"startIndex", u"size");
+        },
+        TypeFlags::Abstract);
+    return type;
+}
+
+ZOKA_DESCRIBE_AT_START(crcType())
 
 }  // namespace zoka

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <span>
 
+#include "core/object.h"
+
 namespace zoka {
 
 class CRC {
@@ -29,5 +31,8 @@ public:
         crc = CRC32Table[(crc ^ byte) & 0xFF] ^ (crc >> 8);
     }
 };
+
+// The script face, the static type Orvask.Math.CRC.
+const HostType& crcType();
 
 }  // namespace zoka

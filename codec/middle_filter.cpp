@@ -8,6 +8,7 @@
 #include "codec/codec_log.h"
 #include "codec/crc.h"
 #include "codec/messages.h"
+#include "core/binder.h"
 #include "core/exception.h"
 
 namespace zoka {
@@ -162,5 +163,54 @@ std::shared_ptr<CoderPair> MiddleFilter::Coders() {
     std::lock_guard guard(c.lock);
     return c.pair;
 }
+
+namespace {
+
+PacketBuff& present(const Ref<PacketBuff>& b) {
+    if (!b) throwError(ErrorKind::NullReference);
+    return *b;
+}
+
+// The steps that leave a null frame unchanged, with the connection's coders.
+void compressFrame(const Ref<PacketBuff>& b) {
+    if (b) MiddleFilter::Compress(*b, MiddleFilter::Coders()->compressHuffman);
+}
+void decompressFrame(const Ref<PacketBuff>& b) {
+    if (b) MiddleFilter::Decompress(*b, MiddleFilter::Coders()->decompressHuffman);
+}
+void encryptFrame(const Ref<PacketBuff>& b, std::uint32_t secret) {
+    if (b) MiddleFilter::Encrypt(*b, secret);
+}
+void decryptFrame(const Ref<PacketBuff>& b, std::uint32_t secret) {
+    if (b) MiddleFilter::Decrypt(*b, secret);
+}
+
+}  // namespace
+
+const HostType& middleFilterType() {
+    static const HostType type = describe<Object>(
+        u"", u"MiddleFilter",
+        [](TypeBuilder<Object>& b) {
+            b.staticMethod(u"UpdateCRC",
+                           [](const Ref<PacketBuff>& f) { MiddleFilter::UpdateCRC(present(f)); })
+                .arg(u"packetBuff")
+                .staticMethod(u"Compress", &compressFrame)
+                .arg(u"packetBuff")
+                .staticMethod(u"Encrypt", &encryptFrame)
+                .args(u"packetBuff", u"secret")
+                .staticMethod(u"Decrypt", &decryptFrame)
+                .args(u"packetBuff", u"secret")
+                .staticMethod(u"Decompress", &decompressFrame)
+                .arg(u"packetBuff")
+                .staticMethod(
+                    u"IsValidCRC",
+                    [](const Ref<PacketBuff>& f) { return MiddleFilter::IsValidCRC(present(f)); })
+                .arg(u"packetBuff");
+        },
+        TypeFlags::Abstract);
+    return type;
+}
+
+ZOKA_DESCRIBE_AT_START(middleFilterType())
 
 }  // namespace zoka

@@ -85,4 +85,7 @@ public:
     static std::shared_ptr<CoderPair> Coders();
 };
 
+// The script face, the static type MiddleFilter.
+const HostType& middleFilterType();
+
 }  // namespace zoka

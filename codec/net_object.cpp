@@ -143,16 +143,51 @@ Ref<NetObject> NetGroup::GetChild(std::int32_t i) const {
 
 // ---- Descriptors -------------------------------------------------------------------------------
 
+namespace {
+
+PacketBuff& present(const Ref<PacketBuff>& b) {
+    if (!b) throwError(ErrorKind::NullReference);
+    return *b;
+}
+
+}  // namespace
+
 const HostType& NetObject::staticType() {
     static const HostType type =
-        describe<NetObject>(u"", u"NetObject", [](TypeBuilder<NetObject>& b) { b.ctor<>(); });
+        describe<NetObject>(u"Orvask.Network", u"NetObject", [](TypeBuilder<NetObject>& b) {
+            b.ctor<>()
+                .staticMethod(u"CreateObject", &NetObject::CreateObject)
+                .arg(u"classID")
+                .method(u"Read",
+                        [](NetObject& o, const Ref<PacketBuff>& buff) { o.Read(present(buff)); })
+                .arg(u"packetBuff")
+                .method(u"Write", [](const NetObject& o,
+                                     const Ref<PacketBuff>& buff) { o.Write(present(buff)); })
+                .arg(u"packetBuff")
+                .field(u"classId", &NetObject::classId);
+        });
     return type;
 }
 
 const HostType& NetGroup::staticType() {
     static const HostType type =
-        describe<NetGroup>(u"", u"NetGroup", [](TypeBuilder<NetGroup>& b) { b.ctor<>(); });
+        describe<NetGroup>(u"Orvask.Network", u"NetGroup", [](TypeBuilder<NetGroup>& b) {
+            b.ctor<>()
+                .method(u"Read",
+                        [](NetGroup& g, const Ref<PacketBuff>& buff) { g.Read(present(buff)); })
+                .arg(u"packetBuff")
+                .method(u"GetCount", &NetGroup::GetCount)
+                .method(u"GetChild",
+                        [](const NetGroup& g, std::int32_t i) { return g.GetChild(i); })
+                .arg(u"i")
+                .method(u"Add", [](NetGroup& g, const Ref<NetObject>& o) { g.Add(o); })
+                .arg(u"obj")
+                .method(u"Clear", &NetGroup::Clear);
+        });
     return type;
 }
+
+ZOKA_DESCRIBE_AT_START(NetObject::staticType())
+ZOKA_DESCRIBE_AT_START(NetGroup::staticType())
 
 }  // namespace zoka

@@ -7,6 +7,7 @@
 #include "codec/codec_log.h"
 #include "codec/messages.h"
 #include "codec/net_object.h"
+#include "core/array.h"
 #include "core/binder.h"
 #include "core/exception.h"
 
@@ -240,10 +241,58 @@ void PacketBuff::Read(const Ref<NetObject>& object) {
     if (object) object->Read(*this);
 }
 
+namespace {
+
+// A writer of one value type.
+template <class T>
+void writeValue(PacketBuff& b, T value) {
+    b.Write(value);
+}
+
+}  // namespace
+
 const HostType& PacketBuff::staticType() {
     static const HostType type =
-        describe<PacketBuff>(u"", u"PacketBuff", [](TypeBuilder<PacketBuff>& b) { b.ctor<>(); });
+        describe<PacketBuff>(u"Orvask.Network", u"PacketBuff", [](TypeBuilder<PacketBuff>& b) {
+            b.ctor<>()
+                .staticMethod(u"CreateInstance", &PacketBuff::CreateInstance)
+                .staticMethod(u"ReleaseInstance", &PacketBuff::ReleaseInstance)
+                .arg(u"buff")
+                .staticMethod(u"ClearPool", &PacketBuff::ClearPool)
+                .method(u"GetCapacity", &PacketBuff::GetCapacity)
+                .method(u"GetSize", &PacketBuff::GetSize)
+                .method(u"GetCursor", &PacketBuff::GetCursor)
+                .method(u"SetSize", &PacketBuff::SetSize)
+                .arg(u"size")
+                .method(u"SetCursor", &PacketBuff::SetCursor)
+                .arg(u"cursor")
+                .method(u"ShiftCursor", &PacketBuff::ShiftCursor)
+                .arg(u"offset")
+                .method(u"WritePackSize", &PacketBuff::WritePackSize)
+                .method(u"ReadPackSize", &PacketBuff::ReadPackSize)
+                .method(u"WritePackHeader",
+                        [](PacketBuff& p, std::uint16_t rpcId, const Ref<RPCContext>& context) {
+                            if (!context) throwError(ErrorKind::NullReference);
+                            p.WritePackHeader(rpcId, *context);
+                        })
+                .args(u"rpcId", u"context")
+                .method(u"Write", &writeValue<bool>)
+                .method(u"Write", &writeValue<std::uint8_t>)
+                .method(u"Write", &writeValue<std::int16_t>)
+                .method(u"Write", &writeValue<std::uint16_t>)
+                .method(u"Write", &writeValue<std::int32_t>)
+                .method(u"Write", &writeValue<std::uint32_t>)
+                .method(u"Write", &writeValue<std::int64_t>)
+                .method(u"Write", &writeValue<std::uint64_t>)
+                .method(u"Write", &writeValue<float>)
+                .method(u"Write", &writeValue<double>)
+                .method(u"Write", [](PacketBuff& p, const Ref<String>& s) { p.Write(s); })
+                .method(u"Write",
+                        [](PacketBuff& p, const Ref<Array>& bytes) { p.Write(bytesOf(bytes)); });
+        });
     return type;
 }
+
+ZOKA_DESCRIBE_AT_START(PacketBuff::staticType())
 
 }  // namespace zoka

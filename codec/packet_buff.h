@@ -55,13 +55,16 @@ namespace detail {
 
 // A record value: written and read through its own Write and Read.
 template <class T>
-concept WireRecord = std::derived_from<T, IPacketBuff> && !std::derived_from<T, Object>;
+concept ValueRecord = std::derived_from<T, Object> && T::kValueRecord;
+template <class T>
+concept WireRecord = std::derived_from<T, IPacketBuff> &&
+    (!std::derived_from<T, Object> || ValueRecord<T>);
 
 // An object held by reference (a networked object or group): made new by
 // the list and map readers.
 template <class T>
 concept WireObject = std::derived_from<T, IPacketBuff> && std::derived_from<T, Object> &&
-    std::default_initializable<T>;
+    std::default_initializable<T> && !ValueRecord<T>;
 
 template <class T>
 struct IsObjectRef : std::false_type {};

@@ -33,7 +33,14 @@ protected:
     ~IPacketBuff() = default;
 };
 
-struct RPCHeader final : IPacketBuff {
+// The header, the session, the identity and the mask are also host value
+// types for scripts (kValueRecord): the buffer writes and reads them by value
+// as the plain records, and a copy is a new value.
+struct RPCHeader final : Object, IPacketBuff {
+    ZOKA_HOST_CLASS(RPCHeader)
+
+public:
+    static constexpr bool kValueRecord = true;
     static constexpr std::size_t kWireSize = 6;
     std::uint32_t uCRC = 0;
     std::uint16_t RPCID = 0;
@@ -42,7 +49,11 @@ struct RPCHeader final : IPacketBuff {
     void Write(PacketBuff& packetBuff) const override;
 };
 
-struct SessionID final : IPacketBuff {
+struct SessionID final : Object, IPacketBuff {
+    ZOKA_HOST_CLASS(SessionID)
+
+public:
+    static constexpr bool kValueRecord = true;
     static constexpr std::size_t kWireSize = 9;
     std::uint8_t serviceId = 0;
     std::uint32_t socketId = 0;
@@ -77,7 +88,11 @@ public:
 
 // The identity of a networked object; equal by value, so it keys the map of
 // live objects.
-struct RPCNetID final : IPacketBuff {
+struct RPCNetID final : Object, IPacketBuff {
+    ZOKA_HOST_CLASS(RPCNetID)
+
+public:
+    static constexpr bool kValueRecord = true;
     static constexpr std::size_t kWireSize = 5;
     std::uint8_t srvId = 0;
     std::uint32_t objId = 0;
@@ -93,6 +108,8 @@ struct RPCNetID final : IPacketBuff {
     friend bool operator==(const RPCNetID& a, const RPCNetID& b) noexcept { return a.Equals(b); }
     // objId XOR srvId: (3, 7) and (7, 3) hash alike but differ.
     std::int32_t GetHashCode() const noexcept { return static_cast<std::int32_t>(objId ^ srvId); }
+    bool equals(const Object& other) const override;
+    std::size_t hashCode() const override { return static_cast<std::uint32_t>(GetHashCode()); }
 
     void Read(PacketBuff& packetBuff) override;
     void Write(PacketBuff& packetBuff) const override;
@@ -106,7 +123,11 @@ struct RPCNetIDHash {
 
 // The update mask of a networked object: which attributes a frame carries.
 // Its bits come from the wire only.
-struct RPCMask final : IPacketBuff {
+struct RPCMask final : Object, IPacketBuff {
+    ZOKA_HOST_CLASS(RPCMask)
+
+public:
+    static constexpr bool kValueRecord = true;
     static constexpr std::size_t kWireSize = 16;
     std::uint64_t low = 0;
     std::uint64_t high = 0;

@@ -117,4 +117,28 @@ void Array::clearRefs() {
     const auto gone = std::exchange(items_, {});
 }
 
+Ref<Array> byteArray(std::span<const std::uint8_t> bytes) {
+    Ref<Array> array = Array::make(*types::scalar(Kind::Byte), bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        array->set(static_cast<std::int64_t>(i), Var(bytes[i]));
+    return array;
+}
+
+std::vector<std::uint8_t> bytesOf(const Array& bytes) {
+    std::vector<std::uint8_t> out;
+    out.reserve(bytes.length());
+    for (const Var& b : bytes.items()) out.push_back(FromVar<std::uint8_t>::get(b));
+    return out;
+}
+
+std::vector<std::uint8_t> bytesOf(const Ref<Array>& bytes) {
+    if (!bytes) throwError(ErrorKind::ArgumentNull);
+    return bytesOf(*bytes);
+}
+
+void storeBytes(Array& into, std::span<const std::uint8_t> bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        into.set(static_cast<std::int64_t>(i), Var(bytes[i]));
+}
+
 }  // namespace zoka

@@ -4,6 +4,7 @@
 // value for a new array of a value type).
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "core/enumeration.h"
@@ -37,5 +38,12 @@ private:
     const HostType* type_;
     std::vector<Var> items_;
 };
+
+// A byte[] of `bytes`, and the bytes of a byte[] (an argument error for none).
+Ref<Array> byteArray(std::span<const std::uint8_t> bytes);
+std::vector<std::uint8_t> bytesOf(const Array& bytes);
+std::vector<std::uint8_t> bytesOf(const Ref<Array>& bytes);
+// Stores `bytes` over the first elements of the byte[] `into`.
+void storeBytes(Array& into, std::span<const std::uint8_t> bytes);
 
 }  // namespace zoka

@@ -5,6 +5,7 @@
 #include "codec/cipher.h"
 #include "codec/codec_log.h"
 #include "codec/net_object.h"
+#include "core/binder.h"
 #include "core/exception.h"
 #include "engine/engine.h"
 #include "net/login_service.h"
@@ -44,6 +45,7 @@ RPCManager& RPCManager::GetInstance() {
     // Never destroyed: the decode thread may still run while the process ends.
     static RPCManager* const manager = [] {
         auto* m = new RPCManager();
+        m->retain();
         m->Start();
         return m;
     }();
@@ -107,7 +109,7 @@ bool RPCManager::AddNetworkPacketBuff(Ref<PacketBuff> packetBuff,
     }
 }
 
-void RPCManager::release(std::deque<Frame>& frames) {
+void RPCManager::releaseFrames(std::deque<Frame>& frames) {
     for (Frame& f : frames) PacketBuff::ReleaseInstance(f.buff);
     frames.clear();
 }
@@ -219,5 +221,26 @@ void RPCManager::ObjectProcess(std::uint16_t rpcId, PacketBuff& packetBuff) {
     }
     object->Process(rpcId, packetBuff);
 }
+
+const HostType& RPCManager::staticType() {
+    static const HostType type =
+        describe<RPCManager>(u"", u"RPCManager", [](TypeBuilder<RPCManager>& b) {
+            b.staticMethod(u"GetInstance",
+                           [] { return Ref<RPCManager>(&RPCManager::GetInstance()); })
+                .method(u"ExecutePackets", [](RPCManager& m) { m.ExecutePackets(); })
+                .property(
+                    u"isRunning", [](const RPCManager& m) { return m.isRunning.load(); },
+                    [](RPCManager& m, bool running) { m.isRunning.store(running); })
+                .property(u"count1", [](const RPCManager& m) { return m.count1.load(); })
+                .property(u"count2", [](const RPCManager& m) { return m.count2.load(); })
+                .property(u"UploadTraffic",
+                          [](const RPCManager& m) { return m.UploadTraffic.load(); })
+                .property(u"DownloadTraffic",
+                          [](const RPCManager& m) { return m.DownloadTraffic.load(); });
+        });
+    return type;
+}
+
+ZOKA_DESCRIBE_AT_START(RPCManager::staticType())
 
 }  // namespace zoka

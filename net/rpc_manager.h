@@ -41,7 +41,9 @@ struct NetConnection {
     std::atomic<bool> aesReady{false};
 };
 
-class RPCManager {
+class RPCManager final : public Object {
+    ZOKA_HOST_CLASS(RPCManager)
+
 public:
     struct Frame {
         Ref<PacketBuff> buff;
@@ -54,6 +56,7 @@ public:
     static constexpr std::int64_t kExecuteBudgetMicros = 30'000;
 
     // The one manager, made on first use, which starts the decode thread.
+    // It holds an owner of its own, so a script's reference never ends it.
     static RPCManager& GetInstance();
 
     // ---- Receive thread.
@@ -103,7 +106,7 @@ private:
     // Routes one frame by its RPC id.
     bool DoProcess(std::uint16_t rpcId, PacketBuff& packetBuff);
     void ObjectProcess(std::uint16_t rpcId, PacketBuff& packetBuff);
-    void release(std::deque<Frame>& frames);
+    void releaseFrames(std::deque<Frame>& frames);
 
     std::mutex networkLock_;
     std::deque<Frame> m_PacketBuffQueue;

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "core/binder.h"
 #include "core/utf.h"
 #include "engine/folders.h"
 
@@ -38,5 +39,23 @@ std::u16string DiversePlatformPath::GetCustomFacePath() {
 std::u16string DiversePlatformPath::GetPhotoPath() {
     return GetCustomFacePath();
 }
+
+const HostType& diversePlatformPathType() {
+    static const HostType type = describe<Object>(
+        u"", u"DiversePlatformPath",
+        [](TypeBuilder<Object>& b) {
+            b.staticMethod(u"GetLocalDataPath", &DiversePlatformPath::GetLocalDataPath)
+                .staticMethod(u"GetStreamingAssetsPath",
+                              &DiversePlatformPath::GetStreamingAssetsPath)
+                .staticMethod(u"GetStreamingAssetsPathNoPrefix",
+                              &DiversePlatformPath::GetStreamingAssetsPathNoPrefix)
+                .staticMethod(u"GetCustomFacePath", &DiversePlatformPath::GetCustomFacePath)
+                .staticMethod(u"GetPhotoPath", &DiversePlatformPath::GetPhotoPath);
+        },
+        TypeFlags::Abstract);
+    return type;
+}
+
+ZOKA_DESCRIBE_AT_START(diversePlatformPathType())
 
 }  // namespace zoka

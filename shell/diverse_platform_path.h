@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "core/host_type.h"
+
 namespace zoka {
 
 class DiversePlatformPath {
@@ -21,5 +23,8 @@ public:
     static std::u16string GetCustomFacePath();
     static std::u16string GetPhotoPath();
 };
+
+// The script face, the static type DiversePlatformPath.
+const HostType& diversePlatformPathType();
 
 }  // namespace zoka

@@ -62,9 +62,6 @@ inline std::u16string_view presentText(const Ref<String>& s) {
     return present(s.get()).view();
 }
 
-// The bytes of a byte[].
-std::vector<std::uint8_t> bytesOf(const Array& bytes);
-Ref<Array> byteArray(std::span<const std::uint8_t> bytes);
 Ref<Array> textArray(const std::vector<std::u16string>& texts);
 
 }  // namespace zoka

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <type_traits>
 
+#include "core/binder.h"
 #include "core/utf.h"
 #include "engine/log.h"
 
@@ -69,6 +70,29 @@ void Logger::LogError(std::string_view msg) {
 void Logger::LogError(const Ref<String>& msg) {
     logAt(LogSeverity::Error, textOf(msg));
 }
+
+const HostType& loggerType() {
+    static const HostType type = describe<Object>(
+        u"", u"Logger",
+        [](TypeBuilder<Object>& b) {
+            b.staticProperty(
+                 u"LOG_LEVEL", [] { return Logger::LOG_LEVEL.load(std::memory_order_relaxed); },
+                 [](std::int32_t level) {
+                     Logger::LOG_LEVEL.store(level, std::memory_order_relaxed);
+                 })
+                .staticMethod(u"LogInfo", [](const Ref<String>& msg) { Logger::LogInfo(msg); })
+                .arg(u"msg")
+                .staticMethod(u"LogWarning",
+                              [](const Ref<String>& msg) { Logger::LogWarning(msg); })
+                .arg(u"msg")
+                .staticMethod(u"LogError", [](const Ref<String>& msg) { Logger::LogError(msg); })
+                .arg(u"msg");
+        },
+        TypeFlags::Abstract);
+    return type;
+}
+
+ZOKA_DESCRIBE_AT_START(loggerType())
 
 LocalTimeParts localTimeParts(std::chrono::system_clock::time_point time) {
     using namespace std::chrono;

@@ -41,6 +41,9 @@ public:
     static void LogError(const Ref<String>& msg);
 };
 
+// The script face, the static type Logger.
+const HostType& loggerType();
+
 // A local wall-clock time broken into the fields a log line shows; the hour
 // is 0..23.
 struct LocalTimeParts {

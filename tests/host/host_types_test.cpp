@@ -1,5 +1,6 @@
-// The host-type table: which rows resolve today (with the list of rows whose
-// subsystems are not built yet, which only shrinks), what every environment
+// The host-type table as the script host and the layers below it see it:
+// which rows resolve (the rows of the login and SDK layers are checked by the
+// all-layer test in tests/app), what every environment
 // registers, the spellings that name one type, the delegate bindings with
 // "+=" and "-=" on events, and script snippets that use each group.
 
@@ -26,6 +27,8 @@
 #include "script/runtime/delegate_types.h"
 #include "script/runtime/reg_helper_type.h"
 #include "shell/global_data.h"
+#include "shell/logger.h"
+#include "tests/host/expected_missing_types.h"
 #include "tests/support/test_environment.h"
 
 namespace zoka {
@@ -33,47 +36,26 @@ namespace {
 
 using enum HostTypeGroup;
 
-// The rows whose types belong to subsystems not built yet, by keyword. A row
-// that starts to resolve fails the test until it leaves this list.
-// clang-format off
-const std::map<HostTypeGroup, std::set<std::u16string_view>> kExpectedMissing = {
-    {Own, {  // 28 keywords
-      // Game shell: the logger and the paths.
-      u"Logger", u"DiversePlatformPath",
-      // Network: wire types, codecs, pipeline.
-      u"PacketBuff", u"RPCHeader", u"SessionID", u"RPCNetID", u"RPCMask", u"NetObject", u"NetGroup",
-      u"CRC", u"AHuffman", u"NetCipher", u"DataCipher", u"MiddleFilter", u"RPCManager",
-      // Login, patch and loading; the SDK bridges.
-      u"PanelVQLogin", u"PanelVQLogin.AssetContent", u"ServerList", u"PanelConfrimUpdate",
-      u"PanelDownloadAndLoading", u"PanelUser", u"UserSystem", u"LoginHash", u"PanelVQHorseLight",
-      u"PanelVQHorseLight.OneHorseLight", u"PanelVQWorldHorseLight", u"KestravSDK", u"IAPApple"
-    }},
-    {OwnArrays, {  // 1 keyword
-      // No two-dimensional arrays yet.
-      u"DynScirptBehaviour [,]"
-    }},
-    {Engine, {  // 6 keywords
-      // Scene objects as one base, contacts, pointer events, the content cache
-      // and the timed wait.
-      u"EngineObject", u"Contact3", u"Contact2", u"PointerEvent", u"ContentCache", u"WaitSeconds"
-    }},
-    {Skeletal, {  // 20 keywords
-      // The skeletal animation stand-in, but for its animation component.
-      u"Skeleton", u"Bone", u"Slot", u"Skin", u"PoseAnimation", u"PoseState", u"PoseStateData",
-      u"PoseTrack", u"PoseEvent", u"PoseEventData", u"ImageAttachment", u"MeshAttachment",
-      u"HitBoxAttachment", u"AttachmentKind", u"AtlasFormat", u"AtlasFilter", u"SkeletonData",
-      u"SkeletonSource", u"SkeletonView", u"BoneAnchor"
-    }},
-    {Language, {  // 3 keywords
-      // File streams.
-      u"FileStream", u"FileMode", u"FileAccess"
-    }},
-};
-// clang-format on
+// The rows whose types belong to layers above the script host that this
+// program does not link (login, patch and loading; the SDK bridges). They
+// are not missing: the all-layer test (tests/app) links every layer and
+// checks them with the rest of the table.
+const std::set<std::u16string_view> kHigherLayers = {u"PanelVQLogin",
+                                                     u"PanelVQLogin.AssetContent",
+                                                     u"ServerList",
+                                                     u"PanelConfrimUpdate",
+                                                     u"PanelDownloadAndLoading",
+                                                     u"PanelUser",
+                                                     u"UserSystem",
+                                                     u"LoginHash",
+                                                     u"PanelVQHorseLight",
+                                                     u"PanelVQHorseLight.OneHorseLight",
+                                                     u"PanelVQWorldHorseLight",
+                                                     u"KestravSDK",
+                                                     u"IAPApple"};
 
-bool expectedMissing(const HostTypeRow& row) {
-    const auto group = kExpectedMissing.find(row.group);
-    return group != kExpectedMissing.end() && group->second.contains(row.keyword);
+bool higherLayer(const HostTypeRow& row) {
+    return row.group == Own && kHigherLayers.contains(row.keyword);
 }
 
 std::string utf8(std::u16string_view s) {
@@ -102,17 +84,23 @@ struct Registered {
 TEST(HostTypeTable, RowsResolveExceptTheExpectedMissingOnes) {
     Registered r;  // the language library describes the language's types
     std::map<HostTypeGroup, std::size_t> missing;
+    std::size_t higher = 0;
     for (const HostTypeRow& row : hostTypeTable()) {
         const bool resolved = resolveHostType(row) != nullptr;
-        EXPECT_NE(resolved, expectedMissing(row)) << utf8(row.keyword);
-        if (!resolved) ++missing[row.group];
+        EXPECT_NE(resolved, test::expectedMissing(row) || higherLayer(row)) << utf8(row.keyword);
+        if (resolved) continue;
+        if (higherLayer(row))
+            ++higher;
+        else
+            ++missing[row.group];
     }
     // Entries (not keywords) still missing, by group.
     const std::map<HostTypeGroup, std::size_t> counts = {
-        {Own, 29}, {OwnArrays, 1}, {Engine, 6}, {Skeletal, 21}, {Language, 3}};
+        {Own, 1}, {OwnArrays, 1}, {Engine, 6}, {Skeletal, 1}, {Language, 3}};
     EXPECT_EQ(missing, counts);
-    EXPECT_EQ(r.registration.missing.size(), 60u);
-    EXPECT_EQ(r.registration.registered, 391u - 60u);
+    EXPECT_EQ(higher, 14u);  // PanelDownloadAndLoading is registered twice
+    EXPECT_EQ(r.registration.missing.size(), 26u);
+    EXPECT_EQ(r.registration.registered, 391u - 26u);
 }
 
 TEST(HostTypeTable, EveryEnvironmentResolvesEveryResolvableKeywordToItsType) {
@@ -348,6 +336,187 @@ class Program {
               (std::vector<std::string>{"trace:2,8,3,12", "trace:4", "trace:True,False",
                                         "trace:2,clone", "trace:2,2", "trace:t,False", "trace:5"}));
     DynNetObject::ClearAll();
+}
+
+TEST(HostTypeScripts, ShellAndNetworkTypes) {
+    Script s;
+    const std::vector<std::string> out = s.run(R"(
+class Program {
+    static void Main() {
+        int level = Logger.LOG_LEVEL;
+        Logger.LOG_LEVEL = 1;
+        trace(level, Logger.LOG_LEVEL);
+        Logger.LOG_LEVEL = level;
+        Logger.LogInfo("shown on the engine log");
+        string assets = DiversePlatformPath.GetStreamingAssetsPath();
+        trace(assets.StartsWith("jar:file://"), assets.EndsWith("!/assets/"),
+              assets == "jar:file://" + DiversePlatformPath.GetStreamingAssetsPathNoPrefix(),
+              DiversePlatformPath.GetLocalDataPath().EndsWith("/"));
+        byte[] digits = new byte[9];
+        for (int i = 0; i < 9; i++) digits[i] = (byte)(49 + i);
+        trace(CRC.CRC32(digits, 0, 9), CRC.CRC32(digits, 4, 8), CRC.CRC32(digits, 4, 4));
+        byte[] data = new byte[32];
+        for (int i = 0; i < 32; i++) data[i] = (byte)i;
+        NetCipher.Encrypt(data, 32, 4294967295);
+        trace(data[1] == 1 && data[31] == 31);
+        NetCipher.Decrypt(data, 32, 4294967295);
+        trace(data[1], data[31]);
+        byte[] plain = DataCipher.Decrypt(data, 32, 4294967295);
+        trace(plain.Length, data[1], plain[1] == 1 && plain[31] == 31);
+        PacketBuff buff = PacketBuff.CreateInstance();
+        buff.WritePackHeader(5, new RPCContext());
+        buff.Write(123);
+        buff.Write("ab");
+        buff.WritePackSize();
+        trace(buff.GetSize(), buff.GetCursor());
+        MiddleFilter.UpdateCRC(buff);
+        trace(MiddleFilter.IsValidCRC(buff));
+        MiddleFilter.Compress(buff);
+        MiddleFilter.Decompress(buff);
+        trace(MiddleFilter.IsValidCRC(buff), buff.GetSize());
+        buff.SetCursor(22);
+        buff.Write(124);
+        trace(MiddleFilter.IsValidCRC(buff));
+        MiddleFilter.Encrypt(null, 7);
+        PacketBuff.ReleaseInstance(buff);
+        NetGroup group = new NetGroup();
+        group.Add(new NetObject());
+        trace(group.GetCount(), group.GetChild(0).classId, group.GetChild(1) == null);
+        RPCManager manager = RPCManager.GetInstance();
+        manager.ExecutePackets();
+        trace(manager == RPCManager.GetInstance(), manager.isRunning);
+    }
+}
+)");
+    EXPECT_EQ(out, (std::vector<std::string>{
+                       "trace:3,1", "trace:True,True,True,True", "trace:3421780262,2119325191,0",
+                       "trace:False", "trace:1,31", "trace:32,1,False", "trace:32,32", "trace:True",
+                       "trace:True,32", "trace:False", "trace:1,0,True", "trace:True,True"}));
+    EXPECT_EQ(Logger::LOG_LEVEL.load(), 3);
+}
+
+TEST(HostTypeScripts, WireRecordsAreValues) {
+    Script s;
+    const std::vector<std::string> out = s.run(R"(
+class Program {
+    static void Main() {
+        RPCNetID a = new RPCNetID((byte)3, (uint)7);
+        trace(a.srvId, a.objId, a.IsValid(), new RPCNetID((byte)0, (uint)5).IsValid(), new RPCNetID().IsValid());
+        RPCNetID c = new RPCNetID((byte)3, (uint)7);
+        RPCNetID d = new RPCNetID((byte)7, (uint)3);
+        trace(a.Equals(c), a.Equals(d), a.GetHashCode() == d.GetHashCode(), a.Equals("3,7"));
+        RPCMask mask = new RPCMask();
+        mask.low = 4;
+        mask.high = 1;
+        trace(mask.IsUpdated(2), mask.IsUpdated(3), mask.IsUpdated(64), mask.IsUpdated(200),
+              mask.IsUpdated(256));
+        PacketBuff buff = new PacketBuff();
+        RPCHeader header = new RPCHeader();
+        header.uCRC = 258;
+        header.RPCID = 2214;
+        header.Write(buff);
+        SessionID session = new SessionID();
+        session.serviceId = 9;
+        session.ticketId = 65536;
+        session.Write(buff);
+        a.Write(buff);
+        mask.Write(buff);
+        trace(buff.GetSize());
+        buff.SetCursor(0);
+        RPCHeader header2 = new RPCHeader();
+        header2.Read(buff);
+        SessionID session2 = new SessionID();
+        session2.Read(buff);
+        RPCNetID id2 = new RPCNetID();
+        id2.Read(buff);
+        RPCMask mask2 = new RPCMask();
+        mask2.Read(buff);
+        trace(header2.uCRC, header2.RPCID, session2.serviceId, session2.socketId, session2.ticketId);
+        trace(id2.Equals(a), mask2.low, mask2.high, buff.GetCursor());
+    }
+}
+)");
+    EXPECT_EQ(out,
+              (std::vector<std::string>{"trace:3,7,True,False,False", "trace:True,False,True,False",
+                                        "trace:True,False,True,False,True", "trace:36",
+                                        "trace:258,2214,9,0,65536", "trace:True,4,1,36"}));
+}
+
+TEST(HostTypeScripts, SkeletalTypes) {
+    Script s;
+    const std::vector<std::string> out = s.run(R"(
+class Program {
+    static void Main() {
+        Skeleton skeleton = new Skeleton();
+        Bone root = skeleton.AddBone("root", null);
+        Bone arm = skeleton.AddBone("arm", root);
+        root.x = 10;
+        root.scaleX = 2;
+        arm.x = 2;
+        skeleton.UpdateWorldTransform();
+        trace(arm.worldX, arm.worldY, arm.parent.name, root.parent == null, skeleton.FindBone("arm") == arm);
+        Slot slot = skeleton.AddSlot("hit", arm);
+        HitBoxAttachment box = new HitBoxAttachment("box");
+        box.vertices = new float[] { -1, -1, 1, -1, 1, 1, -1, 1 };
+        Skin skin = new Skin("default");
+        skin.SetAttachment("hit", box);
+        trace(skeleton.SetAttachment("hit", "box"), slot.attachment == null);
+        skeleton.skin = skin;
+        trace(skeleton.SetAttachment("hit", "box"), slot.attachment.name, slot.attachment.kind == AttachmentKind.HitBox);
+        trace(box.ContainsPoint(slot, 14.5f, 0.5f), box.ContainsPoint(slot, 17f, 0f));
+        float[] placed = box.ComputeWorldVertices(slot);
+        trace(placed.Length, placed[0], placed[1], placed[4]);
+        MeshAttachment mesh = new MeshAttachment("m");
+        ImageAttachment image = new ImageAttachment("i");
+        image.width = 3;
+        trace(mesh.kind, image.kind, image.width, (int)AtlasFormat.RGBA8888, AtlasFilter.Linear);
+    }
+}
+)");
+    EXPECT_EQ(out, (std::vector<std::string>{"trace:14,0,root,True,True", "trace:False,True",
+                                             "trace:True,box,True", "trace:True,False",
+                                             "trace:8,12,-1,16", "trace:Mesh,Image,3,6,Linear"}));
+}
+
+TEST(HostTypeScripts, SkeletalPoseTypes) {
+    Script s;
+    const std::vector<std::string> out = s.run(R"(
+class Program {
+    static void Main() {
+        PoseStateData data = new PoseStateData();
+        data.SetMix("rest", "raise", 0.5f);
+        PoseAnimation raise = new PoseAnimation("raise");
+        raise.AddRotateKey("arm", 0f, 0f);
+        raise.AddRotateKey("arm", 1f, 90f);
+        PoseEventData top = new PoseEventData("top");
+        top.intValue = 3;
+        raise.AddEvent(1f, top);
+        PoseState state = new PoseState(data);
+        PoseTrack track = state.SetAnimation(0, raise, false);
+        Skeleton skeleton = new Skeleton();
+        Bone arm = skeleton.AddBone("arm", null);
+        state.Update(0.5f);
+        state.Apply(skeleton);
+        trace(arm.rotation, raise.duration, track.trackTime, track.IsComplete(), data.GetMix("rest", "raise"));
+        state.Update(1f);
+        List<PoseEvent> fired = state.TakeEvents();
+        trace(fired.Count, fired[0].data.name, fired[0].intValue, fired[0].time, track.IsComplete());
+        state.ClearTrack(0);
+        trace(state.GetCurrent(0) == null, state.TakeEvents().Count);
+        SkeletonData shared = new SkeletonData();
+        shared.AddBone("arm", "", 3f, 4f, 0f);
+        shared.AddAnimation(raise);
+        Skeleton made = shared.NewSkeleton();
+        trace(made.FindBone("arm").worldY, shared.FindAnimation("raise") == raise, shared.FindSkin("default") == null);
+        SkeletonView view = null;
+        BoneAnchor anchor = null;
+        trace(view == null, anchor == null);
+    }
+}
+)");
+    EXPECT_EQ(out,
+              (std::vector<std::string>{"trace:45,1,0.5,False,0.5", "trace:1,top,3,1,True",
+                                        "trace:True,0", "trace:4,True,True", "trace:True,True"}));
 }
 
 TEST(HostTypeScripts, LanguageLibraryTypes) {

@@ -37,6 +37,17 @@ bool isNameItem(const ExpressionCompiler::Items& items, std::size_t i, std::size
     return i < to && items[i].role == Role::Operand && v[items[i].at].type == TokenType::IDENTIFIER;
 }
 
+// A member name after a dot: a name, or a type keyword that is one plain
+// name (a member may be called like a type, `reply.RPCNetID`).
+bool isMemberNameItem(const ExpressionCompiler::Items& items, std::size_t i, std::size_t to,
+                      const TokenView& v) {
+    if (isNameItem(items, i, to, v)) return true;
+    if (i >= to || items[i].role != Role::Operand || v[items[i].at].type != TokenType::TYPE)
+        return false;
+    const std::u16string_view text = v[items[i].at].text;
+    return text.find_first_of(u".<[") == std::u16string_view::npos;
+}
+
 // The name a type token reads as a value: the text after its last ".".
 std::u16string_view lastSegment(std::u16string_view text) {
     const std::size_t dot = text.rfind(u'.');
@@ -134,7 +145,7 @@ ExprRef ExpressionCompiler::staticAccess(const Items& items, std::size_t& i, std
 // object.name and object.name(...).
 ExprRef ExpressionCompiler::memberAccess(ExprRef object, I first, const Items& items,
                                          std::size_t& i, std::size_t to) {
-    if (!isNameItem(items, i + 1, to, c_.view)) {
+    if (!isMemberNameItem(items, i + 1, to, c_.view)) {
         const I right = i + 1 < to ? items[i + 1].at : items[i].at;
         c_.raise(std::u16string(msg::kBadMemberAccess) + object->ToString() + u"." +
                  c_.tok(right).text);
