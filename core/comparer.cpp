@@ -185,9 +185,7 @@ void sortRange(std::vector<Var>& items, std::size_t index, std::size_t count,
     try {
         IntroSort(items, comparer).run(index, count);
     } catch (const BadComparer&) {
-        throwError(ErrorKind::Argument,
-                   u"Unable to sort because the IComparer.Compare() method returns inconsistent "
-                   u"results.");
+        throwError(ErrorKind::Argument, core::msg::kInconsistentComparer);
     } catch (const HostError& e) {
         throwFailedCompare(e);
     }

@@ -202,8 +202,7 @@ int daysInMonth(int year, int month) {
 std::int64_t dateToTicks(int year, int month, int day) {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
         day > daysInMonth(year, month))
-        throwError(ErrorKind::ArgumentOutOfRange,
-                   u"Year, Month, and Day parameters describe an un-representable DateTime.");
+        throwError(ErrorKind::ArgumentOutOfRange, core::msg::kBadCalendarDate);
     const std::int64_t y = year - 1;
     const std::int64_t days = y * 365 + y / 4 - y / 100 + y / 400 +
                               daysToMonth(year)[static_cast<std::size_t>(month - 1)] + day - 1;
@@ -212,8 +211,7 @@ std::int64_t dateToTicks(int year, int month, int day) {
 
 std::int64_t timeToTicks(int hour, int minute, int second) {
     if (hour < 0 || hour >= 24 || minute < 0 || minute >= 60 || second < 0 || second >= 60)
-        throwError(ErrorKind::ArgumentOutOfRange,
-                   u"Hour, Minute, and Second parameters describe an un-representable DateTime.");
+        throwError(ErrorKind::ArgumentOutOfRange, core::msg::kBadTimeOfDay);
     return hour * kTicksPerHour + minute * kTicksPerMinute + second * kTicksPerSecond;
 }
 
@@ -382,9 +380,7 @@ private:
 }
 
 [[noreturn]] void spanOverflow() {
-    throwError(ErrorKind::Overflow,
-               u"The TimeSpan could not be parsed because at least one of the numeric components "
-               u"is out of range or contains too many digits.");
+    throwError(ErrorKind::Overflow, core::msg::kSpanComponentOverflow);
 }
 
 // "yyyy-M-d", "yyyy/M/d" or "M/d/yyyy"; false when the text starts no date.

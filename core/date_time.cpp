@@ -33,8 +33,8 @@ Moment addScaled(const DateTime& d, double value, double millisecondsPerUnit) {
 Moment fromParts(std::int32_t y, std::int32_t mo, std::int32_t d, std::int32_t h, std::int32_t mi,
                  std::int32_t s, std::int32_t ms) {
     if (ms < 0 || ms >= 1000)
-        throwArgumentError(ErrorKind::ArgumentOutOfRange,
-                           u"Valid values are between 0 and 999, inclusive.", u"millisecond");
+        throwArgumentError(ErrorKind::ArgumentOutOfRange, core::msg::kMillisecondRange,
+                           u"millisecond");
     return DateTime::make(dateToTicks(y, mo, d) + timeToTicks(h, mi, s) +
                           ms * kTicksPerMillisecond);
 }
@@ -129,7 +129,7 @@ void bindArithmetic(TypeBuilder<DateTime>& b) {
                 [](const DateTime& d, std::int32_t years) {
                     if (years < -10000 || years > 10000)
                         throwArgumentError(ErrorKind::ArgumentOutOfRange,
-                                           u"Years value must be between +/-10000.", u"years");
+                                           core::msg::kYearsToAddRange, u"years");
                     return d.addMonths(years * 12);
                 })
         .arg(u"value")
@@ -241,10 +241,7 @@ const HostType& hostEnumType(DayOfWeek) {
 
 Ref<DateTime> DateTime::make(std::int64_t ticks, DateKind kind) {
     if (ticks < 0 || ticks > kMaxTicks)
-        throwArgumentError(
-            ErrorKind::ArgumentOutOfRange,
-            u"Ticks must be between DateTime.MinValue.Ticks and DateTime.MaxValue.Ticks.",
-            u"ticks");
+        throwArgumentError(ErrorKind::ArgumentOutOfRange, core::msg::kTicksRange, u"ticks");
     Ref<DateTime> d = zoka::make<DateTime>();
     d->ticks_ = ticks;
     d->kind_ = kind;
@@ -268,8 +265,7 @@ Ref<DateTime> DateTime::addTicks(std::int64_t ticks) const {
 
 Ref<DateTime> DateTime::addMonths(std::int32_t months) const {
     if (months < -120000 || months > 120000)
-        throwArgumentError(ErrorKind::ArgumentOutOfRange,
-                           u"Months value must be between +/-120000.", u"months");
+        throwArgumentError(ErrorKind::ArgumentOutOfRange, core::msg::kMonthsToAddRange, u"months");
     const CivilDate c = civilOf(ticks_);
     const int index = c.month - 1 + months;
     int year = c.year;

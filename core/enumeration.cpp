@@ -1,4 +1,5 @@
 #include "core/enumeration.h"
+#include "core/messages.h"
 
 #include "core/exception.h"
 #include "core/string.h"
@@ -32,8 +33,7 @@ std::unique_ptr<Enumerator> enumerate(const Var& collection) {
 }
 
 void throwCollectionModified() {
-    throwError(ErrorKind::InvalidOperation,
-               u"Collection was modified; enumeration operation may not execute.");
+    throwError(ErrorKind::InvalidOperation, core::msg::kCollectionModified);
 }
 
 }  // namespace zoka

@@ -36,8 +36,7 @@ const Var& EnumeratorObject::current() const {
     // The generic collections word it in one text, the others in two.
     const HostType* type = collection_.runtimeType();
     if (type && type->genericDefinition())
-        throwError(ErrorKind::InvalidOperation,
-                   u"Enumeration has either not started or has already finished.");
+        throwError(ErrorKind::InvalidOperation, core::msg::kEnumerationOutside);
     if (state_ == State::Before) throwError(ErrorKind::InvalidOperation, core::msg::kNotStarted);
     throwError(ErrorKind::InvalidOperation, core::msg::kFinished);
 }

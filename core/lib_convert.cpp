@@ -291,9 +291,7 @@ Var parseInBase(const MethodInfo& m, Ref<String> text, std::int32_t base) {
     if (!text) return types::scalar(target)->zeroValue();
     if (base == 10) return parseAs(text->view(), target);
     std::u16string_view t = text->view();
-    if (t.starts_with(u'-'))
-        throwError(ErrorKind::Argument,
-                   u"String cannot contain a minus sign if the base is not 10.");
+    if (t.starts_with(u'-')) throwError(ErrorKind::Argument, core::msg::kMinusSignNotBase10);
     if (t.starts_with(u'+')) t.remove_prefix(1);
     if (base == 16 && (t.starts_with(u"0x") || t.starts_with(u"0X"))) t.remove_prefix(2);
     if (t.empty() || hexDigit(t[0]) >= base) throwError(ErrorKind::Format, core::msg::kNoDigits);
@@ -305,9 +303,7 @@ Var parseInBase(const MethodInfo& m, Ref<String> text, std::int32_t base) {
     __int128 value = 0;
     for (char16_t c : t) {
         const int digit = hexDigit(c);
-        if (digit >= base)
-            throwError(ErrorKind::Format,
-                       u"Additional non-parsable characters are at the end of the string.");
+        if (digit >= base) throwError(ErrorKind::Format, core::msg::kTrailingCharacters);
         value = value * base + digit;
         if (value > readLimit) throwNumberOverflow(read);
     }

@@ -11,8 +11,7 @@ namespace zoka::lib {
 namespace {
 
 [[noreturn]] void throwNegateMinimum() {
-    throwError(ErrorKind::Overflow,
-               u"Negating the minimum value of a twos complement number is invalid.");
+    throwError(ErrorKind::Overflow, core::msg::kNegateMinimum);
 }
 
 template <class T>
@@ -45,9 +44,7 @@ T minOf(T a, T b) {
 template <class T>
 std::int32_t signOf(T v) {
     if constexpr (std::is_floating_point_v<T>)
-        if (std::isnan(v))
-            throwError(ErrorKind::Arithmetic,
-                       u"Function does not accept floating point Not-a-Number values.");
+        if (std::isnan(v)) throwError(ErrorKind::Arithmetic, core::msg::kNaNArgument);
     if constexpr (std::is_same_v<T, Decimal>)
         return v.isZero() ? 0 : (v.isNegative() ? -1 : 1);
     else
@@ -82,8 +79,7 @@ void bindSigned(TypeBuilder<Object>& b) {
 // back, as the platform computes it.
 double roundDigits(double v, std::int32_t digits) {
     if (digits < 0 || digits > 15)
-        throwArgumentError(ErrorKind::ArgumentOutOfRange,
-                           u"Rounding digits must be between 0 and 15, inclusive.", u"digits");
+        throwArgumentError(ErrorKind::ArgumentOutOfRange, core::msg::kRoundingDigits, u"digits");
     if (std::fabs(v) >= 1e16) return v;
     const double power = std::pow(10.0, digits);
     return std::nearbyint(v * power) / power;
@@ -91,8 +87,7 @@ double roundDigits(double v, std::int32_t digits) {
 
 Decimal roundDecimalDigits(const Decimal& d, std::int32_t digits) {
     if (digits < 0 || digits > 28)
-        throwArgumentError(ErrorKind::ArgumentOutOfRange,
-                           u"Decimal can only round to between 0 and 28 digits of precision.",
+        throwArgumentError(ErrorKind::ArgumentOutOfRange, core::msg::kDecimalRoundingDigits,
                            u"decimals");
     return roundDecimal(d, digits, DecimalRounding::HalfEven);
 }

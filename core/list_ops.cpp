@@ -161,8 +161,7 @@ std::int32_t capacity(const List& l) {
 
 void setCapacity(List& l, std::int32_t n) {
     if (n < sizeOf(l))
-        throwArgumentError(ErrorKind::ArgumentOutOfRange,
-                           u"capacity was less than the current size.", u"value");
+        throwArgumentError(ErrorKind::ArgumentOutOfRange, core::msg::kCapacityBelowSize, u"value");
     l.reserve(static_cast<std::size_t>(n));
 }
 

@@ -151,4 +151,44 @@ inline std::u16string noDefaultConstructor(std::u16string_view typeName) {
     return join({u"Default constructor not found for type ", typeName});
 }
 
+// Ranges, conversions and states of the language library's own values.
+inline constexpr std::u16string_view kMinusSignNotBase10 =
+    u"String cannot contain a minus sign if the base is not 10.";
+inline constexpr std::u16string_view kTrailingCharacters =
+    u"Additional non-parsable characters are at the end of the string.";
+inline constexpr std::u16string_view kInconsistentComparer =
+    u"Unable to sort because the IComparer.Compare() method returns inconsistent results.";
+inline constexpr std::u16string_view kMillisecondRange =
+    u"Valid values are between 0 and 999, inclusive.";
+inline constexpr std::u16string_view kYearsToAddRange = u"Years value must be between +/-10000.";
+inline constexpr std::u16string_view kTicksRange =
+    u"Ticks must be between DateTime.MinValue.Ticks and DateTime.MaxValue.Ticks.";
+inline constexpr std::u16string_view kMonthsToAddRange = u"Months value must be between +/-120000.";
+inline constexpr std::u16string_view kCollectionModified =
+    u"Collection was modified; enumeration operation may not execute.";
+inline constexpr std::u16string_view kCapacityBelowSize =
+    u"capacity was less than the current size.";
+inline constexpr std::u16string_view kNegateMinimum =
+    u"Negating the minimum value of a twos complement number is invalid.";
+inline constexpr std::u16string_view kNaNArgument =
+    u"Function does not accept floating point Not-a-Number values.";
+inline constexpr std::u16string_view kRoundingDigits =
+    u"Rounding digits must be between 0 and 15, inclusive.";
+inline constexpr std::u16string_view kDecimalRoundingDigits =
+    u"Decimal can only round to between 0 and 28 digits of precision.";
+inline constexpr std::u16string_view kBadCalendarDate =
+    u"Year, Month, and Day parameters describe an un-representable DateTime.";
+inline constexpr std::u16string_view kBadTimeOfDay =
+    u"Hour, Minute, and Second parameters describe an un-representable DateTime.";
+inline constexpr std::u16string_view kSpanComponentOverflow =
+    u"The TimeSpan could not be parsed because at least one of the numeric components is out "
+    u"of range or contains too many digits.";
+inline constexpr std::u16string_view kDurationOfMinimum =
+    u"The duration cannot be returned for TimeSpan.MinValue because the absolute value of "
+    u"TimeSpan.MinValue exceeds the value of TimeSpan.MaxValue.";
+inline constexpr std::u16string_view kSpanNaN =
+    u"TimeSpan does not accept floating point Not-a-Number values.";
+inline constexpr std::u16string_view kEnumerationOutside =
+    u"Enumeration has either not started or has already finished.";
+
 }  // namespace zoka::core::msg

@@ -28,16 +28,13 @@ std::int64_t checkedSum(std::int64_t a, std::int64_t b) {
 
 Span negate(const TimeSpan& t) {
     if (t.ticks() == std::numeric_limits<std::int64_t>::min())
-        throwError(ErrorKind::Overflow,
-                   u"Negating the minimum value of a twos complement number is invalid.");
+        throwError(ErrorKind::Overflow, core::msg::kNegateMinimum);
     return TimeSpan::make(-t.ticks());
 }
 
 Span duration(const TimeSpan& t) {
     if (t.ticks() == std::numeric_limits<std::int64_t>::min())
-        throwError(ErrorKind::Overflow,
-                   u"The duration cannot be returned for TimeSpan.MinValue because the absolute "
-                   u"value of TimeSpan.MinValue exceeds the value of TimeSpan.MaxValue.");
+        throwError(ErrorKind::Overflow, core::msg::kDurationOfMinimum);
     return TimeSpan::make(t.ticks() < 0 ? -t.ticks() : t.ticks());
 }
 
@@ -198,9 +195,7 @@ void bindTimeSpan(TypeBuilder<TimeSpan>& b) {
 }  // namespace
 
 Ref<TimeSpan> TimeSpan::interval(double value, double millisecondsPerUnit) {
-    if (std::isnan(value))
-        throwError(ErrorKind::Argument,
-                   u"TimeSpan does not accept floating point Not-a-Number values.");
+    if (std::isnan(value)) throwError(ErrorKind::Argument, core::msg::kSpanNaN);
     const double millis = value * millisecondsPerUnit + (value >= 0 ? 0.5 : -0.5);
     if (millis > static_cast<double>(kMaxMilliseconds) ||
         millis < -static_cast<double>(kMaxMilliseconds))
