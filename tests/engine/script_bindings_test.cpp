@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <utility>
+
 #include "core/reflection.h"
 #include "core/utf.h"
 #include "engine/application.h"
@@ -505,6 +509,26 @@ TEST_F(ScriptBindings, CollidersTakeRaysAndLinesTakePoints) {
     ASSERT_NE(hit.as<RayHit3>(), nullptr);
     EXPECT_EQ(hit.as<RayHit3>()->distance, 9.5f);
     EXPECT_EQ(hit.as<RayHit3>()->collider, ball);
+}
+
+TEST_F(ScriptBindings, AMemberTheBindingLacksIsAScriptError) {
+    Engine engine;
+    // A missing instance member names the type and the member; a static one
+    // that no type of the chain has is the runtime's not-implemented error.
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"new Vector3(1, 2, 3).Wobble();",
+         "<error> \u51fd\u6570\u4e0d\u5b58\u5728function:Engine.Vector3.Wobble"},
+        {"trace(new Vector3(1, 2, 3).w);", "<error> no member Engine.Vector3.w"},
+        {"trace(new Node(\"N\").layer);", "<error> no member Engine.Node.layer"},
+        {"new Node(\"N\").layer = 3;", "<error> no member Engine.Node.layer"},
+        {"trace(Screen.dpi);", "<error> The method or operation is not implemented."},
+        {"Screen.dpi = 3;", "<error> The method or operation is not implemented."},
+    };
+    for (const auto& [body, expected] : cases) {
+        const std::string source =
+            "class Program { static void Main() { " + std::string(body) + " } }";
+        EXPECT_EQ(run(source), expected) << body;
+    }
 }
 
 }  // namespace
