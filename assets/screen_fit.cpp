@@ -19,7 +19,7 @@ bool landscape() {
 
 // The picture of the widget, when both exist.
 const engine::TextureBase* pictureOf(const TextureWidget* w) {
-    return w ? dynamic_cast<const engine::TextureBase*>(w->mainTexture().get()) : nullptr;
+    return w ? w->mainTexture().get() : nullptr;
 }
 
 }  // namespace

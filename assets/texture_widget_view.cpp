@@ -68,7 +68,7 @@ void TextureWidgetView::show(ImageLook look) {
         logWarning(joined(msg::kNoShader, look.shader));
         widget.setMaterial({});
     }
-    widget.setMainTexture(look.texture);
+    widget.setMainTexture(picture);
     widget.setUvRect({look.uv.x, look.uv.y, look.uv.width, look.uv.height});
 }
 

@@ -7,6 +7,7 @@
 #include "core/collections.h"
 #include "engine/engine.h"
 #include "engine/node.h"
+#include "engine/physics.h"
 #include "engine/ui/enum_binding.h"
 #include "engine/ui/markup.h"
 
@@ -45,10 +46,10 @@ void Widget::setAutoResizeBoxCollider(bool on) {
 }
 
 void Widget::resizeCollider() {
-    HitBox* box = node() ? node()->attachment<HitBox>() : nullptr;
+    BoxCollider3* box = node() ? node()->attachment<BoxCollider3>() : nullptr;
     if (!box) return;
-    box->center = Float3{};
-    box->size = Float3{static_cast<float>(width_), static_cast<float>(height_), 0.0f};
+    box->center = Vector3{};
+    box->size = Vector3{static_cast<float>(width_), static_cast<float>(height_), 0.0f};
 }
 
 void Label::setText(std::u16string text) {
@@ -157,12 +158,12 @@ void SpriteWidget::makePixelPerfect() {
     markAsChanged();
 }
 
-void TextureWidget::setMainTexture(TextureHandle t) {
+void TextureWidget::setMainTexture(Ref<TextureBase> t) {
     texture_ = std::move(t);
     markAsChanged();
 }
 
-void TextureWidget::setMaterial(MaterialHandle m) {
+void TextureWidget::setMaterial(Ref<Material> m) {
     material_ = std::move(m);
     markAsChanged();
 }
@@ -238,12 +239,6 @@ const HostType& WidgetRect::staticType() {
                 .property(u"finalAlpha", &WidgetRect::finalAlpha);
         },
         TypeFlags::Abstract);
-    return type;
-}
-
-const HostType& HitBox::staticType() {
-    static const HostType type = describe<HitBox>(
-        u"Engine.UI", u"HitBox", [](TypeBuilder<HitBox>& b) { b.base<Attachment>(); });
     return type;
 }
 
@@ -370,11 +365,11 @@ const HostType& TextureWidget::staticType() {
             b.guard(&requireMainThread)
                 .base<BasicSprite>()
                 .property(
-                    u"mainTexture", [](const TextureWidget& t) { return Var(t.mainTexture()); },
-                    [](TextureWidget& t, Var v) { t.setMainTexture(v.ref()); })
+                    u"mainTexture", [](const TextureWidget& t) { return t.mainTexture(); },
+                    &TextureWidget::setMainTexture)
                 .property(
-                    u"material", [](const TextureWidget& t) { return Var(t.material()); },
-                    [](TextureWidget& t, Var v) { t.setMaterial(v.ref()); })
+                    u"material", [](const TextureWidget& t) { return t.material(); },
+                    &TextureWidget::setMaterial)
                 .property(
                     u"uvRect", [](const TextureWidget& t) { return make<Rect>(t.uvRect()); },
                     [](TextureWidget& t, const Rect& r) { t.setUvRect(r); });
@@ -391,7 +386,6 @@ ZOKA_DESCRIBE_AT_START(hostEnumType(Label::Modifier{}))
 ZOKA_DESCRIBE_AT_START(hostEnumType(BasicSprite::Type{}))
 ZOKA_DESCRIBE_AT_START(hostEnumType(BasicSprite::FillDirection{}))
 ZOKA_DESCRIBE_AT_START(hostEnumType(BasicSprite::Flip{}))
-ZOKA_DESCRIBE_AT_START(HitBox::staticType())
 ZOKA_DESCRIBE_AT_START(Widget::staticType())
 ZOKA_DESCRIBE_AT_START(Label::staticType())
 ZOKA_DESCRIBE_AT_START(BasicSprite::staticType())

@@ -6,8 +6,8 @@
 //                  ancestor
 //   Widget         colour (its alpha is the widget's alpha), width, height,
 //                  depth, a pivot, a change counter that `markAsChanged`
-//                  raises, and a box collider (HitBox) on the same node that
-//                  can follow its size
+//                  raises, and the box collider (BoxCollider3) on the same node
+//                  that the pointer hits, which can follow its size
 //   Label          text with inline colour markup (engine/ui/markup.h),
 //                  effect colour and style, font size, a case modifier, a
 //                  printed height, and an overflow rule that can resize it
@@ -31,24 +31,11 @@
 
 #include "engine/attachment.h"
 #include "engine/color.h"
-#include "engine/float3.h"
 #include "engine/rect.h"
-#include "engine/ui/render_handles.h"
+#include "engine/render.h"
 #include "engine/vectors.h"
 
 namespace zoka::engine::ui {
-
-// The box that the toolkit's pointer events hit: a centre and a size in the
-// node's space.
-class HitBox : public Attachment {
-    ZOKA_HOST_CLASS(HitBox)
-
-public:
-    Float3 center;
-    Float3 size;
-
-    Ref<Attachment> clone() const override { return make<HitBox>(*this); }
-};
 
 class WidgetRect : public Attachment {
     ZOKA_HOST_CLASS(WidgetRect)
@@ -104,7 +91,7 @@ public:
     void markAsChanged() noexcept { ++changes_; }
     std::int32_t changeCount() const noexcept { return changes_; }
 
-    // With the flag set, the HitBox on the widget's node (when it has one)
+    // With the flag set, the BoxCollider3 on the widget's node (when it has one)
     // takes the widget's size now and after every size change.
     bool autoResizeBoxCollider() const noexcept { return autoResize_; }
     void setAutoResizeBoxCollider(bool on);
@@ -257,16 +244,16 @@ class TextureWidget : public BasicSprite {
 public:
     Ref<Attachment> clone() const override { return make<TextureWidget>(*this); }
 
-    const TextureHandle& mainTexture() const noexcept { return texture_; }
-    void setMainTexture(TextureHandle t);
-    const MaterialHandle& material() const noexcept { return material_; }
-    void setMaterial(MaterialHandle m);
+    const Ref<TextureBase>& mainTexture() const noexcept { return texture_; }
+    void setMainTexture(Ref<TextureBase> t);
+    const Ref<Material>& material() const noexcept { return material_; }
+    void setMaterial(Ref<Material> m);
     const Rect& uvRect() const noexcept { return uvRect_; }
     void setUvRect(const Rect& r);
 
 private:
-    TextureHandle texture_;
-    MaterialHandle material_;
+    Ref<TextureBase> texture_;
+    Ref<Material> material_;
     Rect uvRect_{0, 0, 1, 1};
 };
 

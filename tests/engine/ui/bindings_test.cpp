@@ -6,9 +6,11 @@
 
 #include <array>
 
+#include "core/exception.h"
 #include "core/reflection.h"
 #include "core/string.h"
 #include "engine/engine.h"
+#include "engine/render.h"
 #include "engine/screen.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/events.h"
@@ -75,10 +77,19 @@ TEST_F(ToolkitBindings, WidgetsReadAndWriteTheirState) {
     TextureWidget& tex = node.add<TextureWidget>();
     const Var t{Ref<TextureWidget>(&tex)};
     const HostType& texType = TextureWidget::staticType();
-    call(texType, t, u"set_mainTexture", {Var(Ref<Object>(atlas))});
+    const Ref<Texture2> picture = make<Texture2>(4, 2);
+    const Ref<Material> look = make<Material>(Shader::define("Unlit/Transparent Colored"));
+    call(texType, t, u"set_mainTexture", {Var(Ref<Object>(picture))});
+    call(texType, t, u"set_material", {Var(Ref<Object>(look))});
     call(texType, t, u"set_uvRect", {Var(make<Rect>(0, 0, 0.5f, 1))});
     call(texType, t, u"set_height", {Var(std::int32_t{721})});
-    EXPECT_EQ(call(texType, t, u"get_mainTexture").object(), atlas.get());
+    EXPECT_EQ(call(texType, t, u"get_mainTexture").object(), picture.get());
+    EXPECT_EQ(call(texType, t, u"get_material").object(), look.get());
+    // What is no texture or no material is refused and changes nothing.
+    EXPECT_THROW(call(texType, t, u"set_mainTexture", {Var(Ref<Object>(atlas))}), HostError);
+    EXPECT_THROW(call(texType, t, u"set_material", {Var(Ref<Object>(picture))}), HostError);
+    EXPECT_EQ(tex.mainTexture(), picture);
+    EXPECT_EQ(tex.material(), look);
     EXPECT_EQ(tex.uvRect(), Rect(0, 0, 0.5f, 1));
     EXPECT_EQ(tex.height(), 721);
 }

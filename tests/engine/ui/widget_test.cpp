@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
+#include "engine/physics.h"
 
 namespace zoka::engine::ui {
 namespace {
@@ -101,13 +102,15 @@ TEST_F(WidgetTest, FillAmountIsKeptAsGiven) {
 }
 
 TEST_F(WidgetTest, TextureWidgetStateAndItsCollider) {
-    HitBox& box = node.add<HitBox>();
+    BoxCollider3& box = node.add<BoxCollider3>();
+    box.center = Vector3(1, 2, 3);
     TextureWidget& tex = node.add<TextureWidget>();
     EXPECT_EQ(tex.uvRect(), Rect(0, 0, 1, 1));
     EXPECT_FALSE(tex.mainTexture());
+    EXPECT_FALSE(tex.material());
 
-    const Ref<Object> texture = make<Atlas>();  // any host object stands for one
-    const Ref<Object> material = make<Atlas>();
+    const Ref<Texture2> texture = make<Texture2>(8, 4);
+    const Ref<Material> material = make<Material>(Shader::define("Unlit/Transparent Colored"));
     const int before = tex.changeCount();
     tex.setMainTexture(texture);
     tex.setMaterial(material);
@@ -123,14 +126,21 @@ TEST_F(WidgetTest, TextureWidgetStateAndItsCollider) {
     EXPECT_EQ(tex.color().r, 1.0f);
 
     tex.setWidth(300);
-    EXPECT_EQ(box.size, (Float3{}));  // not following yet
+    EXPECT_EQ(box.size, Vector3(1, 1, 1));  // not following yet
     tex.setAutoResizeBoxCollider(true);
-    EXPECT_EQ(box.size, (Float3{300, 100, 0}));
+    EXPECT_EQ(box.size, Vector3(300, 100, 0));
+    EXPECT_EQ(box.center, Vector3(0, 0, 0));
     tex.setHeight(721);
     tex.setWidth(1281);
-    EXPECT_EQ(box.size, (Float3{1281, 721, 0}));
+    EXPECT_EQ(box.size, Vector3(1281, 721, 0));
     tex.setWidth(-5);
     EXPECT_EQ(tex.width(), 2);
+    EXPECT_EQ(box.size, Vector3(2, 721, 0));
+    // Without a collider the size changes alone.
+    engine.world().destroy(box);
+    engine.runFrames(1, 0.0);
+    tex.setWidth(640);
+    EXPECT_EQ(tex.width(), 640);
 }
 
 TEST_F(WidgetTest, CopiesKeepTheirState) {
