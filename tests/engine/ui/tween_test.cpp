@@ -244,6 +244,23 @@ TEST_F(TweenTest, StartersTakeOrAddTheTweenAndLandAtOnceWithoutDuration) {
     EXPECT_EQ(w.alpha(), 1.0f);
 }
 
+TEST_F(TweenTest, TheStarterRestartsATweenOnceForwardAfterItsDelay) {
+    Probe& p = probe(1.0f, Tween::Style::PingPong);
+    engine.runFrames(2, 0.25);
+    p.playReverse();
+    engine.runFrames(1, 0.25);
+    p.samples.clear();
+    Probe& again = Tween::begin<Probe>(node, 0.5f, 0.25f);
+    EXPECT_EQ(&again, &p);
+    EXPECT_EQ(p.style, Tween::Style::Once);
+    EXPECT_EQ(p.factor(), 0.0f);
+    EXPECT_TRUE(p.enabled());
+    engine.runFrames(4, 0.25);  // one step of delay, then two of play
+    EXPECT_EQ(p.factors(), (std::vector<float>{0.5f, 1.0f}));
+    EXPECT_TRUE(p.samples.back().finished);
+    EXPECT_FALSE(p.enabled());
+}
+
 TEST_F(TweenTest, SetStartAndEndToTheCurrentValue) {
     PositionTween& p = node.add<PositionTween>();
     p.setEnabled(false);
