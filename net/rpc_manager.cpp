@@ -9,6 +9,7 @@
 #include "core/exception.h"
 #include "engine/engine.h"
 #include "net/login_service.h"
+#include "net/tcp_net_client.h"
 #include "shell/logger.h"
 #include "shell/main.h"
 
@@ -127,8 +128,13 @@ void RPCManager::DecodeLoop() {
         }
         if (work) {
             for (Frame& f : m_ProcessQueue) {
-                if (!IsCurrent(f.connection.get()) || !OnProcess(*f.buff, *f.connection)) {
+                if (!IsCurrent(f.connection.get())) {
                     PacketBuff::ReleaseInstance(f.buff);
+                    continue;
+                }
+                if (!OnProcess(*f.buff, *f.connection)) {
+                    PacketBuff::ReleaseInstance(f.buff);
+                    loseIfOutOfStep(*f.connection);
                     continue;
                 }
                 std::lock_guard guard(decodedLock_);
@@ -164,6 +170,15 @@ bool RPCManager::OnProcess(PacketBuff& packetBuff, NetConnection& connection) {
         Logger::LogError(describe(e));
     }
     return false;
+}
+
+void RPCManager::loseIfOutOfStep(NetConnection& connection) {
+    if (connection.outOfStep || !connection.coders->decompressHuffman.IsBroken()) return;
+    connection.outOfStep = true;
+    if (!IsCurrent(&connection)) return;
+    Logger::LogError(u"DecodeLoop:the receive coder is out of step, the connection is lost");
+    Main::isConnectionLost = true;
+    TcpNetClient::CacheSendQueue();
 }
 
 void RPCManager::ExecutePackets() {

@@ -15,7 +15,10 @@
 // that last called Connect is the current one, and a frame of any other
 // connection is dropped before it is decoded (a replaced connection's
 // coders and key are not the current ones). The key packet's effects (the
-// connection's aesReady, Main::gPlayerConnected) are atomics.
+// connection's aesReady, Main::gPlayerConnected) are atomics. A frame that
+// leaves the receive coder out of step (cut, corrupt, a wrong check value)
+// ends the connection: the loss is raised as for a failed read, and the
+// shell closes the client and offers the reconnect.
 //
 // The singleton and its decode thread live for the process.
 
@@ -39,6 +42,9 @@ namespace zoka {
 struct NetConnection {
     std::shared_ptr<CoderPair> coders = std::make_shared<CoderPair>();
     std::atomic<bool> aesReady{false};
+    // Its receive coder has missed frames: nothing more it sends can be
+    // read, and the loss has been raised (decode thread only).
+    bool outOfStep = false;
 };
 
 class RPCManager final : public Object {
@@ -103,6 +109,9 @@ private:
     void DecodeLoop();
     // Decodes one frame; false when it is dropped.
     bool OnProcess(PacketBuff& packetBuff, NetConnection& connection);
+    // After a dropped frame: a current connection whose receive coder is
+    // now out of step is lost, once.
+    static void loseIfOutOfStep(NetConnection& connection);
     // Routes one frame by its RPC id.
     bool DoProcess(std::uint16_t rpcId, PacketBuff& packetBuff);
     void ObjectProcess(std::uint16_t rpcId, PacketBuff& packetBuff);

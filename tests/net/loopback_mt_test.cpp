@@ -312,7 +312,7 @@ TEST_F(Loopback, ABrokenLengthEndsTheConnection) {
     }
 }
 
-TEST_F(Loopback, GarbageAfterTheKeyPacketIsDroppedWithAnError) {
+TEST_F(Loopback, GarbageAfterTheKeyPacketIsDroppedAndLosesTheConnection) {
     engine::CaptureLogSink capture;
     engine::ScopedLogSink guard(capture);
     start();
@@ -333,7 +333,14 @@ TEST_F(Loopback, GarbageAfterTheKeyPacketIsDroppedWithAnError) {
     }));
     engine.runFrames(3, 1.0 / 60);
     EXPECT_TRUE(NetCapture::network->received.empty());
-    EXPECT_TRUE(connected());
+    // The receive coder has lost step with the server: the connection is
+    // lost (the shell closes the client and offers the reconnect).
+    EXPECT_TRUE(Main::isConnectionLost);
+    bool lost = false;
+    for (const auto& e : capture.entries())
+        lost |= e.severity == engine::LogSeverity::Error &&
+                e.text.starts_with("DecodeLoop:the receive coder is out of step");
+    EXPECT_TRUE(lost);
 }
 
 TEST_F(Loopback, AStalledFrameWaitsAndCloseEndsTheWait) {

@@ -147,18 +147,31 @@ TEST_F(RpcPipeline, ALateFrameStopsAfterTheFrameThatPassesThirtyMilliseconds) {
     EXPECT_EQ(object->seen, (std::vector<std::uint32_t>{1, 2, 3}));
 }
 
-TEST_F(RpcPipeline, AFrameFailingItsCheckNeverReachesItsHandler) {
+// The receive coder has then missed the server's symbols for good: the
+// frames after it cannot be read either, and the connection is lost once.
+TEST_F(RpcPipeline, AFrameFailingItsCheckNeverReachesItsHandlerAndLosesTheConnection) {
     engine::CaptureLogSink capture;
     engine::ScopedLogSink guard(capture);
+    Main::isConnectionLost = false;
     const std::int32_t before = rpc.count2;
     arrive(36000, 1, true);
-    decoded(before, 1);
+    arrive(36000, 2);
+    arrive(36000, 3);
+    decoded(before, 3);
     rpc.ExecutePackets(2.0);
     EXPECT_TRUE(object->seen.empty());
     EXPECT_EQ(rpc.executeQueueSize(), 0u);
-    bool logged = false;
-    for (const auto& e : capture.entries()) logged |= e.text == "Valid CRC failed";
-    EXPECT_TRUE(logged);
+    EXPECT_TRUE(connection->coders->decompressHuffman.IsBroken());
+    EXPECT_TRUE(Main::isConnectionLost.exchange(false));
+    std::size_t checks = 0, outOfStep = 0, losses = 0;
+    for (const auto& e : capture.entries()) {
+        checks += e.text == "Valid CRC failed";
+        outOfStep += e.text.starts_with("coder out of step after a failed frame");
+        losses += e.text.starts_with("DecodeLoop:the receive coder is out of step");
+    }
+    EXPECT_EQ(checks, 1u);
+    EXPECT_EQ(outOfStep, 2u);
+    EXPECT_EQ(losses, 1u);
 }
 
 TEST_F(RpcPipeline, TheKeyPacketReadiesTheConnectionAndIsNeverExecuted) {
