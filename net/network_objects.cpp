@@ -67,6 +67,8 @@ void installNetworkObjects() {
         .clearSendQueue = &TcpNetClient::ClearSendQueue,
         .reSendOldQueue = &TcpNetClient::ReSendOldQueue,
         .clearPlayer = &NetPlayer_Client::Clear,
+        // The quit hook only lowers the flag; the loop ends at its next cycle.
+        .stopDecoding = [] { RPCManager::GetInstance().isRunning = false; },
         .chatJson = [](const NetObject& object) -> const std::u16string* {
             const auto* chat = dynamic_cast<const VQChat_Client*>(&object);
             return chat ? &chat->json() : nullptr;
