@@ -176,24 +176,43 @@ TEST_F(Loopback, AfterTheServerClosesAReconnectResendsTheKeptRequestEncodedAnew)
 TEST_F(Loopback, AFailedWriteKeepsThatRequestAndTheRestInOrderForAResend) {
     start();
     ASSERT_TRUE(frames([] { return ready(); }));
-    auto request = [](std::uint16_t rpcId, bool broken) {
+    auto command = [](std::u16string_view text) {
         Ref<PacketBuff> b = PacketBuff::CreateInstance();
-        b->WritePackHeader(rpcId, RPCContext());
-        b->Write(std::uint32_t{rpcId});
+        b->WritePackHeader(NetPlayer_Client::kSendCommand, RPCContext());
+        b->Write(RPCNetID(3, 77));
+        b->Write(text);
         b->WritePackSize();
-        if (broken) b->SetSize(b->GetSize() + 1);  // its length field no longer says its size
         return b;
     };
-    TcpNetClient::Send(request(2802, false), true, false);
-    TcpNetClient::Send(request(2328, true), true, false);
-    TcpNetClient::Send(request(2802, false), true, false);
+    // The third of five fails: its length field no longer says its size.
+    const Ref<PacketBuff> third = command(u"3");
+    third->SetSize(third->GetSize() + 1);
+    for (const Ref<PacketBuff>& b :
+         {command(u"1"), command(u"2"), third, command(u"4"), command(u"5")})
+        TcpNetClient::Send(b, true, false);
     engine.runFrames(1, 1.0 / 60);
     EXPECT_TRUE(Main::isConnectionLost);
     EXPECT_FALSE(connected());
     EXPECT_EQ(TcpNetClient::SendQueueSize(), 0u);
-    EXPECT_EQ(TcpNetClient::OldSendQueueSize(), 2u);
-    ASSERT_TRUE(frames([&] { return server->requests().size() == 1; }));
-    EXPECT_EQ(server->requests()[0].rpcId, 2802);
+    EXPECT_EQ(TcpNetClient::OldSendQueueSize(), 3u);
+    ASSERT_TRUE(frames([&] { return server->requests().size() == 2; }));
+
+    // Mended, the kept requests go out on the next connection in their
+    // order, each coded by that connection's coder.
+    third->SetSize(third->GetSize() - 1);
+    Main::isConnectionLost = false;
+    client()->Reconnect();
+    ASSERT_TRUE(frames([] { return ready(); }));
+    TcpNetClient::ReSendOldQueue();
+    ASSERT_TRUE(frames([&] { return server->requests().size() == 5; }));
+    const auto requests = server->requests();
+    const std::pair<std::size_t, std::u16string> expected[] = {
+        {0, u"1"}, {0, u"2"}, {1, u"3"}, {1, u"4"}, {1, u"5"}};
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(requests[i].connection, expected[i].first) << i;
+        EXPECT_EQ(requests[i].text, expected[i].second) << i;
+    }
+    EXPECT_FALSE(Main::isConnectionLost);
 }
 
 TEST_F(Loopback, AReplacedClientNeverMarksItsSuccessorLost) {
