@@ -68,6 +68,9 @@ protected:
     // A frame as the server sends it, coded by the server's coder of this
     // connection, handed in as the receive thread hands it.
     void arrive(std::uint16_t rpcId, std::uint32_t tag, bool breakCheck = false) {
+        ASSERT_TRUE(rpc.AddNetworkPacketBuff(incoming(rpcId, tag, breakCheck), connection));
+    }
+    Ref<PacketBuff> incoming(std::uint16_t rpcId, std::uint32_t tag, bool breakCheck = false) {
         Ref<PacketBuff> b = PacketBuff::CreateInstance();
         b->WritePackHeader(rpcId, RPCContext());
         if (rpcId >= 35000 && rpcId <= 39999) b->Write(kObjectId);
@@ -75,14 +78,18 @@ protected:
         b->WritePackSize();
         MiddleFilter::EncodeFrame(*b, serverCoder, 0);
         if (breakCheck) b->GetData()[3] ^= 0x40;
-        handIn(*b);
+        Ref<PacketBuff> in = received(*b);
         PacketBuff::ReleaseInstance(b);
+        return in;
     }
-    void handIn(const PacketBuff& wire) {
+    static Ref<PacketBuff> received(const PacketBuff& wire) {
         Ref<PacketBuff> in = PacketBuff::CreateInstance();
         in->SetData(wire.GetData(), wire.GetSize(), wire.GetCapacity());
         in->ReadPackSize();
-        ASSERT_TRUE(rpc.AddNetworkPacketBuff(in, connection));
+        return in;
+    }
+    void handIn(const PacketBuff& wire) {
+        ASSERT_TRUE(rpc.AddNetworkPacketBuff(received(wire), connection));
     }
     // Waits until `n` more frames have been decoded, and the round is over.
     void decoded(std::int32_t before, std::int32_t n) {
@@ -172,6 +179,28 @@ TEST_F(RpcPipeline, AFrameFailingItsCheckNeverReachesItsHandlerAndLosesTheConnec
     EXPECT_EQ(checks, 1u);
     EXPECT_EQ(outOfStep, 2u);
     EXPECT_EQ(losses, 1u);
+}
+
+// A flooding server holds its receive thread, in 50 ms steps, while more
+// than a hundred frames wait for the decode thread.
+TEST_F(RpcPipeline, AFloodHoldsTheReceiveThreadWhileMoreThanAHundredFramesWait) {
+    rpc.Stop();
+    const std::int32_t before = rpc.count1, decodedBefore = rpc.count2;
+    for (std::uint32_t tag = 1; tag <= RPCManager::kMaxQueuedFrames + 1; ++tag) arrive(36000, tag);
+    EXPECT_EQ(rpc.count1, before + 101);
+    std::atomic<bool> added{false};
+    std::thread receiver(
+        [&, last = incoming(36000, 102)] { added = rpc.AddNetworkPacketBuff(last, connection); });
+    std::this_thread::sleep_for(150ms);
+    EXPECT_FALSE(added);
+    EXPECT_EQ(rpc.count1, before + 101);
+    rpc.Start();
+    receiver.join();
+    EXPECT_TRUE(added);
+    decoded(decodedBefore, 102);
+    for (int i = 0; i < 10 && object->seen.size() < 102; ++i) rpc.ExecutePackets(2.0);
+    ASSERT_EQ(object->seen.size(), 102u);
+    EXPECT_EQ(object->seen.back(), 102u);
 }
 
 TEST_F(RpcPipeline, TheKeyPacketReadiesTheConnectionAndIsNeverExecuted) {
