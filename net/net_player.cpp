@@ -52,7 +52,8 @@ bool NetPlayer_Client::send(std::uint16_t rpcId, const std::u16string* json) {
 
 bool NetPlayer_Client::SendCommand(std::u16string_view strJson) {
     std::u16string json(strJson);
-    if (Main::goWaitting)
+    // A mask the engine has destroyed counts as none.
+    if (Main::goWaitting && Main::goWaitting->alive())
         mLastJson = json;
     else
         mLastJson.reset();

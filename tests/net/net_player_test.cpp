@@ -100,6 +100,14 @@ TEST_F(NetPlayerTest, ACommandIsKeptOnlyWhileTheWaitingMaskIsUp) {
     EXPECT_FALSE(NetPlayer_Client::lastJson());  // the older kept one is forgotten too
     player->ResendLastCommand();
     EXPECT_EQ(TcpNetClient::SendQueueSize(), 3u);
+
+    // A mask the engine has destroyed is no mask.
+    Main::goWaitting = Ref<engine::Node>(&engine.world().create("waiting"));
+    engine.world().destroy(*Main::goWaitting);
+    engine.runFrames(1, 1.0 / 60);
+    ASSERT_FALSE(Main::goWaitting->alive());
+    player->SendCommand(u"{\"late\":1}");
+    EXPECT_FALSE(NetPlayer_Client::lastJson());
 }
 
 TEST_F(NetPlayerTest, RequestsCarryTheNetIdAndResetTheIdleClock) {
