@@ -372,6 +372,11 @@ void TcpNetClient::Reconnect() {
     fresh->Connect();
 }
 
+void TcpNetClient::ShowReconnectMSGBox() {
+    Logger::LogInfo(u"ShowReconnectMSGBox");
+    Reconnect();
+}
+
 const HostType& TcpNetClient::staticType() {
     static const HostType type =
         describe<TcpNetClient>(u"", u"TcpNetClient", [](TypeBuilder<TcpNetClient>& b) {
@@ -381,6 +386,11 @@ const HostType& TcpNetClient::staticType() {
                 .method(u"Close", &TcpNetClient::Close)
                 .method(u"SendToService", &TcpNetClient::SendToService)
                 .method(u"Reconnect", &TcpNetClient::Reconnect)
+                .method(u"ShowReconnectMSGBox", &TcpNetClient::ShowReconnectMSGBox)
+                .method(u"Send",
+                        [](TcpNetClient&, const Ref<PacketBuff>& packetBuff, bool isSecret,
+                           bool bForce) { TcpNetClient::Send(packetBuff, isSecret, bForce); })
+                .args(u"packetBuff", u"isSecret", u"bForce")
                 .staticMethod(u"ReSendOldQueue", &TcpNetClient::ReSendOldQueue)
                 .staticMethod(u"ClearSendQueue", &TcpNetClient::ClearSendQueue)
                 .property(u"aesReady", &TcpNetClient::aesReady)

@@ -78,6 +78,8 @@ public:
 
     // Closes this client and puts a new, connecting one into the store.
     void Reconnect();
+    // The same, named so (it shows no box).
+    void ShowReconnectMSGBox();
 
     std::atomic<bool> socketReady{false};
     std::atomic<std::int32_t> count{0};

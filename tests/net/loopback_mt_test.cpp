@@ -216,10 +216,16 @@ TEST_F(Loopback, AFailedWriteKeepsThatRequestAndTheRestInOrderForAResend) {
 }
 
 TEST_F(Loopback, AReplacedClientNeverMarksItsSuccessorLost) {
+    engine::CaptureLogSink capture;
+    engine::ScopedLogSink guard(capture);
     start();
     ASSERT_TRUE(frames([] { return ready(); }));
     const Ref<TcpNetClient> old = client();
-    old->Reconnect();
+    old->ShowReconnectMSGBox();  // a reconnect that shows no box
+    EXPECT_NE(client().get(), old.get());
+    bool logged = false;
+    for (const auto& e : capture.entries()) logged |= e.text.starts_with("ShowReconnectMSGBox");
+    EXPECT_TRUE(logged);
     ASSERT_TRUE(frames([&] { return ready() && server->connections() == 2; }));
     engine.runFrames(10, 1.0 / 60);
     EXPECT_FALSE(old->isConnected());
