@@ -110,17 +110,14 @@ bool RPCManager::AddNetworkPacketBuff(Ref<PacketBuff> packetBuff,
     }
 }
 
-void RPCManager::releaseFrames(std::deque<Frame>& frames) {
-    for (Frame& f : frames) PacketBuff::ReleaseInstance(f.buff);
-    frames.clear();
-}
-
 void RPCManager::DecodeLoop() {
     while (isRunning) {
         bool work;
         {
             std::lock_guard guard(networkLock_);
-            work = !m_PacketBuffQueue.empty();
+            // Decoded frames the main thread has not run yet hold the
+            // network queue back too, so a flood is held at both queues.
+            work = !m_PacketBuffQueue.empty() && waiting_ <= kMaxQueuedFrames;
             if (work) {
                 Decoding = true;
                 m_PacketBuffQueue.swap(m_ProcessQueue);
@@ -139,6 +136,7 @@ void RPCManager::DecodeLoop() {
                 }
                 std::lock_guard guard(decodedLock_);
                 m_DecodedQueue.push_back(std::move(f));
+                ++waiting_;
             }
             m_ProcessQueue.clear();
             Decoding = false;
@@ -206,6 +204,7 @@ void RPCManager::ExecutePackets(double dt) {
                 Logger::LogError(describe(e));
             }
             PacketBuff::ReleaseInstance(f.buff);
+            --waiting_;
         } while (!m_ExecuteQueue.empty() && std::chrono::steady_clock::now() - start <=
                                                 std::chrono::microseconds(kExecuteBudgetMicros));
     }

@@ -57,7 +57,8 @@ public:
     };
 
     // At most this many frames wait in the network queue; the receive
-    // thread waits in 50 ms steps beyond it.
+    // thread waits in 50 ms steps beyond it. The decode thread waits while
+    // more than this many decoded frames wait to run.
     static constexpr std::size_t kMaxQueuedFrames = 100;
     static constexpr std::int64_t kExecuteBudgetMicros = 30'000;
 
@@ -115,7 +116,6 @@ private:
     // Routes one frame by its RPC id.
     bool DoProcess(std::uint16_t rpcId, PacketBuff& packetBuff);
     void ObjectProcess(std::uint16_t rpcId, PacketBuff& packetBuff);
-    void releaseFrames(std::deque<Frame>& frames);
 
     std::mutex networkLock_;
     std::deque<Frame> m_PacketBuffQueue;
@@ -125,6 +125,8 @@ private:
     std::deque<Frame> m_DecodedQueue;
     std::deque<Frame> m_ExecuteQueue;  // main thread only
     std::atomic<bool> Decoding{false};
+    // Frames decoded and not yet run (both queues of the decoded pair).
+    std::atomic<std::size_t> waiting_{0};
 
     std::mutex threadLock_;
     std::thread decodeThread_;

@@ -185,7 +185,7 @@ TEST_F(RpcPipeline, AFrameFailingItsCheckNeverReachesItsHandlerAndLosesTheConnec
 // than a hundred frames wait for the decode thread.
 TEST_F(RpcPipeline, AFloodHoldsTheReceiveThreadWhileMoreThanAHundredFramesWait) {
     rpc.Stop();
-    const std::int32_t before = rpc.count1, decodedBefore = rpc.count2;
+    const std::int32_t before = rpc.count1;
     for (std::uint32_t tag = 1; tag <= RPCManager::kMaxQueuedFrames + 1; ++tag) arrive(36000, tag);
     EXPECT_EQ(rpc.count1, before + 101);
     std::atomic<bool> added{false};
@@ -197,10 +197,38 @@ TEST_F(RpcPipeline, AFloodHoldsTheReceiveThreadWhileMoreThanAHundredFramesWait) 
     rpc.Start();
     receiver.join();
     EXPECT_TRUE(added);
-    decoded(decodedBefore, 102);
-    for (int i = 0; i < 10 && object->seen.size() < 102; ++i) rpc.ExecutePackets(2.0);
+    for (int i = 0; i < 1000 && object->seen.size() < 102; ++i) {
+        rpc.ExecutePackets(2.0);
+        std::this_thread::sleep_for(5ms);
+    }
     ASSERT_EQ(object->seen.size(), 102u);
     EXPECT_EQ(object->seen.back(), 102u);
+}
+
+// Frames decoded and not yet run hold the decode thread in turn, so a flood
+// is held at two hundred or so frames while the main thread runs none.
+TEST_F(RpcPipeline, AFloodWaitsWhileItsDecodedFramesAreNotRun) {
+    constexpr std::uint32_t kFrames = 400;
+    std::vector<Ref<PacketBuff>> flood;
+    for (std::uint32_t tag = 1; tag <= kFrames; ++tag) flood.push_back(incoming(36000, tag));
+    const std::int32_t received = rpc.count1, decodedBefore = rpc.count2;
+    std::atomic<bool> done{false};
+    std::thread receiver([&] {
+        for (Ref<PacketBuff>& b : flood) rpc.AddNetworkPacketBuff(std::move(b), connection);
+        done = true;
+    });
+    std::this_thread::sleep_for(300ms);
+    const std::size_t most = 2 * RPCManager::kMaxQueuedFrames + 1;
+    EXPECT_FALSE(done);
+    EXPECT_LE(static_cast<std::size_t>(rpc.count2 - decodedBefore), most);
+    EXPECT_LE(static_cast<std::size_t>(rpc.count1 - received), most + 101);
+    for (int i = 0; i < 1000 && object->seen.size() < kFrames; ++i) {
+        rpc.ExecutePackets(2.0);
+        std::this_thread::sleep_for(5ms);
+    }
+    receiver.join();
+    ASSERT_EQ(object->seen.size(), kFrames);
+    for (std::uint32_t i = 0; i < kFrames; ++i) ASSERT_EQ(object->seen[i], i + 1);
 }
 
 TEST_F(RpcPipeline, TheKeyPacketReadiesTheConnectionAndIsNeverExecuted) {
