@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/application.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "net/login_service.h"
@@ -68,8 +69,12 @@ TEST_F(LoginServiceTest, RefusalsShowTheirBoxAndGoBackToTheLoginPage) {
     for (const auto& c : cases) {
         NetCapture::install();
         Main::globalData()->tcpClient = client;
+        // Closing the client forgets the network it last saw.
+        client->internetReachability = engine::NetworkReachability::ViaLocalNetwork;
         loginResult(c.code);
         SCOPED_TRACE(c.code);
+        EXPECT_EQ(client->internetReachability == engine::NetworkReachability::NotReachable,
+                  c.backToLogin);
         if (c.box) {
             ASSERT_EQ(NetCapture::boxes.size(), 1u);
             EXPECT_EQ(NetCapture::boxes[0], c.box);
