@@ -13,6 +13,7 @@
 #include "login/panel_vq_login.h"
 #include "login/user_system.h"
 #include "net/login_service.h"
+#include "net/shell_hooks.h"
 #include "sdk/kestrav_sdk.h"
 #include "sdk/messages.h"
 #include "sdk/vendor/channel_records.h"
@@ -52,6 +53,20 @@ void returnToMainPage() {
     } else {
         Main::BackToLogin();
     }
+}
+
+// A refused login: the screen's main page again when the screen has both its
+// parts, otherwise the channel login is forgotten and the client goes back to
+// login.
+void endRefusedLogin() {
+    login::PanelVQLogin* panel = loginPanel();
+    if (panel && panel->downloadAndLoading && panel->downloadAndLoading->alive() &&
+        panel->panelMainGo && panel->panelMainGo->alive()) {
+        panel->ShowMainPage();
+        return;
+    }
+    KestravSDK::OnLoginFaildFromServer();
+    Main::BackToLogin();
 }
 
 void logPay(std::u16string_view title, const Var& text) {
@@ -427,6 +442,10 @@ void installChannelHandleHooks() {
         .switchAccount = &KestravSDK::Switch,
     });
     login::installLoginScreenHooks();
+    NetShellHooks net = netShellHooks();
+    net.channelLogout = [] { channelSdk().logout(); };
+    net.loginRefused = &endRefusedLogin;
+    installNetShellHooks(net);
     StartupHooks startup = startupHooks();
     startup.initChannel = &ChannelSDKHandle::Init;
     installStartupHooks(startup);

@@ -113,7 +113,8 @@ struct ChannelSDK {
 };
 
 // Installs the shell's and the login screen's hooks into these operations,
-// and the popups' hook to the login screen's account panel.
+// the popups' hook to the login screen's account panel, and the network's
+// channel logout and refused-login ending.
 void installChannelHandleHooks();
 
 }  // namespace zoka::sdk

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/date_time.h"
+#include "net/shell_hooks.h"
 #include "net/tcp_net_client.h"
 #include "tests/sdk/sdk_fixture.h"
 
@@ -111,6 +112,49 @@ TEST_F(ChannelHandle, LoginGameServerWithoutAUserReturnsThePanelToItsMainPage) {
     EXPECT_EQ(takeEvents(), (Lines{"Loading.Reset"}));
     EXPECT_EQ(TcpNetClient::SendQueueSize(), 0u);
     EXPECT_FALSE(Main::isClickBackToLogin);
+}
+
+TEST_F(ChannelHandle, ARefusedLoginReturnsTheWholeScreenToItsMainPage) {
+    login::PanelVQLogin& panel = makePanel();
+    frames();
+    panel.ShowDownloadAndLoading();
+    takeEvents();
+    sdk::KestravSDK::loginName = u"A_3_u";
+    netShellHooks().loginRefused();
+    EXPECT_FALSE(loadingShown(panel));
+    EXPECT_TRUE(panel.panelMainGo->activeOwn());
+    EXPECT_EQ(takeEvents(), (Lines{"Loading.Reset"}));
+    EXPECT_EQ(utf8(sdk::KestravSDK::loginName), "A_3_u");
+    EXPECT_FALSE(Main::isClickBackToLogin);
+}
+
+TEST_F(ChannelHandle, ARefusedLoginWithoutTheWholeScreenForgetsTheChannelLoginAndGoesBack) {
+    enum class Missing { Screen, LoadingPart, MainPage };
+    for (const Missing missing : {Missing::Screen, Missing::LoadingPart, Missing::MainPage}) {
+        SCOPED_TRACE(static_cast<int>(missing));
+        Main::isClickBackToLogin = false;
+        if (missing != Missing::Screen) {
+            login::PanelVQLogin& panel = makePanel();
+            frames();
+            if (missing == Missing::LoadingPart) panel.downloadAndLoading = nullptr;
+            if (missing == Missing::MainPage) engine.world().destroy(*panel.panelMainGo);
+            frames();
+        }
+        takeEvents();
+        sdk::KestravSDK::loginName = u"A_3_u";
+        netShellHooks().loginRefused();
+        EXPECT_TRUE(sdk::KestravSDK::loginName.empty());
+        // Back to login closes the client; no part of a screen is reset.
+        EXPECT_TRUE(Main::isClickBackToLogin);
+        EXPECT_EQ(takeEvents(), (Lines{"ClearSendQueue", "Close"}));
+    }
+}
+
+TEST_F(ChannelHandle, TheNetworksChannelLogoutLogsTheChannelAccountOut) {
+    startListener(false);
+    channel().takeCalls();
+    netShellHooks().channelLogout();
+    EXPECT_EQ(channel().takeCalls(), (Lines{"logout"}));
 }
 
 TEST_F(ChannelHandle, TheHandOverPassesTheDataSyncWait) {

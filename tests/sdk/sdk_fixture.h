@@ -6,6 +6,7 @@
 #include "engine/stored_settings.h"
 #include "login/panel_vq_login.h"
 #include "login/user_system.h"
+#include "net/shell_hooks.h"
 #include "net/tcp_net_client.h"
 #include "sdk/channel_sdk_handle.h"
 #include "sdk/kestrav_sdk.h"
@@ -29,6 +30,7 @@ protected:
     }
     ~SdkInFrame() {
         login::installChannelLoginHooks({});
+        installNetShellHooks({});
         resetSdkState();
     }
     static void resetSdkState() {
