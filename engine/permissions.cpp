@@ -46,7 +46,7 @@ void Permissions::request(std::string permission, std::string objectName) {
 void Permissions::answered(World& world, const std::string& permission,
                            const std::string& objectName, Answer answer) {
     if (answer == Answer::Granted) granted_.insert(permission);
-    deliverNativeMessage(world, objectName, handlerOf(answer), permission);
+    if (!objectName.empty()) deliverNativeMessage(world, objectName, handlerOf(answer), permission);
 }
 
 }  // namespace zoka::engine

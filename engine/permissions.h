@@ -37,7 +37,8 @@ public:
     void setAnswer(std::string permission, Answer answer);
     bool hasUserAuthorized(std::string_view permission) const;
     // The answer arrives in the next frame; `objectName` names the scene
-    // object whose behaviours have the handlers.
+    // object whose behaviours have the handlers (empty: none, the answer
+    // only records a grant).
     void request(std::string permission, std::string objectName);
 
 private:

@@ -229,6 +229,10 @@ public:
     static std::int32_t GetShengpingValue(std::int32_t shengping, std::int32_t value);
     static std::int32_t GetJuexingValue(std::int32_t juexing, std::int32_t value);
     static std::int32_t GetShengjiValue(std::int32_t shengji, std::int32_t value);
+    // The engine's random numbers: from `from` up to but not including `to`,
+    // and a float from `from` to `to`, both included. Main thread only.
+    static std::int32_t RandomRange(std::int32_t from, std::int32_t to);
+    static float RandomRange(float from, float to);
 
     // A list of integers or texts: "" for none, a single item itself (none
     // for a single null text), else the items joined by ",".
@@ -257,6 +261,12 @@ public:
     // Queues every direct child of `transform` for destruction
     // (Main::DestoryDelay, delay 0). A destroyed transform is a null reference.
     static void ClearChildren(engine::Node& transform);
+    // Every toolkit sprite under `transform` (its own first, inactive ones
+    // too) shows the character of n's decimal text at its index, takes its
+    // picture's size and is activated; the spare ones are deactivated. Then
+    // the transform's local x moves by step times the number of spare
+    // sprites (every call moves it). Main thread only.
+    static void ShowNumberSprites(engine::Node& transform, std::int32_t n, std::int32_t step);
 
 private:
     // The binding of the helpers above, next to them.

@@ -16,7 +16,10 @@
 #include "core/number_text.h"
 #include "core/reflection.h"
 #include "core/utf.h"
+#include "engine/engine.h"
 #include "engine/messages.h"
+#include "engine/random_source.h"
+#include "engine/ui/widget.h"
 #include "shell/csv_cells.h"
 #include "shell/format_fields.h"
 #include "shell/global_data.h"
@@ -199,6 +202,16 @@ std::int32_t GlobalData::GetShengjiValue(std::int32_t shengji, std::int32_t valu
     return shengji < 1 ? value : wraps::mul(shengji, value);
 }
 
+std::int32_t GlobalData::RandomRange(std::int32_t from, std::int32_t to) {
+    engine::requireMainThread();
+    return engine::randomSource().range(from, to);
+}
+
+float GlobalData::RandomRange(float from, float to) {
+    engine::requireMainThread();
+    return engine::randomSource().range(from, to);
+}
+
 // ---- Lists and texts ----------------------------------------------------------------------
 
 Ref<String> GlobalData::ListToString(const List& list) {
@@ -298,6 +311,31 @@ void GlobalData::ClearChildren(engine::Node& transform) {
     for (engine::Node* child : transform.children()) Main::DestoryDelay(child, 0.0f);
 }
 
+void GlobalData::ShowNumberSprites(engine::Node& transform, std::int32_t n, std::int32_t step) {
+    engine::requireMainThread();
+    if (!transform.alive())
+        throwError(ErrorKind::NullReference, utf8ToUtf16(engine::msg::kNodeDestroyed));
+    const std::u16string digits = formatInteger(n);
+    const std::vector<engine::ui::SpriteWidget*> sprites =
+        transform.attachments<engine::ui::SpriteWidget>(engine::Search::Descendants);
+    for (std::size_t i = 0; i < sprites.size(); ++i) {
+        engine::Node& node = *sprites[i]->node();
+        if (i < digits.size()) {
+            sprites[i]->setSpriteName(std::u16string(1, digits[i]));
+            sprites[i]->makePixelPerfect();
+            node.setActive(true);
+        } else {
+            node.setActive(false);
+        }
+    }
+    // step * (sprites - characters), an int product, then added to x.
+    const auto spare = wraps::sub(static_cast<std::int32_t>(sprites.size()),
+                                  static_cast<std::int32_t>(digits.size()));
+    engine::Float3 p = transform.localPosition();
+    p.x += static_cast<float>(wraps::mul(step, spare));
+    transform.setLocalPosition(p);
+}
+
 // ---- Binding --------------------------------------------------------------------------------
 
 namespace {
@@ -354,7 +392,9 @@ void bindBits(TypeBuilder<GlobalData>& b) {
         .staticMethod(u"ShiftRight", [](U v, I n) { return GlobalData::ShiftRight(v, n); });
 }
 
+// The int form of RandomRange comes first, so int arguments take it.
 void bindNumbers(TypeBuilder<GlobalData>& b) {
+    using G = GlobalData;
     const HostType* ints = &hostListType<std::int32_t>();
     b.staticMethod(u"Average",
                    [](const List* l) { return GlobalData::Average(intsOf(present(l))); })
@@ -365,7 +405,12 @@ void bindNumbers(TypeBuilder<GlobalData>& b) {
         .staticMethod(u"GetStringByCent2Dollar", &GlobalData::GetStringByCent2Dollar)
         .staticMethod(u"GetShengpingValue", &GlobalData::GetShengpingValue)
         .staticMethod(u"GetJuexingValue", &GlobalData::GetJuexingValue)
-        .staticMethod(u"GetShengjiValue", &GlobalData::GetShengjiValue);
+        .staticMethod(u"GetShengjiValue", &GlobalData::GetShengjiValue)
+        .staticMethod(u"RandomRange",
+                      [](std::int32_t from, std::int32_t to) { return G::RandomRange(from, to); })
+        .args(u"from", u"to")
+        .staticMethod(u"RandomRange", [](float from, float to) { return G::RandomRange(from, to); })
+        .args(u"from", u"to");
 }
 
 // Collections are declared with their element types, so scripts that index
@@ -418,7 +463,9 @@ void bindTexts(TypeBuilder<GlobalData>& b) {
         .staticMethod(u"ClearChildren", &GlobalData::ClearChildren)
         .arg(u"transform")
         .staticMethod(u"ClearChildrenSafe", &GlobalData::ClearChildren)
-        .arg(u"transform");
+        .arg(u"transform")
+        .staticMethod(u"ShowNumberSprites", &GlobalData::ShowNumberSprites)
+        .args(u"transform", u"n", u"step");
 }
 
 }  // namespace

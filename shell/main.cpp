@@ -14,6 +14,7 @@
 #include "core/time_span.h"
 #include "core/time_zone.h"
 #include "core/utf.h"
+#include "engine/ui/markup.h"
 #include "engine/vectors.h"
 #include "script/runtime/token_value.h"
 #include "shell/format_fields.h"
@@ -145,6 +146,10 @@ std::int32_t Main::GetPrintableLength(std::u16string_view text) {
     return count;
 }
 
+std::u16string Main::StripSymbols(std::u16string_view text) {
+    return engine::ui::stripMarkup(text);
+}
+
 std::u16string Main::ColorToTag(float r, float g, float b) {
     auto channel = [](float c) {
         // Clamped as Clamp01 does, so NaN passes through.
@@ -247,6 +252,10 @@ void bindTexts(TypeBuilder<Main>& b) {
                       [](const Ref<String>& s) { return Main::GetPrintableLength(presentText(s)); })
         .staticMethod(u"HasTextAfterFirst",
                       [](const Ref<String>& s) { return Main::HasTextAfterFirst(presentText(s)); })
+        .staticMethod(u"StripSymbols",
+                      [](const Ref<String>& s) {
+                          return s ? String::make(Main::StripSymbols(s->view())) : Ref<String>();
+                      })
         .staticMethod(u"ColorToTag", &Main::ColorToTag)
         .staticMethod(u"ListToString", &Main::ListToString)
         .staticMethod(u"SetUsingGBK", &Main::SetUsingGBK)
@@ -339,6 +348,19 @@ void bindFields(TypeBuilder<Main>& b) {
         .staticField(u"selectedLanguageBIG5", &Main::selectedLanguageBIG5)
         .staticField(u"selectedLanguageGBK", &Main::selectedLanguageGBK)
         .staticField(u"selectedLanguageCantChange", &Main::selectedLanguageCantChange)
+        .staticField(u"musicSource", &Main::musicSource)
+        .staticProperty(u"soundSources",
+                        [] {
+                            const auto& sources = Main::soundSources;
+                            Ref<Array> a =
+                                Array::make(engine::SoundSource::staticType(), sources.size());
+                            for (std::size_t i = 0; i < sources.size(); ++i)
+                                a->set(static_cast<std::int64_t>(i), Var(sources[i]));
+                            return a;
+                        })
+        .returns(HostType::arrayOf(engine::SoundSource::staticType()))
+        .staticField(u"gMusicControl", &Main::gMusicControl)
+        .staticField(u"m_HadInitialize", &Main::m_HadInitialize)
         .staticField(u"isSoundMute", &Main::isSoundMute)
         .staticField(u"isMusicMute", &Main::isMusicMute)
         .staticField(u"soundKey", &Main::soundKey)
@@ -506,6 +528,7 @@ const HostType& Main::staticType() {
         bindBoxes(b);
         bindSound(b);
         bindServices(b);
+        bindEngineHelpers(b);
     });
     return type;
 }

@@ -347,6 +347,32 @@ public:
     static std::u16string ListToString(const Var& listOrMap);
     static void SetUsingGBK(bool) {}
 
+    // The text without the toolkit's markup symbols.
+    static std::u16string StripSymbols(std::u16string_view text);
+
+    // ---- Engine helpers for scripts (main_engine_helpers.cpp); main thread
+    // only.
+    // Plays fileName + ".mp4" full screen on black; any touch ends it.
+    static void PlayMovie(std::u16string_view fileName);
+    // The local position, in the space of `to`'s parent, of the point where
+    // `from` is (its local position through its own parent).
+    static engine::Float3 ConvertPosition(const engine::Node& from, const engine::Node& to);
+    // Adds two toolkit scale tweens: from 0.1 to 1.1 over `inTime` (ease-in,
+    // reset and played), then from 1.1 to 1 over `outTime` (ease-out) after
+    // a delay of `inTime`.
+    static void PopScale(engine::Node& go, float inTime, float outTime);
+    // The pointer from the screen's centre in units of a 1280 x 720 design;
+    // each renews its scale from the screen first.
+    static float GetMouseX();
+    static float GetMouseY();
+    // Screen width / 1280 and height / 720.
+    static float sScaleX;
+    static float sScaleY;
+    // The platform's runtime permissions: whether the user granted one, and
+    // a request of it (the answer only records a grant).
+    static bool HasUserAuthorizedPermission(std::u16string_view permission);
+    static void RequestUserPermission(std::u16string_view permission);
+
     // ---- Durations of unsigned seconds; hours, minutes and seconds have at
     // least two digits.
     // From one day up: the days rounded up from whole hours, then "MSG_DAY".
@@ -431,6 +457,8 @@ public:
     static bool IsAlive(const ScriptBehaviourLink* dsb) noexcept { return !IsDestroyed(dsb); }
 
 private:
+    // The binding of the engine helpers, next to them.
+    static void bindEngineHelpers(TypeBuilder<Main>& b);
     // The per-frame steps.
     void handleConnectionLoss();
     void sendHeartbeat();
