@@ -7,6 +7,9 @@ class Program {
         // expect: trace:True,-1E+10,-1,5
         trace(Main.soundKey, Main.musicKey, Main.isClickReady, Main.selectedLanguageCantChange);
         // expect: trace:vqpSE,vqpBGM,True,2
+        // This Main has no sound objects; the first start is the fixture's.
+        trace(Main.m_HadInitialize, Main.soundSources.Length, Main.musicSource == null, Main.gMusicControl == null);
+        // expect: trace:True,0,True,True
 
         // Queued destruction happens in the late frame of the same frame.
         Node parent = new Node("parent");
