@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/binder.h"
+#include "core/delegate.h"
 #include "core/exception.h"
 #include "core/number_text.h"
 #include "core/reflection.h"
@@ -23,6 +24,7 @@
 #include "shell/logger.h"
 #include "shell/messages.h"
 #include "shell/value_format.h"
+#include "shell/void_delegate.h"
 
 namespace zoka {
 namespace {
@@ -449,10 +451,45 @@ void bindConnection(TypeBuilder<Main>& b) {
         .method(u"QuitGame", [](Main& self) { self.QuitGame(); });
 }
 
+// A box's action from a script's delegate: none does nothing.
+using Action = const Ref<Delegate>&;
+BoxAction action(Action d) {
+    if (!d) return {};
+    return [d] { d->invoke({}); };
+}
+
 void bindBoxes(TypeBuilder<Main>& b) {
     using engine::Node;
     using Dsb = ScriptBehaviourLink*;
+    const HostType* text = &types::string();
+    const HostType* onConfirm = &voidDelegateType(u"MessageBox+OnPopupConfirm");
+    const HostType* onOk = &voidDelegateType(u"MessageBox2+OnConfirm");
+    const HostType* onCancel = &voidDelegateType(u"MessageBox2+OnCancel");
     b.staticMethod(u"ShowMessageBox", [](Text msg) { Main::ShowMessageBox(t(msg)); })
+        .staticMethod(
+            u"ShowMessageBox",
+            [](Text msg, Action confirm) { Main::ShowMessageBox(t(msg), action(confirm)); })
+        .params({text, onConfirm})
+        .staticMethod(u"ShowMessageBox",
+                      [](Text title, Text msg, Text bt, Action confirm) {
+                          Main::ShowMessageBox(t(title), t(msg), t(bt), action(confirm));
+                      })
+        .params({text, text, text, onConfirm})
+        .staticMethod(u"ShowConfirmBox",
+                      [](Text msg, Action ok) { Main::ShowConfirmBox(t(msg), action(ok)); })
+        .params({text, onOk})
+        .staticMethod(u"ShowConfirmBox",
+                      [](Text msg, Action ok, Action cancel) {
+                          Main::ShowConfirmBox(t(msg), action(ok), action(cancel));
+                      })
+        .params({text, onOk, onCancel})
+        .staticMethod(
+            u"ShowConfirmBox",
+            [](Text title, Text msg, Text okText, Text cancelText, Action ok, Action cancel) {
+                Main::ShowConfirmBox(t(title), t(msg), t(okText), t(cancelText), action(ok),
+                                     action(cancel));
+            })
+        .params({text, text, text, text, onOk, onCancel})
         .staticMethod(
             u"ShowMessageBoxScript",
             [](Text fn, Text msg, Dsb dsb) { Main::ShowMessageBoxScript(t(fn), t(msg), dsb); })

@@ -6,8 +6,8 @@
 #include "engine/physics.h"
 #include "engine/world.h"
 #include "shell/main.h"
+#include "shell/void_delegate.h"
 #include "ui/dialog_text.h"
-#include "ui/void_delegate.h"
 
 namespace zoka {
 namespace {
@@ -208,15 +208,15 @@ const engine::BehaviourTable& MessageBox2::table() const {
 // ---- What scripts see ---------------------------------------------------------------------------
 
 const HostType& MessageBox::onPopupConfirmType() {
-    return ui::voidDelegateType(u"MessageBox+OnPopupConfirm");
+    return voidDelegateType(u"MessageBox+OnPopupConfirm");
 }
 
 const HostType& MessageBox2::onConfirmType() {
-    return ui::voidDelegateType(u"MessageBox2+OnConfirm");
+    return voidDelegateType(u"MessageBox2+OnConfirm");
 }
 
 const HostType& MessageBox2::onCancelType() {
-    return ui::voidDelegateType(u"MessageBox2+OnCancel");
+    return voidDelegateType(u"MessageBox2+OnCancel");
 }
 
 const HostType& MessageBox::staticType() {

@@ -9,7 +9,7 @@
 #include "host/dyn_scirpt_behaviour.h"
 #include "shell/logger.h"
 #include "shell/main.h"
-#include "ui/void_delegate.h"
+#include "shell/void_delegate.h"
 
 namespace zoka {
 namespace {
@@ -216,7 +216,7 @@ const HostType& UIButtonMessageEx::staticType() {
 }
 
 const HostType& HidePopup::beginHideType() {
-    return ui::voidDelegateType(u"HidePopup+BeginHide");
+    return voidDelegateType(u"HidePopup+BeginHide");
 }
 
 const HostType& HidePopup::staticType() {

@@ -7,7 +7,7 @@
 #include "engine/engine.h"
 #include "engine/physics.h"
 #include "shell/logger.h"
-#include "ui/void_delegate.h"
+#include "shell/void_delegate.h"
 
 namespace zoka {
 namespace {
@@ -277,7 +277,7 @@ const HostType& OneRelicRiftScale::staticType() {
 }
 
 const HostType& GOButton::onButtonClickType() {
-    return ui::voidDelegateType(u"GOButton+OnButtonClick");
+    return voidDelegateType(u"GOButton+OnButtonClick");
 }
 
 const HostType& GOButton::staticType() {

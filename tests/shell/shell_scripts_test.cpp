@@ -13,6 +13,8 @@
 //   Frames.Run(count, seconds)   steps the engine that many frames
 //   Frames.AddScript(node)       a FakeScript on the node (its calls by name
 //                                read back as text from `calls`)
+//   Frames.BoxText()             what the current message box was set up with
+//   Frames.ClickBox(ok)          clicks its OK (true) or cancel button
 
 #include <gtest/gtest.h>
 
@@ -45,13 +47,39 @@ class Frames final : public Object {
     ZOKA_HOST_CLASS(Frames)
 };
 
+engine::Node* currentBox() {
+    return Main::messageBoxGo && Main::messageBoxGo->alive() ? Main::messageBoxGo.get() : nullptr;
+}
+
+std::string boxText() {
+    engine::Node* box = currentBox();
+    if (!box) return "no box";
+    if (auto* one = box->attachment<test::FakeMessageBox>()) return one->text;
+    if (auto* two = box->attachment<test::FakeMessageBox2>()) return two->text;
+    return "no box behaviour";
+}
+
+void clickBox(bool ok) {
+    engine::Node* box = currentBox();
+    if (!box) return;
+    if (auto* one = box->attachment<test::FakeMessageBox>()) one->clickOk();
+    if (auto* two = box->attachment<test::FakeMessageBox2>())
+        ok ? two->clickOk() : two->clickCancel();
+}
+
 const HostType& Frames::staticType() {
     static const HostType type = describe<Frames>(u"", u"Frames", [](TypeBuilder<Frames>& b) {
-        b.staticMethod(u"Run", [](std::int32_t count, float seconds) {
-             engine::Engine::running().runFrames(count, seconds);
-         }).staticMethod(u"AddScript", [](engine::Node& n) {
-            return Ref<test::FakeScriptBehaviour>(&n.add<test::FakeScriptBehaviour>());
-        });
+        b.staticMethod(u"Run",
+                       [](std::int32_t count, float seconds) {
+                           engine::Engine::running().runFrames(count, seconds);
+                       })
+            .staticMethod(
+                u"AddScript",
+                [](engine::Node& n) {
+                    return Ref<test::FakeScriptBehaviour>(&n.add<test::FakeScriptBehaviour>());
+                })
+            .staticMethod(u"BoxText", [] { return utf8ToUtf16(boxText()); })
+            .staticMethod(u"ClickBox", [](bool ok) { clickBox(ok); });
     });
     return type;
 }

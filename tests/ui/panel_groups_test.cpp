@@ -6,9 +6,9 @@
 #include "engine/ui/stock_tweens.h"
 #include "host/dyn_scirpt_behaviour.h"
 #include "host/for_test_script.h"
+#include "shell/void_delegate.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/panel_groups.h"
-#include "ui/void_delegate.h"
 
 namespace zoka {
 namespace {

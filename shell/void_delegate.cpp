@@ -1,4 +1,4 @@
-#include "ui/void_delegate.h"
+#include "shell/void_delegate.h"
 
 #include <map>
 #include <mutex>
@@ -6,7 +6,7 @@
 
 #include "core/delegate.h"
 
-namespace zoka::ui {
+namespace zoka {
 
 const HostType& voidDelegateType(std::u16string_view fullName) {
     static std::mutex guard;
@@ -21,4 +21,4 @@ const HostType& voidDelegateType(std::u16string_view fullName) {
     return *type;
 }
 
-}  // namespace zoka::ui
+}  // namespace zoka

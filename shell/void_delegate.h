@@ -6,8 +6,8 @@
 
 #include "core/host_type.h"
 
-namespace zoka::ui {
+namespace zoka {
 
 const HostType& voidDelegateType(std::u16string_view fullName);
 
-}  // namespace zoka::ui
+}  // namespace zoka
