@@ -245,6 +245,10 @@ Var DeleLambdaInvoker::call(std::span<const Var> args) const {
         c.DepthRemove();
         open = false;
         return castResult(r.get());
+    } catch (const ScriptStopped&) {
+        // A stop is no failure of the lambda: it goes on to the thread's top.
+        if (open) restore(c, mark);
+        throw;
     } catch (...) {
         reportFailure(std::current_exception());
         // A failed cast comes after the invocation's block was closed.

@@ -43,6 +43,11 @@ class Th {
     void Failing(int count) { Make(); mt.onEvenString += Boom; mt.onEvenStringError += CountErr; Go(count); }
     void FailingTwice() { Make(); mt.onEvenString += Boom; mt.onEvenStringError += ErrBoom; Go(2); }
     void Spin() { Make(); mt.onEvenVoid += Forever; Go(1); }
+    void SpinLambda() {
+        Make();
+        mt.onEvenVoid += () => { try { while (true) {} } catch (Exception e) { got = "caught"; } };
+        Go(1);
+    }
     void NoBag() { Make(); mt.onEvenDynObject += Bag; Go(1); }
     void SleepyBag() {
         Make(); mt.doValue = new DynObject(DynObjectDataType.DT_ALL); mt.doValue.SetInt("sleep", 2);
@@ -185,18 +190,24 @@ TEST_F(MyThreadTest, TheBagEventSleepsFirstAndAMissingBagSleepsNot) {
 }
 
 TEST_F(MyThreadTest, ClearOfZeroStopsAnEndlessLoopThatNoCatchSees) {
-    call(u"Spin");
-    std::this_thread::sleep_for(20ms);
-    EXPECT_TRUE(call(u"Alive").asBool());
-    MyThread::Clear(0);
-    EXPECT_EQ(MyThread::registeredCount(), 0u);
-    ASSERT_TRUE(waitFor(u"Done", 5s));
-    for (int i = 0; i < 5000 && call(u"Alive").asBool(); ++i) std::this_thread::sleep_for(1ms);
-    EXPECT_FALSE(call(u"Alive").asBool());
-    EXPECT_EQ(got(), "");
-    EXPECT_EQ(linesAt(2),
-              (std::vector<std::string>{"ThreadAbortException:Thread was being aborted.",
-                                        "crack in thread.and reach max retry"}));
+    // A script function, and a lambda without parameters or result, whose
+    // own failures end inside it: a stop is none of those.
+    for (const std::u16string_view spin : {u"Spin", u"SpinLambda"}) {
+        SCOPED_TRACE(utf16ToUtf8(spin));
+        log.clear();
+        call(spin);
+        std::this_thread::sleep_for(20ms);
+        EXPECT_TRUE(call(u"Alive").asBool());
+        MyThread::Clear(0);
+        EXPECT_EQ(MyThread::registeredCount(), 0u);
+        ASSERT_TRUE(waitFor(u"Done", 5s));
+        for (int i = 0; i < 5000 && call(u"Alive").asBool(); ++i) std::this_thread::sleep_for(1ms);
+        EXPECT_FALSE(call(u"Alive").asBool());
+        EXPECT_EQ(got(), "");
+        EXPECT_EQ(linesAt(2),
+                  (std::vector<std::string>{"ThreadAbortException:Thread was being aborted.",
+                                            "crack in thread.and reach max retry"}));
+    }
 }
 
 TEST_F(MyThreadTest, ClearWaitsInStepsOf200MsWhileAThreadIsAlive) {
