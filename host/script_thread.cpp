@@ -1,5 +1,7 @@
 #include "host/script_thread.h"
 
+#include <condition_variable>
+
 #include "core/binder.h"
 #include "core/exception.h"
 #include "script/runtime/script_lock.h"
@@ -9,6 +11,32 @@ namespace {
 
 // The script thread the calling thread runs, if any.
 thread_local ScriptThread* tCurrent = nullptr;
+
+// The waits of every script thread share one condition variable: a stop or
+// a thread's end wakes them all, and each looks at the flags it waits for.
+struct Wake {
+    std::mutex mutex;
+    std::condition_variable changed;
+};
+
+Wake& wake() {
+    static Wake* w = new Wake;
+    return *w;
+}
+
+void setAndWake(std::atomic<bool>& flag, bool value) {
+    Wake& w = wake();
+    {
+        const std::lock_guard lock(w.mutex);
+        flag = value;
+    }
+    w.changed.notify_all();
+}
+
+// Whether the calling thread is a script thread asked to stop.
+bool stopAsked() {
+    return tCurrent && tCurrent->aborted();
+}
 
 }  // namespace
 
@@ -27,6 +55,7 @@ void ScriptThread::Start() {
                    u"Thread is running or terminated; it cannot restart.");
     alive_ = true;
     Ref<ScriptThread> self(this);
+    const std::lock_guard lock(threadMutex_);
     thread_ = std::thread([self] {
         tCurrent = self.get();
         {
@@ -39,22 +68,25 @@ void ScriptThread::Start() {
         }
         self->body_ = nullptr;
         tCurrent = nullptr;
-        self->alive_ = false;
+        setAndWake(self->alive_, false);
     });
 }
 
 void ScriptThread::Abort() {
-    {
-        const std::lock_guard lock(mutex_);
-        stop_ = true;
-    }
-    woken_.notify_all();
+    setAndWake(stop_, true);
 }
 
 void ScriptThread::Join() {
-    if (!thread_.joinable() || thread_.get_id() == std::this_thread::get_id()) return;
+    if (this == tCurrent) return;
     const ScriptUnlock unlocked;
-    thread_.join();
+    {
+        Wake& w = wake();
+        std::unique_lock lock(w.mutex);
+        w.changed.wait(lock, [this] { return !alive_ || stopAsked(); });
+        if (alive_) throw ScriptStopped{};
+    }
+    const std::lock_guard lock(threadMutex_);
+    if (thread_.joinable()) thread_.join();
 }
 
 void ScriptThread::Sleep(std::chrono::milliseconds ms) {
@@ -64,9 +96,9 @@ void ScriptThread::Sleep(std::chrono::milliseconds ms) {
         std::this_thread::sleep_for(ms);
         return;
     }
-    std::unique_lock lock(self->mutex_);
-    if (self->woken_.wait_for(lock, ms, [self] { return self->stop_.load(); }))
-        throw ScriptStopped{};
+    Wake& w = wake();
+    std::unique_lock lock(w.mutex);
+    if (w.changed.wait_for(lock, ms, [self] { return self->stop_.load(); })) throw ScriptStopped{};
 }
 
 const HostType& ScriptThread::staticType() {

@@ -3,11 +3,10 @@
 // (System.Threading.Thread to scripts). C++ has no thread abort, so Abort
 // sets a stop flag: the script the thread runs stops at its next safe point
 // (ScriptStopped, which no script catch sees), and the thread's own sleeps
-// end at once. Blocking I/O the thread is in is not interrupted.
+// and joins end at once. Blocking I/O the thread is in is not interrupted.
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -30,7 +29,8 @@ public:
     // Asks the thread to stop; does not wait.
     void Abort();
     bool aborted() const noexcept { return stop_.load(); }
-    // Waits for the thread's end, without the script lock.
+    // Waits for the thread's end, without the script lock; on a script
+    // thread an abort ends the wait at once with ScriptStopped.
     void Join();
 
     // Sleeps on the calling thread; on a script thread an abort ends it at
@@ -39,12 +39,14 @@ public:
 
 private:
     std::function<void()> body_;
+    // Guards thread_ (Start, Join).
+    std::mutex threadMutex_;
     std::thread thread_;
     std::atomic<bool> started_{false};
+    // Changed under the shared wake mutex, whose condition variable wakes
+    // the sleeps and joins of every script thread.
     std::atomic<bool> alive_{false};
     std::atomic<bool> stop_{false};
-    std::mutex mutex_;
-    std::condition_variable woken_;
 };
 
 }  // namespace zoka

@@ -48,13 +48,7 @@ class Bg {
 class BgCallTest : public ScriptHostTest {
 protected:
     BgCallTest() : saved(scriptHostHooks()) {
-        BgTheadManager::setPlatform({[this] { return Clock::time_point(fakeNow.load()); },
-                                     [this] { return std::int64_t{fakeNow.load().count() / 100}; },
-                                     [this](std::chrono::milliseconds ms) {
-                                         if (errors().size() < clockStopsAtErrors)
-                                             fakeNow = fakeNow.load() + ms;
-                                         std::this_thread::sleep_for(100us);
-                                     }});
+        useFakeClocks(std::chrono::hours(0));
         ScriptHostHooks hooks = saved;
         hooks.checkBackgroundFinish = &BgTheadManager::CheckFinish;
         installScriptHostHooks(hooks);
@@ -68,6 +62,60 @@ protected:
     }
 
     using Clock = AsyncTheadOperation::Clock;
+
+    // The fake monotonic clock moves by the worker's pauses; the local clock
+    // follows it, set back by `localSetBack` after its first reading.
+    void useFakeClocks(std::chrono::hours localSetBack) {
+        BgTheadManager::setPlatform({[this] { return Clock::time_point(fakeNow.load()); },
+                                     [this, localSetBack] {
+                                         auto t = fakeNow.load();
+                                         if (localReads++ > 0) t -= localSetBack;
+                                         return std::int64_t{t.count() / 100};
+                                     },
+                                     [this](std::chrono::milliseconds ms) {
+                                         if (errors().size() < clockStopsAtErrors)
+                                             fakeNow = fakeNow.load() + ms;
+                                         std::this_thread::sleep_for(100us);
+                                     }});
+    }
+
+    // A call failing every time: eleven attempts whose lines count the
+    // retries, the pauses 150 ms to 600 ms between them, then one completion.
+    void expectElevenAttemptsThenOneCompletion() {
+        Ref<DynScirptBehaviour> b = behaviour();
+        clockStopsAtErrors = 11;
+        const auto start = fakeNow.load();
+        const Var name[] = {Var(String::make(u"Fail"))};
+        b->MemberCall(u"Start", name);  // through the script's own RunAsync
+        engine.runFrames(1, kFrame);
+        ASSERT_TRUE(waitFor([&] { return errors().size() >= 11; }));
+        for (int i = 0; i < 400 && logOf(*b).empty(); ++i) {
+            engine.runFrames(1, kFrame);
+            std::this_thread::sleep_for(1ms);
+        }
+        engine.runFrames(5, kFrame);
+        EXPECT_EQ(logOf(*b), "done0False;");
+        const auto lines = errorTexts();
+        ASSERT_EQ(lines.size(), 11u);
+        EXPECT_EQ(lines.front().rfind("doFailretryCount=0retryNextMs=0faild for", 0), 0u)
+            << lines.front();
+        for (std::size_t k = 1; k < 10; ++k)
+            EXPECT_EQ(lines[k].rfind("doFailretryCount=" + std::to_string(k) + "retryNextMs=", 0),
+                      0u)
+                << lines[k];
+        EXPECT_EQ(lines.back().rfind("doFailretryCount=10reach max retry.faild for", 0), 0u)
+            << lines.back();
+        EXPECT_NE(lines.back().find("no"), std::string::npos);
+        // Each retry waits for the next 25 ms pass at most.
+        const auto elapsed =
+            std::chrono::duration_cast<std::chrono::milliseconds>(fakeNow.load() - start);
+        EXPECT_GE(elapsed.count(), 3750);
+        EXPECT_LE(elapsed.count(), 3750 + 12 * 25 + 1000);
+        // Given up and handed back: the name is taken again at once.
+        const auto again = BgTheadManager::RunAsync(u"Fail", b, {});
+        EXPECT_TRUE(again->mtp->running());
+        EXPECT_FALSE(again->held);
+    }
 
     Ref<DynScirptBehaviour> behaviour() {
         Ref<DynScirptBehaviour> b = copy("Bg");
@@ -104,38 +152,17 @@ protected:
     // The worker's pauses stop moving the clock once this many warnings and
     // errors are logged, so that waiting in real time adds nothing after.
     std::atomic<std::size_t> clockStopsAtErrors{SIZE_MAX};
+    std::atomic<int> localReads{0};
 };
 
 TEST_F(BgCallTest, ACallFailingEveryTimeRunsElevenTimesThenCompletesOnce) {
-    Ref<DynScirptBehaviour> b = behaviour();
-    clockStopsAtErrors = 11;
-    const auto start = fakeNow.load();
-    const Var name[] = {Var(String::make(u"Fail"))};
-    b->MemberCall(u"Start", name);  // through the script's own RunAsync
-    engine.runFrames(1, kFrame);
-    ASSERT_TRUE(waitFor([&] { return errors().size() >= 11; }));
-    for (int i = 0; i < 400 && logOf(*b).empty(); ++i) {
-        engine.runFrames(1, kFrame);
-        std::this_thread::sleep_for(1ms);
-    }
-    engine.runFrames(5, kFrame);
-    EXPECT_EQ(logOf(*b), "done0False;");
-    const auto lines = errorTexts();
-    ASSERT_EQ(lines.size(), 11u);
-    EXPECT_EQ(lines.front().rfind("doFailretryCount=0retryNextMs=0faild for", 0), 0u)
-        << lines.front();
-    for (std::size_t k = 1; k < 10; ++k)
-        EXPECT_EQ(lines[k].rfind("doFailretryCount=" + std::to_string(k) + "retryNextMs=", 0), 0u)
-            << lines[k];
-    EXPECT_EQ(lines.back().rfind("doFailretryCount=10reach max retry.faild for", 0), 0u)
-        << lines.back();
-    EXPECT_NE(lines.back().find("no"), std::string::npos);
-    // The pauses after the failures, 150 ms to 600 ms, on the fake clock; each
-    // retry waits for the next 25 ms pass at most.
-    const auto elapsed =
-        std::chrono::duration_cast<std::chrono::milliseconds>(fakeNow.load() - start);
-    EXPECT_GE(elapsed.count(), 3750);
-    EXPECT_LE(elapsed.count(), 3750 + 12 * 25 + 1000);
+    expectElevenAttemptsThenOneCompletion();
+}
+
+TEST_F(BgCallTest, RetriesKeepTheirPaceWhenTheLocalClockIsSetBack) {
+    useFakeClocks(std::chrono::hours(1));
+    expectElevenAttemptsThenOneCompletion();
+    EXPECT_GT(localReads.load(), 1);
 }
 
 TEST_F(BgCallTest, CompletionsComeOnePerFrameInSubmitOrder) {

@@ -53,6 +53,20 @@ class Th {
         Make(); mt.doValue = new DynObject(DynObjectDataType.DT_ALL); mt.doValue.SetInt("sleep", 2);
         mt.onEvenDynObject += Bag; Go(1);
     }
+    void SleepLong() {
+        Make(); mt.doValue = new DynObject(DynObjectDataType.DT_ALL); mt.doValue.SetInt("sleep", 40);
+        mt.onEvenDynObject += Bag; Go(1);
+    }
+    public Thread other;
+    void JoinOther() { other.Join(); got = "joined"; }
+    void JoinSpinner() { Spin(); other = th; Make(); mt.onEvenVoid += JoinOther; Go(1); }
+    void AbortTh() { th.Abort(); }
+    bool OtherAlive() { return other.IsAlive; }
+    public int go;
+    void Slow(string s) { while (go == 0) {} got = got + s; }
+    void SetGo() { go = 1; }
+    void SlowString() { Make(); mt.onEvenString += Slow; Go(1); }
+    void ClearNow(int ms) { MyThread.Clear(ms); }
     void Unstarted() { Make(); MyThread.NewThread(mt); }
     bool Done() { return mt.isDone; }
     bool Alive() { return th.IsAlive; }
@@ -60,7 +74,7 @@ class Th {
     int Errs() { return errs; }
     void ResetErrs() { errs = 0; }
     Thread Th() { return th; }
-    void Drop() { mt = null; th = null; }
+    void Drop() { mt = null; th = null; other = null; }
 }
 )cs";
 
@@ -210,6 +224,27 @@ TEST_F(MyThreadTest, ClearOfZeroStopsAnEndlessLoopThatNoCatchSees) {
     }
 }
 
+TEST_F(MyThreadTest, AStopEndsTheThreadsSleepAndJoinAtOnce) {
+    MyThread::setSleep(nullptr);  // the real sleeps
+    const std::vector<std::string> stopped{"ThreadAbortException:Thread was being aborted.",
+                                           "crack in thread.and reach max retry"};
+    call(u"SleepLong");  // 20 s before its handler
+    std::this_thread::sleep_for(20ms);
+    call(u"AbortTh");
+    ASSERT_TRUE(waitFor(u"Done", 5s));
+    EXPECT_EQ(got(), "");
+    EXPECT_EQ(linesAt(2), stopped);
+
+    log.clear();
+    call(u"JoinSpinner");  // joins a thread that never ends by itself
+    std::this_thread::sleep_for(20ms);
+    call(u"AbortTh");
+    ASSERT_TRUE(waitFor(u"Done", 5s));
+    EXPECT_TRUE(call(u"OtherAlive").asBool());
+    EXPECT_EQ(got(), "");
+    EXPECT_EQ(linesAt(2), stopped);
+}
+
 TEST_F(MyThreadTest, ClearWaitsInStepsOf200MsWhileAThreadIsAlive) {
     call(u"Unstarted");  // registered, never alive
     MyThread::Clear(1000);
@@ -221,6 +256,27 @@ TEST_F(MyThreadTest, ClearWaitsInStepsOf200MsWhileAThreadIsAlive) {
     EXPECT_EQ(pausesSoFar(), std::vector<int>{200});
     EXPECT_EQ(MyThread::registeredCount(), 0u);
     ASSERT_TRUE(waitFor(u"Done", 5s));
+}
+
+TEST_F(MyThreadTest, AThreadFinishingDuringAPauseOfClearLeavesTheRegistry) {
+    call(u"SlowString");
+    std::this_thread::sleep_for(20ms);
+    bool ended = false;
+    MyThread::setSleep([&](std::chrono::milliseconds ms) {
+        {
+            const std::lock_guard lock(mutex);
+            pauses.push_back(static_cast<int>(ms.count()));
+        }
+        call(u"SetGo");  // the handler ends; the thread leaves the registry and ends
+        for (int i = 0; i < 5000 && call(u"Alive").asBool(); ++i) std::this_thread::sleep_for(1ms);
+        ended = !call(u"Alive").asBool();
+    });
+    call(u"ClearNow", 1000);  // from a script, under the script lock
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(pausesSoFar(), std::vector<int>{200});
+    EXPECT_TRUE(call(u"Done").asBool());
+    EXPECT_EQ(got(), "hi");
+    EXPECT_TRUE(lines().empty());
 }
 
 TEST_F(MyThreadTest, ResettingTheEnvironmentsStopsARunningThread) {
