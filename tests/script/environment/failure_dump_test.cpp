@@ -1,0 +1,249 @@
+// The dump a failure leaves, whole: the variables and running expressions of
+// each call content on the way to the failing expression, the innermost call
+// first and each chain innermost expression first. Failures deep in
+// expressions, in nested calls, in lambdas and in catch bodies show their
+// whole path; a failure that a try caught leaves nothing behind for a later
+// one.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/utf.h"
+#include "script/environment/language_library.h"
+#include "tests/script/compiler_test_util.h"
+
+namespace zoka::test {
+namespace {
+
+class FailureDumpTest : public CompilerFixture, public testing::Test {
+protected:
+    FailureDumpTest() { registerLanguageLibrary(*env); }
+
+    struct Run {
+        std::string error;   // the script error that ended Main
+        std::string dump;    // the dump of Main's content after it
+        std::string logged;  // the errors logged while it ran, one a line
+    };
+
+    // `program` (class Program) compiled, and Program.Main run once.
+    Run run(const std::string& program) {
+        ProjectMap project;
+        project.set(u"a.cs", tokens(program));
+        try {
+            env->Project_Compile(project, true);
+        } catch (const HostError&) {
+            for (const std::string& e : errors()) ADD_FAILURE() << e;
+            return {};
+        }
+        clearLog();
+        auto* cls = dynamic_cast<ZLS_Type_Class*>(env->GetTypeByKeywordQuiet(u"Program"));
+        if (!cls) return {};
+        Run r;
+        const Ref<ZLS_Content> content = env->CreateContent();
+        try {
+            cls->stype().StaticCall(*content, u"Main", {}, nullptr);
+            r.error = "<none>";
+        } catch (const HostError& e) {
+            r.error = utf16ToUtf8(e.message());
+        }
+        r.dump = utf16ToUtf8(content->Dump());
+        for (const std::string& e : errors()) r.logged += e + "\n";
+        return r;
+    }
+};
+
+struct Case {
+    const char* name;
+    const char* program;
+    const char* error;
+    const char* dump;
+    const char* logged;
+};
+
+TEST_F(FailureDumpTest, AFailureShowsItsWholePath) {
+    const Case cases[] = {
+        {"deep in an expression",
+         "class Program {\n"
+         "  static void Main() {\n"
+         "    int x = 3;\n"
+         "    int y = x + (x * (2 + x / (x - 3)));\n"
+         "  }\n"
+         "}\n",
+         "Object reference not set to an instance of an object.",
+         "DumpValue:(a.cs)Program:Main\n"
+         "V:x=<System.Int32>3\n"
+         "DumpValue:\n"
+         "DumpStack:(a.cs)Program:Main\n"
+         "<VEXO>:line(4-4)x / ( x - 3 ) \n"
+         "<VEXO>:line(4-4)2 + x / ( x - 3 ) \n"
+         "<VEXO>:line(4-4)x * ( 2 + x / ( x - 3 ) ) \n"
+         "<VEXO>:line(4-4)x + ( x * ( 2 + x / ( x - 3 ) ) ) \n"
+         "<VEXO>:line(4-4)int y = x + ( x * ( 2 + x / ( x - 3 ) ) ) \n"
+         "<VEXO>:line(3-4)int x = 3 ; int y = .../ ( x - 3 ) ) ) \n"
+         "DumpStack:\n",
+         ""},
+        {"deep in nested calls",
+         "class Program {\n"
+         "  static int Zero() { return 0; }\n"
+         "  static int Div(int a, int b) {\n"
+         "    int q = a / b;\n"
+         "    return q;\n"
+         "  }\n"
+         "  static void Main() {\n"
+         "    int x = 3;\n"
+         "    int y = 1 + (x * 2 + Div(x, Zero()));\n"
+         "  }\n"
+         "}\n",
+         "Object reference not set to an instance of an object.",
+         "DumpValue:(a.cs)Program:Div\n"
+         "V:a=<System.Int32>3\n"
+         "V:b=<System.Int32>0\n"
+         "DumpValue:(a.cs)Program:Main\n"
+         "V:x=<System.Int32>3\n"
+         "DumpValue:\n"
+         "DumpStack:(a.cs)Program:Div\n"
+         "<VEXO>:line(4-4)a / b \n"
+         "<VEXO>:line(4-4)int q = a / b \n"
+         "<VEXO>:line(4-5)int q = a / b ; return q \n"
+         "DumpStack:(a.cs)Program:Main\n"
+         "<VEXO>:line(9-9)Div ( x , Zero ( ) ) \n"
+         "<VEXO>:line(9-9)x * 2 + Div ( x , Zero ( ) ) \n"
+         "<VEXO>:line(9-9)1 + ( x * 2 + Div ( x , Zero ( ) ) ) \n"
+         "<VEXO>:line(9-9)int y = 1 + ( x * 2 + Div ( x , Zero ( ) ) ) \n"
+         "<VEXO>:line(8-9)int x = 3 ; int y = ...( x , Zero ( ) ) ) \n"
+         "DumpStack:\n",
+         ""},
+        {"in a lambda",
+         "using System;\n"
+         "class Program {\n"
+         "  static void Main() {\n"
+         "    int k = 2;\n"
+         "    Func<int, int> f = v => 10 / (v - k);\n"
+         "    int r = 1 + f(2);\n"
+         "  }\n"
+         "}\n",
+         "Object reference not set to an instance of an object.",
+         "DumpValue:(a.cs)Program:Main\n"
+         "V:k=<System.Int32>2\n"
+         "V:f=<System.Func`2[System.Int32,System.Int32]>System.Func`2[System.Int32,System.Int32]\n"
+         "DumpValue:\n"
+         "DumpStack:(a.cs)Program:Main\n"
+         "<VEXO>:line(6-6)f ( 2 ) \n"
+         "<VEXO>:line(6-6)1 + f ( 2 ) \n"
+         "<VEXO>:line(6-6)int r = 1 + f ( 2 ) \n"
+         "<VEXO>:line(4-6)int k = 2 ; Func<int,int> f = ...r = 1 + f ( 2 ) \n"
+         "DumpStack:\n",
+         "Dump Call lambda in:Program::\n"
+         "DumpValue:(a.cs)Program:\n"
+         "V:k=<System.Int32>2\n"
+         "V:v=<System.Int32>2\n"
+         "DumpStack:(a.cs)Program:\n"
+         "<VEXO>:line(5-5)10 / ( v - k ) \n"
+         "\n"},
+        {"in a catch body",
+         "using System;\n"
+         "class Program {\n"
+         "  static int Read(string s) { return 1 + int.Parse(s); }\n"
+         "  static void Main() {\n"
+         "    int zero = 0;\n"
+         "    try {\n"
+         "      int a = Read(\"x\") / zero;\n"
+         "    } catch (FormatException e) {\n"
+         "      int b = 2 + int.Parse(\"y\");\n"
+         "    }\n"
+         "  }\n"
+         "}\n",
+         "Input string was not in a correct format.",
+         "DumpValue:(a.cs)Program:Main\n"
+         "V:zero=<System.Int32>0\n"
+         "V:e=<System.FormatException>System.FormatException: Input string was not in a correct format.\n"
+         "DumpValue:\n"
+         "DumpStack:(a.cs)Program:Main\n"
+         "<VEXO>:line(9-9)int . Parse ( \"y\" ) \n"
+         "<VEXO>:line(9-9)2 + int . Parse ( \"y\" ) \n"
+         "<VEXO>:line(9-9)int b = 2 + int . Parse ( \"y\" ) \n"
+         "<VEXO>:line(8-10){ int b = 2 + int . Parse ( \"y\" ) ; } \n"
+         "<VEXO>:line(6-10)try { int a = Read ( \"x\" ...int . Parse ( \"y\" ) ; } \n"
+         "<VEXO>:line(5-10)int zero = 0 ; try { int ...int . Parse ( \"y\" ) ; } \n"
+         "DumpStack:\n",
+         ""},
+        {"in a try body no clause takes",
+         "using System;\n"
+         "class Program {\n"
+         "  static void Main() {\n"
+         "    int zero = 0;\n"
+         "    try {\n"
+         "      if (zero == 0) { int a = 1 / zero; }\n"
+         "    } catch (FormatException e) {\n"
+         "      zero = 1;\n"
+         "    }\n"
+         "  }\n"
+         "}\n",
+         "Object reference not set to an instance of an object.",
+         "DumpValue:(a.cs)Program:Main\n"
+         "V:zero=<System.Int32>0\n"
+         "DumpValue:\n"
+         "DumpStack:(a.cs)Program:Main\n"
+         "<VEXO>:line(6-6)1 / zero \n"
+         "<VEXO>:line(6-6)int a = 1 / zero \n"
+         "<VEXO>:line(6-6){ int a = 1 / zero ; } \n"
+         "<VEXO>:line(6-6)if ( zero == 0 ) { int a = 1 / zero ; } \n"
+         "<VEXO>:line(5-9)try { if ( zero == 0 ) ...e ) { zero = 1 ; } \n"
+         "<VEXO>:line(4-9)int zero = 0 ; try { if ...e ) { zero = 1 ; } \n"
+         "DumpStack:\n",
+         ""},
+        {"after caught errors",
+         "using System;\n"
+         "using System.Collections.Generic;\n"
+         "class Program {\n"
+         "  static int Div(int a, int b) { return a / b; }\n"
+         "  static void Main() {\n"
+         "    int caught = 0;\n"
+         "    for (int i = 0; i < 3; i++) {\n"
+         "      try {\n"
+         "        int a = 10 + Div(10, i - 1);\n"
+         "      } catch (NullReferenceException e) {\n"
+         "        caught = caught + 1;\n"
+         "      }\n"
+         "    }\n"
+         "    List<int> l = new List<int>();\n"
+         "    l.Add(0);\n"
+         "    try {\n"
+         "      l.ForEach(v => caught = caught / v);\n"
+         "    } catch (NullReferenceException e) {\n"
+         "      caught = caught + 1;\n"
+         "    }\n"
+         "    int c = caught / (caught - 2);\n"
+         "  }\n"
+         "}\n",
+         "Object reference not set to an instance of an object.",
+         "DumpValue:(a.cs)Program:Main\n"
+         "V:caught=<System.Int32>2\n"
+         "V:l=<System.Collections.Generic.List`1[System.Int32]>System.Collections.Generic.List`1[System.Int32]\n"
+         "DumpValue:\n"
+         "DumpStack:(a.cs)Program:Main\n"
+         "<VEXO>:line(21-21)caught / ( caught - 2 ) \n"
+         "<VEXO>:line(21-21)int c = caught / ( caught - 2 ) \n"
+         "<VEXO>:line(6-21)int caught = 0 ; for ( int ...= caught / ( caught - 2 ) \n"
+         "DumpStack:\n",
+         "Dump Call lambda in:Program::\n"
+         "DumpValue:(a.cs)Program:\n"
+         "V:caught=<System.Int32>1\n"
+         "V:v=<System.Int32>0\n"
+         "DumpStack:(a.cs)Program:\n"
+         "<VEXO>:line(17-17)caught / v \n"
+         "<VEXO>:line(17-17)caught = caught / v \n"
+         "<VEXO>:line(17-17)caught = caught / v \n"
+         "\n"},
+    };
+    for (const Case& c : cases) {
+        const Run r = run(c.program);
+        EXPECT_EQ(r.error, c.error) << c.name;
+        EXPECT_EQ(r.dump, c.dump) << c.name;
+        EXPECT_EQ(r.logged, c.logged) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace zoka::test
