@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/utf.h"
 #include "script/environment/language_library.h"
@@ -157,7 +158,8 @@ TEST_F(FailureDumpTest, AFailureShowsItsWholePath) {
          "Input string was not in a correct format.",
          "DumpValue:(a.cs)Program:Main\n"
          "V:zero=<System.Int32>0\n"
-         "V:e=<System.FormatException>System.FormatException: Input string was not in a correct format.\n"
+         "V:e=<System.FormatException>System.FormatException: Input string was not in a correct "
+         "format.\n"
          "DumpValue:\n"
          "DumpStack:(a.cs)Program:Main\n"
          "<VEXO>:line(9-9)int . Parse ( \"y\" ) \n"
@@ -220,7 +222,8 @@ TEST_F(FailureDumpTest, AFailureShowsItsWholePath) {
          "Object reference not set to an instance of an object.",
          "DumpValue:(a.cs)Program:Main\n"
          "V:caught=<System.Int32>2\n"
-         "V:l=<System.Collections.Generic.List`1[System.Int32]>System.Collections.Generic.List`1[System.Int32]\n"
+         "V:l=<System.Collections.Generic.List`1[System.Int32]>System.Collections.Generic.List`1["
+         "System.Int32]\n"
          "DumpValue:\n"
          "DumpStack:(a.cs)Program:Main\n"
          "<VEXO>:line(21-21)caught / ( caught - 2 ) \n"
@@ -239,6 +242,197 @@ TEST_F(FailureDumpTest, AFailureShowsItsWholePath) {
     };
     for (const Case& c : cases) {
         const Run r = run(c.program);
+        EXPECT_EQ(r.error, c.error) << c.name;
+        EXPECT_EQ(r.dump, c.dump) << c.name;
+        EXPECT_EQ(r.logged, c.logged) << c.name;
+    }
+}
+
+// The statements of Main in a program with a few helpers, one a line.
+std::string programWith(const std::vector<std::string>& statements) {
+    std::string text =
+        "using System;\n"
+        "using System.Collections.Generic;\n"
+        "class Box {\n"
+        "  public int n;\n"
+        "  public static int total;\n"
+        "  public List<int> items = new List<int>();\n"
+        "  public int Get(int i) { return items[i]; }\n"
+        "}\n"
+        "class Program {\n"
+        "  static int Fail(string s) { return int.Parse(s); }\n"
+        "  static void Main() {\n";
+    for (const std::string& s : statements) text += "    " + s + "\n";
+    return text + "  }\n}\n";
+}
+
+struct StatementCase {
+    const char* name;
+    std::vector<std::string> statements;
+    const char* error;
+    const char* dump;
+    const char* logged;
+};
+
+// Each kind of expression on the way to a failure shows, in order, also when
+// a fast path began the evaluation.
+TEST_F(FailureDumpTest, EveryKindOfNodeOnThePathShows) {
+    const StatementCase cases[] = {
+        {"members, indexers and an assignment used as a value",
+         {"Box b = new Box();", "b.items.Add(1);", "int[] a = new int[2];", "a[0] += b.Get(0);",
+          "b.n += b.items[0] + Fail(\"2\") * 0;", "int v = (a[1] = b.Get(5));"},
+         "Index was out of range. Must be non-negative and less than the size of the collection.\n"
+         "Parameter name: index",
+         "DumpValue:(a.cs)Box:Get\n"
+         "V:i=<System.Int32>5\n"
+         "DumpValue:(a.cs)Program:Main\n"
+         "V:b=<ZOKA.SType>ZOKA.SInstance\n"
+         "V:a=<System.Int32[]>System.Int32[]\n"
+         "DumpValue:\n"
+         "DumpStack:(a.cs)Box:Get\n"
+         "<VEXO>:line(7-7)items [ i ] \n"
+         "<VEXO>:line(7-7)return items [ i ] \n"
+         "DumpStack:(a.cs)Program:Main\n"
+         "<VEXO>:line(17-17)b . Get ( 5 ) \n"
+         "<VEXO>:line(17-17)a [ 1 ] = b . Get ( 5 ) \n"
+         "<VEXO>:line(17-17)a [ 1 ] = b . Get ( 5 ) \n"
+         "<VEXO>:line(17-17)int v = ( a [ 1 ] = b . Get ( 5 ) ) \n"
+         "<VEXO>:line(12-17)Box b = new Box ( ) ; ...= b . Get ( 5 ) ) \n"
+         "DumpStack:\n",
+         ""},
+        {"a conditional in a comparison in a condition",
+         {"int i = 0;", "bool ok = i < 1 && (i + 1 > 0 ? Fail(\"y\") > 0 : false);"},
+         "Input string was not in a correct format.",
+         "DumpValue:(a.cs)Program:Fail\n"
+         "V:s=<System.String>y\n"
+         "DumpValue:(a.cs)Program:Main\n"
+         "V:i=<System.Int32>0\n"
+         "DumpValue:\n"
+         "DumpStack:(a.cs)Program:Fail\n"
+         "<VEXO>:line(10-10)int . Parse ( s ) \n"
+         "<VEXO>:line(10-10)return int . Parse ( s ) \n"
+         "DumpStack:(a.cs)Program:Main\n"
+         "<VEXO>:line(13-13)Fail ( \"y\" ) \n"
+         "<VEXO>:line(13-13)Fail ( \"y\" ) > 0 \n"
+         "<VEXO>:line(13-13)i + 1 > 0 ? Fail ( \"y\" ) > 0 : false \n"
+         "<VEXO>:line(13-13)i < 1 && ( i + 1 > 0 ? Fail ( \"y\" ) > 0 : false ) \n"
+         "<VEXO>:line(13-13)bool ok = i < 1 && ( ...( \"y\" ) > 0 : false ) \n"
+         "<VEXO>:line(12-13)int i = 0 ; bool ok = ...( \"y\" ) > 0 : false ) \n"
+         "DumpStack:\n",
+         ""},
+        {"a concatenation onto a variable in a loop",
+         {"string s = \"\";",
+          "for (int i = 0; i < 3; i++) { s = s + Fail(i < 2 ? \"1\" : \"z\"); }"},
+         "Input string was not in a correct format.",
+         "DumpValue:(a.cs)Program:Fail\n"
+         "V:s=<System.String>z\n"
+         "DumpValue:(a.cs)Program:Main\n"
+         "V:s=<System.String>11\n"
+         "V:i=<System.Int32>2\n"
+         "DumpValue:\n"
+         "DumpStack:(a.cs)Program:Fail\n"
+         "<VEXO>:line(10-10)int . Parse ( s ) \n"
+         "<VEXO>:line(10-10)return int . Parse ( s ) \n"
+         "DumpStack:(a.cs)Program:Main\n"
+         "<VEXO>:line(13-13)Fail ( i < 2 ? \"1\" : \"z\" ) \n"
+         "<VEXO>:line(13-13)s + Fail ( i < 2 ? \"1\" : \"z\" ) \n"
+         "<VEXO>:line(13-13)s = s + Fail ( i < 2 ? \"1\" : \"z\" ) \n"
+         "<VEXO>:line(13-13)for ( int i = 0 ; i ...2 ? \"1\" : \"z\" ) ; } \n"
+         "<VEXO>:line(12-13)string s = \"\" ; for ( int ...2 ? \"1\" : \"z\" ) ; } \n"
+         "DumpStack:\n",
+         ""},
+        {"a while condition in a foreach",
+         {"List<string> names = new List<string>();", "names.Add(\"1\");", "names.Add(\"q\");",
+          "int total = 0;", "foreach (string n in names) { while (total < Fail(n)) { total++; } }"},
+         "Input string was not in a correct format.",
+         "DumpValue:(a.cs)Program:Fail\n"
+         "V:s=<System.String>q\n"
+         "DumpValue:(a.cs)Program:Main\n"
+         "V:names=<System.Collections.Generic.List`1[System.String]>System.Collections.Generic."
+         "List`1[System.String]\n"
+         "V:total=<System.Int32>1\n"
+         "V:n=<System.String>q\n"
+         "DumpValue:\n"
+         "DumpStack:(a.cs)Program:Fail\n"
+         "<VEXO>:line(10-10)int . Parse ( s ) \n"
+         "<VEXO>:line(10-10)return int . Parse ( s ) \n"
+         "DumpStack:(a.cs)Program:Main\n"
+         "<VEXO>:line(16-16)Fail ( n ) \n"
+         "<VEXO>:line(16-16)total < Fail ( n ) \n"
+         "<VEXO>:line(16-16)while ( total < Fail ( n ) ) { total ++ ; } \n"
+         "<VEXO>:line(16-16)foreach ( string n in names ) { ...) ) { total ++ ; } } \n"
+         "<VEXO>:line(12-16)List<string> names = new List<string> ( ) ; ...) ) { total ++ ; } } \n"
+         "DumpStack:\n",
+         ""},
+        {"a catch body in a lambda",
+         {"Func<string, int> f = t => { try { return Fail(t); } catch (FormatException e) { "
+          "return Fail(t + \"!\") * 2; } };",
+          "int r = f(\"w\") + 1;"},
+         "Input string was not in a correct format.",
+         "DumpValue:(a.cs)Program:Main\n"
+         "V:f=<System.Func`2[System.String,System.Int32]>System.Func`2[System.String,System.Int32]"
+         "\n"
+         "DumpValue:\n"
+         "DumpStack:(a.cs)Program:Main\n"
+         "<VEXO>:line(13-13)f ( \"w\" ) \n"
+         "<VEXO>:line(13-13)f ( \"w\" ) + 1 \n"
+         "<VEXO>:line(13-13)int r = f ( \"w\" ) + 1 \n"
+         "<VEXO>:line(12-13)Func<string,int> f = t => { try { ...r = f ( \"w\" ) + 1 \n"
+         "DumpStack:\n",
+         "Dump Call lambda in:Program::\n"
+         "DumpValue:(a.cs)Program:Fail\n"
+         "V:s=<System.String>w!\n"
+         "DumpValue:(a.cs)Program:\n"
+         "V:t=<System.String>w\n"
+         "V:e=<System.FormatException>System.FormatException: Input string was not in a correct "
+         "format.\n"
+         "DumpStack:(a.cs)Program:Fail\n"
+         "<VEXO>:line(10-10)int . Parse ( s ) \n"
+         "<VEXO>:line(10-10)return int . Parse ( s ) \n"
+         "DumpStack:(a.cs)Program:\n"
+         "<VEXO>:line(12-12)Fail ( t + \"!\" ) \n"
+         "<VEXO>:line(12-12)Fail ( t + \"!\" ) * 2 \n"
+         "<VEXO>:line(12-12)return Fail ( t + \"!\" ) * 2 \n"
+         "<VEXO>:line(12-12)try { return Fail ( t ) ; ...t + \"!\" ) * 2 ; } \n"
+         "\n"},
+        {"static members, steps and negation",
+         {"int k = 1;", "k++;", "Box.total += k;", "Box.total += -(k + Fail(\"n\"));"},
+         "Input string was not in a correct format.",
+         "DumpValue:(a.cs)Program:Fail\n"
+         "V:s=<System.String>n\n"
+         "DumpValue:(a.cs)Program:Main\n"
+         "V:k=<System.Int32>2\n"
+         "DumpValue:\n"
+         "DumpStack:(a.cs)Program:Fail\n"
+         "<VEXO>:line(10-10)int . Parse ( s ) \n"
+         "<VEXO>:line(10-10)return int . Parse ( s ) \n"
+         "DumpStack:(a.cs)Program:Main\n"
+         "<VEXO>:line(15-15)Fail ( \"n\" ) \n"
+         "<VEXO>:line(15-15)k + Fail ( \"n\" ) \n"
+         "<VEXO>:line(15-15)- ( k + Fail ( \"n\" ) ) \n"
+         "<VEXO>:line(15-15)Box . total += - ( k + Fail ( \"n\" ) ) \n"
+         "<VEXO>:line(12-15)int k = 1 ; k ++ ; ...( k + Fail ( \"n\" ) ) \n"
+         "DumpStack:\n",
+         ""},
+        {"a thrown exception after caught ones",
+         {"int caught = 0;", "try { Fail(\"a\"); } catch (FormatException e) { caught++; }",
+          "try { new Box().Get(3); } catch (ArgumentOutOfRangeException e) { caught++; }",
+          "if (caught == 2) { throw new InvalidOperationException(\"after \" + caught); }"},
+         "after 2",
+         "DumpValue:(a.cs)Program:Main\n"
+         "V:caught=<System.Int32>2\n"
+         "DumpValue:\n"
+         "DumpStack:(a.cs)Program:Main\n"
+         "<VEXO>:line(15-15)throw new InvalidOperationException ( \"after \" + caught ) \n"
+         "<VEXO>:line(15-15)if ( caught == 2 ) { throw new InvalidOperationException ( \"after \" "
+         "+ caught ) ; } \n"
+         "<VEXO>:line(12-15)int caught = 0 ; try { Fail ...InvalidOperationException ( \"after \" "
+         "+ caught ) ; } \n"
+         "DumpStack:\n",
+         ""},
+    };
+    for (const StatementCase& c : cases) {
+        const Run r = run(programWith(c.statements));
         EXPECT_EQ(r.error, c.error) << c.name;
         EXPECT_EQ(r.dump, c.dump) << c.name;
         EXPECT_EQ(r.logged, c.logged) << c.name;
