@@ -5,11 +5,11 @@
 
 namespace zoka {
 
-ValueRef ZLS_Leaf::ComputeValue(ZLS_Content& content) {
-    content.InStack(*this);
-    ValueRef r = Value::make(type(), value());
-    content.OutStack(*this);
-    return r;
+ValueRef ZLS_Leaf::ComputeValue(ZLS_Content& content) try {
+    return Value::make(type(), value());
+} catch (...) {
+    content.Unwound(*this, nullptr);
+    throw;
 }
 
 Ref<ZLS_Value_Value> ZLS_Value_Value::ofString(Ref<String> text) {

@@ -182,6 +182,20 @@ void ZLS_Content::Restore(const BlockPoint& point, const IZLS_Expression* expr) 
 
 // ---- Debug stacks ------------------------------------------------------------------
 
+void ZLS_Content::Unwound(const IZLS_Expression& expr, const ExprList* children) {
+    if (!useDebug_) return;
+    if (children && placed_ < stackExpr_.size()) {
+        const IZLS_Expression* last = stackExpr_[placed_];
+        for (const ExprRef& c : *children)
+            if (c.get() == last) {
+                stackExpr_.insert(stackExpr_.begin() + static_cast<std::ptrdiff_t>(placed_), &expr);
+                return;
+            }
+    }
+    placed_ = stackExpr_.size();
+    stackExpr_.push_back(&expr);
+}
+
 void ZLS_Content::throwInStack() const {
     throwError(ErrorKind::Exception, msg::kInStack);
 }

@@ -7,8 +7,10 @@
 // freed slot is reused first), which is the order dumps print.
 //
 // With debugging on, two stacks record which nodes and which nested call
-// contents are running; a failure leaves them in place so the dump shows its
-// path, and the try node unwinds them.
+// contents a failure passed, so the dump shows its path, and the try node
+// unwinds them. Statement nodes that hold statements (blocks, ifs, loops,
+// tries) are pushed while they run; the others are put there only by a
+// failure leaving them (see Unwound).
 
 #include <atomic>
 #include <cstdint>
@@ -162,11 +164,12 @@ public:
     void Restore(const BlockPoint& point, const IZLS_Expression* expr);
 
     // ---- Debug stacks (no-ops with debugging off). ----
-    // Every node runs these twice per evaluation, so the checks are inline
-    // and only the failures are not.
+    // Blocks, ifs, loops and tries run these twice per evaluation, so the
+    // checks are inline and only the failures are not.
     void InStack(const IZLS_Expression& expr) {
         if (!useDebug_) return;
         if (!stackExpr_.empty() && stackExpr_.back() == &expr) throwInStack();
+        placed_ = stackExpr_.size();
         stackExpr_.push_back(&expr);
     }
     void OutStack(const IZLS_Expression& expr) {
@@ -185,6 +188,11 @@ public:
             throwOutStackContent(nested);
         stackContent_.pop_back();
     }
+    // Puts `expr`, which a failure is leaving, on the expression stack: in
+    // front of the entry placed last when that is one of `children` (the
+    // failure left it first), else on top. Nodes run it as the failure
+    // passes, instead of a push and a pop on every evaluation.
+    void Unwound(const IZLS_Expression& expr, const ExprList* children);
     const std::vector<const IZLS_Expression*>& stackExpr() const noexcept { return stackExpr_; }
     const std::vector<Ref<ZLS_Content>>& stackContent() const noexcept { return stackContent_; }
 
@@ -259,6 +267,9 @@ private:
     std::vector<Ident> blockNames_;
     std::vector<std::size_t> blockStarts_;
     std::vector<const IZLS_Expression*> stackExpr_;
+    // Where in stackExpr_ the entry placed last (pushed, or put by Unwound)
+    // stands; it may have gone since.
+    std::size_t placed_ = 0;
     std::vector<Ref<ZLS_Content>> stackContent_;
 };
 

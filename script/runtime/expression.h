@@ -1,8 +1,10 @@
 #pragma once
 // The shape every expression node shares: a source range (first and last
 // token index and their lines) and, for nodes that take them, a child list.
-// ComputeValue pushes the node on the content's debug stack first and pops it
-// just before returning normally; a failure leaves the entry in place.
+// A failure leaves the nodes it passes on the content's debug stack: blocks,
+// ifs, loops and tries push themselves when they begin and pop when they end
+// (their statements may hold blocks of their own); every other node runs
+// `unwound` as the failure leaves it, and nothing on a normal run.
 
 #include "script/runtime/content.h"
 #include "script/runtime/interfaces.h"
@@ -37,6 +39,9 @@ public:
     }
 
     void visitRefs(RefVisitor& v) const override;
+
+    // Leaves the node on the debug stack of `content`, as a failure leaves it.
+    [[gnu::cold]] void unwound(ZLS_Content& content) const { content.Unwound(*this, &children_); }
 
 protected:
     ExprList children_;

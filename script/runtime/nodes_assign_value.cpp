@@ -112,8 +112,7 @@ Ref<ZLS_Expression_AssignValue> ZLS_Expression_AssignValue::Wrap(const ExprRef& 
     return wrapper;
 }
 
-ValueRef ZLS_Expression_AssignValue::ComputeValue(ZLS_Content& content) {
-    content.InStack(*this);
+ValueRef ZLS_Expression_AssignValue::ComputeValue(ZLS_Content& content) try {
     // The object first, then the key, as the assignment itself would; an
     // object that yields nothing stops there and fails in the assignment,
     // with the text the statement form has.
@@ -130,9 +129,10 @@ ValueRef ZLS_Expression_AssignValue::ComputeValue(ZLS_Content& content) {
         stored = requiredChild(*this, 3).ComputeValue(content);
     }
     // A record of its own: the value, not the variable or member itself.
-    ValueRef result = stored ? Value::make(stored->type, stored->value) : nullptr;
-    content.OutStack(*this);
-    return result;
+    return stored ? Value::make(stored->type, stored->value) : nullptr;
+} catch (...) {
+    unwound(content);
+    throw;
 }
 
 ZLS_Expression_AssignPart::ZLS_Expression_AssignPart(const ZLS_Expression_AssignValue& owner,
@@ -143,17 +143,17 @@ ZLS_Expression_AssignPart::ZLS_Expression_AssignPart(const ZLS_Expression_Assign
       index_(index),
       original_(std::move(original)) {}
 
-ValueRef ZLS_Expression_AssignPart::ComputeValue(ZLS_Content& content) {
-    content.InStack(*this);
+ValueRef ZLS_Expression_AssignPart::ComputeValue(ZLS_Content& content) try {
     // The innermost frame of the owner: the assigned value may have run the
     // same wrapper again, but that has ended before the owner reads again.
     auto frame = std::find_if(frames.rbegin(), frames.rend(),
                               [this](const Frame& f) { return f.owner == owner_; });
     // Only a tree taken apart evaluates a part outside its wrapper.
     if (frame == frames.rend()) throwError(ErrorKind::InvalidOperation, msg::kAssignPartOutside);
-    ValueRef r = index_ == 0 ? frame->object : frame->key;
-    content.OutStack(*this);
-    return r;
+    return index_ == 0 ? frame->object : frame->key;
+} catch (...) {
+    unwound(content);
+    throw;
 }
 
 void ZLS_Expression_AssignPart::visitRefs(RefVisitor& v) const {

@@ -41,12 +41,10 @@ std::u16string ZLS_Expression_Define::ToString() const {
     return text;
 }
 
-ValueRef ZLS_Expression_Define::ComputeValue(ZLS_Content& content) {
-    content.InStack(*this);
+ValueRef ZLS_Expression_Define::ComputeValue(ZLS_Content& content) try {
     IZLS_Expression* init = child(0);
     if (!init) {
         content.Define(value_name, value_type);
-        content.OutStack(*this);
         return nullptr;
     }
     ValueRef r = evaluateRequired(*init, content, msg::kWhatDefinition);
@@ -57,17 +55,19 @@ ValueRef ZLS_Expression_Define::ComputeValue(ZLS_Content& content) {
     else
         content.DefineAndSet(value_name, value_type,
                              convertValue(content, r->type, r->value, value_type));
-    content.OutStack(*this);
     return nullptr;
+} catch (...) {
+    unwound(content);
+    throw;
 }
 
 // ---- GetValue --------------------------------------------------------------------
 
-ValueRef ZLS_Expression_GetValue::ComputeValue(ZLS_Content& content) {
-    content.InStack(*this);
-    ValueRef r = content.Get(value_name, slot_, member_);
-    content.OutStack(*this);
-    return r;
+ValueRef ZLS_Expression_GetValue::ComputeValue(ZLS_Content& content) try {
+    return content.Get(value_name, slot_, member_);
+} catch (...) {
+    unwound(content);
+    throw;
 }
 
 // ---- SetValue --------------------------------------------------------------------
@@ -95,8 +95,7 @@ bool ZLS_Expression_SetValue::assignInteger(ZLS_Content& content, ZLS_Expression
     return false;
 }
 
-ValueRef ZLS_Expression_SetValue::ComputeValue(ZLS_Content& content) {
-    content.InStack(*this);
+ValueRef ZLS_Expression_SetValue::ComputeValue(ZLS_Content& content) try {
     IZLS_Expression& value = requiredChild(*this, 0);
     ValueRef r;
     // Integer arithmetic is computed without records, and `s = s + x` on a
@@ -104,7 +103,6 @@ ValueRef ZLS_Expression_SetValue::ComputeValue(ZLS_Content& content) {
     if (ZLS_Expression_Math2Value* math = arithmetic(value);
         math && (assignInteger(content, *math, r) ||
                  (!r && concatenation_ && math->ConcatenateOnto(content, r) && !r))) {
-        content.OutStack(*this);
         return nullptr;
     }
     if (!r) r = evaluateRequired(value, content, msg::kWhatAssignment);
@@ -120,8 +118,10 @@ ValueRef ZLS_Expression_SetValue::ComputeValue(ZLS_Content& content) {
         member->value = valueFor(*member);
     else
         content.Set(value_name, r->value);  // fails as Set does for an unknown name
-    content.OutStack(*this);
     return nullptr;
+} catch (...) {
+    unwound(content);
+    throw;
 }
 
 }  // namespace zoka

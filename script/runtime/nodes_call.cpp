@@ -29,8 +29,7 @@ std::u16string ZLS_Expression_Function::ToString() const {
     return callText(u"Call|", funcname.view(), children_.size());
 }
 
-ValueRef ZLS_Expression_Function::ComputeValue(ZLS_Content& content) {
-    content.InStack(*this);
+ValueRef ZLS_Expression_Function::ComputeValue(ZLS_Content& content) try {
     ArgList args;
     evaluateArguments(*this, 0, content, args);
     // 1. A function of the calling class, even when a variable has its name.
@@ -41,8 +40,10 @@ ValueRef ZLS_Expression_Function::ComputeValue(ZLS_Content& content) {
     const SType::Function* f = cls ? function_.find(cls->functions, funcname.view()) : nullptr;
     ValueRef r = f ? cls->CallFound(content, content.CallThis.get(), funcname, *f, args.items())
                    : callOutsideTheClass(content, args);
-    content.OutStack(*this);
     return r;
+} catch (...) {
+    unwound(content);
+    throw;
 }
 
 ValueRef ZLS_Expression_Function::callOutsideTheClass(ZLS_Content& content, ArgList& args) {
@@ -60,17 +61,17 @@ std::u16string ZLS_Expression_FunctionNew::ToString() const {
     return callText(u"new|", keywordOf(type), children_.size());
 }
 
-ValueRef ZLS_Expression_FunctionNew::ComputeValue(ZLS_Content& content) {
-    content.InStack(*this);
+ValueRef ZLS_Expression_FunctionNew::ComputeValue(ZLS_Content& content) try {
     ArgList args;
     evaluateArguments(*this, 0, content, args);
     // The argument records are this evaluation's own: a script class's
     // constructor takes them over as its parameters.
     IZLS_TypeFunction& surface = surfaceOf(type.get());
     SType* cls = stypeIn(surface);
-    ValueRef r = cls ? cls->NewHanded(content, args.items()) : surface.New(content, args.view());
-    content.OutStack(*this);
-    return r;
+    return cls ? cls->NewHanded(content, args.items()) : surface.New(content, args.view());
+} catch (...) {
+    unwound(content);
+    throw;
 }
 
 // ---- Array creation ----------------------------------------------------------------------
@@ -89,8 +90,7 @@ std::int32_t ZLS_Expression_FunctionNewArray::length(ZLS_Content& content) const
     return r->value.asInt32();
 }
 
-ValueRef ZLS_Expression_FunctionNewArray::ComputeValue(ZLS_Content& content) {
-    content.InStack(*this);
+ValueRef ZLS_Expression_FunctionNewArray::ComputeValue(ZLS_Content& content) try {
     const std::int32_t n = length(content);
     if (n == 0) throwError(ErrorKind::Exception, msg::kZeroLengthArray);
     InlineList<Var> elements;
@@ -102,14 +102,15 @@ ValueRef ZLS_Expression_FunctionNewArray::ComputeValue(ZLS_Content& content) {
     ValueRef array = surface.New(content, Params(&lengthRecord, 1));
     std::int32_t index = 0;
     for (const Var& e : elements.view()) surface.IndexSet(content, array->value, Var(index++), e);
-    content.OutStack(*this);
     return array;
+} catch (...) {
+    unwound(content);
+    throw;
 }
 
 // ---- Indexers ----------------------------------------------------------------------------
 
-ValueRef ZLS_Expression_IndexFind::ReadForUpdate(ZLS_Content& content, UpdatePlace& place) {
-    content.InStack(*this);
+ValueRef ZLS_Expression_IndexFind::ReadForUpdate(ZLS_Content& content, UpdatePlace& place) try {
     place.object = evaluateObject(*this, content);
     place.key = evaluateRequired(requiredChild(*this, 1), content, msg::kWhatValue)->value;
     const Var* key[] = {&place.key};
@@ -119,8 +120,10 @@ ValueRef ZLS_Expression_IndexFind::ReadForUpdate(ZLS_Content& content, UpdatePla
         r = surface.IndexGet(content, place.object->value, place.key);
         get_.learnIndexGet(content, *place.object, surface);
     }
-    content.OutStack(*this);
     return r;
+} catch (...) {
+    unwound(content);
+    throw;
 }
 
 ValueRef ZLS_Expression_IndexFind::ComputeValue(ZLS_Content& content) {
@@ -138,8 +141,7 @@ void ZLS_Expression_IndexFind::WriteBack(ZLS_Content& content, const UpdatePlace
     set_.learnIndexSet(content, *place.object, surface);
 }
 
-ValueRef ZLS_Expression_IndexSetValue::ComputeValue(ZLS_Content& content) {
-    content.InStack(*this);
+ValueRef ZLS_Expression_IndexSetValue::ComputeValue(ZLS_Content& content) try {
     ValueRef object = evaluateObject(*this, content);
     Var key = evaluateRequired(requiredChild(*this, 1), content, msg::kWhatValue)->value;
     Var value = evaluateRequired(requiredChild(*this, 2), content, msg::kWhatValue)->value;
@@ -150,14 +152,15 @@ ValueRef ZLS_Expression_IndexSetValue::ComputeValue(ZLS_Content& content) {
         surface.IndexSet(content, object->value, key, value);
         set_.learnIndexSet(content, *object, surface);
     }
-    content.OutStack(*this);
     return nullptr;
+} catch (...) {
+    unwound(content);
+    throw;
 }
 
 // ---- Lambda literals -----------------------------------------------------------------------
 
-ValueRef ZLS_Expression_Lambda::ComputeValue(ZLS_Content& content) {
-    content.InStack(*this);
+ValueRef ZLS_Expression_Lambda::ComputeValue(ZLS_Content& content) try {
     const IZLS_Expression* params = child(0);
     if (!params || !params->listParam()) throwError(ErrorKind::Exception, msg::kLambdaParam);
     ExprRef body = children_.size() > 1 ? children_[1] : nullptr;
@@ -165,8 +168,10 @@ ValueRef ZLS_Expression_Lambda::ComputeValue(ZLS_Content& content) {
     ValueRef r =
         Value::make(ZLType::From(DeleLambda::staticType()),
                     Var(make<DeleLambda>(content, *params->listParam(), std::move(body), names_)));
-    content.OutStack(*this);
     return r;
+} catch (...) {
+    unwound(content);
+    throw;
 }
 
 }  // namespace zoka

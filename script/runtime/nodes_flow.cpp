@@ -75,30 +75,31 @@ ZLS_Expression_Define& defineAt(const ZLS_Expression& node, std::size_t i) {
 
 // ---- Throw, break, continue, return ------------------------------------------------
 
-ValueRef ZLS_Expression_Throw::ComputeValue(ZLS_Content& content) {
-    content.InStack(*this);
+ValueRef ZLS_Expression_Throw::ComputeValue(ZLS_Content& content) try {
     ValueRef r = evaluateRequired(requiredChild(*this, 0), content, msg::kWhatThrow);
     if (auto* ex = r->value.as<Exception>()) throwError(Ref<Exception>(ex));
     throwError(ErrorKind::Exception, r->ToString());
+} catch (...) {
+    unwound(content);
+    throw;
 }
 
-ValueRef ZLS_Expression_LoopBreak::ComputeValue(ZLS_Content& content) {
-    content.InStack(*this);
-    ValueRef r = blockRecord(kBlockBreak);
-    content.OutStack(*this);
-    return r;
+ValueRef ZLS_Expression_LoopBreak::ComputeValue(ZLS_Content& content) try {
+    return blockRecord(kBlockBreak);
+} catch (...) {
+    unwound(content);
+    throw;
 }
 
-ValueRef ZLS_Expression_LoopContinue::ComputeValue(ZLS_Content& content) {
-    content.InStack(*this);
-    ValueRef r = blockRecord(kBlockContinue);
-    content.OutStack(*this);
-    return r;
+ValueRef ZLS_Expression_LoopContinue::ComputeValue(ZLS_Content& content) try {
+    return blockRecord(kBlockContinue);
+} catch (...) {
+    unwound(content);
+    throw;
 }
 
-ValueRef ZLS_Expression_LoopReturn::ComputeValue(ZLS_Content& content) {
+ValueRef ZLS_Expression_LoopReturn::ComputeValue(ZLS_Content& content) try {
     static const ZLType* const voidType = ZLType::From(types::voidType());
-    content.InStack(*this);
     ValueRef r;
     if (IZLS_Expression* value = child(0)) {
         r = evaluateRequired(*value, content, msg::kWhatReturn);
@@ -110,8 +111,10 @@ ValueRef ZLS_Expression_LoopReturn::ComputeValue(ZLS_Content& content) {
         r = Value::make(voidType, Var());
     }
     r->breakBlock = kBlockReturn;
-    content.OutStack(*this);
     return r;
+} catch (...) {
+    unwound(content);
+    throw;
 }
 
 // ---- If and the loops ----------------------------------------------------------------

@@ -64,8 +64,7 @@ bool keepsInstance(const Value& object) noexcept {
 
 // ---- a.x ---------------------------------------------------------------------------------
 
-ValueRef ZLS_Expression_MemberFind::ReadForUpdate(ZLS_Content& content, UpdatePlace& place) {
-    content.InStack(*this);
+ValueRef ZLS_Expression_MemberFind::ReadForUpdate(ZLS_Content& content, UpdatePlace& place) try {
     place.object = evaluateObject(*this, content);
     ValueRef r = property_.read(content, *place.object, {});
     if (!r) {
@@ -76,8 +75,10 @@ ValueRef ZLS_Expression_MemberFind::ReadForUpdate(ZLS_Content& content, UpdatePl
         if (!instanceIn(place.object->value))
             property_.learnPropertyGet(content, *place.object, surface, membername.view());
     }
-    content.OutStack(*this);
     return r;
+} catch (...) {
+    unwound(content);
+    throw;
 }
 
 ValueRef ZLS_Expression_MemberFind::ComputeValue(ZLS_Content& content) {
@@ -95,8 +96,7 @@ void ZLS_Expression_MemberFind::WriteBack(ZLS_Content& content, const UpdatePlac
 
 // ---- a.f(...) ------------------------------------------------------------------------------
 
-ValueRef ZLS_Expression_MemberFunction::ComputeValue(ZLS_Content& content) {
-    content.InStack(*this);
+ValueRef ZLS_Expression_MemberFunction::ComputeValue(ZLS_Content& content) try {
     // A variable that nothing else holds is read in place: the record is
     // the one its read yields, and taking no count on it leaves it with one
     // holder, so that a call on its instance can borrow the instance.
@@ -116,8 +116,10 @@ ValueRef ZLS_Expression_MemberFunction::ComputeValue(ZLS_Content& content) {
     } else
         r = surface.MemberCall(content, object.value, functionName.view(), args.view(),
                                &site_.fresh(content, surface, object.type, args.view()));
-    content.OutStack(*this);
     return r;
+} catch (...) {
+    unwound(content);
+    throw;
 }
 
 ValueRef ZLS_Expression_MemberFunction::callScript(ZLS_Content& content, SType& cls,
@@ -139,8 +141,7 @@ std::u16string ZLS_Expression_MemberMath::ToString() const {
     return stepText(u"ZLS_Expression_MemberMath|a." + membername.text(), mathop);
 }
 
-ValueRef ZLS_Expression_MemberMath::ComputeValue(ZLS_Content& content) {
-    content.InStack(*this);
+ValueRef ZLS_Expression_MemberMath::ComputeValue(ZLS_Content& content) try {
     ValueRef object = evaluateObject(*this, content);
     // A script instance's own class, as for reads and assignments: the
     // record may hold it as object (a list element, var) or as an interface.
@@ -150,21 +151,24 @@ ValueRef ZLS_Expression_MemberMath::ComputeValue(ZLS_Content& content) {
     Step step(content, child(1), mathop, std::move(current), memberType_);
     if (!surface.MemberValueSet(content, object->value, membername.view(), step.next()))
         throwNoMember(object->type, membername);
-    content.OutStack(*this);
     return std::move(step).result();
+} catch (...) {
+    unwound(content);
+    throw;
 }
 
 // ---- a.x = v -------------------------------------------------------------------------------
 
-ValueRef ZLS_Expression_MemberSetValue::ComputeValue(ZLS_Content& content) {
-    content.InStack(*this);
+ValueRef ZLS_Expression_MemberSetValue::ComputeValue(ZLS_Content& content) try {
     ValueRef object = evaluateObject(*this, content);
     IZLS_TypeFunction& surface = receiverSurface(content, *object, objectType_);
     ValueRef value = evaluateRequired(requiredChild(*this, 1), content, msg::kWhatValue);
     if (!surface.MemberValueSet(content, object->value, membername.view(), value->value))
         throwNoMember(object->type, membername);
-    content.OutStack(*this);
     return nullptr;
+} catch (...) {
+    unwound(content);
+    throw;
 }
 
 // ---- T.x -----------------------------------------------------------------------------------
@@ -173,12 +177,13 @@ std::u16string ZLS_Expression_StaticFind::ToString() const {
     return staticText(u"StaticFind|", type, staticmembername);
 }
 
-ValueRef ZLS_Expression_StaticFind::ReadForUpdate(ZLS_Content& content, UpdatePlace&) {
-    content.InStack(*this);
+ValueRef ZLS_Expression_StaticFind::ReadForUpdate(ZLS_Content& content, UpdatePlace&) try {
     ValueRef r = surfaceOf(type.get()).StaticValueGet(content, staticmembername.view());
     if (!r) throwNoMember(type->type(), staticmembername);
-    content.OutStack(*this);
     return r;
+} catch (...) {
+    unwound(content);
+    throw;
 }
 
 ValueRef ZLS_Expression_StaticFind::ComputeValue(ZLS_Content& content) {
@@ -198,8 +203,7 @@ std::u16string ZLS_Expression_StaticFunction::ToString() const {
     return staticText(u"StaticCall|", type, functionName);
 }
 
-ValueRef ZLS_Expression_StaticFunction::ComputeValue(ZLS_Content& content) {
-    content.InStack(*this);
+ValueRef ZLS_Expression_StaticFunction::ComputeValue(ZLS_Content& content) try {
     ArgList args;
     evaluateArguments(*this, 0, content, args);
     IZLS_TypeFunction& surface = surfaceOf(type.get());
@@ -211,8 +215,10 @@ ValueRef ZLS_Expression_StaticFunction::ComputeValue(ZLS_Content& content) {
     else
         r = surface.StaticCall(content, functionName.view(), args.view(),
                                &site_.fresh(content, surface, nullptr, args.view()));
-    content.OutStack(*this);
     return r;
+} catch (...) {
+    unwound(content);
+    throw;
 }
 
 ValueRef ZLS_Expression_StaticFunction::callScript(ZLS_Content& content, SType& cls,
@@ -234,16 +240,17 @@ std::u16string ZLS_Expression_StaticMath::ToString() const {
     return stepText(staticText(u"StaticMath|", type, staticmembername), mathop);
 }
 
-ValueRef ZLS_Expression_StaticMath::ComputeValue(ZLS_Content& content) {
-    content.InStack(*this);
+ValueRef ZLS_Expression_StaticMath::ComputeValue(ZLS_Content& content) try {
     IZLS_TypeFunction& surface = surfaceOf(type.get());
     ValueRef current = surface.StaticValueGet(content, staticmembername.view());
     if (!current) throwNoMember(type->type(), staticmembername);
     Step step(content, child(0), mathop, std::move(current), memberType_);
     if (!surface.StaticValueSet(content, staticmembername.view(), step.next()))
         throwNoMember(type->type(), staticmembername);
-    content.OutStack(*this);
     return std::move(step).result();
+} catch (...) {
+    unwound(content);
+    throw;
 }
 
 // ---- T.x = v -------------------------------------------------------------------------------
@@ -252,13 +259,14 @@ std::u16string ZLS_Expression_StaticSetValue::ToString() const {
     return staticText(u"StaticSetvalue|", type, staticmembername) + u"=";
 }
 
-ValueRef ZLS_Expression_StaticSetValue::ComputeValue(ZLS_Content& content) {
-    content.InStack(*this);
+ValueRef ZLS_Expression_StaticSetValue::ComputeValue(ZLS_Content& content) try {
     ValueRef value = evaluateRequired(requiredChild(*this, 0), content, msg::kWhatValue);
     if (!surfaceOf(type.get()).StaticValueSet(content, staticmembername.view(), value->value))
         throwNoMember(type->type(), staticmembername);
-    content.OutStack(*this);
     return nullptr;
+} catch (...) {
+    unwound(content);
+    throw;
 }
 
 }  // namespace zoka

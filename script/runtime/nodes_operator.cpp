@@ -296,15 +296,17 @@ Var convertBack(ZLS_Content& content, OperandType& type, const Var& value, const
 
 namespace {
 
-// The comparison and arithmetic nodes' in-place evaluation: pushed and popped
-// as evaluating does, so that a failure to find an operand's type leaves the
-// same debug stack.
+// Runs `f`, a part of `node`'s evaluation outside its ComputeValue (an
+// in-place evaluation, the general path after a fast path): a failure leaves
+// the node on the debug stack as evaluating it does.
 template <class Node, class F>
-bool pushedInPlace(ZLS_Content& content, const Node& node, F&& f) {
-    content.InStack(node);
-    const bool answered = f();
-    content.OutStack(node);
-    return answered;
+auto recordingFailure(ZLS_Content& content, const Node& node, F&& f) -> decltype(f()) {
+    try {
+        return f();
+    } catch (...) {
+        node.unwound(content);
+        throw;
+    }
 }
 
 // Both operands of `node` read in place by its slots, into the scratch values
@@ -333,7 +335,7 @@ bool ZLS_Expression_Math2Value::integerValue(ZLS_Content& content, const ZLType*
 }
 
 bool ZLS_Expression_Math2Value::inPlace(ZLS_Content& content, const ZLType*& type, Var& out) {
-    return pushedInPlace(content, *this, [&] {
+    return recordingFailure(content, *this, [&] {
         InPlaceOperands in;
         return in.read(*this, content, leftSlot_, rightSlot_) &&
                leftType_.get(content, in.leftType)
@@ -351,28 +353,26 @@ ValueRef ZLS_Expression_Math2Value::ComputeValue(ZLS_Content& content) {
             (MayComputeInPlace() && inPlace(content, result->type, result->value)))
             return result;
     }
-    content.InStack(*this);
-    Read left = read(*this, 0, content, leftSlot_);
-    Read right = read(*this, 1, content, rightSlot_);
-    OperandType& type = leftType_.get(content, left.type);
-    // A text that only this sum holds (`a + b + c`) grows in place.
-    if (mathop == u'+' && type.text() && unshared(left.record) &&
-        ZLS_Type_String::AppendInPlace(left.record->value, *right.value)) {
-        ValueRef result = std::move(left.record);
-        result->type = type.handle();
-        result->breakBlock = kBlockNormal;
-        content.OutStack(*this);
-        return result;
-    }
-    const ZLType* returntype = nullptr;
-    Var v;
-    if (!type.FastMath2Value(mathop, *left.value, right.type, *right.value, v, returntype))
-        v = withRecord(right, type.numeric(), [&](const Value& r) {
-            return type.Math2Value(content, mathop, *left.value, r, returntype);
-        });
-    ValueRef result = resultRecord(left.record, right.record, returntype, std::move(v));
-    content.OutStack(*this);
-    return result;
+    return recordingFailure(content, *this, [&] {
+        Read left = read(*this, 0, content, leftSlot_);
+        Read right = read(*this, 1, content, rightSlot_);
+        OperandType& type = leftType_.get(content, left.type);
+        // A text that only this sum holds (`a + b + c`) grows in place.
+        if (mathop == u'+' && type.text() && unshared(left.record) &&
+            ZLS_Type_String::AppendInPlace(left.record->value, *right.value)) {
+            ValueRef result = std::move(left.record);
+            result->type = type.handle();
+            result->breakBlock = kBlockNormal;
+            return result;
+        }
+        const ZLType* returntype = nullptr;
+        Var v;
+        if (!type.FastMath2Value(mathop, *left.value, right.type, *right.value, v, returntype))
+            v = withRecord(right, type.numeric(), [&](const Value& r) {
+                return type.Math2Value(content, mathop, *left.value, r, returntype);
+            });
+        return resultRecord(left.record, right.record, returntype, std::move(v));
+    });
 }
 
 ZLS_Expression_Math2Value* ZLS_Expression_Math2Value::ConcatenationOf(IZLS_Expression& value,
@@ -392,39 +392,37 @@ bool ZLS_Expression_Math2Value::ConcatenateOnto(ZLS_Content& content, ValueRef& 
     // Read as the general path reads it: the variable's record, its value
     // taken after the right operand ran.
     const ValueRef held(variable);
-    content.InStack(*this);
-    ValueRef right = evaluateRequired(*child(1), content, msg::kWhatValue);
-    if (leftSlot_.variable(left, content) == held.get() &&
-        ZLS_Type_String::AppendInPlace(held->value, right->value)) {
-        content.OutStack(*this);
+    return recordingFailure(content, *this, [&] {
+        ValueRef right = evaluateRequired(*child(1), content, msg::kWhatValue);
+        if (leftSlot_.variable(left, content) == held.get() &&
+            ZLS_Type_String::AppendInPlace(held->value, right->value)) {
+            return true;
+        }
+        const ZLType* returntype = nullptr;
+        Var v = type.Math2Value(content, mathop, held->value, *right, returntype);
+        sum = resultRecord(right, returntype, std::move(v));
         return true;
-    }
-    const ZLType* returntype = nullptr;
-    Var v = type.Math2Value(content, mathop, held->value, *right, returntype);
-    sum = resultRecord(right, returntype, std::move(v));
-    content.OutStack(*this);
-    return true;
+    });
 }
 
 std::u16string ZLS_Expression_Math2Value::ToString() const {
     return u"Math2Value|a" + std::u16string(1, mathop) + u"b";
 }
 
-ValueRef ZLS_Expression_NegativeValue::ComputeValue(ZLS_Content& content) {
-    content.InStack(*this);
+ValueRef ZLS_Expression_NegativeValue::ComputeValue(ZLS_Content& content) try {
     ValueRef r = operand(*this, 0, content);
     const ZLType* returntype = nullptr;
     Var v = operandType_.get(content, r->type)
                 .Math2Value(content, u'*', r->value, *Value::OneMinus(), returntype);
-    ValueRef result = resultRecord(r, returntype, std::move(v));
-    content.OutStack(*this);
-    return result;
+    return resultRecord(r, returntype, std::move(v));
+} catch (...) {
+    unwound(content);
+    throw;
 }
 
 // ---- Logic --------------------------------------------------------------------------
 
-ValueRef ZLS_Expression_Math2ValueAndOr::ComputeValue(ZLS_Content& content) {
-    content.InStack(*this);
+ValueRef ZLS_Expression_Math2ValueAndOr::ComputeValue(ZLS_Content& content) try {
     ValueRef left = operand(*this, 0, content);
     bool b = unboxBool(left->value);
     // '|' is decided by a true left side, '&' by a false one.
@@ -434,9 +432,10 @@ ValueRef ZLS_Expression_Math2ValueAndOr::ComputeValue(ZLS_Content& content) {
         right = operand(*this, 1, content);
         b = unboxBool(right->value);
     }
-    ValueRef result = resultRecord(left, right, boolHandle(), Var(b));
-    content.OutStack(*this);
-    return result;
+    return resultRecord(left, right, boolHandle(), Var(b));
+} catch (...) {
+    unwound(content);
+    throw;
 }
 
 std::u16string ZLS_Expression_Math2ValueAndOr::ToString() const {
@@ -453,7 +452,7 @@ bool ZLS_Expression_Math2ValueLogic::TestInPlace(ZLS_Content& content, bool& ans
             IntegerForm::order(mathop, a, b, answer))
             return true;
     }
-    return pushedInPlace(content, *this, [&] {
+    return recordingFailure(content, *this, [&] {
         InPlaceOperands in;
         // Two bools and a typeless side are decided by the node, not by the type.
         return in.read(*this, content, leftSlot_, rightSlot_) && in.leftType && in.rightType &&
@@ -470,36 +469,35 @@ ValueRef ZLS_Expression_Math2ValueLogic::ComputeValue(ZLS_Content& content) {
         result->value = Var(b);
         return result;
     }
-    content.InStack(*this);
-    Read left = read(*this, 0, content, leftSlot_);
-    Read right = read(*this, 1, content, rightSlot_);
-    const bool eq = mathop == logictoken::equal;
-    const bool ne = mathop == logictoken::not_equal;
-    Var b;
-    if (left.type && right.type) {
-        if (isBool(left.type) && isBool(right.type)) {
-            if (!eq && !ne) throwError(ErrorKind::Exception, msg::kBoolOperator);
-            b = Var((unboxBool(*left.value) == unboxBool(*right.value)) == eq);
-        } else {
-            OperandType& type = leftType_.get(content, left.type);
-            bool answer;
-            if (!type.FastMathLogic(mathop, *left.value, right.type, *right.value, answer))
-                answer = withRecord(right, type.numeric(), [&](const Value& r) {
-                    return type.MathLogic(content, mathop, *left.value, r);
-                });
-            b = Var(answer);
+    return recordingFailure(content, *this, [&] {
+        Read left = read(*this, 0, content, leftSlot_);
+        Read right = read(*this, 1, content, rightSlot_);
+        const bool eq = mathop == logictoken::equal;
+        const bool ne = mathop == logictoken::not_equal;
+        Var b;
+        if (left.type && right.type) {
+            if (isBool(left.type) && isBool(right.type)) {
+                if (!eq && !ne) throwError(ErrorKind::Exception, msg::kBoolOperator);
+                b = Var((unboxBool(*left.value) == unboxBool(*right.value)) == eq);
+            } else {
+                OperandType& type = leftType_.get(content, left.type);
+                bool answer;
+                if (!type.FastMathLogic(mathop, *left.value, right.type, *right.value, answer))
+                    answer = withRecord(right, type.numeric(), [&](const Value& r) {
+                        return type.MathLogic(content, mathop, *left.value, r);
+                    });
+                b = Var(answer);
+            }
+        } else if (eq || ne) {
+            // A typeless side: the same object, or both none.
+            const Var& l = *left.value;
+            const Var& r = *right.value;
+            const bool same = l.isObject() ? l.object() == r.object() : l.isNone() && r.isNone();
+            b = Var(same == eq);
         }
-    } else if (eq || ne) {
-        // A typeless side: the same object, or both none.
-        const Var& l = *left.value;
-        const Var& r = *right.value;
-        const bool same = l.isObject() ? l.object() == r.object() : l.isNone() && r.isNone();
-        b = Var(same == eq);
-    }
-    // Other comparisons with a typeless side give a bool record without a value.
-    ValueRef result = resultRecord(left.record, right.record, boolHandle(), std::move(b));
-    content.OutStack(*this);
-    return result;
+        // Other comparisons with a typeless side give a bool record without a value.
+        return resultRecord(left.record, right.record, boolHandle(), std::move(b));
+    });
 }
 
 std::u16string ZLS_Expression_Math2ValueLogic::ToString() const {
@@ -510,25 +508,27 @@ std::u16string ZLS_Expression_Math2ValueLogic::ToString() const {
            u"b";
 }
 
-ValueRef ZLS_Expression_Math3Value::ComputeValue(ZLS_Content& content) {
-    content.InStack(*this);
+ValueRef ZLS_Expression_Math3Value::ComputeValue(ZLS_Content& content) try {
     ValueRef condition = requiredChild(*this, 0).ComputeValue(content);
     if (!condition || !isBool(condition->type))
         throwError(ErrorKind::Exception, msg::kConditionNotBool);
     ValueRef result =
         requiredChild(*this, unboxBool(condition->value) ? 1 : 2).ComputeValue(content);
-    content.OutStack(*this);
     return result;
+} catch (...) {
+    unwound(content);
+    throw;
 }
 
-ValueRef ZLS_Expression_NegativeLogic::ComputeValue(ZLS_Content& content) {
-    content.InStack(*this);
+ValueRef ZLS_Expression_NegativeLogic::ComputeValue(ZLS_Content& content) try {
     ValueRef r = operand(*this, 0, content);
     const std::int32_t breakBlock = r->breakBlock;
     ValueRef result = resultRecord(r, r->type, Var(!unboxBool(r->value)));
     result->breakBlock = breakBlock;
-    content.OutStack(*this);
     return result;
+} catch (...) {
+    unwound(content);
+    throw;
 }
 
 // ---- Steps and compound assignment ----------------------------------------------------
@@ -562,21 +562,23 @@ Var ZLS_Expression_SelfOp::stepped(ZLS_Content& content, const Value& variable) 
     variable.value = stepped(content, variable);
 }
 
-ValueRef ZLS_Expression_SelfOp::ComputeValue(ZLS_Content& content) {
-    content.InStack(*this);
+ValueRef ZLS_Expression_SelfOp::ComputeValue(ZLS_Content& content) try {
     ValueRef held;
     Value& variable = target(content, held);
     ValueRef before = Value::make(variable.type, variable.value);
     step(content, variable, held);
-    content.OutStack(*this);
     return before;
+} catch (...) {
+    unwound(content);
+    throw;
 }
 
-void ZLS_Expression_SelfOp::Run(ZLS_Content& content) {
-    content.InStack(*this);
+void ZLS_Expression_SelfOp::Run(ZLS_Content& content) try {
     ValueRef held;
     step(content, target(content, held), held);
-    content.OutStack(*this);
+} catch (...) {
+    unwound(content);
+    throw;
 }
 
 std::u16string ZLS_Expression_SelfOp::ToString() const {
@@ -604,12 +606,8 @@ bool ZLS_Expression_SelfOpWithValue::inPlace(ZLS_Content& content) {
            fastAssign(target, mathop, *current, type, *v);
 }
 
-ValueRef ZLS_Expression_SelfOpWithValue::ComputeValue(ZLS_Content& content) {
-    content.InStack(*this);
-    if (inPlace(content)) {
-        content.OutStack(*this);
-        return nullptr;
-    }
+ValueRef ZLS_Expression_SelfOpWithValue::ComputeValue(ZLS_Content& content) try {
+    if (inPlace(content)) return nullptr;
     IZLS_Expression& target = requiredChild(*this, 0);
     ZLS_UpdateTarget* place = updateTarget(target);
     UpdatePlace where;
@@ -621,7 +619,6 @@ ValueRef ZLS_Expression_SelfOpWithValue::ComputeValue(ZLS_Content& content) {
     if (!place && (type.FastUpdate(mathop, *current, value.type, *value.value) ||
                    (mathop == u'+' && type.text() &&
                     ZLS_Type_String::AppendInPlace(current->value, *value.value)))) {
-        content.OutStack(*this);
         return nullptr;
     }
     const ZLType* returntype = nullptr;
@@ -635,8 +632,10 @@ ValueRef ZLS_Expression_SelfOpWithValue::ComputeValue(ZLS_Content& content) {
         place->WriteBack(content, where, back);
     else
         current->value = std::move(back);
-    content.OutStack(*this);
     return nullptr;
+} catch (...) {
+    unwound(content);
+    throw;
 }
 
 std::u16string ZLS_Expression_SelfOpWithValue::ToString() const {
@@ -645,27 +644,27 @@ std::u16string ZLS_Expression_SelfOpWithValue::ToString() const {
 
 // ---- Type tests and conversions ---------------------------------------------------------
 
-ValueRef ZLS_Expression_TypeCheck::ComputeValue(ZLS_Content& content) {
-    content.InStack(*this);
+ValueRef ZLS_Expression_TypeCheck::ComputeValue(ZLS_Content& content) try {
     Read r = read(*this, 0, content, operandSlot_);
     const bool is = !asValue(content, r.type, *r.value, targettype, operandType_).isNone();
-    ValueRef result = resultRecord(r.record, boolHandle(), Var(is));
-    content.OutStack(*this);
-    return result;
+    return resultRecord(r.record, boolHandle(), Var(is));
+} catch (...) {
+    unwound(content);
+    throw;
 }
 
 std::u16string ZLS_Expression_TypeCheck::ToString() const {
     return convertText(targettype);
 }
 
-ValueRef ZLS_Expression_TypeConvert::ComputeValue(ZLS_Content& content) {
-    content.InStack(*this);
+ValueRef ZLS_Expression_TypeConvert::ComputeValue(ZLS_Content& content) try {
     Read r = read(*this, 0, content, operandSlot_);
     Var v = isAs ? asValue(content, r.type, *r.value, targettype, operandType_)
                  : operandType_.get(content, r.type).ConvertTo(content, *r.value, targettype);
-    ValueRef result = resultRecord(r.record, targettype, std::move(v));
-    content.OutStack(*this);
-    return result;
+    return resultRecord(r.record, targettype, std::move(v));
+} catch (...) {
+    unwound(content);
+    throw;
 }
 
 std::u16string ZLS_Expression_TypeConvert::ToString() const {

@@ -254,6 +254,50 @@ TEST_F(ContentTest, ContentStackRefusesMisuse) {
     EXPECT_TRUE(c().stackContent().empty());
 }
 
+// A failure leaves the nodes it passes innermost first; the stack reads
+// outermost first, under the statements pushed when it began, and a second
+// failure goes on top of what the first left.
+TEST_F(ContentTest, UnwoundNodesReadOutermostFirst) {
+    ExprRef leaf = get(u"x");
+    ExprRef mid = block({leaf});
+    ExprRef root = block({mid});
+    ExprRef holder = block({root});
+    const auto unwind = [&](std::initializer_list<const ExprRef*> nodes) {
+        for (const ExprRef* n : nodes) c().Unwound(**n, (*n)->listParam());
+    };
+    using Stack = std::vector<const IZLS_Expression*>;
+
+    c().InStack(*holder);
+    unwind({&leaf, &mid, &root});
+    EXPECT_EQ(c().stackExpr(), (Stack{holder.get(), root.get(), mid.get(), leaf.get()}));
+    // The same path failing again: its entries follow the first failure's.
+    unwind({&leaf, &mid, &root});
+    EXPECT_EQ(c().stackExpr(), (Stack{holder.get(), root.get(), mid.get(), leaf.get(), root.get(),
+                                      mid.get(), leaf.get()}));
+
+    // A node that pushed itself and failed stays under its parent.
+    content = make<ZLS_Content>(env, true);
+    c().InStack(*leaf);
+    unwind({&mid});
+    EXPECT_EQ(c().stackExpr(), (Stack{mid.get(), leaf.get()}));
+    // One whose last entry is no child of its own begins a new failure.
+    unwind({&holder});
+    EXPECT_EQ(c().stackExpr(), (Stack{mid.get(), leaf.get(), holder.get()}));
+
+    // The last entry taken off again (a cut back by count): the next failure
+    // is new, though the top is a child of its node.
+    content = make<ZLS_Content>(env, true);
+    c().InStack(*mid);
+    unwind({&leaf});
+    c().OutStack(*leaf);
+    unwind({&root});
+    EXPECT_EQ(c().stackExpr(), (Stack{mid.get(), root.get()}));
+
+    content = make<ZLS_Content>(env, false);
+    unwind({&leaf, &mid});
+    EXPECT_TRUE(c().stackExpr().empty());
+}
+
 TEST_F(ContentTest, DebuggingOffKeepsNoStacks) {
     content = make<ZLS_Content>(env, false);
     ExprRef a = get(u"a");
