@@ -11,7 +11,7 @@
 //   onDisable  each time it stops being enabled and active
 //   onDestroy  once, when it or its node is destroyed, if it had woken
 //
-// and, outside that order, onQuit, onPause, onContact2D and onTrigger2D. A
+// and, outside that order, onQuit, onPause and the contact hooks. A
 // failure escaping a hook is written to the engine log and ends that hook
 // only. Wakes wait while a scene is being built and run when its frame
 // begins (engine/engine.h has the frame order).
@@ -30,10 +30,8 @@
 
 namespace zoka::engine {
 
-// A 2D contact or trigger, reported to the node that was touched.
-struct Contact2D {
-    NodeRef other;
-};
+class Contact2;
+class Contact3;
 
 class Behaviour : public Attachment {
     ZOKA_HOST_CLASS(Behaviour)
@@ -50,8 +48,11 @@ public:
     virtual void onDestroy() {}
     virtual void onQuit() {}
     virtual void onPause(bool /*paused*/) {}
-    virtual void onContact2D(const Contact2D&) {}
-    virtual void onTrigger2D(const Contact2D&) {}
+    // Contacts and triggers of the node's collider (engine/contact.h).
+    virtual void onContact2D(Contact2&) {}
+    virtual void onTrigger2D(Contact2&) {}
+    virtual void onContact3D(Contact3&) {}
+    virtual void onTrigger3D(Contact3&) {}
 
     // Messages and routines by name; none by default.
     virtual const BehaviourTable& table() const;

@@ -18,6 +18,7 @@ inline constexpr std::string_view kPathUnresolvable = "path cannot be resolved: 
 inline constexpr std::string_view kFolderUnresolvable = "folder cannot be resolved: ";
 inline constexpr std::string_view kPathNotAbsolute = "path is not absolute: ";
 inline constexpr std::string_view kPathOutsideFolders = "path lies outside the client's folders: ";
+inline constexpr std::string_view kCacheNameless = "cache entry names no file: ";
 
 // Configuring and creating the folders.
 inline constexpr std::string_view kFolderUnknown = "no folder known for ";
@@ -131,6 +132,8 @@ inline constexpr std::string_view kHookQuit = "quit";
 inline constexpr std::string_view kHookPause = "pause";
 inline constexpr std::string_view kHookContact = "2D contact";
 inline constexpr std::string_view kHookTrigger = "2D trigger";
+inline constexpr std::string_view kHookContact3 = "3D contact";
+inline constexpr std::string_view kHookTrigger3 = "3D trigger";
 
 // Scene objects, routines, scenes and the frame runner.
 inline constexpr std::string_view kNodeDestroyed = "the scene object has been destroyed";

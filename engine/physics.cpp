@@ -2,6 +2,7 @@
 
 #include "core/binder.h"
 #include "core/exception.h"
+#include "engine/contact.h"
 #include "engine/engine.h"
 #include "engine/mesh.h"
 #include "engine/node.h"
@@ -12,34 +13,44 @@
 namespace zoka::engine {
 namespace {
 
-Collider2* enabledCollider(const Node& n) {
-    for (Collider2* c : n.attachments<Collider2>())
-        if (c->enabled()) return c;
+template <class Collider>
+Ref<Collider> enabledCollider(const Node& n) {
+    for (Collider* c : n.attachments<Collider>())
+        if (c->enabled()) return Ref<Collider>(c);
     return nullptr;
 }
 
-bool hasSimulatedBody(const Node& n) {
+bool hasBody(const Node& n, const Collider2&) {
     const Body2* body = n.attachment<Body2>(Search::Ancestors);
     return body && body->simulated;
+}
+
+bool hasBody(const Node& n, const Collider3&) {
+    return n.attachment<Body3>(Search::Ancestors) != nullptr;
+}
+
+template <class Contact, class Collider>
+ContactKind touchNodes(Node& a, Node& b) {
+    if (!a.alive() || !b.alive() || !a.activeInTree() || !b.activeInTree())
+        return ContactKind::None;
+    const Ref<Collider> ca = enabledCollider<Collider>(a);
+    const Ref<Collider> cb = enabledCollider<Collider>(b);
+    if (!ca || !cb || !(hasBody(a, *ca) || hasBody(b, *cb))) return ContactKind::None;
+    const bool trigger = ca->isTrigger || cb->isTrigger;
+    World& world = *a.world();
+    world.fireContact(a, *make<Contact>(cb, ca, trigger));
+    world.fireContact(b, *make<Contact>(ca, cb, trigger));
+    return trigger ? ContactKind::Trigger : ContactKind::Collision;
 }
 
 }  // namespace
 
 ContactKind Physics2::touch(Node& a, Node& b) {
-    if (!a.alive() || !b.alive() || !a.activeInTree() || !b.activeInTree())
-        return ContactKind::None;
-    const Collider2* ca = enabledCollider(a);
-    const Collider2* cb = enabledCollider(b);
-    if (!ca || !cb || !(hasSimulatedBody(a) || hasSimulatedBody(b))) return ContactKind::None;
-    World& world = *a.world();
-    if (ca->isTrigger || cb->isTrigger) {
-        world.fireTrigger2D(a, b);
-        world.fireTrigger2D(b, a);
-        return ContactKind::Trigger;
-    }
-    world.fireContact2D(a, b);
-    world.fireContact2D(b, a);
-    return ContactKind::Collision;
+    return touchNodes<Contact2, Collider2>(a, b);
+}
+
+ContactKind Physics3::touch(Node& a, Node& b) {
+    return touchNodes<Contact3, Collider3>(a, b);
 }
 
 bool PolygonCollider2::containsPoint(const Vector2& p) const {

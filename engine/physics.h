@@ -1,8 +1,9 @@
 #pragma once
 // Physics as data: 2D and 3D colliders and bodies hold their flags and
-// shapes, nothing moves and no solver runs. 2D contacts are reported on
-// request (`Physics2::touch`), as a solver would report two nodes meeting,
-// to the behaviours of both nodes (Behaviour::onContact2D, onTrigger2D).
+// shapes, nothing moves and no solver runs. Contacts are reported on request
+// (`Physics2::touch`, `Physics3::touch`), as a solver would report two nodes
+// meeting, to the behaviours of both nodes (Behaviour::onContact2D,
+// onTrigger2D and the 3D hooks, with an engine/contact.h record).
 
 #include <cstdint>
 #include <vector>
@@ -201,6 +202,12 @@ struct Physics2 {
                            float distance);
     // The first such collider that holds `point`, or none.
     static Collider2* overlapPoint(const World& world, const Vector2& point);
+};
+
+struct Physics3 {
+    // As Physics2::touch with 3D colliders; any Body3 (on a node or an
+    // ancestor) takes part.
+    static ContactKind touch(Node& a, Node& b);
 };
 
 // The script face of the queries, the static type Engine.Physics2:

@@ -1,8 +1,11 @@
 #include "engine/routine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
+#include "core/binder.h"
+#include "core/exception.h"
 #include "engine/behaviour.h"
 #include "engine/clock.h"
 #include "engine/failure.h"
@@ -39,6 +42,11 @@ detail::WaitAwaiter Routine::promise_type::begin(Kind kind, double until) {
 
 detail::WaitAwaiter Routine::promise_type::await_transform(wait::Seconds w) {
     return begin(Kind::ScaledSeconds, clock->time() + w.seconds);
+}
+
+detail::WaitAwaiter Routine::promise_type::await_transform(const Ref<WaitSeconds>& w) {
+    if (!w) return begin(Kind::Frame, 0.0);
+    return await_transform(wait::seconds(w->seconds()));
 }
 
 detail::WaitAwaiter Routine::promise_type::await_transform(wait::RealSeconds w) {
@@ -200,5 +208,21 @@ void RoutineRunner::resumeEndOfFrame() {
 void RoutineRunner::compact() {
     std::erase_if(entries_, [](const Entry& e) { return !e.handle; });
 }
+
+WaitSeconds::WaitSeconds(double seconds) : seconds_(seconds) {
+    if (std::isnan(seconds)) throwArgumentError(ErrorKind::ArgumentOutOfRange, {}, u"seconds");
+}
+
+const HostType& WaitSeconds::staticType() {
+    static const HostType type =
+        describe<WaitSeconds>(u"Engine", u"WaitSeconds", [](TypeBuilder<WaitSeconds>& b) {
+            b.ctor<float>().arg(u"seconds").property(u"seconds", [](const WaitSeconds& w) {
+                return static_cast<float>(w.seconds());
+            });
+        });
+    return type;
+}
+
+ZOKA_DESCRIBE_AT_START(WaitSeconds::staticType())
 
 }  // namespace zoka::engine

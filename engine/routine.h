@@ -5,6 +5,7 @@
 //   Routine Panel::fadeOut(float seconds) {
 //       co_await wait::seconds(seconds);        // scaled time
 //       co_await loadOperation;                 // any AsyncOperation
+//       co_await scriptWait;                    // a Ref<WaitSeconds>
 //       co_await wait::until([&] { return ready; });
 //   }
 //   panel.startRoutine("fadeOut", panel.fadeOut(0.3f));
@@ -73,6 +74,21 @@ inline Until until(std::function<bool()> condition) {
 
 }  // namespace wait
 
+// A scaled wait as a host object, so scripts can make one and hand it to a
+// routine (Engine.WaitSeconds): awaiting it is awaiting wait::seconds of its
+// seconds, and awaiting none waits one frame. Not a number is an argument
+// error, as it would never be over.
+class WaitSeconds final : public Object {
+    ZOKA_HOST_CLASS(WaitSeconds)
+
+public:
+    explicit WaitSeconds(double seconds);
+    double seconds() const noexcept { return seconds_; }
+
+private:
+    double seconds_;
+};
+
 namespace detail {
 
 struct RoutineWait {
@@ -114,6 +130,7 @@ public:
         detail::WaitAwaiter await_transform(wait::Until w);
         // A none operation waits one frame.
         detail::WaitAwaiter await_transform(Ref<AsyncOperation> op);
+        detail::WaitAwaiter await_transform(const Ref<WaitSeconds>& w);
 
         // Set by the runner before the first step.
         const Clock* clock = nullptr;

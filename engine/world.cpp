@@ -5,6 +5,7 @@
 #include "core/exception.h"
 #include "core/utf.h"
 #include "engine/clone_map.h"
+#include "engine/contact.h"
 #include "engine/engine.h"
 #include "engine/failure.h"
 #include "engine/messages.h"
@@ -262,26 +263,30 @@ void World::notifyQuit() {
     }
 }
 
-void World::fireContact2D(Node& node, Node& other) {
+template <class Contact>
+void World::callContactHooks(Node& node, Contact& contact, void (Behaviour::*fn)(Contact&),
+                             std::string_view hook) {
     if (!node.activeInTree_) return;
-    const Contact2D contact{other.ref()};
     Ref<Node> keep(&node);
     for (std::size_t i = 0; i < node.attachments_.size(); ++i) {
         Behaviour* b = node.attachments_[i]->asBehaviour();
         if (!b || !b->live_) continue;
-        runGuarded(msg::kHookFailed, msg::kHookContact, &node, [&] { b->onContact2D(contact); });
+        runGuarded(msg::kHookFailed, hook, &node, [&] { (b->*fn)(contact); });
     }
 }
 
-void World::fireTrigger2D(Node& node, Node& other) {
-    if (!node.activeInTree_) return;
-    const Contact2D contact{other.ref()};
-    Ref<Node> keep(&node);
-    for (std::size_t i = 0; i < node.attachments_.size(); ++i) {
-        Behaviour* b = node.attachments_[i]->asBehaviour();
-        if (!b || !b->live_) continue;
-        runGuarded(msg::kHookFailed, msg::kHookTrigger, &node, [&] { b->onTrigger2D(contact); });
-    }
+void World::fireContact(Node& node, Contact2& contact) {
+    if (contact.isTrigger())
+        callContactHooks(node, contact, &Behaviour::onTrigger2D, msg::kHookTrigger);
+    else
+        callContactHooks(node, contact, &Behaviour::onContact2D, msg::kHookContact);
+}
+
+void World::fireContact(Node& node, Contact3& contact) {
+    if (contact.isTrigger())
+        callContactHooks(node, contact, &Behaviour::onTrigger3D, msg::kHookTrigger3);
+    else
+        callContactHooks(node, contact, &Behaviour::onContact3D, msg::kHookContact3);
 }
 
 // ---- Destruction. ----

@@ -69,10 +69,10 @@ public:
     Node& instantiate(const Node& original, const Float3& worldPosition, Node* parent = nullptr);
 
     // ---- Events from outside the frame. ----
-    // A 2D contact or trigger of `node` with `other`, to the enabled
-    // behaviours of `node` when it is active in the hierarchy.
-    void fireContact2D(Node& node, Node& other);
-    void fireTrigger2D(Node& node, Node& other);
+    // A contact of `node` (a trigger when the contact says so), to the
+    // enabled behaviours of `node` when it is active in the hierarchy.
+    void fireContact(Node& node, Contact2& contact);
+    void fireContact(Node& node, Contact3& contact);
     // To every behaviour that has woken, in the order they were added.
     void notifyPause(bool paused);
     void notifyQuit();
@@ -129,6 +129,9 @@ private:
     void removeNow(Attachment& attachment);
     void leaveFramed(Behaviour& b);
     void callHook(Behaviour& b, std::string_view hook, void (Behaviour::*fn)());
+    template <class Contact>
+    void callContactHooks(Node& node, Contact& contact, void (Behaviour::*fn)(Contact&),
+                          std::string_view hook);
     void wakeQueuedFrom(std::size_t first);
     void compactFramed();
 

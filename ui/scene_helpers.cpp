@@ -85,7 +85,7 @@ void OneRelicScale::SetPetLandData(std::int32_t pos, std::int32_t type, std::int
     bHaveTrigger_Pet = state != 0;
 }
 
-void OneRelicScale::onContact2D(const engine::Contact2D&) {
+void OneRelicScale::onContact2D(engine::Contact2&) {
     if (bHaveCollision) {
         Logger::LogWarning("-- -- -- -- Do CollisionEnter Pos is:" + std::to_string(mFloorPos));
         reportToNetwork(u"BlackMenuCalledMethod_30", mFloorPos);
@@ -94,7 +94,7 @@ void OneRelicScale::onContact2D(const engine::Contact2D&) {
     }
 }
 
-void OneRelicScale::onTrigger2D(const engine::Contact2D&) {
+void OneRelicScale::onTrigger2D(engine::Contact2&) {
     if (bHaveTrigger)
         reportToNetwork(u"BlackMenuCalledMethod_31", mFloorPos);
     else if (bHaveTrigger_Pet)
@@ -112,7 +112,7 @@ void OneRelicRiftScale::SetRelicRiftFloorData(const DynNetObject* floorDno) {
                    intOf(*floorDno, u"itemId") > 0;
 }
 
-void OneRelicRiftScale::onTrigger2D(const engine::Contact2D&) {
+void OneRelicRiftScale::onTrigger2D(engine::Contact2&) {
     if (bHaveTrigger) reportToNetwork(u"BlackMenuCalledMethod_32", mFloorPos);
 }
 

@@ -45,8 +45,8 @@ public:
     // nothing is called.
     void CallBackFunc();
 
-    void onContact2D(const engine::Contact2D&) override { CallBackFunc(); }
-    void onTrigger2D(const engine::Contact2D&) override { CallBackFunc(); }
+    void onContact2D(engine::Contact2&) override { CallBackFunc(); }
+    void onTrigger2D(engine::Contact2&) override { CallBackFunc(); }
 };
 
 class OneRelicScale final : public engine::Behaviour {
@@ -74,8 +74,8 @@ public:
     void SetRelicFloorData(const DynNetObject* floorDno);
     void SetPetLandData(std::int32_t pos, std::int32_t type, std::int32_t state);
 
-    void onContact2D(const engine::Contact2D&) override;
-    void onTrigger2D(const engine::Contact2D&) override;
+    void onContact2D(engine::Contact2&) override;
+    void onTrigger2D(engine::Contact2&) override;
 };
 
 class OneRelicRiftScale final : public engine::Behaviour {
@@ -92,7 +92,7 @@ public:
 
     // Arms the trigger for an item not yet taken on a walkable floor.
     void SetRelicRiftFloorData(const DynNetObject* floorDno);
-    void onTrigger2D(const engine::Contact2D&) override;
+    void onTrigger2D(engine::Contact2&) override;
 };
 
 class GOButton final : public engine::Behaviour {

@@ -236,11 +236,13 @@ TEST_F(LifecycleTest, ContactsReachTheEnabledBehavioursOfAnActiveNode) {
     recorder(n, "T1");
     recorder(n, "T2").setEnabled(false);
     Node& piece = node("Piece");
+    const Ref<Collider2> own(&n.add<BoxCollider2>());
+    const Ref<Collider2> other(&piece.add<BoxCollider2>());
     journal.take();
-    engine.world().fireContact2D(n, piece);
-    engine.world().fireTrigger2D(n, piece);
+    engine.world().fireContact(n, *make<Contact2>(other, own, false));
+    engine.world().fireContact(n, *make<Contact2>(other, own, true));
     n.setActive(false);
-    engine.world().fireContact2D(n, piece);
+    engine.world().fireContact(n, *make<Contact2>(other, own, false));
     EXPECT_EQ(journal.take(), (Lines{"T1:contact", "T1:trigger", "T1:disable"}));
 }
 

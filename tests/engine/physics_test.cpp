@@ -1,11 +1,13 @@
-// 2D contacts without a solver: which nodes meet, and whether their
-// behaviours get a collision or a trigger; and colliders and bodies as data.
+// Contacts without a solver: which nodes meet, and whether their behaviours
+// get a collision or a trigger and with which colliders; and colliders and
+// bodies as data.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
+#include "engine/contact.h"
 #include "engine/engine.h"
 #include "engine/mesh.h"
 #include "engine/node.h"
@@ -112,6 +114,73 @@ TEST_F(Contacts, ARemoved3DBodyIsGoneAfterTheFrame) {
     EXPECT_FALSE(body->alive());
     ASSERT_NE(a.attachment<BoxCollider3>(), nullptr);
     EXPECT_TRUE(a.attachment<BoxCollider3>()->isTrigger);
+}
+
+TEST_F(Contacts, EachSideGetsTheOtherSidesColliderAndItsOwn) {
+    a.add<Body2>();
+    BoxCollider2& ca = a.add<BoxCollider2>();
+    CircleCollider2& cb = b.add<CircleCollider2>();
+    cb.isTrigger = true;
+    ASSERT_EQ(Physics2::touch(a, b), ContactKind::Trigger);
+    const Recorder& ra = *a.attachment<Recorder>();
+    const Recorder& rb = *b.attachment<Recorder>();
+    ASSERT_TRUE(ra.contact2 && rb.contact2);
+    EXPECT_EQ(ra.contact2->other(), &b);
+    EXPECT_EQ(ra.contact2->collider().get(), &cb);
+    EXPECT_EQ(ra.contact2->ownCollider().get(), &ca);
+    EXPECT_EQ(rb.contact2->other(), &a);
+    EXPECT_EQ(rb.contact2->collider().get(), &ca);
+    EXPECT_EQ(rb.contact2->ownCollider().get(), &cb);
+    EXPECT_TRUE(ra.contact2->isTrigger() && rb.contact2->isTrigger());
+    // A kept contact reads its other node as none once that node is gone.
+    engine.world().destroy(b);
+    engine.runFrames(1, 0.1);
+    EXPECT_EQ(ra.contact2->other(), nullptr);
+}
+
+TEST_F(Contacts, ThreeDimensionalContactsNeedABodyAndReachThe3DHooks) {
+    struct Case {
+        const char* name;
+        bool bodyA, bodyB, triggerB, disabledB;
+        ContactKind kind;
+        Lines lines;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"a body on one side", false, true, false, false, ContactKind::Collision,
+         {"A:contact3", "B:contact3"}},
+        {"a trigger", true, false, true, false, ContactKind::Trigger, {"A:trigger3", "B:trigger3"}},
+        {"no body", false, false, false, false, ContactKind::None, {}},
+        {"a disabled collider", true, true, false, true, ContactKind::None, {}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Journal j;
+        Engine e;
+        Node& x = e.world().create("X");
+        Node& y = e.world().create("Y");
+        x.add<Recorder>(j, "A");
+        y.add<Recorder>(j, "B");
+        x.add<BoxCollider3>();
+        SphereCollider3& sy = y.add<SphereCollider3>();
+        sy.isTrigger = c.triggerB;
+        sy.setEnabled(!c.disabledB);
+        if (c.bodyA) x.add<Body3>();
+        if (c.bodyB) y.add<Body3>();
+        j.take();
+        EXPECT_EQ(Physics3::touch(x, y), c.kind);
+        EXPECT_EQ(j.take(), c.lines);
+        // 3D colliders make no 2D contact.
+        EXPECT_EQ(Physics2::touch(x, y), ContactKind::None);
+        if (c.kind == ContactKind::None) continue;
+        const Recorder& rx = *x.attachment<Recorder>();
+        ASSERT_TRUE(rx.contact3);
+        EXPECT_EQ(rx.contact3->other(), &y);
+        EXPECT_EQ(rx.contact3->collider().get(), &sy);
+        EXPECT_EQ(rx.contact3->isTrigger(), c.triggerB);
+        EXPECT_FALSE(rx.contact2);
+    }
 }
 
 }  // namespace

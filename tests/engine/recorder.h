@@ -11,6 +11,7 @@
 #include "core/string.h"
 #include "core/utf.h"
 #include "engine/behaviour.h"
+#include "engine/contact.h"
 #include "engine/engine.h"
 
 namespace zoka::engine::testing {
@@ -38,8 +39,10 @@ public:
     void onDestroy() override { note("destroy"); }
     void onQuit() override { note("quit"); }
     void onPause(bool paused) override { note(paused ? "pause" : "resume"); }
-    void onContact2D(const Contact2D&) override { note("contact"); }
-    void onTrigger2D(const Contact2D&) override { note("trigger"); }
+    void onContact2D(Contact2& c) override { noteContact(c, "contact"); }
+    void onTrigger2D(Contact2& c) override { noteContact(c, "trigger"); }
+    void onContact3D(Contact3& c) override { noteContact(c, "contact3"); }
+    void onTrigger3D(Contact3& c) override { noteContact(c, "trigger3"); }
 
     const BehaviourTable& table() const override {
         static const BehaviourTable t = BehaviourTable::Builder<Recorder>()
@@ -47,15 +50,27 @@ public:
                                             .message("Echo", &Recorder::echo)
                                             .routine("Tick", &Recorder::tick)
                                             .routine("Count", &Recorder::count)
+                                            .routine("Wait", &Recorder::waitFor)
                                             .build();
         return t;
     }
 
     // Fails in the hook of that name ("" for none).
     std::string failIn;
+    // The last contact each hook kind got.
+    Ref<Contact2> contact2;
+    Ref<Contact3> contact3;
     const std::string& label() const { return label_; }
 
 private:
+    void noteContact(Contact2& c, const std::string& hook) {
+        contact2 = Ref<Contact2>(&c);
+        note(hook);
+    }
+    void noteContact(Contact3& c, const std::string& hook) {
+        contact3 = Ref<Contact3>(&c);
+        note(hook);
+    }
     void note(const std::string& hook) {
         journal_->add(label_ + ":" + hook);
         if (hook == failIn) throw std::runtime_error(label_ + " fails in " + hook);
@@ -79,6 +94,12 @@ private:
             co_await wait::frame();
         }
         note("count done");
+    }
+    // Waits on its argument, a WaitSeconds.
+    Routine waitFor(Var w) {
+        note("wait");
+        co_await Ref<WaitSeconds>(w.as<WaitSeconds>());
+        note("waited");
     }
 
     Journal* journal_;

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 
+#include "core/exception.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "recorder.h"
@@ -97,6 +99,20 @@ TEST_F(RoutineTest, TimeScaleZeroStopsScaledWaitsButNotRealOnesOrFrames) {
     engine.clock().setTimeScale(2.0);
     engine.runFrames(3, kFrame);
     EXPECT_EQ(journal.take(), (Lines{"scaled @13"}));
+}
+
+TEST_F(RoutineTest, AWaitObjectWaitsItsScaledSecondsAndNoneWaitsAFrame) {
+    const auto r = [&](Ref<WaitSeconds> w, std::string name) -> Routine {
+        co_await w;
+        journal.add(name + at());
+    };
+    engine.clock().setTimeScale(0.5);
+    host.startRoutine(r(make<WaitSeconds>(0.1), "tenth"));
+    host.startRoutine(r(make<WaitSeconds>(-3.0), "negative"));
+    host.startRoutine(r(nullptr, "none"));
+    engine.runFrames(2, kFrame);
+    EXPECT_EQ(journal.take(), (Lines{"negative @1", "none @1", "tenth @2"}));
+    EXPECT_THROW(WaitSeconds(std::nan("")), HostError);
 }
 
 TEST_F(RoutineTest, EndOfFrameWaitsRunAfterTheLateFrameAndBeforeDestructions) {

@@ -10,7 +10,9 @@
 #include "core/reflection.h"
 #include "core/utf.h"
 #include "engine/application.h"
+#include "engine/contact.h"
 #include "engine/content.h"
+#include "engine/content_cache.h"
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/input.h"
@@ -31,10 +33,12 @@
 #include "engine/stored_settings.h"
 #include "engine/vector_int.h"
 #include "engine/web_request.h"
+#include "recorder.h"
 #include "script/environment/language_library.h"
 #include "script/environment/zls_environment.h"
 #include "script/runtime/class_type.h"
 #include "script/runtime/reg_helper_type.h"
+#include "tests/engine/client_folders.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_environment.h"
 
@@ -43,7 +47,7 @@ namespace {
 
 constexpr std::string_view kTracePrefix = "trace:";
 
-class ScriptBindings : public testing::Test {
+class ScriptBindings : public ::testing::Test {
 protected:
     ScriptBindings()
         : logger_(make<test::CaptureLogger>()),
@@ -529,6 +533,103 @@ TEST_F(ScriptBindings, AMemberTheBindingLacksIsAScriptError) {
             "class Program { static void Main() { " + std::string(body) + " } }";
         EXPECT_EQ(run(source), expected) << body;
     }
+}
+
+// What the test hands to scripts: contacts, as a script would get them in a
+// contact hook, and a behaviour.
+struct Handed {
+    static inline Ref<Contact2> contact2;
+    static inline Ref<Contact3> contact3;
+    static inline Ref<Behaviour> behaviour;
+    static const HostType& type() {
+        static const HostType t = describe<Object>(
+            u"Test", u"Handed",
+            [](TypeBuilder<Object>& b) {
+                b.staticProperty(u"contact2", [] { return contact2; })
+                    .staticProperty(u"contact3", [] { return contact3; })
+                    .staticProperty(u"behaviour", [] { return behaviour; });
+            },
+            TypeFlags::Abstract);
+        return t;
+    }
+    ~Handed() {
+        contact2 = nullptr;
+        contact3 = nullptr;
+        behaviour = nullptr;
+    }
+};
+
+TEST_F(ScriptBindings, ContactsNameBothCollidersAndTheOtherNode) {
+    testing::Journal journal;  // before the engine, whose end still writes to it
+    Engine engine;
+    Node& tile = engine.world().create("tile");
+    Node& piece = engine.world().create("piece");
+    const testing::Recorder& seen = tile.add<testing::Recorder>(journal, "tile");
+    tile.add<BoxCollider2>();
+    piece.add<Body2>();
+    piece.add<CircleCollider2>().isTrigger = true;
+    tile.add<BoxCollider3>();
+    piece.add<Body3>();
+    piece.add<SphereCollider3>();
+    ASSERT_EQ(Physics2::touch(piece, tile), ContactKind::Trigger);
+    ASSERT_EQ(Physics3::touch(piece, tile), ContactKind::Collision);
+    const Handed handed;
+    Handed::contact2 = seen.contact2;
+    Handed::contact3 = seen.contact3;
+    for (const HostType* t : {&Handed::type(), &Contact2::staticType(), &Contact3::staticType(),
+                              &CircleCollider2::staticType(), &BoxCollider2::staticType()})
+        env_->RegType(RegHelper_Type::MakeType(*t, t->name()));
+    EXPECT_EQ(run(R"(class Program { static void Main() {
+        Contact2 c = Handed.contact2;
+        trace(c.other.name + " " + c.isTrigger + " " + c.collider.isTrigger + " " + c.ownCollider.isTrigger);
+        trace((c.collider is CircleCollider2) + " " + (c.ownCollider is BoxCollider2));
+        Contact3 d = Handed.contact3;
+        trace(d.other.name + " " + d.isTrigger + " " + (d.collider is SphereCollider3) + " " + (d.ownCollider.node.name));
+    } })"),
+              "piece True True False\nTrue True\npiece False True tile\n");
+}
+
+TEST_F(ScriptBindings, ScriptsMakeWaitsThatRoutinesWaitOn) {
+    testing::Journal journal;  // before the engine, whose end still writes to it
+    Engine engine;
+    const Handed handed;
+    Handed::behaviour =
+        Ref<Behaviour>(&engine.world().create("host").add<testing::Recorder>(journal, "R"));
+    journal.take();
+    for (const HostType* t :
+         {&Handed::type(), &WaitSeconds::staticType(), &Behaviour::staticType()})
+        env_->RegType(RegHelper_Type::MakeType(*t, t->name()));
+    EXPECT_EQ(run(R"(class Program { static void Main() {
+        WaitSeconds w = new WaitSeconds(0.25f);
+        trace(w.seconds + " " + Handed.behaviour.startRoutine("Wait", w));
+        try { WaitSeconds bad = new WaitSeconds(float.NaN); } catch (ArgumentOutOfRangeException) { trace("not a number"); }
+    } })"),
+              "0.25 True\nnot a number\n");
+    // The routine's steps, without the frame hooks.
+    const auto steps = [&] {
+        testing::Lines lines = journal.take();
+        std::erase_if(lines, [](const std::string& l) { return !l.starts_with("R:wait"); });
+        return lines;
+    };
+    EXPECT_EQ(steps(), (testing::Lines{"R:wait"}));
+    engine.runFrames(2, 0.1);
+    EXPECT_TRUE(steps().empty());
+    engine.runFrames(1, 0.1);
+    EXPECT_EQ(steps(), (testing::Lines{"R:waited"}));
+}
+
+TEST_F(ScriptBindings, TheContentCacheGivesCheckedPathsAndItsSize) {
+    test::ClientFolders dirs;
+    env_->RegType(RegHelper_Type::MakeType(contentCacheType(), u"ContentCache"));
+    test::ClientFolders::writeText(dirs.local() / "cache/pics/a.png", "1234");
+    EXPECT_EQ(run(R"(class Program { static void Main() {
+        trace(ContentCache.PathOf("pics/a.png") == ContentCache.path + "/pics/a.png");
+        trace(ContentCache.IsCached("pics/a.png") + " " + ContentCache.IsCached("pics/b.png") + " " + ContentCache.spaceOccupied);
+        try { ContentCache.PathOf("../settings.bin"); } catch (ArgumentException e) { trace(e.Message); }
+        trace(ContentCache.Clear() + " " + ContentCache.IsCached("pics/a.png") + " " + ContentCache.spaceOccupied);
+    } })"),
+              "True\nTrue False 4\npath leaves its folder: ../settings.bin\nParameter name: name\n"
+              "True False 0\n");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "core/utf.h"
+#include "engine/content_cache.h"
 #include "engine/files.h"
 #include "engine/main_inbox.h"
 #include "engine/messages.h"
@@ -375,6 +376,19 @@ TEST_F(WebTest, LocalAndPackagedFilesAreReadFromTheClientsFolders) {
     ASSERT_TRUE(finish(copy));
     EXPECT_EQ(copy->error(), "");
     EXPECT_EQ(test::ClientFolders::readText(target), "image+script");
+}
+
+TEST_F(WebTest, ADownloadToACachePathFillsThatCacheEntry) {
+    server_.http.Get("/bundle", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("bundle bytes", "application/octet-stream");
+    });
+    Ref<WebRequest> r = WebRequest::download(server_.url("/bundle"),
+                                             ContentCache::pathOf("bundles/ui.bundle").string());
+    r->send();
+    ASSERT_TRUE(finish(r));
+    EXPECT_EQ(r->error(), "");
+    EXPECT_TRUE(ContentCache::isCached("bundles/ui.bundle"));
+    EXPECT_EQ(ContentCache::spaceOccupied(), 12u);
 }
 
 }  // namespace

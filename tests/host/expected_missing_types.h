@@ -24,14 +24,15 @@ inline const std::map<HostTypeGroup, std::set<std::u16string_view>> kExpectedMis
       // No two-dimensional arrays yet.
       u"DynScirptBehaviour [,]"
     }},
-    {HostTypeGroup::Engine, {  // 6 keywords
-      // Scene objects as one base, contacts, pointer events, the content cache
-      // and the timed wait.
-      u"EngineObject", u"Contact3", u"Contact2", u"PointerEvent", u"ContentCache", u"WaitSeconds"
-    }},
-    {HostTypeGroup::Skeletal, {  // 1 keyword
-      // The skeletal stand-in's source asset: no skeleton file format is read yet.
-      u"SkeletonSource"
+    {HostTypeGroup::Engine, {  // 2 keywords
+      // EngineObject: nodes, attachments and assets share no C++ base but
+      // Object, and a host base's members are called on the instance as the
+      // base's C++ class; a common base needs a new C++ base class under every
+      // scene and asset type. PointerEvent: the toolkit's pointer events are
+      // messages with a flag or the pointer's movement, and the toolkit
+      // camera's Touch already holds the pointer's story; nothing reads a
+      // pointer-event record yet.
+      u"EngineObject", u"PointerEvent"
     }},
     {HostTypeGroup::Language, {  // 3 keywords
       // File streams.

@@ -96,11 +96,11 @@ TEST(HostTypeTable, RowsResolveExceptTheExpectedMissingOnes) {
     }
     // Entries (not keywords) still missing, by group.
     const std::map<HostTypeGroup, std::size_t> counts = {
-        {Own, 1}, {OwnArrays, 1}, {Engine, 6}, {Skeletal, 1}, {Language, 3}};
+        {Own, 1}, {OwnArrays, 1}, {Engine, 2}, {Language, 3}};
     EXPECT_EQ(missing, counts);
     EXPECT_EQ(higher, 14u);  // PanelDownloadAndLoading is registered twice
-    EXPECT_EQ(r.registration.missing.size(), 26u);
-    EXPECT_EQ(r.registration.registered, 391u - 26u);
+    EXPECT_EQ(r.registration.missing.size(), 21u);
+    EXPECT_EQ(r.registration.registered, 391u - 21u);
 }
 
 TEST(HostTypeTable, EveryEnvironmentResolvesEveryResolvableKeywordToItsType) {
@@ -478,6 +478,24 @@ class Program {
                                              "trace:8,12,-1,16", "trace:Mesh,Image,3,6,Linear"}));
 }
 
+TEST(HostTypeScripts, SkeletonsReadFromTheirSource) {
+    Script s;
+    const std::vector<std::string> out = s.run(R"(
+class Program {
+    static void Main() {
+        SkeletonSource source = new SkeletonSource("bone root x=4\nbone arm parent=root x=1\nslot s bone=arm attachment=i\nimage i slot=s width=3");
+        Skeleton skeleton = source.skeletonData.NewSkeleton();
+        Bone arm = skeleton.FindBone("arm");
+        trace(arm.worldX, arm.parent.name, skeleton.FindSlot("s").attachment.name);
+        try { new SkeletonSource("bone root\nbone root"); } catch (FormatException e) { trace(e.Message); }
+    }
+}
+)");
+    EXPECT_EQ(out,
+              (std::vector<std::string>{
+                  "trace:5,root,i", "trace:skeleton source line 2: a bone of that name exists"}));
+}
+
 TEST(HostTypeScripts, SkeletalPoseTypes) {
     Script s;
     const std::vector<std::string> out = s.run(R"(
@@ -563,11 +581,16 @@ class Program {
         Mat4 move = Mat4.Translate(path[0]);
         trace(path.Count, marks[0].magnitude, move.MultiplyPoint3x4(Vector3.zero).ToString(), MathF.Clamp01(2.5f));
         trace(new Vec3Int(1, 2, 3).ToString(), new Color32(1, 2, 3, 4).ToString(), ScreenOrientation.Portrait);
+        Contact2 flat = null;
+        Contact3 solid = null;
+        WaitSeconds pause = new WaitSeconds(1.5f);
+        trace(flat == null, solid == null, pause.seconds);
     }
 }
 )");
     EXPECT_EQ(out, (std::vector<std::string>{"trace:0,0,True,True,True", "trace:2,5,(1, 2, 3),1",
-                                             "trace:(1, 2, 3),RGBA(1, 2, 3, 4),Portrait"}));
+                                             "trace:(1, 2, 3),RGBA(1, 2, 3, 4),Portrait",
+                                             "trace:True,True,1.5"}));
 }
 
 // The toolkit snippets run on a live engine, whose world their nodes join.
