@@ -6,6 +6,7 @@
 #include "core/binder.h"
 #include "core/utf.h"
 #include "engine/engine.h"
+#include "engine/engine_object.h"
 #include "engine/failure.h"
 #include "engine/log.h"
 #include "engine/messages.h"
@@ -288,6 +289,7 @@ const HostType& AnimClip::staticType() {
     static const HostType type =
         describe<AnimClip>(u"Engine", u"AnimClip", [](TypeBuilder<AnimClip>& b) {
             b.guard(&requireMainThread)
+                .base(engineObjectType())
                 .property(u"name", [](const AnimClip& c) { return utf8ToUtf16(c.name()); })
                 .property(u"length", &AnimClip::length)
                 .property(u"wrapMode", &AnimClip::wrap, &AnimClip::setWrap);

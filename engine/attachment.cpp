@@ -2,6 +2,7 @@
 
 #include "core/binder.h"
 #include "engine/engine.h"
+#include "engine/engine_object.h"
 #include "engine/node.h"
 #include "engine/world.h"
 
@@ -18,6 +19,7 @@ const HostType& Attachment::staticType() {
         u"Engine", u"Attachment",
         [](TypeBuilder<Attachment>& b) {
             b.guard(&requireMainThread)
+                .base(engineObjectType())
                 .property(u"node", [](const Attachment& a) { return Ref<Node>(a.node()); })
                 .property(u"enabled", &Attachment::enabled, &Attachment::setEnabled)
                 .property(u"isAlive", &Attachment::alive)

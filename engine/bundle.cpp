@@ -8,6 +8,7 @@
 #include "core/utf.h"
 #include "engine/byte_reader.h"
 #include "engine/engine.h"
+#include "engine/engine_object.h"
 #include "engine/host_bytes.h"
 #include "engine/messages.h"
 
@@ -43,7 +44,8 @@ std::u16string TextAsset::text() const {
 const HostType& TextAsset::staticType() {
     static const HostType type =
         describe<TextAsset>(u"Engine", u"TextAsset", [](TypeBuilder<TextAsset>& b) {
-            b.property(u"name", [](const TextAsset& a) { return utf8ToUtf16(a.name()); })
+            b.base(engineObjectType())
+                .property(u"name", [](const TextAsset& a) { return utf8ToUtf16(a.name()); })
                 .property(u"text", &TextAsset::text)
                 .property(u"bytes", [](const TextAsset& a) { return hostByteArray(a.bytes()); });
         });

@@ -9,6 +9,7 @@
 #include "core/exception.h"
 #include "core/utf.h"
 #include "engine/engine.h"
+#include "engine/engine_object.h"
 #include "engine/node.h"
 #include "engine/physics.h"
 #include "engine/render.h"
@@ -191,7 +192,7 @@ const HostType& intArray() {
 }
 
 void bindMesh(TypeBuilder<Mesh>& b) {
-    b.guard(&requireMainThread);
+    b.guard(&requireMainThread).base(engineObjectType());
     b.ctor<>();
     b.field(u"name", &Mesh::name)
         .property(u"vertexCount",

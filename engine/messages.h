@@ -140,6 +140,10 @@ inline constexpr std::string_view kNodeDestroyed = "the scene object has been de
 inline constexpr std::string_view kReparentRefused = "parent refused for scene object ";
 inline constexpr std::string_view kAttachmentNotNew = "an attachment can be added once, when new";
 inline constexpr std::string_view kNotAnAttachment = "not an attachment type: ";
+inline constexpr std::string_view kAssetNotDestroyed =
+    "only scene objects and textures are destroyed, textures at once; other assets are freed "
+    "when nothing holds them";
+inline constexpr std::string_view kAssetNotCopied = "only scene objects are instantiated";
 inline constexpr std::string_view kCopyIntoTemplate = "a copy cannot be put into a template";
 inline constexpr std::string_view kRoutineOnInactive =
     "routine not started, its scene object is inactive: ";

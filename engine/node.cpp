@@ -10,6 +10,7 @@
 #include "core/utf.h"
 #include "engine/behaviour.h"
 #include "engine/engine.h"
+#include "engine/engine_object.h"
 #include "engine/failure.h"
 #include "engine/log.h"
 #include "engine/mesh.h"
@@ -399,7 +400,7 @@ void bindMessagesAndWorld(TypeBuilder<Node>& b) {
 }
 
 void bindNode(TypeBuilder<Node>& b) {
-    b.guard(&requireMainThread);
+    b.guard(&requireMainThread).base(engineObjectType());
     bindHierarchy(b);
     bindAttachments(b);
     bindMessagesAndWorld(b);

@@ -7,6 +7,7 @@
 #include "core/exception.h"
 #include "core/utf.h"
 #include "engine/engine.h"
+#include "engine/engine_object.h"
 #include "engine/messages.h"
 #include "engine/value_arrays.h"
 
@@ -162,6 +163,7 @@ std::string utf8(std::u16string_view s) {
 
 void bindMaterial(TypeBuilder<Material>& b) {
     b.guard(&requireMainThread)
+        .base(engineObjectType())
         .ctor([](Ref<Shader> shader) { return make<Material>(std::move(shader)); })
         .arg(u"shader")
         .ctor([](const Material& source) { return make<Material>(source); })
@@ -220,6 +222,7 @@ void bindDrawable(TypeBuilder<Drawable>& b) {
 const HostType& Shader::staticType() {
     static const HostType type = describe<Shader>(u"Engine", u"Shader", [](TypeBuilder<Shader>& b) {
         b.guard(&requireMainThread)
+            .base(engineObjectType())
             .property(u"name", [](const Shader& s) { return utf8ToUtf16(s.name()); })
             .staticMethod(u"Find", [](std::u16string name) { return Shader::find(utf8(name)); })
             .arg(u"name");

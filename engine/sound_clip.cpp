@@ -1,6 +1,7 @@
 #include "engine/sound_clip.h"
 
 #include <cmath>
+#include "engine/engine_object.h"
 
 #include "core/binder.h"
 #include "core/utf.h"
@@ -15,11 +16,10 @@ SoundClip::SoundClip(std::string name, double lengthSeconds, Ref<TextAsset> entr
 const HostType& SoundClip::staticType() {
     static const HostType type =
         describe<SoundClip>(u"Engine", u"SoundClip", [](TypeBuilder<SoundClip>& b) {
-            b.property(u"name", [](const SoundClip& c) {
-                 return utf8ToUtf16(c.name());
-             }).property(u"length", [](const SoundClip& c) {
-                return static_cast<float>(c.length());
-            });
+            b.base(engineObjectType())
+                .property(u"name", [](const SoundClip& c) { return utf8ToUtf16(c.name()); })
+                .property(u"length",
+                          [](const SoundClip& c) { return static_cast<float>(c.length()); });
         });
     return type;
 }

@@ -8,6 +8,7 @@
 #include "core/exception.h"
 #include "core/utf.h"
 #include "engine/engine.h"
+#include "engine/engine_object.h"
 #include "engine/host_bytes.h"
 #include "engine/image_codec.h"
 #include "engine/log.h"
@@ -217,6 +218,7 @@ const HostType& TextureBase::staticType() {
         u"Engine", u"TextureBase",
         [](TypeBuilder<TextureBase>& b) {
             b.guard(&requireMainThread)
+                .base(engineObjectType())
                 .property(u"width", &TextureBase::width)
                 .property(u"height", &TextureBase::height)
                 .property(

@@ -39,10 +39,10 @@ TEST(AllLayersHostTypes, RowsResolveExceptTheExpectedMissingOnes) {
     }
     // Entries (not keywords) still missing, by group.
     const std::map<HostTypeGroup, std::size_t> counts = {
-        {Own, 1}, {OwnArrays, 1}, {Engine, 2}, {Language, 3}};
+        {Own, 1}, {OwnArrays, 1}, {Engine, 1}, {Language, 3}};
     EXPECT_EQ(missing, counts);
-    EXPECT_EQ(registration.missing.size(), 7u);
-    EXPECT_EQ(registration.registered, 391u - 7u);
+    EXPECT_EQ(registration.missing.size(), 6u);
+    EXPECT_EQ(registration.registered, 391u - 6u);
 }
 
 TEST(AllLayersHostTypes, EveryDelegateRowHasADelegateBinding) {

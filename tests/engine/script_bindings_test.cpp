@@ -15,6 +15,7 @@
 #include "engine/content_cache.h"
 #include "engine/device.h"
 #include "engine/engine.h"
+#include "engine/engine_object.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/math_functions.h"
@@ -630,6 +631,53 @@ TEST_F(ScriptBindings, TheContentCacheGivesCheckedPathsAndItsSize) {
     } })"),
               "True\nTrue False 4\npath leaves its folder: ../settings.bin\nParameter name: name\n"
               "True False 0\n");
+}
+
+TEST_F(ScriptBindings, EngineObjectsAreNodesAttachmentsAndAssets) {
+    Engine engine;
+    engine.scenes().add("Next", [](World&) {});
+    Shader::define("Test/Object");
+    for (const HostType* t : {&engineObjectType(), &BoxCollider3::staticType(),
+                              &Texture2::staticType(), &Material::staticType()})
+        env_->RegType(RegHelper_Type::MakeType(*t, t->name()));
+    EXPECT_EQ(run(R"(class Program {
+        static string Show(EngineObject o) { return o.name + "|" + o.ToString(); }
+        static void Main() {
+            Node crate = new Node("Crate");
+            BoxCollider3 box = crate.addAttachment<BoxCollider3>();
+            EngineObject o = crate;
+            trace(Show(o) + " " + Show(box));
+            trace((o.GetInstanceID() == crate.GetInstanceID()) + " " + (o.GetInstanceID() == box.GetInstanceID()));
+            Texture2 t = new Texture2(2, 2);
+            t.name = "Pixels";
+            Material m = new Material(Shader.Find("Test/Object"));
+            trace(Show(t) + " " + Show(Shader.Find("Test/Object")));
+            EngineObject copy = EngineObject.Instantiate(crate);
+            EngineObject boxCopy = EngineObject.Instantiate(box);
+            trace((copy is Node) + " " + (boxCopy is BoxCollider3) + " " + (((BoxCollider3)boxCopy).node == box.node));
+            EngineObject.Destroy(t);
+            trace(EngineObject.isAlive(t) + " " + t.ToString() + " " + EngineObject.isAlive(m) + " " + EngineObject.isAlive(null));
+            try { EngineObject.Destroy(m); } catch (ArgumentException) { trace("material kept"); }
+            try { EngineObject.Instantiate(m); } catch (ArgumentException) { trace("material not copied"); }
+            EngineObject.Destroy(box);
+            EngineObject.Destroy(copy, 1);
+            Node kept = new Node("Kept");
+            EngineObject.DontDestroyOnLoad(kept.addAttachment<BoxCollider3>());
+        } })"),
+              "Crate|Crate (Node) Crate|Crate (BoxCollider3)\nTrue False\n"
+              "Pixels|Pixels (Texture2) Test/Object|Test/Object (Shader)\n"
+              "True True False\nFalse null True False\nmaterial kept\nmaterial not copied\n");
+    Node* crate = engine.world().find("Crate");
+    ASSERT_NE(crate, nullptr);
+    engine.runFrames(1, 0.1);
+    EXPECT_EQ(crate->attachment<BoxCollider3>(), nullptr);
+    EXPECT_EQ(engine.world().roots().size(), 4u);
+    engine.runFrames(10, 0.1);
+    EXPECT_EQ(engine.world().roots().size(), 3u);
+    engine.scenes().load("Next");
+    engine.runFrames(1, 0.1);
+    ASSERT_EQ(engine.world().roots().size(), 1u);
+    EXPECT_EQ(engine.world().roots()[0]->name(), "Kept");
 }
 
 }  // namespace

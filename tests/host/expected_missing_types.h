@@ -24,15 +24,14 @@ inline const std::map<HostTypeGroup, std::set<std::u16string_view>> kExpectedMis
       // No two-dimensional arrays yet.
       u"DynScirptBehaviour [,]"
     }},
-    {HostTypeGroup::Engine, {  // 2 keywords
-      // EngineObject: nodes, attachments and assets share no C++ base but
-      // Object, and a host base's members are called on the instance as the
-      // base's C++ class; a common base needs a new C++ base class under every
-      // scene and asset type. PointerEvent: the toolkit's pointer events are
-      // messages with a flag or the pointer's movement, and the toolkit
-      // camera's Touch already holds the pointer's story; nothing reads a
-      // pointer-event record yet.
-      u"EngineObject", u"PointerEvent"
+    {HostTypeGroup::Engine, {  // 1 keyword
+      // PointerEvent: the toolkit camera is given events per node and keeps
+      // no pointer position, button or click count. All it has is already
+      // read by the handlers: the event's kind is the message's name, its
+      // flag or movement the message's argument, and the current and pressed
+      // node, delta and total movement are the camera's Touch, so a record
+      // would be a second name for the same data.
+      u"PointerEvent"
     }},
     {HostTypeGroup::Language, {  // 3 keywords
       // File streams.

@@ -96,11 +96,11 @@ TEST(HostTypeTable, RowsResolveExceptTheExpectedMissingOnes) {
     }
     // Entries (not keywords) still missing, by group.
     const std::map<HostTypeGroup, std::size_t> counts = {
-        {Own, 1}, {OwnArrays, 1}, {Engine, 2}, {Language, 3}};
+        {Own, 1}, {OwnArrays, 1}, {Engine, 1}, {Language, 3}};
     EXPECT_EQ(missing, counts);
     EXPECT_EQ(higher, 14u);  // PanelDownloadAndLoading is registered twice
-    EXPECT_EQ(r.registration.missing.size(), 21u);
-    EXPECT_EQ(r.registration.registered, 391u - 21u);
+    EXPECT_EQ(r.registration.missing.size(), 20u);
+    EXPECT_EQ(r.registration.registered, 391u - 20u);
 }
 
 TEST(HostTypeTable, EveryEnvironmentResolvesEveryResolvableKeywordToItsType) {
@@ -585,12 +585,14 @@ class Program {
         Contact3 solid = null;
         WaitSeconds pause = new WaitSeconds(1.5f);
         trace(flat == null, solid == null, pause.seconds);
+        EngineObject asset = text;
+        trace(EngineObject.isAlive(asset), EngineObject.isAlive(new Texture2(1, 1)));
     }
 }
 )");
     EXPECT_EQ(out, (std::vector<std::string>{"trace:0,0,True,True,True", "trace:2,5,(1, 2, 3),1",
                                              "trace:(1, 2, 3),RGBA(1, 2, 3, 4),Portrait",
-                                             "trace:True,True,1.5"}));
+                                             "trace:True,True,1.5", "trace:False,True"}));
 }
 
 // The toolkit snippets run on a live engine, whose world their nodes join.
