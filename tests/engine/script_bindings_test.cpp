@@ -542,13 +542,15 @@ struct Handed {
     static inline Ref<Contact2> contact2;
     static inline Ref<Contact3> contact3;
     static inline Ref<Behaviour> behaviour;
+    static inline Ref<Node> node;
     static const HostType& type() {
         static const HostType t = describe<Object>(
             u"Test", u"Handed",
             [](TypeBuilder<Object>& b) {
                 b.staticProperty(u"contact2", [] { return contact2; })
                     .staticProperty(u"contact3", [] { return contact3; })
-                    .staticProperty(u"behaviour", [] { return behaviour; });
+                    .staticProperty(u"behaviour", [] { return behaviour; })
+                    .staticProperty(u"node", [] { return node; });
             },
             TypeFlags::Abstract);
         return t;
@@ -557,6 +559,7 @@ struct Handed {
         contact2 = nullptr;
         contact3 = nullptr;
         behaviour = nullptr;
+        node = nullptr;
     }
 };
 
@@ -669,6 +672,8 @@ TEST_F(ScriptBindings, EngineObjectsAreNodesAttachmentsAndAssets) {
               "True True False\nFalse null True False\nmaterial kept\nmaterial not copied\n");
     Node* crate = engine.world().find("Crate");
     ASSERT_NE(crate, nullptr);
+    const Handed handed;
+    Handed::node = Ref<Node>(crate);
     engine.runFrames(1, 0.1);
     EXPECT_EQ(crate->attachment<BoxCollider3>(), nullptr);
     EXPECT_EQ(engine.world().roots().size(), 4u);
@@ -678,6 +683,15 @@ TEST_F(ScriptBindings, EngineObjectsAreNodesAttachmentsAndAssets) {
     engine.runFrames(1, 0.1);
     ASSERT_EQ(engine.world().roots().size(), 1u);
     EXPECT_EQ(engine.world().roots()[0]->name(), "Kept");
+    // A kept reference to a node the load destroyed.
+    env_->RegType(RegHelper_Type::MakeType(Handed::type(), u"Handed"));
+    EXPECT_EQ(run(R"(class Program { static void Main() {
+        EngineObject gone = Handed.node;
+        trace(EngineObject.isAlive(gone) + " " + gone.ToString() + " " + (gone == null));
+        try { trace(gone.name); } catch (NullReferenceException) { trace("no name"); }
+        EngineObject.Destroy(gone);
+    } })"),
+              "False null False\nno name\n");
 }
 
 }  // namespace
