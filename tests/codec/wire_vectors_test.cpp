@@ -13,22 +13,12 @@
 #include "codec/ahuffman.h"
 #include "codec/cipher.h"
 #include "codec/middle_filter.h"
+#include "tests/codec/wire_fixtures.h"
 
 namespace zoka {
 namespace {
 
-using namespace std::literals;
 using Bytes = std::vector<std::uint8_t>;
-
-// The bytes of a fixed linear congruential sequence.
-Bytes sequence(std::uint32_t seed, std::size_t n) {
-    Bytes out(n);
-    for (auto& b : out) {
-        seed = (seed * 1103515245u + 12345u) & 0x7FFFFFFFu;
-        b = static_cast<std::uint8_t>(seed >> 16);
-    }
-    return out;
-}
 
 Bytes fromHex(std::string_view hex) {
     Bytes out;
@@ -52,7 +42,7 @@ struct ServerKey {
 };
 
 TEST(WireVectors, AStreamOfFourHundredBytesCodesAsTheModelCodesIt) {
-    const Bytes plain = sequence(9, 400);
+    const Bytes plain = test::lcgBytes(9, 400);
     AHuffman encoder, decoder;
     Bytes code(plain.size() + 514);
     std::size_t size = code.size();
@@ -71,41 +61,32 @@ TEST(WireVectors, AStreamOfFourHundredBytesCodesAsTheModelCodesIt) {
 // The game-server login, then the server-time request, on one connection:
 // the key packet's round key, each RPC's mask, one adaptive stream.
 TEST(WireVectors, TheLoginAndTheServerTimeRequestOnTheWire) {
-    const ServerKey key(sequence(2026, 256));
+    const ServerKey key(test::lcgBytes(test::kServerKeySeed, 256));
     RPCContext shared;
     shared.sessionId.socketId = 77;
     AHuffman encoder;
 
     PacketBuff login;
-    login.WritePackHeader(2880, shared);
-    login.Write(std::uint32_t{0x0100007F});
-    login.Write(u"A_3_10001"sv);
-    login.Write(u"token-6f1c2a9e-\u4e2d\u6587"sv);
-    login.Write(false);
-    login.Write(std::int32_t{60});
-    login.Write(std::int32_t{7});
-    login.Write(u"2b6e1c54-9a0f-4d7e-8c31-55d0a1f3e9b2"sv);
-    login.WritePackSize();
+    test::buildLoginRequest(login, shared);
     ASSERT_EQ(login.GetSize(), 165);
     const Bytes loginPlain = frameBytes(login);
-    MiddleFilter::EncodeFrame(login, encoder, 0x5A3C1F7Bu);
+    MiddleFilter::EncodeFrame(login, encoder, test::kLoginMask);
     EXPECT_EQ(frameBytes(login),
               fromHex("6c00b9603a40400bef6ba64c48dd8f3532958eda139c209f3482f9fe31ae49c8b5f6644e"
                       "9b32b0db346da649c71c87454a62cdfc1fac1a5112439af66efc67891adc253df73c3536"
                       "6b860c3690cca22e6b4d71a1eba1678dccb07258ef84bda255639bbfca8b5a75afbfc671"));
 
     PacketBuff time;
-    time.WritePackHeader(2802, shared);
-    time.WritePackSize();
+    test::buildServerTimeRequest(time, shared);
     const Bytes timePlain = frameBytes(time);
-    MiddleFilter::EncodeFrame(time, encoder, 0x88u);
+    MiddleFilter::EncodeFrame(time, encoder, test::kServerTimeMask);
     EXPECT_EQ(frameBytes(time), fromHex("0d0018bc2e75f20a79e05b36f5"));
 
     // The mirror: the same bytes received in order give the plain frames
     // back (the check values the model computed included).
     AHuffman decoder;
-    const std::pair<const PacketBuff*, std::uint32_t> frames[] = {{&login, 0x5A3C1F7Bu},
-                                                                  {&time, 0x88u}};
+    const std::pair<const PacketBuff*, std::uint32_t> frames[] = {{&login, test::kLoginMask},
+                                                                  {&time, test::kServerTimeMask}};
     const Bytes* plains[] = {&loginPlain, &timePlain};
     for (std::size_t i = 0; i < 2; ++i) {
         const Bytes wire = frameBytes(*frames[i].first);

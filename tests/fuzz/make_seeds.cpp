@@ -16,6 +16,7 @@
 #include <png.h>
 
 #include "codec/cipher.h"
+#include "codec/middle_filter.h"
 #include "core/exception.h"
 #include "core/memory_stream.h"
 #include "engine/bundle.h"
@@ -24,6 +25,7 @@
 #include "script/environment/project_stream.h"
 #include "shell/boot_image.h"
 #include "shell/client_settings.h"
+#include "tests/codec/wire_fixtures.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/login/gateway_fixtures.h"
 
@@ -188,6 +190,92 @@ void ciphers(Corpus& corpus) {
     corpus.add("cipher", "short_key", input(0x0000000F, 256, Bytes{5, 1, 2}, "0123456789abcdef"));
 }
 
+// One connection's stream as the server sends it, through the send chain,
+// from the default key on.
+class WireStream {
+public:
+    WireStream() { NetCipher::KeyExpansion(defaultKeyMaterial(), AES_CODE_MAX); }
+
+    // The key packet: its header, then the key bytes plain, which take
+    // effect when there are all 256.
+    void keyPacket(const Bytes& key) {
+        const auto size =
+            static_cast<std::uint16_t>(MiddleFilter::BUFFER_OVERHEAD_SIZE + key.size());
+        const Bytes header{std::uint8_t(size), std::uint8_t(size >> 8), 0, 0, 0, 0, 0xFF, 0xFF};
+        bytes.insert(bytes.end(), header.begin(), header.end());
+        bytes.insert(bytes.end(), key.begin(), key.end());
+        if (key.size() == MiddleFilter::kKeySize)
+            NetCipher::KeyExpansion(key, static_cast<std::uint16_t>(key.size()));
+    }
+
+    void frame(PacketBuff& b, std::uint32_t mask) {
+        MiddleFilter::EncodeFrame(b, coder_, mask);
+        bytes.insert(bytes.end(), b.GetData().begin(), b.GetData().begin() + b.GetSize());
+    }
+
+    Bytes bytes;
+
+private:
+    AHuffman coder_;
+};
+
+// The read size, the masks (RPC id, mask), then the stream.
+Bytes receiveInput(std::uint8_t readSize,
+                   const std::vector<std::pair<std::uint16_t, std::uint32_t>>& masks,
+                   const Bytes& stream) {
+    Bytes out{readSize, static_cast<std::uint8_t>(masks.size())};
+    for (const auto& [id, mask] : masks) {
+        out.push_back(static_cast<std::uint8_t>(id));
+        out.push_back(static_cast<std::uint8_t>(id >> 8));
+        for (int shift = 0; shift < 32; shift += 8)
+            out.push_back(static_cast<std::uint8_t>(mask >> shift));
+    }
+    out.insert(out.end(), stream.begin(), stream.end());
+    return out;
+}
+
+// The wire-vector connection (key packet, login, server time), in one read
+// and in reads of 5 bytes; frames of several sizes and masks ending in a
+// short key packet; a stream cut by a bad length field.
+void receiveChains(Corpus& corpus) {
+    RPCContext shared;
+    shared.sessionId.socketId = 77;
+    const std::vector<std::pair<std::uint16_t, std::uint32_t>> loginMasks{
+        {test::kLoginRpcId, test::kLoginMask}, {test::kServerTimeRpcId, test::kServerTimeMask}};
+    {
+        WireStream s;
+        s.keyPacket(test::lcgBytes(test::kServerKeySeed, MiddleFilter::kKeySize));
+        PacketBuff login, time;
+        test::buildLoginRequest(login, shared);
+        s.frame(login, test::kLoginMask);
+        test::buildServerTimeRequest(time, shared);
+        s.frame(time, test::kServerTimeMask);
+        corpus.add("receive_chain", "login", receiveInput(0, loginMasks, s.bytes));
+        corpus.add("receive_chain", "login_in_reads_of_5", receiveInput(5, loginMasks, s.bytes));
+    }
+    const std::vector<std::pair<std::uint16_t, std::uint32_t>> masks{{100, 0xFFFFFFFFu},
+                                                                     {101, 0x0000000Fu}};
+    WireStream s;
+    const auto send = [&](std::uint16_t rpcId, std::uint32_t mask, auto&& arguments) {
+        PacketBuff b;
+        b.WritePackHeader(rpcId, shared);
+        arguments(b);
+        b.WritePackSize();
+        s.frame(b, mask);
+    };
+    send(100, 0xFFFFFFFFu, [](PacketBuff& b) { b.Write(std::uint32_t{42}); });
+    const Bytes first = s.bytes;
+    send(101, 0x0000000Fu, [](PacketBuff& b) { b.Write(test::lcgBytes(5, 300)); });
+    send(7, 0, [](PacketBuff& b) { b.Write(std::u16string_view(u"a frame sent plain")); });
+    send(7, 0, [](PacketBuff& b) { b.SetSize(MiddleFilter::BUFFER_OVERHEAD_SIZE); });
+    s.keyPacket(Bytes(10, 0x5A));
+    corpus.add("receive_chain", "frames", receiveInput(3, masks, s.bytes));
+
+    Bytes cut = first;
+    cut.insert(cut.end(), {3, 0, 1, 2, 3, 4, 5, 6});
+    corpus.add("receive_chain", "bad_length", receiveInput(0, masks, cut));
+}
+
 // A small picture with a gradient and some clear pixels, as a PNG with and
 // without alpha and as a JPEG.
 Bytes png(const Bytes& pixels, int side, png_uint_32 format) {
@@ -259,6 +347,7 @@ int main(int argc, char** argv) {
         renameAssets(corpus);
         bundles(corpus);
         ciphers(corpus);
+        receiveChains(corpus);
         images(corpus);
         loginReplies(corpus);
         bootImages(corpus);
