@@ -34,7 +34,7 @@ struct Program {
         SType& s = type->stype();
         SType::Function fib;
         fib.bStatic = true;
-        fib._paramnames = {u"n"};
+        fib._paramnames = {Ident::of(u"n")};
         fib._paramtypes = {TypeRef(env->GetType(intType()))};
         fib._returntype = fib._paramtypes[0];
         fib.expr_runtime = node<ZLS_Expression_Block>(
@@ -44,7 +44,7 @@ struct Program {
                       call(u"fib", {math(u'-', get(u"n"), lit(2))})))});
         s.functions.set(u"fib", std::move(fib));
         SType::Function plus;
-        plus._paramnames = {u"k"};
+        plus._paramnames = {Ident::of(u"k")};
         plus._paramtypes = {TypeRef(env->GetType(intType()))};
         plus._returntype = plus._paramtypes[0];
         plus.expr_runtime = node<ZLS_Expression_Block>({ret(math(u'+', get(u"x"), get(u"k")))});
@@ -175,7 +175,7 @@ public:
         auto setX = node<ZLS_Expression_SetValue>({get(u"k")});
         setX->value_name = Ident::of(u"x");
         SType::Function ctor;
-        ctor._paramnames = {u"k"};
+        ctor._paramnames = {Ident::of(u"k")};
         ctor._paramtypes = {TypeRef(program.env->GetType(intType()))};
         ctor.expr_runtime = node<ZLS_Expression_Block>({setX});
         s.functions.set(u"Point", std::move(ctor));

@@ -171,7 +171,7 @@ Var DeleFunctionInvoker::call(std::span<const Var> args) const {
         content->CallThis = _func->callthis;
         content->CallType = _func->calltype;
         content->function = name;
-        const std::span<const Ident> names = f->paramIdents();
+        const std::vector<Ident>& names = f->_paramnames;
         for (std::size_t i = 0; i < args.size(); ++i) {
             if (i >= names.size()) throwParameterIndex();
             const TypeRef& t = f->_paramtypes[i];

@@ -52,17 +52,6 @@ Ident SType::Function::nameIdent(std::u16string_view name) const {
     return name_;
 }
 
-std::span<const Ident> SType::Function::paramIdents() const {
-    bool same = paramIdents_.size() == _paramnames.size();
-    for (std::size_t i = 0; same && i < _paramnames.size(); ++i)
-        same = paramIdents_[i].is(_paramnames[i]);
-    if (!same) {
-        paramIdents_.clear();
-        for (const std::u16string& n : _paramnames) paramIdents_.push_back(Ident::of(n));
-    }
-    return paramIdents_;
-}
-
 SType::SType(std::u16string keyword, std::u16string _namespace, std::u16string file,
              bool isInterface)
     : filename(std::move(file)),
@@ -222,7 +211,7 @@ bool becomesDelegate(const ZLType* given, const ZLType* declared) {
 // or a member, so that the body can call it and hand it to host code.
 template <class Args>
 void defineParameters(ZLS_Content& call, const SType::Function& decl, Args args) {
-    const std::span<const Ident> names = decl.paramIdents();
+    const std::vector<Ident>& names = decl._paramnames;
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i >= args.size()) throwMissingArgument();
         const ZLType* type = decl._paramtypes[i]->type();

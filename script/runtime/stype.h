@@ -92,7 +92,7 @@ public:
     struct Function {
         bool bPublic = false;
         bool bStatic = false;
-        std::vector<std::u16string> _paramnames;
+        std::vector<Ident> _paramnames;    // interned once, when the function is built
         std::vector<TypeRef> _paramtypes;  // parallel to the names
         TypeRef _returntype;
         ExprRef expr_runtime;  // the body; none for a declaration without body
@@ -105,13 +105,9 @@ public:
         // it for their contents, so it is interned on the first call and
         // again only when a call gives another name.
         Ident nameIdent(std::u16string_view name) const;
-        // `_paramnames` interned, parallel to them; again only after they
-        // changed.
-        std::span<const Ident> paramIdents() const;
 
     private:
         mutable Ident name_;
-        mutable std::vector<Ident> paramIdents_;
     };
 
     struct Member {

@@ -104,7 +104,7 @@ TEST_F(FileTest, FunctionRecords) {
     for (const auto& [name, f] : s.functions) names.push_back(utf16ToUtf8(name));
     EXPECT_EQ(names, (std::vector<std::string>{"A", "Run", "F", "G"}));
     const auto* run = s.functions.find(u"Run");
-    EXPECT_EQ(run->_paramnames, (std::vector<std::u16string>{u"n", u"l"}));
+    EXPECT_EQ(run->_paramnames, (std::vector<Ident>{Ident::of(u"n"), Ident::of(u"l")}));
     ASSERT_EQ(run->_paramtypes.size(), 2u);
     EXPECT_EQ(run->_paramtypes[0]->keyword(), u"int");
     EXPECT_EQ(run->_paramtypes[1]->keyword(), u"List<int>");

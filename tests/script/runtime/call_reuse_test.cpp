@@ -290,19 +290,19 @@ TEST_F(CallReuseTest, ReturnOfAResultMakesNoRecord) {
 
 // ---- Interned names -------------------------------------------------------------------------
 
-// The parameter names are interned once, and again when they change.
-TEST_F(CallReuseTest, RenamedParametersAreInternedAgain) {
+// The parameter names are interned when the function is built; a call
+// defines the names the function has then.
+TEST_F(CallReuseTest, RenamedParametersTakeEffectAtTheNextCall) {
     ScriptClass c(*env, u"C");
     c.staticFunction(u"f", {{u"a", intType()}}, ret(get(u"b")));
     callFrom(c);
     EXPECT_EQ(errorOf([&] { eval(call(u"f", {lit(1)})); }, ErrorKind::Exception), "值b没有定义过");
     SType::Function& f = *c.stype().functions.find(u"f");
-    EXPECT_EQ(f.paramIdents().front(), Ident::of(u"a"));
-    f._paramnames[0] = u"b";
+    EXPECT_EQ(f._paramnames.front(), Ident::of(u"a"));
+    f._paramnames[0] = Ident::of(u"b");
     content = make<ZLS_Content>(env, true);
     callFrom(c);
     EXPECT_EQ(run(call(u"f", {lit(2)}))->value.asInt32(), 2);
-    EXPECT_EQ(f.paramIdents().front(), Ident::of(u"b"));
     // The function's name follows the name it is called by.
     EXPECT_EQ(f.nameIdent(u"f"), Ident::of(u"f"));
     EXPECT_EQ(f.nameIdent(u"g"), Ident::of(u"g"));

@@ -343,7 +343,7 @@ public:
         SType::Function f;
         f.bStatic = isStatic;
         for (Param& p : params) {
-            f._paramnames.push_back(std::move(p.name));
+            f._paramnames.push_back(Ident::of(p.name));
             f._paramtypes.push_back(TypeRef(env_->GetType(p.type)));
         }
         f.expr_runtime = std::move(body);
