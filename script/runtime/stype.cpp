@@ -199,10 +199,11 @@ using HandedArgs = std::span<ValueRef>;
 // Whether an argument of type `given` for a parameter of type `declared` is
 // a lambda or a script function for a host delegate type.
 bool becomesDelegate(const ZLType* given, const ZLType* declared) {
-    const HostType* g = hostTypeOf(given);
-    if (g != &DeleLambda::staticType() && g != &DeleFunction::staticType()) return false;
+    // The declared type first: it is seldom a delegate type.
     const HostType* d = hostTypeOf(declared);
-    return d && d->isDelegate();
+    if (!d || !d->isDelegate()) return false;
+    const HostType* g = hostTypeOf(given);
+    return g == &DeleLambda::staticType() || g == &DeleFunction::staticType();
 }
 
 // The parameters of `decl` in `call`, taking the arguments' values without
