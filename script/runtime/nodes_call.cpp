@@ -1,5 +1,7 @@
 #include "script/runtime/nodes_call.h"
 
+#include <utility>
+
 #include "core/delegate.h"
 #include "core/exception.h"
 #include "core/number_text.h"
@@ -37,7 +39,8 @@ ValueRef ZLS_Expression_Function::ComputeValue(ZLS_Content& content) try {
     // over. The usual case is taken here rather than in a call of its own:
     // a script call then costs one C++ frame less.
     SType* cls = content.CallType.get();
-    const SType::Function* f = cls ? function_.find(cls->functions, funcname.view()) : nullptr;
+    const SType::Function* f =
+        cls ? function_.find(std::as_const(cls->functions), funcname.view()) : nullptr;
     ValueRef r = f ? cls->CallFound(content, content.CallThis.get(), funcname, *f, args.items())
                    : callOutsideTheClass(content, args);
     return r;

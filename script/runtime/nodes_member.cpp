@@ -1,5 +1,7 @@
 #include "script/runtime/nodes_member.h"
 
+#include <utility>
+
 #include "core/exception.h"
 #include "script/runtime/messages.h"
 #include "script/runtime/nodes_block.h"
@@ -124,7 +126,7 @@ ValueRef ZLS_Expression_MemberFunction::ComputeValue(ZLS_Content& content) try {
 
 ValueRef ZLS_Expression_MemberFunction::callScript(ZLS_Content& content, SType& cls,
                                                    const Value& object, ArgList& args) {
-    const SType::Function* f = function_.find(cls.functions, functionName.view());
+    const SType::Function* f = function_.find(std::as_const(cls.functions), functionName.view());
     // A member holding a delegate, or no member at all: the class's own call.
     if (!f)
         return cls.MemberCall(content, object.value, functionName.view(), args.view(),
@@ -223,7 +225,7 @@ ValueRef ZLS_Expression_StaticFunction::ComputeValue(ZLS_Content& content) try {
 
 ValueRef ZLS_Expression_StaticFunction::callScript(ZLS_Content& content, SType& cls,
                                                    ArgList& args) {
-    const SType::Function* f = function_.find(cls.functions, functionName.view());
+    const SType::Function* f = function_.find(std::as_const(cls.functions), functionName.view());
     // An instance function, a member holding a delegate, or nothing at all:
     // the class's own call, with its errors.
     if (!f || !f->bStatic)

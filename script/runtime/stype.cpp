@@ -296,7 +296,7 @@ ValueRef SType::newInstance(ZLS_Content& environment, Args params) {
         while (declared.at(next).second.bStatic) ++next;
         return initialValue(declared.at(next++).second, *contentMemberCalc, environment);
     });
-    if (const Function* ctor = constructor_.find(functions, Name))
+    if (const Function* ctor = constructor_.find(std::as_const(functions), Name))
         callMember(environment, instance.get(), ctor->nameIdent(Name), *ctor, params, true);
     return Value::make(handle(), Var(std::move(instance)));
 }
@@ -361,7 +361,7 @@ ValueRef SType::callMember(ZLS_Content& parent, SInstance* self, Ident name, con
     // An interface runs the instance's own function under the interface's
     // parameter names.
     if (!self) throwError(ErrorKind::NullReference);
-    const Function* own = self->type->functions.find(name.view());
+    const Function* own = std::as_const(self->type->functions).find(name.view());
     if (!own) throwError(ErrorKind::KeyNotFound);
     return runFunction(parent, *self->type, self, name, f, own->expr_runtime.get(), params,
                        callerHoldsSelf);
@@ -442,7 +442,7 @@ ValueRef SType::MemberValueGet(ZLS_Content&, const Var& object_this,
 // class: a static one through the class, an instance one through an
 // instance.
 ValueRef SType::functionValue(SInstance* self, std::u16string_view name) {
-    const Function* f = functions.find(name);
+    const Function* f = std::as_const(functions).find(name);
     if (!f || f->bStatic != !self) notImplemented();
     return Value::make(
         ZLType::From(DeleFunction::staticType()),

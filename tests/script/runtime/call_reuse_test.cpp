@@ -290,6 +290,27 @@ TEST_F(CallReuseTest, ReturnOfAResultMakesNoRecord) {
 
 // ---- Interned names -------------------------------------------------------------------------
 
+// Calls only read their class's function table, so its version, which what
+// is derived from the table is checked against, stays as it was.
+TEST_F(CallReuseTest, CallsLeaveTheFunctionTablesVersion) {
+    ScriptClass c(*env, u"C");
+    c.staticFunction(u"s", {{u"a", intType()}}, ret(get(u"a")));
+    c.function(u"m", {{u"a", intType()}}, ret(get(u"a")));
+    c.function(u"C", {}, block({}));
+    callFrom(c);
+    const std::uint64_t before = c.stype().functions.version();
+    const ValueRef made = run(newObject(c.type));
+    const ExprRef byName = call(u"s", {lit(1)});
+    const ExprRef byClass = staticCall(c.type, u"s", {lit(2)});
+    const ExprRef onInstance = memberCall(held(made), u"m", {lit(3)});
+    for (int i = 0; i < 2; ++i) {  // a site's second call goes by its guess
+        EXPECT_EQ(run(byName)->value.asInt32(), 1);
+        EXPECT_EQ(run(byClass)->value.asInt32(), 2);
+        EXPECT_EQ(run(onInstance)->value.asInt32(), 3);
+    }
+    EXPECT_EQ(c.stype().functions.version(), before);
+}
+
 // The parameter names are interned when the function is built; a call
 // defines the names the function has then.
 TEST_F(CallReuseTest, RenamedParametersTakeEffectAtTheNextCall) {
