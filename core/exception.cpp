@@ -75,6 +75,16 @@ constexpr std::array<KindRow, kErrorKindCount> kKinds{{
      u"Attempted to access a missing method."},
     {ErrorKind::MissingField, ErrorKind::MissingMember, u"System", u"MissingFieldException",
      u"Attempted to access a non-existing field."},
+    {ErrorKind::ObjectDisposed, ErrorKind::InvalidOperation, u"System", u"ObjectDisposedException",
+     u"Cannot access a disposed object."},
+    {ErrorKind::UnauthorizedAccess, ErrorKind::SystemException, u"System",
+     u"UnauthorizedAccessException", u"Attempted to perform an unauthorized operation."},
+    {ErrorKind::IO, ErrorKind::SystemException, u"System.IO", u"IOException",
+     u"I/O error occurred."},
+    {ErrorKind::FileNotFound, ErrorKind::IO, u"System.IO", u"FileNotFoundException",
+     u"Unable to find the specified file."},
+    {ErrorKind::DirectoryNotFound, ErrorKind::IO, u"System.IO", u"DirectoryNotFoundException",
+     u"Attempted to access a path that is not on the disk."},
 }};
 
 constexpr bool tableInOrder() {

@@ -42,8 +42,13 @@ enum class ErrorKind {
     MissingMember,
     MissingMethod,
     MissingField,
+    ObjectDisposed,
+    UnauthorizedAccess,
+    IO,
+    FileNotFound,
+    DirectoryNotFound,
 };
-inline constexpr int kErrorKindCount = static_cast<int>(ErrorKind::MissingField) + 1;
+inline constexpr int kErrorKindCount = static_cast<int>(ErrorKind::DirectoryNotFound) + 1;
 
 class Exception : public Object {
 public:

@@ -97,7 +97,7 @@ void HostType::bind() {
             base_ = &types::enumBase();
         else if (isDelegate())
             base_ = &types::multicastDelegate();
-        else if (isArray())
+        else if (arrayRank() > 0)
             base_ = &types::arrayBase();
         else if (isValueType() && this != &types::valueType() && this != &types::enumBase())
             base_ = &types::valueType();
@@ -257,8 +257,10 @@ const HostType* substituteTypes(const HostType* t, std::span<const HostType* con
         const auto i = static_cast<std::size_t>(t->genericPosition());
         return i < methodArgs.size() ? methodArgs[i] : t;
     }
-    if (t->isArray())
-        return &HostType::arrayOf(*substituteTypes(t->elementType(), typeArgs, methodArgs));
+    if (t->arrayRank() > 0) {
+        const HostType& element = *substituteTypes(t->elementType(), typeArgs, methodArgs);
+        return t->isArray() ? &HostType::arrayOf(element) : &HostType::array2DOf(element);
+    }
     std::vector<const HostType*> args;
     const HostType* def;
     if (t->isGenericDefinition()) {

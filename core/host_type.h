@@ -35,9 +35,10 @@ struct TypeFlags {
         Interface = 1u << 3,
         Abstract = 1u << 4,
         GenericDefinition = 1u << 5,
-        Array = 1u << 6,
+        Array = 1u << 6,            // a one-dimensional array (class Array)
         TypeParameter = 1u << 7,    // a type parameter of a generic type
         MethodParameter = 1u << 8,  // a type parameter of a generic method
+        Array2D = 1u << 9,          // a two-dimensional array (class Array2D)
     };
 };
 
@@ -156,6 +157,8 @@ public:
     bool isDelegate() const noexcept { return flags_ & TypeFlags::Delegate; }
     bool isInterface() const noexcept { return flags_ & TypeFlags::Interface; }
     bool isArray() const noexcept { return flags_ & TypeFlags::Array; }
+    // 1 for a one-dimensional array, 2 for a two-dimensional one, else 0.
+    int arrayRank() const noexcept { return isArray() ? 1 : (flags_ & TypeFlags::Array2D) ? 2 : 0; }
     bool isGenericDefinition() const noexcept { return flags_ & TypeFlags::GenericDefinition; }
     bool isGenericParameter() const noexcept {
         return flags_ & (TypeFlags::TypeParameter | TypeFlags::MethodParameter);
@@ -188,7 +191,7 @@ public:
     const std::vector<const HostType*>& genericArguments() const noexcept { return arguments_; }
     int genericArity() const noexcept { return arity_; }
     int genericPosition() const noexcept { return position_; }
-    // The element type of an array type.
+    // The element type of an array type of either rank.
     const HostType* elementType() const noexcept { return element_; }
 
     // default(T): the zero of a scalar or enumeration, a new default struct
@@ -211,6 +214,8 @@ public:
                                      std::span<const HostType* const> arguments);
     // The array type element[].
     static const HostType& arrayOf(const HostType& element);
+    // The two-dimensional array type element[,].
+    static const HostType& array2DOf(const HostType& element);
     // The type parameter at `position` of generic types, or of generic methods.
     static const HostType& typeParameter(int position);
     static const HostType& methodParameter(int position);
@@ -223,6 +228,7 @@ private:
              Binder binder);
 
     static const HostType& parameter(std::uint32_t flag, int position);
+    static const HostType& internArray(const HostType& element, int rank);
     void ensureBound() const;
     void bind();
     static std::u16string makeFullName(const std::u16string& ns, const std::u16string& name);

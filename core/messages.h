@@ -71,6 +71,17 @@ inline constexpr std::u16string_view kEmptyName = u"Empty name is not legal.";
 inline constexpr std::u16string_view kZeroLengthString = u"String cannot be of zero length.";
 inline constexpr std::u16string_view kConstantField = u"Cannot set a constant field";
 
+inline constexpr std::u16string_view kEmptyPath = u"Empty path name is not legal.";
+inline constexpr std::u16string_view kEnumOutOfRange = u"Enum value was out of legal range.";
+inline constexpr std::u16string_view kAppendNotWriteOnly =
+    u"Append access can be requested only in write-only mode.";
+inline constexpr std::u16string_view kFileClosed = u"Cannot access a closed file.";
+inline constexpr std::u16string_view kNoReading = u"Stream does not support reading.";
+inline constexpr std::u16string_view kNoWriting = u"Stream does not support writing.";
+inline constexpr std::u16string_view kAppendSeekBack =
+    u"Unable seek backward to overwrite data that previously existed in a file opened in "
+    u"Append mode.";
+
 inline constexpr std::u16string_view kKeyNull = u"Key cannot be null.";
 inline constexpr std::u16string_view kMonthRange = u"Month must be between one and twelve.";
 inline constexpr std::u16string_view kYearRange = u"Year must be between 1 and 9999.";
@@ -114,6 +125,21 @@ inline std::u16string notOfType(std::u16string_view typeName) {
 }
 inline std::u16string invalidCast(std::u16string_view from, std::u16string_view to) {
     return join({u"Invalid cast from '", from, u"' to '", to, u"'."});
+}
+inline std::u16string modeAndAccess(std::u16string_view mode, std::u16string_view access) {
+    return join({u"Combining FileMode: ", mode, u" with FileAccess: ", access, u" is invalid."});
+}
+inline std::u16string pathDenied(std::u16string_view path) {
+    return join({u"Access to the path '", path, u"' is denied."});
+}
+inline std::u16string fileNotFound(std::u16string_view path) {
+    return join({u"Could not find file '", path, u"'."});
+}
+inline std::u16string partOfPathNotFound(std::u16string_view path) {
+    return join({u"Could not find a part of the path '", path, u"'."});
+}
+inline std::u16string fileExists(std::u16string_view path) {
+    return join({u"The file '", path, u"' already exists."});
 }
 inline std::u16string minAboveMax(std::u16string_view min, std::u16string_view max) {
     return join({u"'", min, u"' cannot be greater than ", max, u"."});

@@ -43,8 +43,8 @@ bool isAssignableFrom(const HostType& target, const HostType& source) {
     }
     for (const HostType* t = source.base(); t; t = t->base())
         if (t == &target) return true;
-    // Arrays of references are covariant in their element type.
-    if (target.isArray() && source.isArray()) {
+    // Arrays of references are covariant in their element type, rank for rank.
+    if (target.arrayRank() > 0 && target.arrayRank() == source.arrayRank()) {
         const HostType& te = *target.elementType();
         const HostType& se = *source.elementType();
         return !te.isValueType() && !se.isValueType() && isAssignableFrom(te, se);

@@ -101,16 +101,18 @@ const HostType* genericInstance(std::u16string_view keyword, int depth) {
     return &HostType::construct(*def, types);
 }
 
-// 1. "T[]": the array of T. 2. "T[,]": none, the host has no two-dimensional
-// arrays. 3. "Name<A,B>": the open definition over the arguments. 4. A
-// basic type's keyword, or the keyword of a row that names its type.
+// 1. "T[]": the array of T. 2. "T[,]": the two-dimensional array of T.
+// 3. "Name<A,B>": the open definition over the arguments. 4. A basic type's
+// keyword, or the keyword of a row that names its type.
 const HostType* resolveKeyword(std::u16string_view keyword, int depth) {
     if (keyword.empty() || depth > kMaxNesting) return nullptr;
-    if (keyword.ends_with(u"[]")) {
-        const HostType* element = resolveKeyword(keyword.substr(0, keyword.size() - 2), depth + 1);
-        return element ? &HostType::arrayOf(*element) : nullptr;
+    for (const std::u16string_view suffix : {u"[]", u"[,]"}) {
+        if (!keyword.ends_with(suffix)) continue;
+        const HostType* element =
+            resolveKeyword(keyword.substr(0, keyword.size() - suffix.size()), depth + 1);
+        if (!element) return nullptr;
+        return suffix == u"[]" ? &HostType::arrayOf(*element) : &HostType::array2DOf(*element);
     }
-    if (keyword.ends_with(u"[,]")) return nullptr;
     if (keyword.back() == u'>') return genericInstance(keyword, depth);
     return leafType(keyword);
 }

@@ -24,6 +24,7 @@
 #include "app/zlclient/client_scene.h"
 #include "assets/resource_manager.h"
 #include "assets/screen_fit.h"
+#include "core/file_stream.h"
 #include "core/utf.h"
 #include "engine/clock.h"
 #include "engine/engine.h"
@@ -119,6 +120,15 @@ std::optional<Options> parse(const std::vector<std::string>& args) {
     return options;
 }
 
+// Scripts open file streams only inside the client's own folders.
+std::optional<std::filesystem::path> insideClientFolders(std::string_view path) {
+    try {
+        return zoka::engine::folders().checkedPath(path);
+    } catch (const zoka::engine::FolderError&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -138,6 +148,7 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
 
+    setFilePathCheck(&insideClientFolders);
     engine::SystemTimeSource time;
     engine::Engine engine(time);
     net::installNetworkObjects();

@@ -38,11 +38,10 @@ TEST(AllLayersHostTypes, RowsResolveExceptTheExpectedMissingOnes) {
         if (!resolved) ++missing[row.group];
     }
     // Entries (not keywords) still missing, by group.
-    const std::map<HostTypeGroup, std::size_t> counts = {
-        {Own, 1}, {OwnArrays, 1}, {Engine, 1}, {Language, 3}};
+    const std::map<HostTypeGroup, std::size_t> counts = {{Engine, 1}};
     EXPECT_EQ(missing, counts);
-    EXPECT_EQ(registration.missing.size(), 6u);
-    EXPECT_EQ(registration.registered, 391u - 6u);
+    EXPECT_EQ(registration.missing.size(), 1u);
+    EXPECT_EQ(registration.registered, 391u - 1u);
 }
 
 TEST(AllLayersHostTypes, EveryDelegateRowHasADelegateBinding) {

@@ -115,6 +115,25 @@ const KindCase kKindCases[] = {
      u"System.MemberAccessException <- System.SystemException <- System.Exception <- "
      u"System.Object",
      u"Attempted to access a non-existing field."},
+    {ErrorKind::ObjectDisposed,
+     u"System.ObjectDisposedException <- System.InvalidOperationException <- "
+     u"System.SystemException <- System.Exception <- System.Object",
+     u"Cannot access a disposed object."},
+    {ErrorKind::UnauthorizedAccess,
+     u"System.UnauthorizedAccessException <- System.SystemException <- System.Exception <- "
+     u"System.Object",
+     u"Attempted to perform an unauthorized operation."},
+    {ErrorKind::IO,
+     u"System.IO.IOException <- System.SystemException <- System.Exception <- System.Object",
+     u"I/O error occurred."},
+    {ErrorKind::FileNotFound,
+     u"System.IO.FileNotFoundException <- System.IO.IOException <- System.SystemException <- "
+     u"System.Exception <- System.Object",
+     u"Unable to find the specified file."},
+    {ErrorKind::DirectoryNotFound,
+     u"System.IO.DirectoryNotFoundException <- System.IO.IOException <- System.SystemException "
+     u"<- System.Exception <- System.Object",
+     u"Attempted to access a path that is not on the disk."},
 };
 static_assert(std::size(kKindCases) == kErrorKindCount, "one case per kind");
 

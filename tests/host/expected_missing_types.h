@@ -15,15 +15,6 @@ namespace zoka::test {
 
 // clang-format off
 inline const std::map<HostTypeGroup, std::set<std::u16string_view>> kExpectedMissing = {
-    {HostTypeGroup::Own, {  // 1 keyword
-      // The adaptive coder: its coding operations hand the output size back through a
-      // reference argument, which scripts have no form for.
-      u"AHuffman"
-    }},
-    {HostTypeGroup::OwnArrays, {  // 1 keyword
-      // No two-dimensional arrays yet.
-      u"DynScirptBehaviour [,]"
-    }},
     {HostTypeGroup::Engine, {  // 1 keyword
       // PointerEvent: the toolkit camera is given events per node and keeps
       // no pointer position, button or click count. All it has is already
@@ -32,10 +23,6 @@ inline const std::map<HostTypeGroup, std::set<std::u16string_view>> kExpectedMis
       // node, delta and total movement are the camera's Touch, so a record
       // would be a second name for the same data.
       u"PointerEvent"
-    }},
-    {HostTypeGroup::Language, {  // 3 keywords
-      // File streams.
-      u"FileStream", u"FileMode", u"FileAccess"
     }},
 };
 // clang-format on

@@ -11,9 +11,11 @@
 #include <map>
 #include <set>
 
+#include "codec/ahuffman.h"
 #include "core/binder.h"
 #include "core/collections.h"
 #include "core/delegate.h"
+#include "core/file_stream.h"
 #include "core/utf.h"
 #include "engine/bundle.h"
 #include "engine/engine.h"
@@ -21,6 +23,7 @@
 #include "engine/ui/events.h"
 #include "host/dyn_net_object.h"
 #include "host/dyn_object.h"
+#include "host/dyn_scirpt_behaviour.h"
 #include "host/script_events.h"
 #include "script/environment/zls_environment.h"
 #include "script/runtime/class_type.h"
@@ -28,6 +31,7 @@
 #include "script/runtime/reg_helper_type.h"
 #include "shell/global_data.h"
 #include "shell/logger.h"
+#include "tests/engine/client_folders.h"
 #include "tests/host/expected_missing_types.h"
 #include "tests/support/test_environment.h"
 
@@ -95,12 +99,11 @@ TEST(HostTypeTable, RowsResolveExceptTheExpectedMissingOnes) {
             ++missing[row.group];
     }
     // Entries (not keywords) still missing, by group.
-    const std::map<HostTypeGroup, std::size_t> counts = {
-        {Own, 1}, {OwnArrays, 1}, {Engine, 1}, {Language, 3}};
+    const std::map<HostTypeGroup, std::size_t> counts = {{Engine, 1}};
     EXPECT_EQ(missing, counts);
     EXPECT_EQ(higher, 14u);  // PanelDownloadAndLoading is registered twice
-    EXPECT_EQ(r.registration.missing.size(), 20u);
-    EXPECT_EQ(r.registration.registered, 391u - 20u);
+    EXPECT_EQ(r.registration.missing.size(), 15u);
+    EXPECT_EQ(r.registration.registered, 391u - 15u);
 }
 
 TEST(HostTypeTable, EveryEnvironmentResolvesEveryResolvableKeywordToItsType) {
@@ -169,9 +172,9 @@ TEST(HostTypeTable, BlanksAreDroppedFromKeywords) {
 
 TEST(HostTypeTable, KeywordsThatNameNoTypeResolveToNone) {
     Registered r;
-    for (const char16_t* keyword :
-         {u"List<Nowhere>", u"Nowhere[]", u"List<int", u"List<int>>", u"<int>", u"List<>",
-          u"Dictionary<int>", u"List<int,int>", u"int[,]", u"Queue<List<List<Nowhere>>>"}) {
+    for (const char16_t* keyword : {u"List<Nowhere>", u"Nowhere[]", u"List<int", u"List<int>>",
+                                    u"<int>", u"List<>", u"Dictionary<int>", u"List<int,int>",
+                                    u"Nowhere[,]", u"[,]", u"Queue<List<List<Nowhere>>>"}) {
         SCOPED_TRACE(utf8(keyword));
         EXPECT_EQ(resolveHostType(HostTypeRow{Language, HostTypeBinding::General, keyword, u""}),
                   nullptr);
@@ -242,8 +245,11 @@ struct Script : Registered {
 
     // The trace lines, or the error that ended the run.
     std::vector<std::string> run(std::string_view source) {
+        return runTokens(env->ParserToken(utf8ToUtf16(source)));
+    }
+    std::vector<std::string> runTokens(TokenList tokens) {
         ProjectMap project;
-        project.set(u"Program.cs", env->ParserToken(utf8ToUtf16(source)));
+        project.set(u"Program.cs", std::move(tokens));
         const std::size_t from = log->lines.size();
         try {
             env->Project_Compile(project, true);
@@ -802,6 +808,153 @@ class Program {
                                              "trace:4,-90,ABCDEF,-16776961",
                                              "trace:0,None,Up,Bottom", "trace:14,40,True,False",
                                              "trace:30,True,True", "trace:2,True,Name"}));
+}
+
+// ---- The coder, two-dimensional arrays and file streams ------------------------------------
+
+// The coder codes in place and returns its result; the size it writes back
+// stays with the call, so the script is told the code's length (worked out
+// here by a coder of its own) as the server's frame would tell it.
+TEST(HostTypeScripts, TheCoderCodesInPlaceAndRoundTrips) {
+    std::vector<std::uint8_t> plain;
+    for (int i = 0; i < 300; ++i) plain.push_back(static_cast<std::uint8_t>((i * i) % 7 + i / 50));
+    AHuffman reference;
+    std::vector<std::uint8_t> code(1024);
+    std::size_t codeSize = code.size();
+    ASSERT_TRUE(reference.Encode(plain, code, codeSize));
+    ASSERT_LT(codeSize, plain.size());
+    Script s;
+    std::string source = R"(
+class Program {
+    static void Main() {
+        byte[] aa = new byte[] { 65, 65 };
+        byte[] out = new byte[] { 238, 238, 238, 238 };
+        AHuffman a = new AHuffman();
+        trace(a.Encode(aa, 2, out, 4), out[0], out[1], out[2], out[3]);
+        byte[] back = new byte[] { 7, 7, 7 };
+        trace(new AHuffman().Decode(out, 2, back, 3), back[0], back[1], back[2]);
+        trace(new AHuffman().Encode(aa, 2, new byte[1], 1), AHuffman.AH_TABLE_SIZE);
+        byte[] plain = new byte[300];
+        for (int i = 0; i < 300; i++) plain[i] = (byte)((i * i) % 7 + i / 50);
+        byte[] code = new byte[1024];
+        AHuffman enc = new AHuffman();
+        AHuffman dec = new AHuffman();
+        trace(enc.Encode(plain, 300, code, 1024));
+        byte[] plain2 = new byte[400];
+        trace(dec.Decode(code, CODE_SIZE, plain2, 400));
+        int same = 0;
+        for (int i = 0; i < 300; i++) if (plain2[i] == plain[i]) same++;
+        trace(same, plain2[300]);
+        try { enc.Encode(plain, 301, code, 1024); } catch (ArgumentOutOfRangeException e) { trace("range"); }
+        try { enc.Encode(null, 0, code, 1024); } catch (ArgumentNullException e) { trace("null"); }
+    }
+}
+)";
+    source.replace(source.find("CODE_SIZE"), 9, std::to_string(codeSize));
+    EXPECT_EQ(s.run(source),
+              (std::vector<std::string>{"trace:True,65,1,238,238", "trace:True,65,65,7",
+                                        "trace:False,513", "trace:True", "trace:True",
+                                        "trace:300,0", "trace:range", "trace:null"}));
+}
+
+// Scripts write no "[,]", but a token list may name the type by its
+// keyword; these tokens are what the tokenizer gives with "T [ , ]" joined.
+TokenList withGridKeyword(TokenList tokens, std::u16string_view element) {
+    TokenList joined;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i].text == element && i + 3 < tokens.size() && tokens[i + 1].text == u"[" &&
+            tokens[i + 2].text == u"," && tokens[i + 3].text == u"]") {
+            joined.push_back(tokens[i]);
+            joined.back().text += u"[,]";
+            i += 3;
+            continue;
+        }
+        joined.push_back(tokens[i]);
+    }
+    return joined;
+}
+
+TEST(HostTypeScripts, TwoDimensionalArraysByTheirKeyword) {
+    Script s;
+    const auto out = s.runTokens(withGridKeyword(s.env->ParserToken(utf8ToUtf16(R"(
+class Program {
+    static void Main() {
+        DynScirptBehaviour [,] grid = new DynScirptBehaviour [,](2, 3);
+        trace(grid.Rank, grid.Length, grid.GetLength(0), grid.GetLength(1), grid.GetValue(1, 2) == null);
+        grid.SetValue(null, 1, 2);
+        int n = 0;
+        foreach (DynScirptBehaviour b in grid) n++;
+        trace(n);
+        try { grid.GetValue(2, 0); } catch (IndexOutOfRangeException e) { trace(e.Message); }
+        try { grid.GetLength(2); } catch (IndexOutOfRangeException e) { trace("rank"); }
+        try { grid.SetValue("x", 0, 0); } catch (InvalidCastException e) { trace("cast"); }
+        try { new DynScirptBehaviour [,](-1, 2); } catch (OverflowException e) { trace("overflow"); }
+    }
+}
+)")),
+                                                 u"DynScirptBehaviour"));
+    EXPECT_EQ(out, (std::vector<std::string>{"trace:2,6,2,3,True", "trace:6",
+                                             "trace:Index was outside the bounds of the array.",
+                                             "trace:rank", "trace:cast", "trace:overflow"}));
+    const HostType* grid = s.hostOf(u"DynScirptBehaviour[,]");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid, &HostType::array2DOf(DynScirptBehaviour::staticType()));
+}
+
+// The client's own check: paths inside its folders (engine folders under a
+// temporary folder here), as the client program installs it.
+std::optional<std::filesystem::path> insideFolders(std::string_view path) {
+    try {
+        return engine::folders().checkedPath(path);
+    } catch (const engine::FolderError&) {
+        return std::nullopt;
+    }
+}
+
+TEST(HostTypeScripts, FileStreamsStayInsideTheClientsFolders) {
+    test::ClientFolders folders;
+    setFilePathCheck(&insideFolders);
+    Script s;
+    std::string source = R"(
+class Program {
+    static void Main() {
+        string path = "LOCAL/save.bin";
+        FileStream f = new FileStream(path, FileMode.Create);
+        byte[] data = new byte[] { 1, 2, 3, 4, 5 };
+        f.Write(data, 1, 3);
+        trace(f.Length, f.Position, f.CanRead, f.CanWrite);
+        f.Position = 0;
+        byte[] back = new byte[8];
+        trace(f.Read(back, 2, 6), back[2], back[3], back[4], back[5]);
+        f.Flush();
+        f.Close();
+        try { f.Read(back, 0, 1); } catch (ObjectDisposedException e) { trace(e.Message); }
+        FileStream r = new FileStream(path, FileMode.Open, FileAccess.Read);
+        try { r.Write(data, 0, 1); } catch (NotSupportedException e) { trace(e.Message); }
+        try { r.Read(back, 4, 5); } catch (ArgumentException e) { trace("range"); }
+        r.Dispose();
+        try { new FileStream("LOCAL/../outside.bin", FileMode.Create); } catch (UnauthorizedAccessException e) { trace("refused"); }
+        try { new FileStream("/etc/hostname", FileMode.Open, FileAccess.Read); } catch (UnauthorizedAccessException e) { trace("refused"); }
+        try { new FileStream(path, FileMode.Append, FileAccess.ReadWrite); } catch (ArgumentException e) { trace(e.Message); }
+        try { new FileStream(path, FileMode.Create, FileAccess.Read); } catch (ArgumentException e) { trace(e.Message); }
+        try { new FileStream("LOCAL/none.bin", FileMode.Open); } catch (FileNotFoundException e) { trace("missing"); }
+    }
+}
+)";
+    const std::string local = folders.local().string();
+    for (std::size_t at; (at = source.find("LOCAL")) != std::string::npos;)
+        source.replace(at, 5, local);
+    const auto out = s.run(source);
+    setFilePathCheck(nullptr);
+    EXPECT_EQ(out,
+              (std::vector<std::string>{
+                  "trace:3,3,True,True", "trace:3,2,3,4,0", "trace:Cannot access a closed file.",
+                  "trace:Stream does not support writing.", "trace:range", "trace:refused",
+                  "trace:refused", "trace:Append access can be requested only in write-only mode.",
+                  "trace:Combining FileMode: Create with FileAccess: Read is invalid.",
+                  "trace:missing"}));
+    EXPECT_EQ(test::ClientFolders::readText(folders.local() / "save.bin"), "\x02\x03\x04");
+    EXPECT_FALSE(std::filesystem::exists(folders.root() / "outside.bin"));
 }
 
 }  // namespace
