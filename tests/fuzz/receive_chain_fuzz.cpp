@@ -83,8 +83,7 @@ bool keepsSiblingProperty(const AHuffman& c) {
             continue;
         }
         if (n.left > c.nyt() || n.right > c.nyt() || c.node(n.left).parent != s ||
-            c.node(n.right).parent != s ||
-            n.count != c.node(n.left).count + c.node(n.right).count)
+            c.node(n.right).parent != s || n.count != c.node(n.left).count + c.node(n.right).count)
             return false;
     }
     return true;
@@ -155,27 +154,27 @@ Result receive(PacketBuff& b, AHuffman& coder, const RpcMaskTable& masks, const 
     const bool checkHolds =
         crc32(0, r.frame.data() + 6, static_cast<uInt>(r.frame.size() - 6)) == b.header.uCRC;
     switch (r.kind) {
-    case Result::Decoded:
-        ZOKA_FUZZ_CHECK(coded && !wasBroken && !broken && checkHolds);
-        ZOKA_FUZZ_CHECK(b.GetCursor() == kContextEnd && r.frame.size() >= kContextEnd);
-        break;
-    case Result::BadCheck:
-        ZOKA_FUZZ_CHECK(!checkHolds && broken == (coded || wasBroken));
-        break;
-    default:
-        ZOKA_FUZZ_CHECK(r.error.ends_with(u"RPCID=" + decimal(rpcId)) ||
-                        r.error.ends_with(u"RPCID:" + decimal(rpcId)));
-        if (coded && wasBroken) {
-            ZOKA_FUZZ_CHECK(startsWith(r.error, net::msg::kCoderOutOfStep));
-        } else if (coded && broken) {
-            ZOKA_FUZZ_CHECK(startsWith(r.error, net::msg::kDecodeFailed));
-        } else {
-            // Read whole by the coder, or never coded: only the context
-            // was missing.
-            ZOKA_FUZZ_CHECK(broken == wasBroken && checkHolds);
-            ZOKA_FUZZ_CHECK(r.frame.size() < kContextEnd &&
-                            startsWith(r.error, net::msg::kReadPastEnd));
-        }
+        case Result::Decoded:
+            ZOKA_FUZZ_CHECK(coded && !wasBroken && !broken && checkHolds);
+            ZOKA_FUZZ_CHECK(b.GetCursor() == kContextEnd && r.frame.size() >= kContextEnd);
+            break;
+        case Result::BadCheck:
+            ZOKA_FUZZ_CHECK(!checkHolds && broken == (coded || wasBroken));
+            break;
+        default:
+            ZOKA_FUZZ_CHECK(r.error.ends_with(u"RPCID=" + decimal(rpcId)) ||
+                            r.error.ends_with(u"RPCID:" + decimal(rpcId)));
+            if (coded && wasBroken) {
+                ZOKA_FUZZ_CHECK(startsWith(r.error, net::msg::kCoderOutOfStep));
+            } else if (coded && broken) {
+                ZOKA_FUZZ_CHECK(startsWith(r.error, net::msg::kDecodeFailed));
+            } else {
+                // Read whole by the coder, or never coded: only the context
+                // was missing.
+                ZOKA_FUZZ_CHECK(broken == wasBroken && checkHolds);
+                ZOKA_FUZZ_CHECK(r.frame.size() < kContextEnd &&
+                                startsWith(r.error, net::msg::kReadPastEnd));
+            }
     }
     return r;
 }
@@ -183,8 +182,8 @@ Result receive(PacketBuff& b, AHuffman& coder, const RpcMaskTable& masks, const 
 // A frame the receiving coder read whole, through the mirror of its sender:
 // the declared plain size is the frame's, the body codes as the wire's code
 // up to its last byte (whose unused bits are free), and both trees agree.
-void mirror(const Result& r, AHuffman& sender, const AHuffman& receiver,
-            const RpcMaskTable& masks, const Bytes& wire) {
+void mirror(const Result& r, AHuffman& sender, const AHuffman& receiver, const RpcMaskTable& masks,
+            const Bytes& wire) {
     Bytes clear = wire;
     const auto found = masks.find(u16At(wire.data() + 6));
     if (found != masks.end() && found->second != 0)
@@ -215,10 +214,10 @@ void takeFrame(void* context, Ref<PacketBuff> frame) {
     ZOKA_FUZZ_CHECK(frame->GetCursor() == PacketBuff::BUFFER_HEADER_SIZE);
     ZOKA_FUZZ_CHECK(size >= kOverhead && split.offset + size <= split.stream.size());
     ZOKA_FUZZ_CHECK(u16At(frame->GetData().data()) == size);
-    ZOKA_FUZZ_CHECK(std::equal(split.stream.begin() + static_cast<std::ptrdiff_t>(split.offset),
-                               split.stream.begin() +
-                                   static_cast<std::ptrdiff_t>(split.offset + size),
-                               frame->GetData().begin()));
+    ZOKA_FUZZ_CHECK(
+        std::equal(split.stream.begin() + static_cast<std::ptrdiff_t>(split.offset),
+                   split.stream.begin() + static_cast<std::ptrdiff_t>(split.offset + size),
+                   frame->GetData().begin()));
     split.offset += size;
     split.frames.push_back(std::move(frame));
 }
