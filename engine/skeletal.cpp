@@ -7,6 +7,7 @@
 #include "core/array.h"
 #include "core/binder.h"
 #include "core/exception.h"
+#include "engine/enum_binding.h"
 #include "engine/vectors.h"
 
 namespace zoka::engine::skeletal {
@@ -162,41 +163,32 @@ const Slot& present(const Ref<Slot>& slot) {
 
 }  // namespace
 
+constexpr std::u16string_view kAttachmentKindNames[] = {u"Image", u"Mesh", u"HitBox"};
+constexpr std::u16string_view kAtlasFormatNames[] = {
+    u"Alpha", u"Intensity", u"LuminanceAlpha", u"RGB565", u"RGBA4444", u"RGB888", u"RGBA8888"};
+constexpr std::u16string_view kAtlasFilterNames[] = {u"Nearest",
+                                                     u"Linear",
+                                                     u"MipMap",
+                                                     u"MipMapNearestNearest",
+                                                     u"MipMapLinearNearest",
+                                                     u"MipMapNearestLinear",
+                                                     u"MipMapLinearLinear"};
+
 const HostType& hostEnumType(AttachmentKind) {
-    static const HostType type = describe<AttachmentKind>(
-        std::u16string(kNamespace), u"AttachmentKind", [](TypeBuilder<AttachmentKind>& b) {
-            b.value(u"Image", AttachmentKind::Image)
-                .value(u"Mesh", AttachmentKind::Mesh)
-                .value(u"HitBox", AttachmentKind::HitBox);
-        });
+    static const HostType type =
+        describeEnum<AttachmentKind, kAttachmentKindNames>(kNamespace, u"AttachmentKind");
     return type;
 }
 
 const HostType& hostEnumType(AtlasFormat) {
-    static const HostType type = describe<AtlasFormat>(
-        std::u16string(kNamespace), u"AtlasFormat", [](TypeBuilder<AtlasFormat>& b) {
-            b.value(u"Alpha", AtlasFormat::Alpha)
-                .value(u"Intensity", AtlasFormat::Intensity)
-                .value(u"LuminanceAlpha", AtlasFormat::LuminanceAlpha)
-                .value(u"RGB565", AtlasFormat::RGB565)
-                .value(u"RGBA4444", AtlasFormat::RGBA4444)
-                .value(u"RGB888", AtlasFormat::RGB888)
-                .value(u"RGBA8888", AtlasFormat::RGBA8888);
-        });
+    static const HostType type =
+        describeEnum<AtlasFormat, kAtlasFormatNames>(kNamespace, u"AtlasFormat");
     return type;
 }
 
 const HostType& hostEnumType(AtlasFilter) {
-    static const HostType type = describe<AtlasFilter>(
-        std::u16string(kNamespace), u"AtlasFilter", [](TypeBuilder<AtlasFilter>& b) {
-            b.value(u"Nearest", AtlasFilter::Nearest)
-                .value(u"Linear", AtlasFilter::Linear)
-                .value(u"MipMap", AtlasFilter::MipMap)
-                .value(u"MipMapNearestNearest", AtlasFilter::MipMapNearestNearest)
-                .value(u"MipMapLinearNearest", AtlasFilter::MipMapLinearNearest)
-                .value(u"MipMapNearestLinear", AtlasFilter::MipMapNearestLinear)
-                .value(u"MipMapLinearLinear", AtlasFilter::MipMapLinearLinear);
-        });
+    static const HostType type =
+        describeEnum<AtlasFilter, kAtlasFilterNames>(kNamespace, u"AtlasFilter");
     return type;
 }
 

@@ -6,8 +6,8 @@
 #include "core/binder.h"
 #include "engine/clone_map.h"
 #include "engine/engine.h"
+#include "engine/enum_binding.h"
 #include "engine/node.h"
-#include "engine/ui/enum_binding.h"
 
 namespace zoka::engine::ui {
 
@@ -115,8 +115,8 @@ constexpr std::u16string_view kFillNames[] = {u"LeftToRight", u"RightToLeft", u"
 }  // namespace
 
 const HostType& hostEnumType(ProgressBar::FillDirection) {
-    static const HostType type =
-        describeEnum<ProgressBar::FillDirection, kFillNames>(u"ProgressBar+FillDirection");
+    static const HostType type = describeEnum<ProgressBar::FillDirection, kFillNames>(
+        u"Engine.UI", u"ProgressBar+FillDirection");
     return type;
 }
 

@@ -7,11 +7,11 @@
 #include "core/utf.h"
 #include "engine/clone_map.h"
 #include "engine/engine.h"
+#include "engine/enum_binding.h"
 #include "engine/failure.h"
 #include "engine/node.h"
 #include "engine/sound_source.h"
 #include "engine/ui/controls.h"
-#include "engine/ui/enum_binding.h"
 #include "engine/ui/events.h"
 #include "engine/ui/messages.h"
 #include "engine/ui/stock_tweens.h"
@@ -312,7 +312,8 @@ void bindPlay(TypeBuilder<T>& b) {
 }  // namespace
 
 const HostType& hostEnumType(ButtonState) {
-    static const HostType type = describeEnum<ButtonState, kStateNames>(u"ButtonColour+State");
+    static const HostType type =
+        describeEnum<ButtonState, kStateNames>(u"Engine.UI", u"ButtonColour+State");
     return type;
 }
 

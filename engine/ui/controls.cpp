@@ -5,8 +5,8 @@
 #include "core/utf.h"
 #include "engine/clone_map.h"
 #include "engine/engine.h"
+#include "engine/enum_binding.h"
 #include "engine/failure.h"
-#include "engine/ui/enum_binding.h"
 #include "engine/ui/messages.h"
 #include "engine/ui/widget.h"
 
@@ -176,19 +176,19 @@ constexpr std::u16string_view kKeyboardNames[] = {
 
 const HostType& hostEnumType(InputField::InputType) {
     static const HostType type =
-        describeEnum<InputField::InputType, kInputTypeNames>(u"InputField+InputType");
+        describeEnum<InputField::InputType, kInputTypeNames>(u"Engine.UI", u"InputField+InputType");
     return type;
 }
 
 const HostType& hostEnumType(InputField::Validation) {
-    static const HostType type =
-        describeEnum<InputField::Validation, kValidationNames>(u"InputField+Validation");
+    static const HostType type = describeEnum<InputField::Validation, kValidationNames>(
+        u"Engine.UI", u"InputField+Validation");
     return type;
 }
 
 const HostType& hostEnumType(InputField::KeyboardType) {
-    static const HostType type =
-        describeEnum<InputField::KeyboardType, kKeyboardNames>(u"InputField+KeyboardType");
+    static const HostType type = describeEnum<InputField::KeyboardType, kKeyboardNames>(
+        u"Engine.UI", u"InputField+KeyboardType");
     return type;
 }
 

@@ -5,9 +5,9 @@
 
 #include "core/binder.h"
 #include "engine/engine.h"
+#include "engine/enum_binding.h"
 #include "engine/node.h"
 #include "engine/screen.h"
-#include "engine/ui/enum_binding.h"
 #include "engine/ui/toolkit_math.h"
 
 namespace zoka::engine::ui {
@@ -173,26 +173,26 @@ constexpr std::u16string_view kShowConditionNames[] = {u"Always", u"OnlyIfNeeded
 }  // namespace
 
 const HostType& hostEnumType(WidgetTable::Direction) {
-    static const HostType type =
-        describeEnum<WidgetTable::Direction, kDirectionNames>(u"WidgetTable+Direction");
+    static const HostType type = describeEnum<WidgetTable::Direction, kDirectionNames>(
+        u"Engine.UI", u"WidgetTable+Direction");
     return type;
 }
 
 const HostType& hostEnumType(ScrollView::Movement) {
     static const HostType type =
-        describeEnum<ScrollView::Movement, kMovementNames>(u"ScrollView+Movement");
+        describeEnum<ScrollView::Movement, kMovementNames>(u"Engine.UI", u"ScrollView+Movement");
     return type;
 }
 
 const HostType& hostEnumType(ScrollView::DragEffect) {
-    static const HostType type =
-        describeEnum<ScrollView::DragEffect, kDragEffectNames>(u"ScrollView+DragEffect");
+    static const HostType type = describeEnum<ScrollView::DragEffect, kDragEffectNames>(
+        u"Engine.UI", u"ScrollView+DragEffect");
     return type;
 }
 
 const HostType& hostEnumType(ScrollView::ShowCondition) {
-    static const HostType type =
-        describeEnum<ScrollView::ShowCondition, kShowConditionNames>(u"ScrollView+ShowCondition");
+    static const HostType type = describeEnum<ScrollView::ShowCondition, kShowConditionNames>(
+        u"Engine.UI", u"ScrollView+ShowCondition");
     return type;
 }
 

@@ -1,7 +1,7 @@
 #include "engine/ui/pointer.h"
 
 #include "engine/engine.h"
-#include "engine/ui/enum_binding.h"
+#include "engine/enum_binding.h"
 
 namespace zoka::engine::ui {
 
@@ -45,7 +45,8 @@ constexpr std::u16string_view kPlayTriggerNames[] = {
 }  // namespace
 
 const HostType& hostEnumType(PlayTrigger) {
-    static const HostType type = describeEnum<PlayTrigger, kPlayTriggerNames>(u"PlayTrigger");
+    static const HostType type =
+        describeEnum<PlayTrigger, kPlayTriggerNames>(u"Engine.UI", u"PlayTrigger");
     return type;
 }
 

@@ -6,8 +6,8 @@
 #include "core/collections.h"
 #include "engine/clone_map.h"
 #include "engine/engine.h"
+#include "engine/enum_binding.h"
 #include "engine/node.h"
-#include "engine/ui/enum_binding.h"
 
 namespace zoka::engine::ui {
 
@@ -37,7 +37,7 @@ constexpr std::u16string_view kPositionNames[] = {u"Auto", u"Above", u"Below"};
 
 const HostType& hostEnumType(PopupList::Position) {
     static const HostType type =
-        describeEnum<PopupList::Position, kPositionNames>(u"PopupList+Position");
+        describeEnum<PopupList::Position, kPositionNames>(u"Engine.UI", u"PopupList+Position");
     return type;
 }
 

@@ -5,9 +5,9 @@
 
 #include "core/binder.h"
 #include "engine/engine.h"
+#include "engine/enum_binding.h"
 #include "engine/node.h"
 #include "engine/screen.h"
-#include "engine/ui/enum_binding.h"
 #include "engine/ui/widget.h"
 
 namespace zoka::engine::ui {
@@ -113,13 +113,14 @@ void bindVector2(TypeBuilder<T>& b, std::u16string_view name, Vector2 T::*m) {
 }  // namespace
 
 const HostType& hostEnumType(WidgetAnchor::Side) {
-    static const HostType type = describeEnum<WidgetAnchor::Side, kSideNames>(u"WidgetAnchor+Side");
+    static const HostType type =
+        describeEnum<WidgetAnchor::Side, kSideNames>(u"Engine.UI", u"WidgetAnchor+Side");
     return type;
 }
 
 const HostType& hostEnumType(WidgetStretch::Style) {
     static const HostType type =
-        describeEnum<WidgetStretch::Style, kStyleNames>(u"WidgetStretch+Style");
+        describeEnum<WidgetStretch::Style, kStyleNames>(u"Engine.UI", u"WidgetStretch+Style");
     return type;
 }
 

@@ -6,9 +6,9 @@
 #include "core/char_info.h"
 #include "core/collections.h"
 #include "engine/engine.h"
+#include "engine/enum_binding.h"
 #include "engine/node.h"
 #include "engine/physics.h"
-#include "engine/ui/enum_binding.h"
 #include "engine/ui/markup.h"
 
 namespace zoka::engine::ui {
@@ -193,39 +193,44 @@ constexpr std::u16string_view kFlipNames[] = {u"Nothing", u"Horizontally", u"Ver
 }  // namespace
 
 const HostType& hostEnumType(Widget::Pivot) {
-    static const HostType type = describeEnum<Widget::Pivot, kPivotNames>(u"Widget+Pivot");
+    static const HostType type =
+        describeEnum<Widget::Pivot, kPivotNames>(u"Engine.UI", u"Widget+Pivot");
     return type;
 }
 
 const HostType& hostEnumType(Label::Overflow) {
-    static const HostType type = describeEnum<Label::Overflow, kOverflowNames>(u"Label+Overflow");
+    static const HostType type =
+        describeEnum<Label::Overflow, kOverflowNames>(u"Engine.UI", u"Label+Overflow");
     return type;
 }
 
 const HostType& hostEnumType(Label::Effect) {
-    static const HostType type = describeEnum<Label::Effect, kEffectNames>(u"Label+Effect");
+    static const HostType type =
+        describeEnum<Label::Effect, kEffectNames>(u"Engine.UI", u"Label+Effect");
     return type;
 }
 
 const HostType& hostEnumType(Label::Modifier) {
-    static const HostType type = describeEnum<Label::Modifier, kModifierNames>(u"Label+Modifier");
+    static const HostType type =
+        describeEnum<Label::Modifier, kModifierNames>(u"Engine.UI", u"Label+Modifier");
     return type;
 }
 
 const HostType& hostEnumType(BasicSprite::Type) {
     static const HostType type =
-        describeEnum<BasicSprite::Type, kSpriteTypeNames>(u"BasicSprite+Type");
+        describeEnum<BasicSprite::Type, kSpriteTypeNames>(u"Engine.UI", u"BasicSprite+Type");
     return type;
 }
 
 const HostType& hostEnumType(BasicSprite::FillDirection) {
-    static const HostType type =
-        describeEnum<BasicSprite::FillDirection, kFillDirectionNames>(u"BasicSprite+FillDirection");
+    static const HostType type = describeEnum<BasicSprite::FillDirection, kFillDirectionNames>(
+        u"Engine.UI", u"BasicSprite+FillDirection");
     return type;
 }
 
 const HostType& hostEnumType(BasicSprite::Flip) {
-    static const HostType type = describeEnum<BasicSprite::Flip, kFlipNames>(u"BasicSprite+Flip");
+    static const HostType type =
+        describeEnum<BasicSprite::Flip, kFlipNames>(u"Engine.UI", u"BasicSprite+Flip");
     return type;
 }
 
