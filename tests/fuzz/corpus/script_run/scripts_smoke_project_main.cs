@@ -6,6 +6,6 @@ class Program
         Inventory bag = new Inventory(2);
         bag.Add("apple");
         bag.Add("pear");
-        trace(bag.Add("plum"), bag.Count, Inventory.Made);
+        trace(bag.Add("plum"), bag.Count, Inventory.Made); // expect: trace:False,2,1
     }
 }

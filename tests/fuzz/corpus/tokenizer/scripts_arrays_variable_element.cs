@@ -2,7 +2,7 @@
 class Program {
     static void Main() {
         string s = "two";
-        int[] a = new int[] { 1, s }; // expect runtime error: Object cannot be stored in an array of this type.
+        int[] a = new int[] { 1, s }; // expect runtime error: System.InvalidCastException: Object cannot be stored in an array of this type.
         trace(a[0]);
     }
 }

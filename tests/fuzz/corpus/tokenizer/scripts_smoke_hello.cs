@@ -1,1 +1,1 @@
-class Program { static void Main() { trace("hi", 1 + 2); } }
+class Program { static void Main() { trace("hi", 1 + 2); } } // expect: trace:hi,3

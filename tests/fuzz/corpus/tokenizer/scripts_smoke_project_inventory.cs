@@ -1,3 +1,4 @@
+using System.Collections.Generic;
 class Inventory
 {
     public static int Made = 0;
