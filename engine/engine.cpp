@@ -73,7 +73,7 @@ void Engine::step(double unscaledSeconds) {
     }
     stepping_ = true;
     clock_.beginFrame(unscaledSeconds);
-    input().beginFrame();
+    input().beginFrame(clock_.unscaledTime());
     runPhase(FramePhase::Begin);
     mainInbox().drain();
     world_.runPendingWakes();

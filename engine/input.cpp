@@ -16,6 +16,20 @@ void bindTouch(TypeBuilder<TouchPoint>& b) {
                   [](const TouchPoint& t) { return make<Vector2>(t.deltaPosition); });
 }
 
+void bindPointerEvent(TypeBuilder<PointerEvent>& b) {
+    // The input updates held records as frames begin.
+    b.guard(&requireMainThread);
+    b.property(u"button", [](const PointerEvent& e) { return e.button; })
+        .property(u"position", [](const PointerEvent& e) { return make<Vector2>(e.position); })
+        .property(u"delta", [](const PointerEvent& e) { return make<Vector2>(e.delta); })
+        .property(u"pressPosition",
+                  [](const PointerEvent& e) { return make<Vector2>(e.pressPosition); })
+        .property(u"clickCount", [](const PointerEvent& e) { return e.clickCount; })
+        .property(u"clickTime",
+                  [](const PointerEvent& e) { return static_cast<float>(e.clickTime); })
+        .property(u"isHeld", [](const PointerEvent& e) { return e.held; });
+}
+
 void bindInput(TypeBuilder<Object>& b) {
     b.guard(&requireMainThread);
     b.staticMethod(u"GetKey", [](Key key) { return input().keyHeld(key); })
@@ -29,6 +43,8 @@ void bindInput(TypeBuilder<Object>& b) {
         .arg(u"button")
         .staticMethod(u"GetPointerButtonUp",
                       [](PointerButton b) { return input().buttonReleased(b); })
+        .arg(u"button")
+        .staticMethod(u"GetPointerEvent", [](PointerButton b) { return input().pointerEvent(b); })
         .arg(u"button")
         .staticProperty(u"mousePosition", [] { return make<Vector3>(input().pointerPosition()); })
         .staticProperty(u"touchCount",
@@ -54,10 +70,64 @@ void Input::setKeyDown(Key key, bool down) {
 }
 
 void Input::setPointerButtonDown(PointerButton b, bool down) {
+    if (down == rawButtons_.contains(b)) return;
     if (down) {
         rawButtons_.insert(b);
     } else {
         rawButtons_.erase(b);
+    }
+    if (slot(b) < kPointerButtonCount) buttonChanges_.push_back({b, down, rawPointer_});
+}
+
+Ref<PointerEvent> Input::pointerEvent(PointerButton b) const {
+    return slot(b) < kPointerButtonCount ? buttonEvents_[slot(b)].record : nullptr;
+}
+
+void Input::press(const ButtonChange& change) {
+    ButtonEvents& events = buttonEvents_[slot(change.button)];
+    auto record = make<PointerEvent>();
+    record->button = change.button;
+    record->position = change.at;
+    record->pressPosition = change.at;
+    if (events.record) {
+        record->clickCount = events.record->clickCount;
+        record->clickTime = events.record->clickTime;
+    }
+    events.record = std::move(record);
+    events.from = change.at;
+}
+
+void Input::release(const ButtonChange& change, double unscaledTime) {
+    // Changes of a button alternate and begin with a press, so a release
+    // always finds the record its press made.
+    ButtonEvents& events = buttonEvents_[slot(change.button)];
+    PointerEvent& record = *events.record;
+    record.position = change.at;
+    record.delta = change.at - events.from;
+    record.held = false;
+    // A clock that went back (the input outlives an engine) starts again.
+    const double gap = unscaledTime - record.clickTime;
+    const bool again =
+        record.clickCount > 0 && gap >= 0.0 && gap <= PointerEvent::kMultiClickSeconds &&
+        (record.pressPosition - events.lastClickAt).magnitude() <= PointerEvent::kMultiClickPixels;
+    record.clickCount = again ? record.clickCount + 1 : 1;
+    record.clickTime = unscaledTime;
+    events.lastClickAt = record.pressPosition;
+}
+
+void Input::latchButtonEvents(double unscaledTime) {
+    for (const ButtonChange& change : buttonChanges_) {
+        if (change.down)
+            press(change);
+        else
+            release(change, unscaledTime);
+    }
+    buttonChanges_.clear();
+    for (ButtonEvents& events : buttonEvents_) {
+        if (!events.record || !events.record->held) continue;
+        events.record->position = rawPointer_;
+        events.record->delta = rawPointer_ - events.from;
+        events.from = rawPointer_;
     }
 }
 
@@ -76,12 +146,13 @@ void Input::touchUp(std::int32_t fingerId) {
     if (auto it = fingers_.find(fingerId); it != fingers_.end()) it->second.up = true;
 }
 
-void Input::beginFrame() {
+void Input::beginFrame(double unscaledTime) {
     heldBefore_ = held_;
     held_ = rawHeld_;
     buttonsBefore_ = buttons_;
     buttons_ = rawButtons_;
     pointer_ = Vector3(rawPointer_);
+    latchButtonEvents(unscaledTime);
     touches_.clear();
     for (auto it = fingers_.begin(); it != fingers_.end();) {
         Finger& f = it->second;
@@ -142,6 +213,12 @@ const HostType& TouchPoint::staticType() {
     return type;
 }
 
+const HostType& PointerEvent::staticType() {
+    static const HostType type =
+        describe<PointerEvent>(u"Engine", u"PointerEvent", &bindPointerEvent);
+    return type;
+}
+
 const HostType& inputType() {
     static const HostType type =
         describe<Object>(u"Engine", u"Input", &bindInput, TypeFlags::Abstract);
@@ -152,6 +229,7 @@ ZOKA_DESCRIBE_AT_START(hostEnumType(Key{}))
 ZOKA_DESCRIBE_AT_START(hostEnumType(TouchPhase{}))
 ZOKA_DESCRIBE_AT_START(hostEnumType(PointerButton{}))
 ZOKA_DESCRIBE_AT_START(TouchPoint::staticType())
+ZOKA_DESCRIBE_AT_START(PointerEvent::staticType())
 ZOKA_DESCRIBE_AT_START(inputType())
 
 }  // namespace zoka::engine

@@ -10,8 +10,14 @@
 // frame after it went down, moves or stands still while it stays down, and
 // ends in the frame after it went up (a touch that went down and up between
 // two frames begins in one frame and ends in the next). Touches are listed
-// by finger id. Main thread only.
+// by finger id.
+//
+// Each pointer button also has a record of its latest event (PointerEvent),
+// built from every change of the button in order, so a press and release
+// between two frames still counts as a click even though no frame sees the
+// button held. Main thread only.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -41,6 +47,33 @@ enum class PointerButton : std::int32_t {
     Middle = 2,
 };
 const HostType& hostEnumType(PointerButton);
+inline constexpr std::size_t kPointerButtonCount = 3;
+
+// One press of a pointer button, a host reference type that scripts only
+// read. The input makes a new record when the button goes down, updates it
+// in each frame while the button is held and finishes it when the button
+// goes up; a finished record no longer changes. The click count and time are
+// the button's own: a new record carries them over and its release updates
+// them.
+class PointerEvent final : public Object {
+    ZOKA_HOST_CLASS(PointerEvent)
+
+public:
+    // A click at most this many unscaled seconds after the button's last
+    // one...
+    static constexpr double kMultiClickSeconds = 0.3;
+    // ...and pressed at most this many pixels from where that one was
+    // pressed counts up; any other click starts again at 1.
+    static constexpr float kMultiClickPixels = 10.0f;
+
+    PointerButton button = PointerButton::Left;
+    Vector2 position;             // pixels; where the button went up once finished
+    Vector2 delta;                // since the last frame, or since the press in its first frame
+    Vector2 pressPosition;        // where the button went down
+    std::int32_t clickCount = 0;  // consecutive clicks, 0 before the first
+    double clickTime = 0.0;       // unscaled seconds of the last click
+    bool held = true;
+};
 
 // One finger on the screen in one frame, a host value type.
 class TouchPoint final : public Object {
@@ -68,6 +101,9 @@ public:
     // The pointer in pixels; z is 0.
     Vector3 pointerPosition() const { return pointer_; }
     const std::vector<TouchPoint>& touches() const noexcept { return touches_; }
+    // The latest event of the button, or null before its first press (and
+    // for a value that names no button).
+    Ref<PointerEvent> pointerEvent(PointerButton b) const;
 
     // ---- Injected. ----
     void setKeyDown(Key key, bool down);
@@ -78,10 +114,29 @@ public:
     void touchMove(std::int32_t fingerId, const Vector2& position);
     void touchUp(std::int32_t fingerId);
 
-    // Latches the injected state as this frame's.
-    void beginFrame();
+    // Latches the injected state as this frame's; `unscaledTime` is the
+    // frame's, the time of the clicks it sees.
+    void beginFrame(double unscaledTime);
 
 private:
+    struct ButtonChange {
+        PointerButton button;
+        bool down;
+        Vector2 at;  // the pointer when it changed
+    };
+    struct ButtonEvents {
+        Ref<PointerEvent> record;
+        Vector2 from;         // where the last frame saw the held record
+        Vector2 lastClickAt;  // the press position of the last click
+    };
+
+    static std::size_t slot(PointerButton b) {
+        return static_cast<std::size_t>(static_cast<std::uint32_t>(b));
+    }
+    void press(const ButtonChange& change);
+    void release(const ButtonChange& change, double unscaledTime);
+    void latchButtonEvents(double unscaledTime);
+
     struct Finger {
         Vector2 position;
         Vector2 lastPosition;   // as the last frame saw it
@@ -95,6 +150,8 @@ private:
     std::set<PointerButton> rawButtons_;
     std::set<PointerButton> buttons_;
     std::set<PointerButton> buttonsBefore_;
+    std::vector<ButtonChange> buttonChanges_;  // since the last frame, in order
+    std::array<ButtonEvents, kPointerButtonCount> buttonEvents_;
     Vector2 rawPointer_;
     Vector3 pointer_;
     std::map<std::int32_t, Finger> fingers_;
@@ -106,7 +163,8 @@ Input& input();
 
 // The script face of the process-wide input, the static type Engine.Input:
 // GetKey (held), GetKeyDown (pressed this frame), GetPointerButton,
-// GetPointerButtonDown, GetPointerButtonUp (released this frame), mousePosition,
+// GetPointerButtonDown, GetPointerButtonUp (released this frame),
+// GetPointerEvent (the button's latest event, or null), mousePosition,
 // touchCount, GetTouch.
 const HostType& inputType();
 

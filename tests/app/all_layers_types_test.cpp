@@ -1,7 +1,6 @@
-// The host-type table with every layer linked: which rows resolve (with the
-// list of rows whose types are not built yet, which only shrinks and is empty
-// when the last one lands), and the keywords every environment of the script
-// pool resolves.
+// The host-type table with every layer linked: every row resolves (the list
+// of rows whose types are not built yet is empty), and every environment of
+// the script pool resolves every keyword.
 
 #include <gtest/gtest.h>
 
@@ -37,11 +36,10 @@ TEST(AllLayersHostTypes, RowsResolveExceptTheExpectedMissingOnes) {
         EXPECT_NE(resolved, test::expectedMissing(row)) << utf8(row.keyword);
         if (!resolved) ++missing[row.group];
     }
-    // Entries (not keywords) still missing, by group.
-    const std::map<HostTypeGroup, std::size_t> counts = {{Engine, 1}};
-    EXPECT_EQ(missing, counts);
-    EXPECT_EQ(registration.missing.size(), 1u);
-    EXPECT_EQ(registration.registered, 391u - 1u);
+    // Entries (not keywords) missing, by group: none.
+    EXPECT_EQ(missing, (std::map<HostTypeGroup, std::size_t>{}));
+    EXPECT_TRUE(registration.missing.empty());
+    EXPECT_EQ(registration.registered, 391u);
 }
 
 TEST(AllLayersHostTypes, EveryDelegateRowHasADelegateBinding) {

@@ -63,6 +63,7 @@ protected:
                                   &Rect::staticType(),
                                   &Color::staticType(),
                                   &TouchPoint::staticType(),
+                                  &PointerEvent::staticType(),
                                   &WebRequest::staticType(),
                                   &WebForm::staticType(),
                                   &AsyncOperation::staticType(),
@@ -237,7 +238,7 @@ TEST_F(ScriptBindings, ScreenInputApplicationAndDevice) {
     input().setPointerButtonDown(PointerButton::Right, true);
     input().setPointerPosition(Vector2(100, 50));
     input().touchDown(3, Vector2(9, 8));
-    input().beginFrame();
+    input().beginFrame(0.0);
     EXPECT_EQ(run(R"(class Program { static void Main() {
         trace(Screen.width + "x" + Screen.height);
         Screen.sleepTimeout = Screen.NeverSleep;
@@ -273,8 +274,37 @@ TEST_F(ScriptBindings, ScreenInputApplicationAndDevice) {
     input().setKeyDown(Key::Escape, false);
     input().setPointerButtonDown(PointerButton::Right, false);
     input().touchUp(3);
-    input().beginFrame();
-    input().beginFrame();
+    input().beginFrame(0.0);
+    input().beginFrame(0.0);
+}
+
+TEST_F(ScriptBindings, PointerEventsAreReadOnlyRecordsOrNull) {
+    // Far from any earlier click on the process-wide input, so none counts.
+    input().setPointerPosition(Vector2(30, 40));
+    input().setPointerButtonDown(PointerButton::Right, true);
+    input().beginFrame(100.0);
+    input().setPointerPosition(Vector2(33, 44));
+    input().beginFrame(100.125);
+    // The click count and time a press carries depend on earlier tests, so
+    // they are read once it is released.
+    const std::string read = R"(class Program { static void Main() {
+        PointerEvent e = Input.GetPointerEvent(PointerButton.Right);
+        trace(e.button + " " + e.isHeld + (e.isHeld ? "" : " " + e.clickCount + " " + e.clickTime));
+        trace(e.pressPosition.ToString() + " " + e.position.ToString() + " " + e.delta.ToString());
+        trace(Input.GetPointerEvent(PointerButton.Middle) == null);
+        trace(Input.GetPointerEvent((PointerButton)9) == null);
+        trace(e == Input.GetPointerEvent(PointerButton.Right));
+    } })";
+    EXPECT_EQ(run(read), "Right True\n(30, 40) (33, 44) (3, 4)\nTrue\nTrue\nTrue\n");
+    input().setPointerButtonDown(PointerButton::Right, false);
+    input().beginFrame(100.25);
+    EXPECT_EQ(run(read), "Right False 1 100.25\n(30, 40) (33, 44) (0, 0)\nTrue\nTrue\nTrue\n");
+    // Scripts only read the record.
+    EXPECT_EQ(run(R"(class Program { static void Main() {
+        Input.GetPointerEvent(PointerButton.Right).clickCount = 5;
+    } })"),
+              "<error> no member Engine.PointerEvent.clickCount");
+    EXPECT_EQ(input().pointerEvent(PointerButton::Right)->clickCount, 1);
 }
 
 TEST_F(ScriptBindings, WebRequestsAndForms) {

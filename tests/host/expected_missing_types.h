@@ -1,7 +1,7 @@
 // The host-type table's rows whose types are not built yet, by keyword,
-// shared by the host test and the all-layer test. A row that starts to
-// resolve fails both until it leaves this list, which is empty when the last
-// type lands.
+// shared by the host test and the all-layer test. Every row's type is built,
+// so the list is empty: a row that does not resolve fails both, and one put
+// back here that resolves fails them too.
 
 #pragma once
 
@@ -13,19 +13,7 @@
 
 namespace zoka::test {
 
-// clang-format off
-inline const std::map<HostTypeGroup, std::set<std::u16string_view>> kExpectedMissing = {
-    {HostTypeGroup::Engine, {  // 1 keyword
-      // PointerEvent: the toolkit camera is given events per node and keeps
-      // no pointer position, button or click count. All it has is already
-      // read by the handlers: the event's kind is the message's name, its
-      // flag or movement the message's argument, and the current and pressed
-      // node, delta and total movement are the camera's Touch, so a record
-      // would be a second name for the same data.
-      u"PointerEvent"
-    }},
-};
-// clang-format on
+inline const std::map<HostTypeGroup, std::set<std::u16string_view>> kExpectedMissing = {};
 
 inline bool expectedMissing(const HostTypeRow& row) {
     const auto group = kExpectedMissing.find(row.group);

@@ -16,14 +16,17 @@
 #include "core/collections.h"
 #include "core/delegate.h"
 #include "core/file_stream.h"
+#include "core/reflection.h"
 #include "core/utf.h"
 #include "engine/bundle.h"
 #include "engine/engine.h"
+#include "engine/input.h"
 #include "engine/screen.h"
 #include "engine/ui/events.h"
 #include "host/dyn_net_object.h"
 #include "host/dyn_object.h"
 #include "host/dyn_scirpt_behaviour.h"
+#include "host/for_test_script.h"
 #include "host/script_events.h"
 #include "script/environment/zls_environment.h"
 #include "script/runtime/class_type.h"
@@ -98,12 +101,11 @@ TEST(HostTypeTable, RowsResolveExceptTheExpectedMissingOnes) {
         else
             ++missing[row.group];
     }
-    // Entries (not keywords) still missing, by group.
-    const std::map<HostTypeGroup, std::size_t> counts = {{Engine, 1}};
-    EXPECT_EQ(missing, counts);
+    // Entries (not keywords) missing, by group: none.
+    EXPECT_EQ(missing, (std::map<HostTypeGroup, std::size_t>{}));
     EXPECT_EQ(higher, 14u);  // PanelDownloadAndLoading is registered twice
-    EXPECT_EQ(r.registration.missing.size(), 15u);
-    EXPECT_EQ(r.registration.registered, 391u - 15u);
+    EXPECT_EQ(r.registration.missing.size(), 14u);
+    EXPECT_EQ(r.registration.registered, 391u - 14u);
 }
 
 TEST(HostTypeTable, EveryEnvironmentResolvesEveryResolvableKeywordToItsType) {
@@ -599,6 +601,55 @@ class Program {
     EXPECT_EQ(out, (std::vector<std::string>{"trace:0,0,True,True,True", "trace:2,5,(1, 2, 3),1",
                                              "trace:(1, 2, 3),RGBA(1, 2, 3, 4),Portrait",
                                              "trace:True,True,1.5", "trace:False,True"}));
+}
+
+// A snippet compiled into an environment of the script pool reads the
+// engine's pointer events by the table's keywords, between frames of a live
+// engine that latch the process-wide input.
+TEST(HostTypeScripts, PointerEventsFromAPoolEnvironment) {
+    ForTestScript::setPlatform({[] { return 1; }, [](std::chrono::milliseconds) {}});
+    ForTestScript::ResetEnvs();
+    const Ref<ZLS_Environment> env = ForTestScript::envs().front();
+    ProjectMap project;
+    project.set(u"Program.cs", env->ParserToken(uR"(
+class Program {
+    static string Read(PointerButton button) {
+        PointerEvent e = Input.GetPointerEvent(button);
+        if (e == null) return "none";
+        return e.button + " " + e.isHeld + " " + e.clickCount + " " + e.clickTime + " " +
+            e.pressPosition.ToString() + " " + e.position.ToString() + " " + e.delta.ToString();
+    }
+    static string Main() { return Read(PointerButton.Middle) + " / " + Read(PointerButton.Left); }
+}
+)"));
+    env->Project_Compile(project, true);
+    auto* program = dynamic_cast<ZLS_Type_Class*>(env->GetTypeByKeywordQuiet(u"Program"));
+    ASSERT_NE(program, nullptr);
+    const auto read = [&] {
+        return utf8(
+            reflect::textOf(
+                program->stype().StaticCall(*env->CreateContent(), u"Main", {}, nullptr)->value)
+                ->view());
+    };
+
+    using engine::PointerButton;
+    engine::Engine engine;
+    engine::Input& in = engine::input();
+    constexpr double kFrame = 0.0625;
+    in.setPointerPosition(engine::Vector2(40, 30));
+    in.setPointerButtonDown(PointerButton::Left, true);
+    in.setPointerButtonDown(PointerButton::Left, false);
+    engine.runFrames(1, kFrame);
+    EXPECT_EQ(read(), "none / Left False 1 0.0625 (40, 30) (40, 30) (0, 0)");
+    in.setPointerButtonDown(PointerButton::Left, true);
+    engine.runFrames(1, kFrame);
+    EXPECT_EQ(read(), "none / Left True 1 0.0625 (40, 30) (40, 30) (0, 0)");
+    in.setPointerPosition(engine::Vector2(46, 38));
+    engine.runFrames(1, kFrame);
+    EXPECT_EQ(read(), "none / Left True 1 0.0625 (40, 30) (46, 38) (6, 8)");
+    in.setPointerButtonDown(PointerButton::Left, false);
+    engine.runFrames(1, kFrame);
+    EXPECT_EQ(read(), "none / Left False 2 0.25 (40, 30) (46, 38) (0, 0)");
 }
 
 // The toolkit snippets run on a live engine, whose world their nodes join.
