@@ -2,6 +2,7 @@
 
 #include "core/binder.h"
 #include "engine/engine.h"
+#include "engine/enum_binding.h"
 
 namespace zoka::engine {
 namespace {
@@ -27,46 +28,43 @@ Application& application() {
     return a;
 }
 
+namespace {
+
+constexpr std::u16string_view kNetworkReachabilityNames[] = {u"NotReachable", u"ViaCarrierData",
+                                                             u"ViaLocalNetwork"};
+constexpr std::u16string_view kPlatformKindNames[] = {u"Linux", u"Windows", u"MacOS", u"Android",
+                                                      u"IPhone"};
+constexpr std::u16string_view kLanguageNames[] = {u"Unknown",
+                                                  u"English",
+                                                  u"ChineseSimplified",
+                                                  u"ChineseTraditional",
+                                                  u"Japanese",
+                                                  u"Korean",
+                                                  u"Thai",
+                                                  u"Vietnamese",
+                                                  u"Indonesian",
+                                                  u"French",
+                                                  u"German",
+                                                  u"Spanish",
+                                                  u"Portuguese",
+                                                  u"Russian"};
+
+}  // namespace
+
 const HostType& hostEnumType(NetworkReachability) {
-    static const HostType type = describe<NetworkReachability>(
-        u"Engine", u"NetworkReachability", [](TypeBuilder<NetworkReachability>& b) {
-            b.value(u"NotReachable", NetworkReachability::NotReachable)
-                .value(u"ViaCarrierData", NetworkReachability::ViaCarrierData)
-                .value(u"ViaLocalNetwork", NetworkReachability::ViaLocalNetwork);
-        });
+    static const HostType type = describeEnum<NetworkReachability, kNetworkReachabilityNames>(
+        u"Engine", u"NetworkReachability");
     return type;
 }
 
 const HostType& hostEnumType(PlatformKind) {
     static const HostType type =
-        describe<PlatformKind>(u"Engine", u"PlatformKind", [](TypeBuilder<PlatformKind>& b) {
-            b.value(u"Linux", PlatformKind::Linux)
-                .value(u"Windows", PlatformKind::Windows)
-                .value(u"MacOS", PlatformKind::MacOS)
-                .value(u"Android", PlatformKind::Android)
-                .value(u"IPhone", PlatformKind::IPhone);
-        });
+        describeEnum<PlatformKind, kPlatformKindNames>(u"Engine", u"PlatformKind");
     return type;
 }
 
 const HostType& hostEnumType(Language) {
-    static const HostType type =
-        describe<Language>(u"Engine", u"Language", [](TypeBuilder<Language>& b) {
-            b.value(u"Unknown", Language::Unknown)
-                .value(u"English", Language::English)
-                .value(u"ChineseSimplified", Language::ChineseSimplified)
-                .value(u"ChineseTraditional", Language::ChineseTraditional)
-                .value(u"Japanese", Language::Japanese)
-                .value(u"Korean", Language::Korean)
-                .value(u"Thai", Language::Thai)
-                .value(u"Vietnamese", Language::Vietnamese)
-                .value(u"Indonesian", Language::Indonesian)
-                .value(u"French", Language::French)
-                .value(u"German", Language::German)
-                .value(u"Spanish", Language::Spanish)
-                .value(u"Portuguese", Language::Portuguese)
-                .value(u"Russian", Language::Russian);
-        });
+    static const HostType type = describeEnum<Language, kLanguageNames>(u"Engine", u"Language");
     return type;
 }
 

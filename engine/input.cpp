@@ -3,6 +3,7 @@
 #include "core/binder.h"
 #include "core/exception.h"
 #include "engine/engine.h"
+#include "engine/enum_binding.h"
 
 namespace zoka::engine {
 namespace {
@@ -186,24 +187,22 @@ const HostType& hostEnumType(Key) {
     return type;
 }
 
+namespace {
+
+constexpr std::u16string_view kTouchPhaseNames[] = {u"Began", u"Moved", u"Stationary", u"Ended"};
+constexpr std::u16string_view kPointerButtonNames[] = {u"Left", u"Right", u"Middle"};
+
+}  // namespace
+
 const HostType& hostEnumType(TouchPhase) {
     static const HostType type =
-        describe<TouchPhase>(u"Engine", u"TouchPhase", [](TypeBuilder<TouchPhase>& b) {
-            b.value(u"Began", TouchPhase::Began)
-                .value(u"Moved", TouchPhase::Moved)
-                .value(u"Stationary", TouchPhase::Stationary)
-                .value(u"Ended", TouchPhase::Ended);
-        });
+        describeEnum<TouchPhase, kTouchPhaseNames>(u"Engine", u"TouchPhase");
     return type;
 }
 
 const HostType& hostEnumType(PointerButton) {
     static const HostType type =
-        describe<PointerButton>(u"Engine", u"PointerButton", [](TypeBuilder<PointerButton>& b) {
-            b.value(u"Left", PointerButton::Left)
-                .value(u"Right", PointerButton::Right)
-                .value(u"Middle", PointerButton::Middle);
-        });
+        describeEnum<PointerButton, kPointerButtonNames>(u"Engine", u"PointerButton");
     return type;
 }
 

@@ -10,6 +10,7 @@
 #include "core/utf.h"
 #include "engine/engine.h"
 #include "engine/engine_object.h"
+#include "engine/enum_binding.h"
 #include "engine/node.h"
 #include "engine/physics.h"
 #include "engine/render.h"
@@ -332,16 +333,16 @@ const HostType& hostEnumType(MeshTopology) {
     return type;
 }
 
+namespace {
+
+constexpr std::u16string_view kPrimitiveShapeNames[] = {u"Sphere", u"Capsule", u"Cylinder",
+                                                        u"Cube",   u"Plane",   u"Quad"};
+
+}  // namespace
+
 const HostType& hostEnumType(PrimitiveShape) {
     static const HostType type =
-        describe<PrimitiveShape>(u"Engine", u"PrimitiveShape", [](TypeBuilder<PrimitiveShape>& b) {
-            b.value(u"Sphere", PrimitiveShape::Sphere)
-                .value(u"Capsule", PrimitiveShape::Capsule)
-                .value(u"Cylinder", PrimitiveShape::Cylinder)
-                .value(u"Cube", PrimitiveShape::Cube)
-                .value(u"Plane", PrimitiveShape::Plane)
-                .value(u"Quad", PrimitiveShape::Quad);
-        });
+        describeEnum<PrimitiveShape, kPrimitiveShapeNames>(u"Engine", u"PrimitiveShape");
     return type;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/binder.h"
 #include "engine/engine.h"
+#include "engine/enum_binding.h"
 
 namespace zoka::engine {
 namespace {
@@ -89,25 +90,24 @@ const HostType& hostEnumType(ScreenOrientation) {
     return type;
 }
 
+namespace {
+
+constexpr std::u16string_view kMovieControlModeNames[] = {u"Full", u"Minimal", u"CancelOnInput",
+                                                          u"Hidden"};
+constexpr std::u16string_view kMovieScalingModeNames[] = {u"None", u"AspectFit", u"AspectFill",
+                                                          u"Fill"};
+
+}  // namespace
+
 const HostType& hostEnumType(MovieControlMode) {
-    static const HostType type = describe<MovieControlMode>(
-        u"Engine", u"MovieControlMode", [](TypeBuilder<MovieControlMode>& b) {
-            b.value(u"Full", MovieControlMode::Full)
-                .value(u"Minimal", MovieControlMode::Minimal)
-                .value(u"CancelOnInput", MovieControlMode::CancelOnInput)
-                .value(u"Hidden", MovieControlMode::Hidden);
-        });
+    static const HostType type =
+        describeEnum<MovieControlMode, kMovieControlModeNames>(u"Engine", u"MovieControlMode");
     return type;
 }
 
 const HostType& hostEnumType(MovieScalingMode) {
-    static const HostType type = describe<MovieScalingMode>(
-        u"Engine", u"MovieScalingMode", [](TypeBuilder<MovieScalingMode>& b) {
-            b.value(u"None", MovieScalingMode::None)
-                .value(u"AspectFit", MovieScalingMode::AspectFit)
-                .value(u"AspectFill", MovieScalingMode::AspectFill)
-                .value(u"Fill", MovieScalingMode::Fill);
-        });
+    static const HostType type =
+        describeEnum<MovieScalingMode, kMovieScalingModeNames>(u"Engine", u"MovieScalingMode");
     return type;
 }
 

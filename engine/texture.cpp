@@ -9,6 +9,7 @@
 #include "core/utf.h"
 #include "engine/engine.h"
 #include "engine/engine_object.h"
+#include "engine/enum_binding.h"
 #include "engine/host_bytes.h"
 #include "engine/image_codec.h"
 #include "engine/log.h"
@@ -195,21 +196,22 @@ const HostType& hostEnumType(TextureFormat) {
     return type;
 }
 
+namespace {
+
+constexpr std::u16string_view kTextureWrapNames[] = {u"Repeat", u"Clamp"};
+constexpr std::u16string_view kTextureFilterNames[] = {u"Point", u"Bilinear", u"Trilinear"};
+
+}  // namespace
+
 const HostType& hostEnumType(TextureWrap) {
     static const HostType type =
-        describe<TextureWrap>(u"Engine", u"TextureWrap", [](TypeBuilder<TextureWrap>& b) {
-            b.value(u"Repeat", TextureWrap::Repeat).value(u"Clamp", TextureWrap::Clamp);
-        });
+        describeEnum<TextureWrap, kTextureWrapNames>(u"Engine", u"TextureWrap");
     return type;
 }
 
 const HostType& hostEnumType(TextureFilter) {
     static const HostType type =
-        describe<TextureFilter>(u"Engine", u"TextureFilter", [](TypeBuilder<TextureFilter>& b) {
-            b.value(u"Point", TextureFilter::Point)
-                .value(u"Bilinear", TextureFilter::Bilinear)
-                .value(u"Trilinear", TextureFilter::Trilinear);
-        });
+        describeEnum<TextureFilter, kTextureFilterNames>(u"Engine", u"TextureFilter");
     return type;
 }
 

@@ -38,11 +38,9 @@ struct EnumCase {
 TEST(EngineEnumerations, KeepTheirNamesAndValues) {
     const EnumCase cases[] = {
         {hostEnumType(Key{}), "Engine.Key", "Escape=27"},
-        {hostEnumType(TouchPhase{}), "Engine.TouchPhase",
-         "Began=0 Moved=1 Stationary=2 Ended=3"},
+        {hostEnumType(TouchPhase{}), "Engine.TouchPhase", "Began=0 Moved=1 Stationary=2 Ended=3"},
         {hostEnumType(PointerButton{}), "Engine.PointerButton", "Left=0 Right=1 Middle=2"},
-        {hostEnumType(ClipWrap{}), "Engine.ClipWrap",
-         "Default=0 Once=1 Loop=2 ClampForever=8"},
+        {hostEnumType(ClipWrap{}), "Engine.ClipWrap", "Default=0 Once=1 Loop=2 ClampForever=8"},
         {hostEnumType(NetworkReachability{}), "Engine.NetworkReachability",
          "NotReachable=0 ViaCarrierData=1 ViaLocalNetwork=2"},
         {hostEnumType(PlatformKind{}), "Engine.PlatformKind",
@@ -63,8 +61,7 @@ TEST(EngineEnumerations, KeepTheirNamesAndValues) {
          "None=0 AspectFit=1 AspectFill=2 Fill=3"},
         {hostEnumType(TextureFormat{}), "Engine.TextureFormat", "RGB24=3 ARGB32=5"},
         {hostEnumType(TextureWrap{}), "Engine.TextureWrap", "Repeat=0 Clamp=1"},
-        {hostEnumType(TextureFilter{}), "Engine.TextureFilter",
-         "Point=0 Bilinear=1 Trilinear=2"},
+        {hostEnumType(TextureFilter{}), "Engine.TextureFilter", "Point=0 Bilinear=1 Trilinear=2"},
         {hostEnumType(skeletal::AttachmentKind{}), "Engine.Skeletal.AttachmentKind",
          "Image=0 Mesh=1 HitBox=2"},
         {hostEnumType(skeletal::AtlasFormat{}), "Engine.Skeletal.AtlasFormat",
