@@ -79,7 +79,7 @@ Ref<ZLS_Environment> newEnvironment() {
     auto env = make<ZLS_Environment>(make<ScriptLogger>(), [](std::u16string_view line) {
         engine::writeLog(engine::LogSeverity::Information, line);
     });
-    registerHostTypes(*env);
+    ForTestScript::init(env);
     return env;
 }
 
@@ -172,6 +172,11 @@ bool ForTestScript::codeCompiled() {
 }
 
 // ---- Environments ------------------------------------------------------------------
+
+void ForTestScript::init(const Ref<ZLS_Environment>& env) {
+    if (!env) throwError(ErrorKind::NullReference);
+    registerHostTypes(*env);
+}
 
 std::vector<Ref<ZLS_Environment>> ForTestScript::envs() {
     Pool& p = pool();
@@ -353,6 +358,7 @@ const HostType& ForTestScript::staticType() {
         describe<ForTestScript>(u"", u"ForTestScript", [](TypeBuilder<ForTestScript>& b) {
             b.base<engine::Behaviour>()
                 .staticMethod(u"Init", &ForTestScript::Init)
+                .staticMethod(u"init", &ForTestScript::init)
                 .staticMethod(u"ResetEnvs", &ForTestScript::ResetEnvs)
                 .staticMethod(u"ClearLoadScript", &ForTestScript::ClearLoadScript)
                 .staticMethod(u"NewEnv", &ForTestScript::NewEnv)

@@ -60,6 +60,9 @@ public:
     static bool codeCompiled();
 
     // ---- Environments.
+    // Registers the host-type table with `env`; every pool environment gets
+    // it when it is made.
+    static void init(const Ref<ZLS_Environment>& env);
     // The environments in pool order (index 0 is the boot environment).
     static std::vector<Ref<ZLS_Environment>> envs();
     // Takes `env` out of the pool and the free queue, and appends a new

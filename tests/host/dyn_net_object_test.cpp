@@ -172,6 +172,9 @@ TEST_F(DynNetObjectTest, SetDataAndCloneCopyOneLevel) {
     Ref<DynNetObject> c = o->Clone();
     EXPECT_EQ(utf8(c->RPCNetID), "clone");
     EXPECT_EQ(c->ClassID, 5);
+    // Not registered: an update under its id and class makes another object.
+    EXPECT_NE(DynNetObject::CreateOrUpdate(jsonTable(uR"({"RPCNetID":"clone","ClassID":5})"), true),
+              c);
     c->SetInt(u"A", 9);
     EXPECT_EQ(o->GetInt(u"A", 0), 1);
     // ...whose nested tables stay shared.

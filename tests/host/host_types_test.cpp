@@ -27,6 +27,7 @@
 #include "host/dyn_object.h"
 #include "host/dyn_scirpt_behaviour.h"
 #include "host/for_test_script.h"
+#include "host/my_thread.h"
 #include "host/script_events.h"
 #include "script/environment/zls_environment.h"
 #include "script/runtime/class_type.h"
@@ -111,13 +112,16 @@ TEST(HostTypeTable, RowsResolveExceptTheExpectedMissingOnes) {
 TEST(HostTypeTable, EveryEnvironmentResolvesEveryResolvableKeywordToItsType) {
     for (int n = 0; n < 3; ++n) {
         Registered r;
+        // A keyword registered twice joins the parser's type names once.
+        std::map<std::u16string_view, int> named;
+        for (const std::u16string& name : r.env->tokenParser().types().items()) ++named[name];
         for (const HostTypeRow& row : hostTypeTable()) {
             const HostType* type = resolveHostType(row);
             if (!type) continue;
             const std::u16string keyword = registeredKeyword(row);
             SCOPED_TRACE(utf8(keyword));
             EXPECT_EQ(r.hostOf(keyword), type);
-            EXPECT_TRUE(r.env->tokenParser().types().contains(keyword));
+            EXPECT_EQ(named[keyword], 1);
         }
         EXPECT_TRUE(r.log->lines.empty());
     }
@@ -249,6 +253,17 @@ struct Script : Registered {
     std::vector<std::string> run(std::string_view source) {
         return runTokens(env->ParserToken(utf8ToUtf16(source)));
     }
+    // Compiles one file; then `call` runs a static function of its Program.
+    void compile(std::string_view source) {
+        ProjectMap project;
+        project.set(u"Program.cs", env->ParserToken(utf8ToUtf16(source)));
+        env->Project_Compile(project, true);
+    }
+    ValueRef call(std::u16string_view function, Params args = {}) {
+        auto* program = dynamic_cast<ZLS_Type_Class*>(env->GetTypeByKeywordQuiet(u"Program"));
+        if (!program) throw std::runtime_error("no Program");
+        return program->stype().StaticCall(*env->CreateContent(), function, args, nullptr);
+    }
     std::vector<std::string> runTokens(TokenList tokens) {
         ProjectMap project;
         project.set(u"Program.cs", std::move(tokens));
@@ -307,6 +322,62 @@ class Program {
         std::u16string keyword = type.name();
         keyword[keyword.find(u'+')] = u'.';
         EXPECT_EQ(s.env->GetType(ZLType::From(type)), s.env->GetTypeByKeywordQuiet(keyword));
+    }
+}
+
+// The script thread's events take and drop a script function through the
+// DynScirptBehaviour.OnEvenInt binding; the thread's own field shows it.
+TEST(HostTypeScripts, AThreadsIntEventTakesAndDropsAFunctionByTheEventsKeyword) {
+    Script s;
+    s.compile(R"(
+class Program {
+    static int total = 0;
+    static void OnInt(int iValue) { total = total + iValue; }
+    static MyThread Added() {
+        MyThread mt = new MyThread();
+        DynScirptBehaviour.OnEvenInt handler = OnInt;
+        mt.onEvenInt += handler;
+        return mt;
+    }
+    static void Dropped(MyThread mt) { mt.onEvenInt -= OnInt; }
+    static int Total() { return total; }
+}
+)");
+    const Ref<MyThread> mt(s.call(u"Added")->value.as<MyThread>());
+    ASSERT_TRUE(mt);
+    ASSERT_TRUE(mt->onEvenInt);
+    EXPECT_EQ(&mt->onEvenInt->hostType(), &scriptEventType(ScriptEvent::Int));
+    const Var five[] = {Var(std::int32_t{5})};
+    mt->onEvenInt->invoke(five);
+    EXPECT_EQ(s.call(u"Total")->value.asInt32(), 5);
+    const ValueRef thread[] = {Value::make(ZLType::From(MyThread::staticType()), Var(mt))};
+    s.call(u"Dropped", thread);
+    EXPECT_FALSE(mt->onEvenInt);
+    EXPECT_TRUE(s.log->lines.empty());
+}
+
+// ForTestScript.init is the table's one registration, and scripts reach it.
+TEST(HostTypeScripts, InitRegistersTheTableWithAnEnvironment) {
+    Script s;
+    s.compile(R"(
+class Program {
+    static string Register(ZLS_Environment other) {
+        string before = "" + (other.GetTypeByKeywordQuiet("DynNetObject") == null);
+        ForTestScript.init(other);
+        try { ForTestScript.init(null); } catch (NullReferenceException e) { before = before + ",null"; }
+        return before;
+    }
+}
+)");
+    auto other = make<ZLS_Environment>(make<test::CaptureLogger>(), InfoLog{});
+    const ValueRef args[] = {Value::make(ZLType::From(ZLS_Environment::staticType()), Var(other))};
+    EXPECT_EQ(utf8(reflect::textOf(s.call(u"Register", args)->value)->view()), "True,null");
+    for (const HostTypeRow& row : hostTypeTable()) {
+        const HostType* type = resolveHostType(row);
+        if (!type) continue;
+        IZLS_Type* binding = other->GetTypeByKeywordQuiet(registeredKeyword(row));
+        ASSERT_TRUE(binding && binding->type()) << utf8(row.keyword);
+        EXPECT_EQ(binding->type()->type(), type) << utf8(row.keyword);
     }
 }
 
