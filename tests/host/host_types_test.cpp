@@ -674,6 +674,47 @@ class Program {
                                              "trace:True,True,1.5", "trace:False,True"}));
 }
 
+// Every environment of the script pool compiles and runs one snippet that
+// writes keywords of each group of the table.
+TEST(HostTypeScripts, EveryPoolEnvironmentRunsASnippetOfEachGroup) {
+    ForTestScript::setPlatform({[] { return 1; }, [](std::chrono::milliseconds) {}});
+    ForTestScript::ResetEnvs();
+    const std::vector<Ref<ZLS_Environment>> envs = ForTestScript::envs();
+    ASSERT_EQ(envs.size(), static_cast<std::size_t>(poolSizeFor(1)));
+    for (const Ref<ZLS_Environment>& env : envs) {
+        ProjectMap project;
+        project.set(u"Program.cs", env->ParserToken(uR"(
+class Program {
+    static string Main() {
+        Hashtable reply = JsonEx.decode("{\"RPCNetID\":\"4,2\",\"Items\":\"1,2 1,3 4,5\"}");
+        DynNetObject role = DynNetObject.CreateOrUpdate(reply, false);
+        Dictionary<int,int> items = role.getDictionary("Items", "");
+        DynObject bag = DynObject.NewInstance(DynObjectDataType.DT_INT);
+        bag.SetInt("m", 6);
+        List<String> names = new List<string>();
+        names.Add(role.RPCNetID);
+        StringBuilder sb = new StringBuilder();
+        sb.Append(names[0]);
+        List<Token> tokens = new List<Token>();
+        Vector3 v = new Vector3(1, 2, 3);
+        Label.Pivot pivot = Widget.Pivot.BottomRight;
+        Skeleton skeleton = new Skeleton();
+        Bone root = skeleton.AddBone("root", null);
+        return sb.ToString() + " " + items.Count + " " + items[1] + " " + bag.getMask("m", 4) +
+            " " + tokens.Count + " " + v.ToString() + " " + pivot + " " + root.name;
+    }
+}
+)"));
+        env->Project_Compile(project, true);
+        auto* program = dynamic_cast<ZLS_Type_Class*>(env->GetTypeByKeywordQuiet(u"Program"));
+        ASSERT_NE(program, nullptr);
+        const ValueRef result =
+            program->stype().StaticCall(*env->CreateContent(), u"Main", {}, nullptr);
+        EXPECT_EQ(utf8(reflect::textOf(result->value)->view()),
+                  "4,2 2 2 True 0 (1, 2, 3) BottomRight root");
+    }
+}
+
 // A snippet compiled into an environment of the script pool reads the
 // engine's pointer events by the table's keywords, between frames of a live
 // engine that latch the process-wide input.
