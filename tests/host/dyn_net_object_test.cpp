@@ -94,6 +94,12 @@ TEST_F(DynNetObjectTest, AnUpdateOfTheSameIdAndClassMergesIntoTheRegisteredObjec
     EXPECT_EQ(first->GetInt(u"Gold", 0), 150);
     EXPECT_EQ(first->GetInt(u"Level", 0), 2);
     EXPECT_EQ(utf8(first->GetString(u"Name", {})), "A");
+    // The object's own table as the update merges into itself unchanged.
+    Ref<Dictionary> reply = jsonTable(uR"({"RPCNetID":"9,2","ClassID":1,"Gold":5})");
+    Ref<DynNetObject> third = DynNetObject::CreateOrUpdate(reply, true);
+    EXPECT_EQ(DynNetObject::CreateOrUpdate(reply, true), third);
+    EXPECT_EQ(reply->size(), 3u);
+    EXPECT_EQ(third->GetInt(u"Gold", 0), 5);
 }
 
 TEST_F(DynNetObjectTest, AnotherClassUnderTheSameIdReplacesTheObject) {

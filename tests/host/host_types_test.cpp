@@ -381,6 +381,25 @@ class Program {
     }
 }
 
+TEST(HostTypeScripts, BothSpellingsOfTextAreOneTypeInScripts) {
+    Script s;
+    const std::vector<std::string> out = s.run(R"(
+class Program {
+    static void Main() {
+        String a = "abc";
+        string b = a;
+        List<String> upper = new List<String>();
+        upper.Add(a);
+        List<string> lower = upper;
+        lower.Add(b);
+        trace(upper.Count, upper[1].Length, a is string, b is String, String.IsNullOrEmpty(string.Empty));
+        trace(String.Format("{0}-{1}", 1, 2), string.Join(",", lower.ToArray()));
+    }
+}
+)");
+    EXPECT_EQ(out, (std::vector<std::string>{"trace:2,3,True,True,True", "trace:1-2,abc,abc"}));
+}
+
 TEST(HostTypeScripts, GameTypes) {
     Script s;
     GlobalData::ClearRenameTables();
