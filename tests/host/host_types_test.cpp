@@ -23,6 +23,7 @@
 #include "engine/input.h"
 #include "engine/screen.h"
 #include "engine/ui/events.h"
+#include "host/dyn_net_group.h"
 #include "host/dyn_net_object.h"
 #include "host/dyn_object.h"
 #include "host/dyn_scirpt_behaviour.h"
@@ -719,8 +720,12 @@ class Program {
         Label.Pivot pivot = Widget.Pivot.BottomRight;
         Skeleton skeleton = new Skeleton();
         Bone root = skeleton.AddBone("root", null);
+        Dictionary<string,List<DynNetGroup>> notices = new Dictionary<string,List<DynNetGroup>>();
+        notices["n"] = new List<DynNetGroup>();
+        notices["n"].Add(new DynNetGroup("[{\"id\":1}]"));
         return sb.ToString() + " " + items.Count + " " + items[1] + " " + bag.getMask("m", 4) +
-            " " + tokens.Count + " " + v.ToString() + " " + pivot + " " + root.name;
+            " " + tokens.Count + " " + v.ToString() + " " + pivot + " " + root.name + " " +
+            notices["n"][0].GetChild(0).GetInt("id", 0);
     }
 }
 )"));
@@ -730,7 +735,12 @@ class Program {
         const ValueRef result =
             program->stype().StaticCall(*env->CreateContent(), u"Main", {}, nullptr);
         EXPECT_EQ(utf8(reflect::textOf(result->value)->view()),
-                  "4,2 2 2 True 0 (1, 2, 3) BottomRight root");
+                  "4,2 2 2 True 0 (1, 2, 3) BottomRight root 1");
+        // A generic instance the table does not list is built on demand.
+        IZLS_Type* notices = env->GetTypeByKeywordQuiet(u"Dictionary<string,List<DynNetGroup>>");
+        ASSERT_TRUE(notices && notices->type());
+        EXPECT_EQ(notices->type()->type(),
+                  &Dictionary::typeOf(types::string(), List::typeOf(DynNetGroup::staticType())));
     }
 }
 
