@@ -357,6 +357,56 @@ class Program {
     EXPECT_TRUE(s.log->lines.empty());
 }
 
+// Functions and lambdas become host delegates of every delegate keyword that
+// scripts can write (the message boxes' outer names are no type keywords).
+TEST(HostTypeScripts, FunctionsAndLambdasTakeEachDelegateKeyword) {
+    Script s;
+    engine::Engine engine;
+    const std::vector<std::string> out = s.run(R"(
+class Program {
+    static string got = "";
+    static void Add(string part) { got = got + part + ";"; }
+    static void OnNode(Node n) { Add(n.name); }
+    static void Main() {
+        EventListener.NodeDelegate node = OnNode;
+        node(new Node("B"));
+        DynScirptBehaviour.OnEvenVoid none = () => { Add("void"); };
+        none();
+        DynScirptBehaviour.OnEvenInt i = (iValue) => { Add("" + iValue); };
+        i(3);
+        DynScirptBehaviour.OnEvenFloat f = (fValue) => { Add("" + fValue); };
+        f(1.5f);
+        DynScirptBehaviour.OnEvenBool b = (bValue) => { Add("" + bValue); };
+        b(true);
+        DynScirptBehaviour.OnEvenString t = (strValue) => { Add(strValue); };
+        t("x");
+        List<int> ints = new List<int>();
+        ints.Add(4);
+        DynScirptBehaviour.OnEvenIntList il = (iValues) => { Add("" + iValues[0]); };
+        il(ints);
+        List<string> texts = new List<string>();
+        texts.Add("y");
+        DynScirptBehaviour.OnEvenStringList sl = (strValues) => { Add(strValues[0]); };
+        sl(texts);
+        Dictionary<int,int> intMap = new Dictionary<int,int>();
+        intMap[5] = 6;
+        DynScirptBehaviour.OnEvenIntMap im = (iValues) => { Add("" + iValues[5]); };
+        im(intMap);
+        Dictionary<string,string> textMap = new Dictionary<string,string>();
+        textMap["k"] = "v";
+        DynScirptBehaviour.OnEvenStringMap sm = (strValues) => { Add(strValues["k"]); };
+        sm(textMap);
+        DynObject bag = new DynObject(DynObjectDataType.DT_ALL);
+        bag.SetInt("n", 7);
+        DynScirptBehaviour.OnEvenDynObject d = (doValue) => { Add("" + doValue.GetInt("n", 0)); };
+        d(bag);
+        trace(got);
+    }
+}
+)");
+    EXPECT_EQ(out, std::vector<std::string>{"trace:B;void;3;1.5;True;x;4;y;6;v;7;"});
+}
+
 // ForTestScript.init is the table's one registration, and scripts reach it.
 TEST(HostTypeScripts, InitRegistersTheTableWithAnEnvironment) {
     Script s;
