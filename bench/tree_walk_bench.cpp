@@ -34,9 +34,8 @@ struct Program {
         SType& s = type->stype();
         SType::Function fib;
         fib.bStatic = true;
-        fib._paramnames = {Ident::of(u"n")};
-        fib._paramtypes = {TypeRef(env->GetType(intType()))};
-        fib._returntype = fib._paramtypes[0];
+        fib.addParameter(Ident::of(u"n"), TypeRef(env->GetType(intType())));
+        fib._returntype = fib.paramTypes()[0];
         fib.expr_runtime = node<ZLS_Expression_Block>(
             {node<ZLS_Expression_LoopIf>(
                  {logic(logictoken::less, get(u"n"), lit(2)), ret(get(u"n"))}),
@@ -44,9 +43,8 @@ struct Program {
                       call(u"fib", {math(u'-', get(u"n"), lit(2))})))});
         s.functions.set(u"fib", std::move(fib));
         SType::Function plus;
-        plus._paramnames = {Ident::of(u"k")};
-        plus._paramtypes = {TypeRef(env->GetType(intType()))};
-        plus._returntype = plus._paramtypes[0];
+        plus.addParameter(Ident::of(u"k"), TypeRef(env->GetType(intType())));
+        plus._returntype = plus.paramTypes()[0];
         plus.expr_runtime = node<ZLS_Expression_Block>({ret(math(u'+', get(u"x"), get(u"k")))});
         s.functions.set(u"plus", std::move(plus));
         for (const char16_t* name : {u"x", u"y"}) {
@@ -175,8 +173,7 @@ public:
         auto setX = node<ZLS_Expression_SetValue>({get(u"k")});
         setX->value_name = Ident::of(u"x");
         SType::Function ctor;
-        ctor._paramnames = {Ident::of(u"k")};
-        ctor._paramtypes = {TypeRef(program.env->GetType(intType()))};
+        ctor.addParameter(Ident::of(u"k"), TypeRef(program.env->GetType(intType())));
         ctor.expr_runtime = node<ZLS_Expression_Block>({setX});
         s.functions.set(u"Point", std::move(ctor));
         program.env->RegType(type);

@@ -152,7 +152,7 @@ SType* findEntry(ZLS_Environment& env, const RunOptions& options) {
         printError(std::string(kNoEntry) + name);
         return nullptr;
     }
-    if (!f->_paramnames.empty()) {
+    if (!f->paramNames().empty()) {
         printError(std::string(kEntryParameters) + name);
         return nullptr;
     }

@@ -81,6 +81,26 @@ void ZLS_Content::DefineAndTake(Ident name, const ZLType* type, ValueRef record)
     addVariable(name, std::move(record));
 }
 
+void ZLS_Content::NameArguments(std::span<const Ident> names,
+                                std::span<const ZLType* const> types) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        Slot& s = slots_[i];
+        s.name = names[i];
+        Value& record = *s.record;
+        if (record.useCount() != 1) {
+            s.record = Value::make(types[i], record.value);
+        } else {
+            record.type = types[i];
+            record.breakBlock = kBlockNormal;
+        }
+    }
+}
+
+void ZLS_Content::TakeArguments(std::vector<ValueRef>& out) {
+    for (Slot& s : slots_) out.push_back(std::move(s.record));
+    slots_.clear();
+}
+
 Value* ZLS_Content::FindMember(Ident name, MemberHints* hints) const {
     if (!CallType) return nullptr;
     if (const InstanceSlot::Place* p = hints ? hints->slot.place() : nullptr;
@@ -110,14 +130,6 @@ Value* ZLS_Content::FindMember(Ident name, MemberHints* hints) const {
         index && index == CallThis->member.index().get())
         hints->slot.learn({CallType->handle(), CallType->members.version(), index, slot});
     return r->get();
-}
-
-void InstanceSlot::learn(const Place& found) {
-    if (learnt_.load(std::memory_order_relaxed) >= kKept) return;
-    const std::size_t n = learnt_.fetch_add(1, std::memory_order_relaxed);
-    if (n >= kKept) return;
-    kept_[n] = std::make_unique<Place>(found);
-    place_.store(kept_[n].get(), std::memory_order_release);
 }
 
 void ZLS_Content::SetVariable(Value& variable, Var value) {
@@ -293,8 +305,16 @@ CallContent::CallContent(IZLS_Environment& environment) : content_(takeSpare()) 
 
 CallContent::CallContent(const ZLS_Content& caller, SType& type, SInstance* self,
                          bool callerHoldsSelf)
-    : content_(takeSpare()) {
+    : CallContent(caller) {
+    bind(caller, type, self, callerHoldsSelf);
+}
+
+CallContent::CallContent(const ZLS_Content& caller) : content_(takeSpare()) {
     content_->environment_.lend(caller.environment_.get());
+}
+
+void CallContent::bind(const ZLS_Content& caller, SType& type, SInstance* self,
+                       bool callerHoldsSelf) {
     if (callerHoldsSelf || self == caller.CallThis.get())
         content_->CallThis.lend(self);
     else

@@ -36,31 +36,14 @@ bool isVarType(const ZLType* type) noexcept;
 // of instances whose names index is the one the calling class gives its new
 // instances. It holds while the class (its handle, never another class's)
 // has the same members version: the class then still holds that index,
-// which no table changes while it is shared. A found place is published
-// whole, so threads running one tree read either place whole; a site keeps
-// the few places it found and stops learning after that.
-class InstanceSlot {
-public:
-    struct Place {
-        const ZLType* classHandle;
-        std::uint64_t classVersion;
-        const void* index;
-        std::size_t slot;
-    };
-
-    InstanceSlot() = default;
-    InstanceSlot(const InstanceSlot&) = delete;
-    InstanceSlot& operator=(const InstanceSlot&) = delete;
-
-    const Place* place() const noexcept { return place_.load(std::memory_order_acquire); }
-    void learn(const Place& found);
-
-private:
-    static constexpr std::size_t kKept = 4;
-    std::atomic<const Place*> place_{nullptr};
-    std::atomic<std::size_t> learnt_{0};
-    std::unique_ptr<Place> kept_[kKept];
+// which no table changes while it is shared.
+struct MemberPlace {
+    const ZLType* classHandle;
+    std::uint64_t classVersion;
+    const void* index;
+    std::size_t slot;
 };
+using InstanceSlot = KeptPlaces<MemberPlace>;
 
 // Where a node found a member of the calling class last time: in the class's
 // member declarations, and in the static storage or the instance's table.
@@ -109,6 +92,14 @@ public:
     // `type`, code 0) instead of being copied into a new one.
     void DefineAndTake(Ident name, const ZLType* type, ValueRef record);
     void Set(Ident name, Var value);
+    // A new call content's parameters, filled while its arguments run, in
+    // the caller: each argument's record is pushed as it comes, and all are
+    // named and typed once the last one ran, as DefineAndTake would define
+    // them then (the names are distinct). Nothing else is in the content.
+    void PushArgument(ValueRef record) { slots_.push_back(Slot{Ident(), std::move(record), -1}); }
+    void NameArguments(std::span<const Ident> names, std::span<const ZLType* const> types);
+    // Moves the pushed records out, in order, leaving no variable.
+    void TakeArguments(std::vector<ValueRef>& out);
     // Set's step for a variable found already: its record takes the value.
     static void SetVariable(Value& variable, Var value);
     // `hints`, a node's own, remember where a member was found last time.
@@ -293,6 +284,10 @@ public:
     // A call of `type`'s function on `self` (none for a static one) made by
     // `caller`; `callerHoldsSelf`: the caller keeps `self` until it returns.
     CallContent(const ZLS_Content& caller, SType& type, SInstance* self, bool callerHoldsSelf);
+    // A call made by `caller` that gets its class and instance later (bind).
+    explicit CallContent(const ZLS_Content& caller);
+    // Gives the call of `type`'s function on `self` its class and instance.
+    void bind(const ZLS_Content& caller, SType& type, SInstance* self, bool callerHoldsSelf);
     ~CallContent();
     CallContent(const CallContent&) = delete;
     CallContent& operator=(const CallContent&) = delete;

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <memory>
 #include <string_view>
 
 #include "script/runtime/ident.h"
@@ -47,6 +48,36 @@ private:
 
     // Only a guess, so threads sharing a site may overwrite each other's.
     std::atomic<std::size_t> index_{0};
+};
+
+// What a site learnt and uses only while the guards it was learnt under
+// hold (a class handle and a table version, say). A place is published
+// whole, so threads running one tree read either place whole; a site keeps
+// the few places it learnt, and stops learning after that.
+template <class P>
+class KeptPlaces {
+public:
+    using Place = P;
+
+    KeptPlaces() = default;
+    KeptPlaces(const KeptPlaces&) = delete;
+    KeptPlaces& operator=(const KeptPlaces&) = delete;
+
+    // The place learnt last, or none.
+    const Place* place() const noexcept { return place_.load(std::memory_order_acquire); }
+    void learn(const Place& found) {
+        if (learnt_.load(std::memory_order_relaxed) >= kKept) return;
+        const std::size_t n = learnt_.fetch_add(1, std::memory_order_relaxed);
+        if (n >= kKept) return;
+        kept_[n] = std::make_unique<Place>(found);
+        place_.store(kept_[n].get(), std::memory_order_release);
+    }
+
+private:
+    static constexpr std::size_t kKept = 4;
+    std::atomic<const Place*> place_{nullptr};
+    std::atomic<std::size_t> learnt_{0};
+    std::unique_ptr<Place> kept_[kKept];
 };
 
 }  // namespace zoka

@@ -32,30 +32,43 @@ std::u16string ZLS_Expression_Function::ToString() const {
 }
 
 ValueRef ZLS_Expression_Function::ComputeValue(ZLS_Content& content) try {
+    // A linked site: the arguments go straight into the call's content.
+    SType* cls = content.CallType.get();
+    if (const SType::Function* f = cls ? cls->linked(link_, children_.size()) : nullptr) {
+        DirectCall call(content);
+        call.evaluate(children_);
+        if (cls->linked(link_, children_.size()) == f)
+            return call.run(*cls, content.CallThis.get(), funcname, *f);
+        std::vector<ValueRef> handed = call.release();
+        return callByName(content, handed);
+    }
     ArgList args;
     evaluateArguments(*this, 0, content, args);
-    // 1. A function of the calling class, even when a variable has its name.
-    // The argument records are this evaluation's own, so they are handed
-    // over. The usual case is taken here rather than in a call of its own:
-    // a script call then costs one C++ frame less.
-    SType* cls = content.CallType.get();
-    const SType::Function* f =
-        cls ? function_.find(std::as_const(cls->functions), funcname.view()) : nullptr;
-    ValueRef r = f ? cls->CallFound(content, content.CallThis.get(), funcname, *f, args.items())
-                   : callOutsideTheClass(content, args);
-    return r;
+    return callByName(content, args.items());
 } catch (...) {
     unwound(content);
     throw;
 }
 
-ValueRef ZLS_Expression_Function::callOutsideTheClass(ZLS_Content& content, ArgList& args) {
+ValueRef ZLS_Expression_Function::callByName(ZLS_Content& content, std::span<ValueRef> handed) {
+    // 1. A function of the calling class, even when a variable has its name.
+    // The argument records are this evaluation's own, so they are handed
+    // over.
+    SType* cls = content.CallType.get();
+    const SType::Function* f =
+        cls ? function_.find(std::as_const(cls->functions), funcname.view()) : nullptr;
+    if (!f) return callOutsideTheClass(content, handed);
+    if (noEmptySlot(*this, 0)) cls->link(link_, *f, children_.size());
+    return cls->CallFound(content, content.CallThis.get(), funcname, *f, handed);
+}
+
+ValueRef ZLS_Expression_Function::callOutsideTheClass(ZLS_Content& content, Params args) {
     // 2. A variable or member holding a host delegate. Script function and
     // lambda values are no host delegates and go on to the global lookup.
     if (ValueRef v = content.GetQuiet(funcname, &member_))
-        if (const auto* d = v->value.as<Delegate>()) return invokeHostDelegate(*d, args.view());
+        if (const auto* d = v->value.as<Delegate>()) return invokeHostDelegate(*d, args);
     // 3. The global function; the environment fails when there is none.
-    return content.environment().GetFunction(funcname.view())->Call(content, args.view());
+    return content.environment().GetFunction(funcname.view())->Call(content, args);
 }
 
 // ---- Object creation ---------------------------------------------------------------------
@@ -65,16 +78,38 @@ std::u16string ZLS_Expression_FunctionNew::ToString() const {
 }
 
 ValueRef ZLS_Expression_FunctionNew::ComputeValue(ZLS_Content& content) try {
+    // A script class's linked constructor takes the arguments straight into
+    // its content.
+    IZLS_TypeFunction* surface = type ? type->function() : nullptr;
+    SType* linkedClass = surface ? stypeIn(*surface) : nullptr;
+    if (const SType::Function* ctor =
+            linkedClass ? linkedClass->linked(link_, children_.size()) : nullptr;
+        ctor && !ctor->bStatic) {
+        DirectCall call(content);
+        call.evaluate(children_);
+        if (linkedClass->linked(link_, children_.size()) == ctor && !ctor->bStatic)
+            return linkedClass->NewDirect(content, call, *ctor);
+        std::vector<ValueRef> handed = call.release();
+        return create(content, handed);
+    }
     ArgList args;
     evaluateArguments(*this, 0, content, args);
+    return create(content, args.items());
+} catch (...) {
+    unwound(content);
+    throw;
+}
+
+ValueRef ZLS_Expression_FunctionNew::create(ZLS_Content& content, std::span<ValueRef> handed) {
     // The argument records are this evaluation's own: a script class's
     // constructor takes them over as its parameters.
     IZLS_TypeFunction& surface = surfaceOf(type.get());
     SType* cls = stypeIn(surface);
-    return cls ? cls->NewHanded(content, args.items()) : surface.New(content, args.view());
-} catch (...) {
-    unwound(content);
-    throw;
+    if (!cls) return surface.New(content, handed);
+    if (const SType::Function* ctor = cls->constructor();
+        ctor && !ctor->bStatic && noEmptySlot(*this, 0))
+        cls->link(link_, *ctor, children_.size());
+    return cls->NewHanded(content, handed);
 }
 
 // ---- Array creation ----------------------------------------------------------------------

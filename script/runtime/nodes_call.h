@@ -31,9 +31,12 @@ public:
     Ident funcname;
 
 private:
+    // The call with the argument records evaluated already, found by name.
+    ValueRef callByName(ZLS_Content& content, std::span<ValueRef> handed);
     // Steps 2 and 3 of the lookup: no function of the calling class.
-    ValueRef callOutsideTheClass(ZLS_Content& content, ArgList& args);
+    ValueRef callOutsideTheClass(ZLS_Content& content, Params args);
 
+    CallLink link_;        // the calling class's function, while it stays
     LookupHint function_;  // where the calling class keeps the function
     MemberHints member_;   // where it keeps a member of that name
 };
@@ -50,6 +53,12 @@ public:
     std::u16string ToString() const override;
 
     TypeRef type;
+
+private:
+    // The creation with the argument records evaluated already.
+    ValueRef create(ZLS_Content& content, std::span<ValueRef> handed);
+
+    CallLink link_;  // a script class's constructor, while it stays
 };
 
 // Array creation, children: [0] the length or an empty slot, [1..] the

@@ -53,6 +53,12 @@ void markScriptSite(CallSite& site, const ZLS_Content& content, SType& cls, cons
         site.fresh(content, cls, receiver, args).cachefail = true;
 }
 
+// Whether `site` is marked as a script class's still (a linked call leaves
+// it as it is).
+bool scriptSite(const CallSite& site) {
+    return site.cache() && site.cache()->cachefail;
+}
+
 // Whether the object record keeps its instance for a whole call made on
 // it, so that the call may borrow the instance: when the record has one
 // holder, the evaluation's own or a variable of the calling content (which
@@ -107,33 +113,55 @@ ValueRef ZLS_Expression_MemberFunction::ComputeValue(ZLS_Content& content) try {
     if (!variable || variable->useCount() != 1) held = evaluateObject(*this, content);
     const Value& object = held ? *held : *variable;
     IZLS_TypeFunction& surface = receiverSurface(content, object, objectType_);
+    // A site linked to an instance function of the receiver's class: the
+    // arguments go straight into the call's content. The instance is read
+    // after they ran, as it is below.
+    const std::size_t count = children_.size() - 1;
+    SType* linkedClass = stypeIn(surface);
+    if (const SType::Function* f = linkedClass ? linkedClass->linked(link_, count) : nullptr;
+        f && !f->bStatic && scriptSite(site_)) {
+        DirectCall call(content);
+        call.evaluate(std::span(children_).subspan(1));
+        SInstance* self = instanceIn(object.value);
+        if (self && linkedClass->linked(link_, count) == f && !f->bStatic)
+            return call.run(*linkedClass, self, functionName, *f, keepsInstance(object));
+        std::vector<ValueRef> handed = call.release();
+        return callWith(content, surface, object, handed);
+    }
     ArgList args;
     evaluateArguments(*this, 1, content, args);
-    ValueRef r;
-    if (SType* cls = instanceIn(object.value) ? stypeIn(surface) : nullptr)
-        r = callScript(content, *cls, object, args);
-    else if (MethodCache* c = site_.hit(content, surface, object.type, args.view())) {
-        r = callByShortcut(*c, object, args.view());
-        if (!r) r = surface.MemberCallCache(content, object.value, args.view(), *c);
-    } else
-        r = surface.MemberCall(content, object.value, functionName.view(), args.view(),
-                               &site_.fresh(content, surface, object.type, args.view()));
-    return r;
+    return callWith(content, surface, object, args.items());
 } catch (...) {
     unwound(content);
     throw;
 }
 
+ValueRef ZLS_Expression_MemberFunction::callWith(ZLS_Content& content, IZLS_TypeFunction& surface,
+                                                 const Value& object, std::span<ValueRef> handed) {
+    const Params args(handed);
+    if (SType* cls = instanceIn(object.value) ? stypeIn(surface) : nullptr)
+        return callScript(content, *cls, object, handed);
+    if (MethodCache* c = site_.hit(content, surface, object.type, args)) {
+        ValueRef r = callByShortcut(*c, object, args);
+        return r ? r : surface.MemberCallCache(content, object.value, args, *c);
+    }
+    return surface.MemberCall(content, object.value, functionName.view(), args,
+                              &site_.fresh(content, surface, object.type, args));
+}
+
 ValueRef ZLS_Expression_MemberFunction::callScript(ZLS_Content& content, SType& cls,
-                                                   const Value& object, ArgList& args) {
+                                                   const Value& object,
+                                                   std::span<ValueRef> handed) {
+    const Params args(handed);
     const SType::Function* f = function_.find(std::as_const(cls.functions), functionName.view());
     // A member holding a delegate, or no member at all: the class's own call.
     if (!f)
-        return cls.MemberCall(content, object.value, functionName.view(), args.view(),
-                              &site_.fresh(content, cls, object.type, args.view()));
-    markScriptSite(site_, content, cls, object.type, args.view());
+        return cls.MemberCall(content, object.value, functionName.view(), args,
+                              &site_.fresh(content, cls, object.type, args));
+    markScriptSite(site_, content, cls, object.type, args);
+    if (!f->bStatic && noEmptySlot(*this, 1)) cls.link(link_, *f, children_.size() - 1);
     // The argument records are this evaluation's own, so they are handed over.
-    return cls.MemberCallFound(content, instanceIn(object.value), functionName, *f, args.items(),
+    return cls.MemberCallFound(content, instanceIn(object.value), functionName, *f, handed,
                                keepsInstance(object));
 }
 
@@ -206,34 +234,51 @@ std::u16string ZLS_Expression_StaticFunction::ToString() const {
 }
 
 ValueRef ZLS_Expression_StaticFunction::ComputeValue(ZLS_Content& content) try {
+    // A site linked to a static function of a script class: the arguments
+    // go straight into the call's content.
+    IZLS_TypeFunction* linkedSurface = type ? type->function() : nullptr;
+    SType* linkedClass = linkedSurface ? stypeIn(*linkedSurface) : nullptr;
+    if (const SType::Function* f =
+            linkedClass ? linkedClass->linked(link_, children_.size()) : nullptr;
+        f && f->bStatic && scriptSite(site_)) {
+        DirectCall call(content);
+        call.evaluate(children_);
+        if (linkedClass->linked(link_, children_.size()) == f && f->bStatic)
+            return call.run(*linkedClass, nullptr, functionName, *f);
+        std::vector<ValueRef> handed = call.release();
+        return callWith(content, handed);
+    }
     ArgList args;
     evaluateArguments(*this, 0, content, args);
-    IZLS_TypeFunction& surface = surfaceOf(type.get());
-    ValueRef r;
-    if (SType* cls = stypeIn(surface))
-        r = callScript(content, *cls, args);
-    else if (MethodCache* c = site_.hit(content, surface, nullptr, args.view()))
-        r = surface.StaticCallCache(content, args.view(), *c);
-    else
-        r = surface.StaticCall(content, functionName.view(), args.view(),
-                               &site_.fresh(content, surface, nullptr, args.view()));
-    return r;
+    return callWith(content, args.items());
 } catch (...) {
     unwound(content);
     throw;
 }
 
+ValueRef ZLS_Expression_StaticFunction::callWith(ZLS_Content& content, std::span<ValueRef> handed) {
+    const Params args(handed);
+    IZLS_TypeFunction& surface = surfaceOf(type.get());
+    if (SType* cls = stypeIn(surface)) return callScript(content, *cls, handed);
+    if (MethodCache* c = site_.hit(content, surface, nullptr, args))
+        return surface.StaticCallCache(content, args, *c);
+    return surface.StaticCall(content, functionName.view(), args,
+                              &site_.fresh(content, surface, nullptr, args));
+}
+
 ValueRef ZLS_Expression_StaticFunction::callScript(ZLS_Content& content, SType& cls,
-                                                   ArgList& args) {
+                                                   std::span<ValueRef> handed) {
+    const Params args(handed);
     const SType::Function* f = function_.find(std::as_const(cls.functions), functionName.view());
     // An instance function, a member holding a delegate, or nothing at all:
     // the class's own call, with its errors.
     if (!f || !f->bStatic)
-        return cls.StaticCall(content, functionName.view(), args.view(),
-                              &site_.fresh(content, cls, nullptr, args.view()));
-    markScriptSite(site_, content, cls, nullptr, args.view());
+        return cls.StaticCall(content, functionName.view(), args,
+                              &site_.fresh(content, cls, nullptr, args));
+    markScriptSite(site_, content, cls, nullptr, args);
+    if (noEmptySlot(*this, 0)) cls.link(link_, *f, children_.size());
     // The argument records are this evaluation's own, so they are handed over.
-    return cls.CallFound(content, nullptr, functionName, *f, args.items());
+    return cls.CallFound(content, nullptr, functionName, *f, handed);
 }
 
 // ---- T.x++ ---------------------------------------------------------------------------------

@@ -59,9 +59,14 @@ public:
     Ident functionName;
 
 private:
+    // The call with the argument records evaluated already.
+    ValueRef callWith(ZLS_Content& content, IZLS_TypeFunction& surface, const Value& object,
+                      std::span<ValueRef> handed);
     // The call on a script instance whose class is `cls`.
-    ValueRef callScript(ZLS_Content& content, SType& cls, const Value& object, ArgList& args);
+    ValueRef callScript(ZLS_Content& content, SType& cls, const Value& object,
+                        std::span<ValueRef> handed);
 
+    CallLink link_;  // an instance function of the receiver's class, while it stays
     CallSite site_;
     OperandSlot object_;  // the object when it is a variable read
     TypeCache objectType_;
@@ -138,9 +143,12 @@ public:
     Ident functionName;
 
 private:
+    // The call with the argument records evaluated already.
+    ValueRef callWith(ZLS_Content& content, std::span<ValueRef> handed);
     // The call of a function of the script class `cls`.
-    ValueRef callScript(ZLS_Content& content, SType& cls, ArgList& args);
+    ValueRef callScript(ZLS_Content& content, SType& cls, std::span<ValueRef> handed);
 
+    CallLink link_;  // a static function of the script class, while it stays
     CallSite site_;
     LookupHint function_;  // where the class keeps the function
 };

@@ -171,11 +171,10 @@ Var DeleFunctionInvoker::call(std::span<const Var> args) const {
         content->CallThis = _func->callthis;
         content->CallType = _func->calltype;
         content->function = name;
-        const std::vector<Ident>& names = f->_paramnames;
+        const std::vector<Ident>& names = f->paramNames();
         for (std::size_t i = 0; i < args.size(); ++i) {
             if (i >= names.size()) throwParameterIndex();
-            const TypeRef& t = f->_paramtypes[i];
-            content->DefineAndSet(names[i], t ? t->type() : nullptr, args[i]);
+            content->DefineAndSet(names[i], f->paramHandle(i), args[i]);
         }
         ValueRef r = body->ComputeValue(*content);
         content->DepthRemove();

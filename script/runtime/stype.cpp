@@ -1,5 +1,6 @@
 #include "script/runtime/stype.h"
 
+#include <algorithm>
 #include <type_traits>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include "script/runtime/class_type.h"
 #include "script/runtime/content.h"
 #include "script/runtime/expression.h"
+#include "script/runtime/messages.h"
 #include "script/runtime/script_callables.h"
 
 namespace zoka {
@@ -43,8 +45,26 @@ std::u16string SType::Function::GetParamSign() const {
     std::u16string sign;
     if (_returntype && _returntype->type() && hostTypeOf(_returntype->type()) != &types::voidType())
         sign = _returntype->keyword();
-    for (const TypeRef& t : _paramtypes) sign += u"," + t->keyword();
+    for (const TypeRef& t : paramTypes_) sign += u"," + t->keyword();
     return sign;
+}
+
+void SType::Function::addParameter(Ident name, TypeRef type) {
+    const ZLType* handle = type ? type->type() : nullptr;
+    const HostType* host = hostTypeOf(handle);
+    plain_ = plain_ && !(host && host->isDelegate()) &&
+             std::find(paramNames_.begin(), paramNames_.end(), name) == paramNames_.end();
+    paramNames_.push_back(name);
+    paramTypes_.push_back(std::move(type));
+    paramHandles_.push_back(handle);
+}
+
+void SType::Function::setParameters(std::vector<Ident> names, std::vector<TypeRef> types) {
+    paramNames_.clear();
+    paramTypes_.clear();
+    paramHandles_.clear();
+    plain_ = true;
+    for (std::size_t i = 0; i < names.size(); ++i) addParameter(names[i], std::move(types[i]));
 }
 
 Ident SType::Function::nameIdent(std::u16string_view name) const {
@@ -212,10 +232,10 @@ bool becomesDelegate(const ZLType* given, const ZLType* declared) {
 // or a member, so that the body can call it and hand it to host code.
 template <class Args>
 void defineParameters(ZLS_Content& call, const SType::Function& decl, Args args) {
-    const std::vector<Ident>& names = decl._paramnames;
+    const std::vector<Ident>& names = decl.paramNames();
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i >= args.size()) throwMissingArgument();
-        const ZLType* type = decl._paramtypes[i]->type();
+        const ZLType* type = decl.paramHandle(i);
         if (becomesDelegate(args[i]->type, type))
             call.DefineAndSet(names[i], type, convert(call, args[i]->type, args[i]->value, type));
         else if constexpr (std::is_same_v<Args, HandedArgs>)
@@ -225,6 +245,29 @@ void defineParameters(ZLS_Content& call, const SType::Function& decl, Args args)
     }
 }
 
+// Runs `body` in `call`, a fresh content nested in `parent`, once `define`
+// defined the parameters.
+template <class Define>
+ValueRef runIn(ZLS_Content& parent, ZLS_Content& call, const IZLS_Expression* body,
+               Define&& define) {
+    ValueRef result;
+    try {
+        define();
+        if (body) {
+            CallDepthGuard guard;
+            result = const_cast<IZLS_Expression*>(body)->ComputeValue(call);
+            if (result) result->breakBlock = kBlockNormal;
+        }
+    } catch (...) {
+        // Only a failed call is left on the caller's nested-call stack (for
+        // the caller's dump, until a try unwinds it); one that ends normally
+        // would be taken off again at once, so it is never put there.
+        parent.InStack(call);
+        throw;
+    }
+    return result;
+}
+
 // Runs `body` of a function declared as `decl` in a fresh content nested in
 // `parent`.
 template <class Args>
@@ -232,23 +275,8 @@ ValueRef runFunction(ZLS_Content& parent, SType& callType, SInstance* self, Iden
                      const SType::Function& decl, const IZLS_Expression* body, Args args,
                      bool callerHoldsSelf = false) {
     CallContent call(parent, callType, self, callerHoldsSelf);
-    ValueRef result;
-    try {
-        call->function = name;
-        defineParameters(*call, decl, args);
-        if (body) {
-            CallDepthGuard guard;
-            result = const_cast<IZLS_Expression*>(body)->ComputeValue(*call);
-            if (result) result->breakBlock = kBlockNormal;
-        }
-    } catch (...) {
-        // Only a failed call is left on the caller's nested-call stack (for
-        // the caller's dump, until a try unwinds it); one that ends normally
-        // would be taken off again at once, so it is never put there.
-        parent.InStack(*call);
-        throw;
-    }
-    return result;
+    call->function = name;
+    return runIn(parent, *call, body, [&] { defineParameters(*call, decl, args); });
 }
 
 }  // namespace
@@ -285,8 +313,22 @@ ValueRef SType::NewHanded(ZLS_Content& environment, std::span<ValueRef> handed) 
     return newInstance(environment, handed);
 }
 
-template <class Args>
-ValueRef SType::newInstance(ZLS_Content& environment, Args params) {
+ValueRef SType::NewDirect(ZLS_Content& environment, DirectCall& call, const Function& ctor) {
+    const std::uint64_t version = functions.version();
+    Ref<SInstance> instance = blankInstance(environment);
+    // The initialisers ran code: the constructor is looked up again when
+    // the functions changed meanwhile.
+    if (functions.version() == version) {
+        call.run(*this, instance.get(), ctor.nameIdent(Name), ctor, true);
+    } else if (const Function* now = constructor_.find(std::as_const(functions), Name)) {
+        std::vector<ValueRef> handed = call.release();
+        callMember(environment, instance.get(), now->nameIdent(Name), *now, HandedArgs(handed),
+                   true);
+    }
+    return Value::make(handle(), Var(std::move(instance)));
+}
+
+Ref<SInstance> SType::blankInstance(ZLS_Content& environment) {
     NewStatic(environment.environment());
     auto instance = make<SInstance>();
     instance->type = Ref<SType>(this);
@@ -296,9 +338,19 @@ ValueRef SType::newInstance(ZLS_Content& environment, Args params) {
         while (declared.at(next).second.bStatic) ++next;
         return initialValue(declared.at(next++).second, *contentMemberCalc, environment);
     });
+    return instance;
+}
+
+template <class Args>
+ValueRef SType::newInstance(ZLS_Content& environment, Args params) {
+    Ref<SInstance> instance = blankInstance(environment);
     if (const Function* ctor = constructor_.find(std::as_const(functions), Name))
         callMember(environment, instance.get(), ctor->nameIdent(Name), *ctor, params, true);
     return Value::make(handle(), Var(std::move(instance)));
+}
+
+const SType::Function* SType::constructor() {
+    return constructor_.find(std::as_const(functions), Name);
 }
 
 // ---- Calls --------------------------------------------------------------------------
@@ -344,6 +396,35 @@ ValueRef SType::CallFound(ZLS_Content& parent, SInstance* self, Ident name, cons
     // NewStatic does nothing once both exist; calls come often enough to test here.
     if (!contentMemberCalc || !staticMemberInstance) NewStatic(parent.environment());
     return runFunction(parent, *this, nullptr, name, f, f.expr_runtime.get(), handed);
+}
+
+void SType::link(CallLink& site, const Function& f, std::size_t arguments) const {
+    if (!bInterface && f.plainParameters() && f.paramNames().size() == arguments)
+        site.learn({handle_, functions.version(), &f});
+}
+
+void DirectCall::evaluate(std::span<const ExprRef> arguments) {
+    for (const ExprRef& a : arguments)
+        call_->PushArgument(evaluateRequired(*a, parent_, msg::kWhatArgument));
+}
+
+ValueRef DirectCall::run(SType& cls, SInstance* self, Ident name, const SType::Function& f,
+                         bool callerHoldsSelf) {
+    // As CallFound: the static storage first, before the call's content is
+    // seen.
+    if (f.bStatic && (!cls.contentMemberCalc || !cls.staticMemberInstance))
+        cls.NewStatic(parent_.environment());
+    call_.bind(parent_, cls, self, callerHoldsSelf);
+    ZLS_Content& c = *call_;
+    c.function = name;
+    return runIn(parent_, c, f.expr_runtime.get(),
+                 [&] { c.NameArguments(f.paramNames(), f.paramHandles()); });
+}
+
+std::vector<ValueRef> DirectCall::release() {
+    std::vector<ValueRef> records;
+    call_->TakeArguments(records);
+    return records;
 }
 
 ValueRef SType::MemberCallFound(ZLS_Content& parent, SInstance* self, Ident name, const Function& f,

@@ -15,6 +15,7 @@
 
 #include "core/delegate.h"
 #include "script/runtime/builtin_types.h"
+#include "script/runtime/content.h"
 #include "script/runtime/ident.h"
 #include "script/runtime/interfaces.h"
 #include "script/runtime/lookup_hint.h"
@@ -29,6 +30,7 @@ using DelegateCache =
     std::map<std::u16string, std::map<const HostType*, Ref<Delegate>>, std::less<>>;
 
 class SInstance;
+class DirectCall;
 
 // The member records of a script instance by name, in the order the names
 // were first set. Instances are made often and all instances of a class have
@@ -85,6 +87,10 @@ private:
     std::vector<ValueRef> spilled_;
 };
 
+// A call site's linked function (see SType::link).
+struct LinkedCall;
+using CallLink = KeptPlaces<LinkedCall>;
+
 class SType final : public Object, public IZLS_TypeFunction {
     ZOKA_HOST_CLASS(SType)
 
@@ -92,10 +98,24 @@ public:
     struct Function {
         bool bPublic = false;
         bool bStatic = false;
-        std::vector<Ident> _paramnames;    // interned once, when the function is built
-        std::vector<TypeRef> _paramtypes;  // parallel to the names
         TypeRef _returntype;
         ExprRef expr_runtime;  // the body; none for a declaration without body
+
+        // The parameters in order: names interned once, when the function is
+        // built, and parallel types.
+        const std::vector<Ident>& paramNames() const noexcept { return paramNames_; }
+        const std::vector<TypeRef>& paramTypes() const noexcept { return paramTypes_; }
+        // The handle of parameter i's type.
+        const ZLType* paramHandle(std::size_t i) const noexcept { return paramHandles_[i]; }
+        std::span<const ZLType* const> paramHandles() const noexcept { return paramHandles_; }
+        void addParameter(Ident name, TypeRef type);
+        // Replaces the parameters; `names` and `types` are parallel.
+        void setParameters(std::vector<Ident> names, std::vector<TypeRef> types);
+        // Whether each argument record can become its parameter as it is:
+        // no parameter has a host delegate type (a lambda or a script
+        // function given for one becomes the delegate) and no name repeats
+        // (its second definition fails).
+        bool plainParameters() const noexcept { return plain_; }
 
         // The return type's keyword (nothing for void), then "," + each
         // parameter type's keyword.
@@ -107,6 +127,10 @@ public:
         Ident nameIdent(std::u16string_view name) const;
 
     private:
+        std::vector<Ident> paramNames_;
+        std::vector<TypeRef> paramTypes_;
+        std::vector<const ZLType*> paramHandles_;
+        bool plain_ = true;
         mutable Ident name_;
     };
 
@@ -159,6 +183,20 @@ public:
     // `callerHoldsSelf`: the caller keeps `self` until the call returns.
     ValueRef MemberCallFound(ZLS_Content& parent, SInstance* self, Ident name, const Function& f,
                              std::span<ValueRef> handed, bool callerHoldsSelf = false);
+    // Links `site`, whose `arguments` argument nodes found `f` here by name,
+    // to `f` while the functions stay as they are (their version), when a
+    // call can put its arguments straight into the parameters: `f` takes
+    // exactly that many, plainly (Function::plainParameters), and is no
+    // interface's.
+    void link(CallLink& site, const Function& f, std::size_t arguments) const;
+    // The function `site` is linked to here, while a look-up by name would
+    // still find it and the link still holds; else none.
+    const Function* linked(const CallLink& site, std::size_t arguments) const noexcept;
+    // The constructor, or none.
+    const Function* constructor();
+    // New with the records `call` evaluated, whose constructor `ctor` is
+    // linked here: what NewHanded does with them.
+    ValueRef NewDirect(ZLS_Content& environment, DirectCall& call, const Function& ctor);
     // New with argument records the caller hands over, as for CallFound.
     ValueRef NewHanded(ZLS_Content& environment, std::span<ValueRef> handed);
 
@@ -189,6 +227,8 @@ public:
 private:
     template <class Args>
     ValueRef newInstance(ZLS_Content& environment, Args args);
+    // A new instance whose members have their initial records.
+    Ref<SInstance> blankInstance(ZLS_Content& environment);
     // `callerHoldsSelf`: the caller keeps `self` until the call returns.
     template <class Args>
     ValueRef callMember(ZLS_Content& parent, SInstance* self, Ident name, const Function& f,
@@ -203,6 +243,50 @@ private:
     std::shared_ptr<MemberTable::Index> instanceIndex_;
     std::uint64_t instanceIndexVersion_ = 0;  // of `members`, when it was made
     LookupHint constructor_;
+};
+
+// The function a site found in the class whose handle it was (never
+// another class's), while the class's functions had that version: the same
+// table at the same version holds the same functions in the same places.
+struct LinkedCall {
+    const ZLType* classHandle;
+    std::uint64_t version;
+    const SType::Function* function;
+};
+
+inline const SType::Function* SType::linked(const CallLink& site,
+                                            std::size_t arguments) const noexcept {
+    const LinkedCall* p = site.place();
+    if (!p || p->classHandle != handle_ || p->version != functions.version()) return nullptr;
+    // What can change in place is read again.
+    const Function* f = p->function;
+    return f->plainParameters() && f->paramNames().size() == arguments ? f : nullptr;
+}
+
+// A script function call whose arguments are evaluated straight into the
+// new call's content: a call site linked to its function (SType::link)
+// makes one, evaluates its arguments and, while the link still holds, runs
+// the function; else it takes the records back for its look-up by name.
+class DirectCall {
+public:
+    explicit DirectCall(ZLS_Content& parent) : parent_(parent), call_(parent) {}
+
+    // Evaluates `arguments` in the caller, in order, as a call evaluates
+    // them before it looks its function up. A failure leaves the call's
+    // content unseen, as if it had not been made.
+    void evaluate(std::span<const ExprRef> arguments);
+    // What CallFound (MemberCallFound for an instance function) of `f` of
+    // `cls` does with the evaluated records handed over; `f` takes them
+    // plainly.
+    ValueRef run(SType& cls, SInstance* self, Ident name, const SType::Function& f,
+                 bool callerHoldsSelf = false);
+    // The evaluated records, in order, for a call that looks its function
+    // up after all.
+    std::vector<ValueRef> release();
+
+private:
+    ZLS_Content& parent_;
+    CallContent call_;
 };
 
 class SInstance final : public Object {

@@ -179,7 +179,7 @@ ZLS_Type_Class* compiled(ZLS_Environment& env, const TokenList& tokens) {
     }
     auto* program = dynamic_cast<ZLS_Type_Class*>(env.GetTypeByKeywordQuiet(u"Program"));
     const SType::Function* main = program ? program->stype().functions.find(u"Main") : nullptr;
-    return main && main->bStatic && main->_paramnames.empty() ? program : nullptr;
+    return main && main->bStatic && main->paramNames().empty() ? program : nullptr;
 }
 
 }  // namespace

@@ -362,8 +362,7 @@ void FileCompiler::parameters(ZLS_Type_Class& cls, I open, I close, SType::Funct
                               : nullptr;
         if (!type || (end < close && end + 1 == close))
             c_.raiseAt(cls.keyword() + std::u16string(msg::kBadParameter), open);
-        f._paramnames.push_back(Ident::of(c_.tok(end - 1).text));
-        f._paramtypes.push_back(TypeRef(type));
+        f.addParameter(Ident::of(c_.tok(end - 1).text), TypeRef(type));
         p = end + 1;
     }
 }

@@ -33,7 +33,7 @@ bool scriptConstructorTakes(const ZLS_Type_Class& cls, std::size_t count) {
     if (!cls.compiled) return true;
     const SType& stype = cls.stype();
     const SType::Function* ctor = stype.functions.find(stype.Name);
-    return ctor ? ctor->_paramnames.size() == count : count == 0;
+    return ctor ? ctor->paramNames().size() == count : count == 0;
 }
 
 bool hostConstructorTakes(const IZLS_Type& type, std::size_t count) {

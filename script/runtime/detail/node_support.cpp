@@ -16,6 +16,13 @@ void evaluateArguments(const ZLS_Expression& node, std::size_t first, ZLS_Conten
             args.push(evaluateRequired(*c, content, msg::kWhatArgument));
 }
 
+bool noEmptySlot(const ZLS_Expression& node, std::size_t first) {
+    const ExprList& children = *node.listParam();
+    for (std::size_t i = first; i < children.size(); ++i)
+        if (!children[i]) return false;
+    return true;
+}
+
 ValueRef evaluateObject(const ZLS_Expression& node, ZLS_Content& content) {
     IZLS_Expression& object = requiredChild(node, 0);
     ValueRef r = object.ComputeValue(content);

@@ -69,6 +69,11 @@ using ArgList = InlineList<ValueRef>;
 void evaluateArguments(const ZLS_Expression& node, std::size_t first, ZLS_Content& content,
                        ArgList& args);
 
+// Whether every child of `node` from `first` on is there (no empty slot):
+// a site links its function only then, since its arguments are then its
+// children from `first` on.
+bool noEmptySlot(const ZLS_Expression& node, std::size_t first);
+
 // Evaluates child 0 of `node`, the object of a member or indexer access;
 // no record fails with "调用空对象的方法:" + the child's text + ":" + the
 // node's text.

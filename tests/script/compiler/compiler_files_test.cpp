@@ -104,10 +104,10 @@ TEST_F(FileTest, FunctionRecords) {
     for (const auto& [name, f] : s.functions) names.push_back(utf16ToUtf8(name));
     EXPECT_EQ(names, (std::vector<std::string>{"A", "Run", "F", "G"}));
     const auto* run = s.functions.find(u"Run");
-    EXPECT_EQ(run->_paramnames, (std::vector<Ident>{Ident::of(u"n"), Ident::of(u"l")}));
-    ASSERT_EQ(run->_paramtypes.size(), 2u);
-    EXPECT_EQ(run->_paramtypes[0]->keyword(), u"int");
-    EXPECT_EQ(run->_paramtypes[1]->keyword(), u"List<int>");
+    EXPECT_EQ(run->paramNames(), (std::vector<Ident>{Ident::of(u"n"), Ident::of(u"l")}));
+    ASSERT_EQ(run->paramTypes().size(), 2u);
+    EXPECT_EQ(run->paramTypes()[0]->keyword(), u"int");
+    EXPECT_EQ(run->paramTypes()[1]->keyword(), u"List<int>");
     EXPECT_TRUE(run->bPublic && !run->bStatic && run->expr_runtime);
     EXPECT_TRUE(s.functions.find(u"F")->bStatic && !s.functions.find(u"F")->expr_runtime);
     EXPECT_FALSE(s.functions.find(u"A")->expr_runtime);  // an empty body

@@ -33,7 +33,7 @@ Outcome compileAndRun(const TokenList& tokens) {
     }
     auto* program = dynamic_cast<ZLS_Type_Class*>(f.env->GetTypeByKeywordQuiet(u"Program"));
     const SType::Function* main = program ? program->stype().functions.find(u"Main") : nullptr;
-    if (!main || !main->bStatic || !main->_paramnames.empty()) return Outcome::Compiled;
+    if (!main || !main->bStatic || !main->paramNames().empty()) return Outcome::Compiled;
     try {
         program->stype().StaticCall(*f.env->CreateContent(), u"Main", {}, nullptr);
     } catch (const HostError&) {

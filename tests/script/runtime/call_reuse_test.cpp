@@ -319,8 +319,8 @@ TEST_F(CallReuseTest, RenamedParametersTakeEffectAtTheNextCall) {
     callFrom(c);
     EXPECT_EQ(errorOf([&] { eval(call(u"f", {lit(1)})); }, ErrorKind::Exception), "值b没有定义过");
     SType::Function& f = *c.stype().functions.find(u"f");
-    EXPECT_EQ(f._paramnames.front(), Ident::of(u"a"));
-    f._paramnames[0] = Ident::of(u"b");
+    EXPECT_EQ(f.paramNames().front(), Ident::of(u"a"));
+    f.setParameters({Ident::of(u"b")}, f.paramTypes());
     content = make<ZLS_Content>(env, true);
     callFrom(c);
     EXPECT_EQ(run(call(u"f", {lit(2)}))->value.asInt32(), 2);

@@ -342,10 +342,7 @@ public:
                           bool isStatic = false) {
         SType::Function f;
         f.bStatic = isStatic;
-        for (Param& p : params) {
-            f._paramnames.push_back(Ident::of(p.name));
-            f._paramtypes.push_back(TypeRef(env_->GetType(p.type)));
-        }
+        for (Param& p : params) f.addParameter(Ident::of(p.name), TypeRef(env_->GetType(p.type)));
         f.expr_runtime = std::move(body);
         stype().functions.set(name, std::move(f));
         return *this;

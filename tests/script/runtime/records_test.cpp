@@ -137,7 +137,8 @@ TEST(SType, ParamSign) {
     auto other = make<ZLS_Type_Class>(u"Size", false, u"");
     SType::Function f;
     f._returntype = intClass;
-    f._paramtypes = {other, intClass};
+    f.addParameter(Ident::of(u"a"), other);
+    f.addParameter(Ident::of(u"b"), intClass);
     EXPECT_EQ(utf8(f.GetParamSign()), "Pos,Size,Pos");
     f._returntype = nullptr;
     EXPECT_EQ(utf8(f.GetParamSign()), ",Size,Pos");
