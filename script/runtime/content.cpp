@@ -81,21 +81,6 @@ void ZLS_Content::DefineAndTake(Ident name, const ZLType* type, ValueRef record)
     addVariable(name, std::move(record));
 }
 
-void ZLS_Content::NameArguments(std::span<const Ident> names,
-                                std::span<const ZLType* const> types) {
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        Slot& s = slots_[i];
-        s.name = names[i];
-        Value& record = *s.record;
-        if (record.useCount() != 1) {
-            s.record = Value::make(types[i], record.value);
-        } else {
-            record.type = types[i];
-            record.breakBlock = kBlockNormal;
-        }
-    }
-}
-
 void ZLS_Content::TakeArguments(std::vector<ValueRef>& out) {
     for (Slot& s : slots_) out.push_back(std::move(s.record));
     slots_.clear();

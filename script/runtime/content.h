@@ -97,7 +97,18 @@ public:
     // named and typed once the last one ran, as DefineAndTake would define
     // them then (the names are distinct). Nothing else is in the content.
     void PushArgument(ValueRef record) { slots_.push_back(Slot{Ident(), std::move(record), -1}); }
-    void NameArguments(std::span<const Ident> names, std::span<const ZLType* const> types);
+    void NameArguments(std::span<const Ident> names, std::span<const ZLType* const> types) {
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            Slot& s = slots_[i];
+            s.name = names[i];
+            if (s.record->useCount() != 1) {
+                s.record = Value::make(types[i], s.record->value);
+            } else {
+                s.record->type = types[i];
+                s.record->breakBlock = kBlockNormal;
+            }
+        }
+    }
     // Moves the pushed records out, in order, leaving no variable.
     void TakeArguments(std::vector<ValueRef>& out);
     // Set's step for a variable found already: its record takes the value.

@@ -410,10 +410,13 @@ void DirectCall::evaluate(std::span<const ExprRef> arguments) {
 
 ValueRef DirectCall::run(SType& cls, SInstance* self, Ident name, const SType::Function& f,
                          bool callerHoldsSelf) {
-    // As CallFound: the static storage first, before the call's content is
-    // seen.
-    if (f.bStatic && (!cls.contentMemberCalc || !cls.staticMemberInstance))
-        cls.NewStatic(parent_.environment());
+    // As CallFound: a static function runs on no instance, with the static
+    // storage made first, before the call's content is seen.
+    if (f.bStatic) {
+        self = nullptr;
+        if (!cls.contentMemberCalc || !cls.staticMemberInstance)
+            cls.NewStatic(parent_.environment());
+    }
     call_.bind(parent_, cls, self, callerHoldsSelf);
     ZLS_Content& c = *call_;
     c.function = name;

@@ -26,10 +26,10 @@ TEST(CallLinkThreads, ThreadsOfOtherClassesCallTheirOwnFunctions) {
         const std::u16string p = u"p" + suffix, q = u"q" + suffix;
         c->staticFunction(u"f", {{p, intType()}}, ret(math(u'+', get(p), lit(100 * t))));
         // g recurses once through the shared site before it answers.
-        c->function(u"g", {{p, intType()}, {q, intType()}},
-                    ret(conditional(logic(logictoken::equal, get(q), lit(0)),
-                                    math(u'+', get(p), get(u"n")),
-                                    memberCall(get(u"this"), u"g", {get(p), lit(0)}))));
+        c->function(
+            u"g", {{p, intType()}, {q, intType()}},
+            ret(conditional(logic(logictoken::equal, get(q), lit(0)), math(u'+', get(p), get(u"n")),
+                            memberCall(get(u"this"), u"g", {get(p), lit(0)}))));
         instances.push_back(c->instance(*setup));
         classes.push_back(std::move(c));
     }

@@ -125,10 +125,26 @@ TEST_F(CallLinkTest, ParametersAndStaticnessChangedInPlaceAreReadAgain) {
         f.bStatic = form.isStatic;
         EXPECT_EQ(head(same(warm, fresh())), "7 of Int32");
         // Only the by-name call takes both kinds of function.
-        EXPECT_EQ(head(flipped) == "7 of Int32", std::string(form.name) == "by name")
-            << flipped;
+        EXPECT_EQ(head(flipped) == "7 of Int32", std::string(form.name) == "by name") << flipped;
         EXPECT_EQ(c.stype().functions.version(), version);
     }
+}
+
+// A static function called by bare name from an instance's code runs on no
+// instance; an instance function called so runs on the caller's.
+TEST_F(CallLinkTest, AStaticFunctionRunsOnNoInstance) {
+    ScriptClass c(*env, u"C");
+    c.member(u"n", intType(), lit(8));
+    c.staticFunction(u"s", {{u"a", intType()}}, ret(math(u'+', get(u"a"), get(u"n"))));
+    c.function(u"m", {{u"a", intType()}}, ret(math(u'+', get(u"a"), get(u"n"))));
+    Ref<SInstance> self = c.instance(*content);
+    callFrom(c, self);
+    const ExprRef onNone = call(u"s", {lit(1)});
+    const ExprRef onSelf = call(u"m", {lit(1)});
+    outcome(onNone);
+    outcome(onSelf);
+    EXPECT_NE(same(onNone, call(u"s", {lit(1)})).find("NullReferenceException"), std::string::npos);
+    EXPECT_EQ(head(same(onSelf, call(u"m", {lit(1)}))), "9 of Int32");
 }
 
 // Two parameters of one name: the second definition fails, as before.
@@ -224,17 +240,17 @@ TEST_F(CallLinkTest, AFunctionReplacedByAnArgumentIsLookedUpAgain) {
         callFrom(c, self);
         bool replace = false;
         auto site = [&] {
-            return form.make(c, self, {probe([&](ZLS_Content&) {
-                                 // Reloaded, with f in another place.
-                                 if (replace) {
-                                     c.stype().functions.clear();
-                                     c.function(u"g", {{u"q", intType()}}, ret(lit(999)),
-                                                form.isStatic);
-                                     c.function(u"f", {{u"q", intType()}},
-                                                ret(math(u'*', get(u"q"), lit(3))), form.isStatic);
-                                 }
-                                 return Value::make(intType(), Var(5));
-                             })});
+            return form.make(
+                c, self, {probe([&](ZLS_Content&) {
+                    // Reloaded, with f in another place.
+                    if (replace) {
+                        c.stype().functions.clear();
+                        c.function(u"g", {{u"q", intType()}}, ret(lit(999)), form.isStatic);
+                        c.function(u"f", {{u"q", intType()}}, ret(math(u'*', get(u"q"), lit(3))),
+                                   form.isStatic);
+                    }
+                    return Value::make(intType(), Var(5));
+                })});
         };
         auto original = [&] {
             c.function(u"f", {{u"p", intType()}}, ret(get(u"p")), form.isStatic);
@@ -266,12 +282,21 @@ TEST_F(CallLinkTest, FailuresAndSharedArgumentsAsBefore) {
         Ref<SInstance> self = c.instance(*content);
         callFrom(c, self);
         std::vector<std::function<ExprRef()>> cases = {
-            [&] { return form.make(c, self, {lit(1), throwing(error(ErrorKind::Format))}); },
-            [&] { return form.make(c, self, {lit(1), lit(-5)}); },
-            [&] { return form.make(c, self, {lit(1), null()}); },
-            [&] { return form.make(c, self, {lit(1), lit(2)}); },
+            [&] {
+                return form.make(c, self, {lit(1), throwing(error(ErrorKind::Format))});
+            },
+            [&] {
+                return form.make(c, self, {lit(1), lit(-5)});
+            },
+            [&] {
+                return form.make(c, self, {lit(1), null()});
+            },
+            [&] {
+                return form.make(c, self, {lit(1), lit(2)});
+            },
         };
-        const char* heads[] = {"FormatException: boom", "FormatException: in body", "", "3 of Int32"};
+        const char* heads[] = {"FormatException: boom", "FormatException: in body", "",
+                               "3 of Int32"};
         for (std::size_t k = 0; k < cases.size(); ++k) {
             const ExprRef warm = cases[k]();
             outcome(warm);
@@ -299,8 +324,9 @@ TEST_F(CallLinkTest, AVariableChangedByALaterArgumentIsReadWhenTheCallBegins) {
         Ref<SInstance> self = c.instance(*content);
         callFrom(c, self);
         auto site = [&] {
-            return block({define(intType(), u"x", lit(1)),
-                          ret(form.make(c, self, {get(u"x"), block({set(u"x", lit(50)), ret(lit(2))})}))});
+            return block(
+                {define(intType(), u"x", lit(1)),
+                 ret(form.make(c, self, {get(u"x"), block({set(u"x", lit(50)), ret(lit(2))})}))});
         };
         const ExprRef warm = site();
         const std::string first = outcome(warm);
@@ -320,8 +346,8 @@ TEST_F(CallLinkTest, AVariableGivenAsAnArgumentIsCopied) {
         Ref<SInstance> self = c.instance(*content);
         callFrom(c, self);
         auto site = [&] {
-            return block({define(intType(), u"x", lit(1)), form.make(c, self, {get(u"x")}),
-                          ret(get(u"x"))});
+            return block(
+                {define(intType(), u"x", lit(1)), form.make(c, self, {get(u"x")}), ret(get(u"x"))});
         };
         const ExprRef warm = site();
         for (int i = 0; i < 2; ++i) EXPECT_EQ(head(same(warm, site())), "1 of Int32");
@@ -363,7 +389,8 @@ TEST_F(CallLinkTest, ConstructorsLinkedByNew) {
     bool replace = false;
     c.member(u"n", intType(), probe([&](ZLS_Content&) {
                  if (replace)
-                     c.function(u"C", {{u"k", intType()}}, block({set(u"n", math(u'*', get(u"k"), lit(2)))}));
+                     c.function(u"C", {{u"k", intType()}},
+                                block({set(u"n", math(u'*', get(u"k"), lit(2)))}));
                  return Value::make(intType(), Var(0));
              }));
     auto original = [&] { c.function(u"C", {{u"k", intType()}}, block({set(u"n", get(u"k"))})); };
@@ -379,7 +406,7 @@ TEST_F(CallLinkTest, ConstructorsLinkedByNew) {
     EXPECT_EQ(head(linked), "42 of Int32");
     replace = false;
     c.stype().functions.find(u"C")->setParameters({Ident::of(u"k"), Ident::of(u"j")},
-                                                   {typeOf(intType()), typeOf(intType())});
+                                                  {typeOf(intType()), typeOf(intType())});
     EXPECT_NE(same(warm, site()).find("ArgumentOutOfRangeException"), std::string::npos);
 }
 
