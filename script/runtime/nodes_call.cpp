@@ -50,7 +50,9 @@ ValueRef ZLS_Expression_Function::ComputeValue(ZLS_Content& content) try {
     throw;
 }
 
-ValueRef ZLS_Expression_Function::callByName(ZLS_Content& content, std::span<ValueRef> handed) {
+// Inlined: the general path of every call goes through it.
+[[gnu::always_inline]] inline ValueRef ZLS_Expression_Function::callByName(
+    ZLS_Content& content, std::span<ValueRef> handed) {
     // 1. A function of the calling class, even when a variable has its name.
     // The argument records are this evaluation's own, so they are handed
     // over.
@@ -100,7 +102,9 @@ ValueRef ZLS_Expression_FunctionNew::ComputeValue(ZLS_Content& content) try {
     throw;
 }
 
-ValueRef ZLS_Expression_FunctionNew::create(ZLS_Content& content, std::span<ValueRef> handed) {
+// Inlined: the general path of every call goes through it.
+[[gnu::always_inline]] inline ValueRef ZLS_Expression_FunctionNew::create(
+    ZLS_Content& content, std::span<ValueRef> handed) {
     // The argument records are this evaluation's own: a script class's
     // constructor takes them over as its parameters.
     IZLS_TypeFunction& surface = surfaceOf(type.get());

@@ -117,7 +117,7 @@ ValueRef ZLS_Expression_MemberFunction::ComputeValue(ZLS_Content& content) try {
     // arguments go straight into the call's content. The instance is read
     // after they ran, as it is below.
     const std::size_t count = children_.size() - 1;
-    SType* linkedClass = stypeIn(surface);
+    SType* linkedClass = instanceIn(object.value) ? stypeIn(surface) : nullptr;
     if (const SType::Function* f = linkedClass ? linkedClass->linked(link_, count) : nullptr;
         f && !f->bStatic && scriptSite(site_)) {
         DirectCall call(content);
@@ -136,14 +136,17 @@ ValueRef ZLS_Expression_MemberFunction::ComputeValue(ZLS_Content& content) try {
     throw;
 }
 
-ValueRef ZLS_Expression_MemberFunction::callWith(ZLS_Content& content, IZLS_TypeFunction& surface,
-                                                 const Value& object, std::span<ValueRef> handed) {
+// Inlined: the general path of every call goes through it.
+[[gnu::always_inline]] inline ValueRef ZLS_Expression_MemberFunction::callWith(
+    ZLS_Content& content, IZLS_TypeFunction& surface, const Value& object,
+    std::span<ValueRef> handed) {
     const Params args(handed);
     if (SType* cls = instanceIn(object.value) ? stypeIn(surface) : nullptr)
         return callScript(content, *cls, object, handed);
     if (MethodCache* c = site_.hit(content, surface, object.type, args)) {
         ValueRef r = callByShortcut(*c, object, args);
-        return r ? r : surface.MemberCallCache(content, object.value, args, *c);
+        if (!r) r = surface.MemberCallCache(content, object.value, args, *c);
+        return r;
     }
     return surface.MemberCall(content, object.value, functionName.view(), args,
                               &site_.fresh(content, surface, object.type, args));
@@ -256,7 +259,9 @@ ValueRef ZLS_Expression_StaticFunction::ComputeValue(ZLS_Content& content) try {
     throw;
 }
 
-ValueRef ZLS_Expression_StaticFunction::callWith(ZLS_Content& content, std::span<ValueRef> handed) {
+// Inlined: the general path of every call goes through it.
+[[gnu::always_inline]] inline ValueRef ZLS_Expression_StaticFunction::callWith(
+    ZLS_Content& content, std::span<ValueRef> handed) {
     const Params args(handed);
     IZLS_TypeFunction& surface = surfaceOf(type.get());
     if (SType* cls = stypeIn(surface)) return callScript(content, *cls, handed);

@@ -312,9 +312,10 @@ inline SInstance* instanceIn(const Var& value) noexcept {
 }
 
 // The script class behind a callable surface, or none; as instanceIn, an
-// exact type test, the class being final.
+// exact type test by the descriptor's address, the class being final with
+// virtual functions defined out of line (its descriptor is one object).
 inline SType* stypeIn(IZLS_TypeFunction& surface) noexcept {
-    return typeid(surface) == typeid(SType) ? static_cast<SType*>(&surface) : nullptr;
+    return &typeid(surface) == &typeid(SType) ? static_cast<SType*>(&surface) : nullptr;
 }
 
 // The per-call-site cache of a resolved host method.

@@ -33,6 +33,11 @@ TEST(CallLinkThreads, ThreadsOfOtherClassesCallTheirOwnFunctions) {
         instances.push_back(c->instance(*setup));
         classes.push_back(std::move(c));
     }
+    // One call first: the member site's host-method cache, which a script
+    // class's call marks, is filled once, by one thread.
+    setup->CallType = Ref<SType>(&classes[0]->stype());
+    setup->CallThis = instances[0];
+    ASSERT_EQ(onThis->ComputeValue(*setup)->value.asInt32(), 7);
     std::vector<int> wrong(kThreads);
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
