@@ -133,4 +133,52 @@ inline bool doubleOf(const DecimalForm& r, double& d) noexcept {
 // The form truncated toward zero.
 Int128 wholePart(const DecimalForm& r) noexcept;
 
+// The form without trailing zeros in its coefficient, down to scale 0, as
+// widening writes a number; for a coefficient below 10^16.
+inline DecimalForm normalized(DecimalForm r) noexcept {
+    using detail::kPow10Int;
+    auto c = static_cast<std::int64_t>(r.c);
+    for (const int k : {8, 4, 2, 1})
+        if (r.scale >= k && c % kPow10Int[static_cast<std::size_t>(k)] == 0) {
+            c /= kPow10Int[static_cast<std::size_t>(k)];
+            r.scale -= k;
+        }
+    r.c = c;
+    return r;
+}
+// Whether `f`, a nonzero normalized form, is what widening gives for its
+// nearest double: a whole number below 10^15 is read back as it is; a
+// fraction of at most 15 significant digits, at most 22 places and from
+// 10^-6 on, other than a power of ten, is too. Its nearest double d is
+// within 2^-53 of f (relatively); widening scales d by an exact 10^p
+// (p <= 21), once more by 10 when below 10^14, each step rounded, so it
+// lands within 3.4e-16 of N = |f| x 10^p, less than 1/2 as N < 10^15, and
+// rounds to N. N is whole, since fewer places than f's would leave more
+// than 15 digits, and below 10^15, since only a power of ten scales to
+// 10^15 itself. Trailing zeros then come off down to f's own scale.
+inline bool roundTrips(const DecimalForm& f) noexcept {
+    using detail::kPow10Int;
+    constexpr std::int64_t kFifteenDigits = 1000000000000000;
+    constexpr int kMaxScale = 22, kLeastPlaces = 6;
+    if (f.c >= kFifteenDigits || f.c <= -kFifteenDigits || f.c == 0 || f.scale > kMaxScale)
+        return false;
+    if (f.scale == 0) return true;
+    const auto c = static_cast<std::int64_t>(f.c);
+    const std::int64_t m = c < 0 ? -c : c;
+    return m != 1 && m % 10 != 0 &&
+           (f.scale <= kLeastPlaces ||
+            m >= kPow10Int[static_cast<std::size_t>(f.scale - kLeastPlaces)]);
+}
+// The form widening gives doubleOf(r), when known without widening: r's
+// own, normalized, where doubleOf is one exact division (the nearest double)
+// and the form round-trips.
+inline bool narrowedForm(const DecimalForm& r, DecimalForm& out) noexcept {
+    constexpr Int128 kExactDouble = Int128{1} << 53;
+    if (!(r.c < kExactDouble && r.c > -kExactDouble &&
+          r.scale < static_cast<int>(detail::kPow10Double.size())))
+        return false;
+    out = normalized(r);
+    return roundTrips(out);
+}
+
 }  // namespace zoka::numeric

@@ -81,11 +81,11 @@ ZLS_Expression_Math2Value* ZLS_Expression_SetValue::arithmetic(IZLS_Expression& 
     return arithmetic_;
 }
 
-bool ZLS_Expression_SetValue::assignInteger(ZLS_Content& content, ZLS_Expression_Math2Value& math,
+bool ZLS_Expression_SetValue::assignNumeric(ZLS_Content& content, ZLS_Expression_Math2Value& math,
                                             ValueRef& r) {
     const ZLType* type;
     Var v;
-    if (!math.ComputeInteger(content, type, v)) return false;
+    if (!math.ComputeNumeric(content, type, v)) return false;
     if (Value* variable = content.FindVariable(value_name, slot_);
         variable && variable->type == type) {
         variable->value = std::move(v);
@@ -98,10 +98,10 @@ bool ZLS_Expression_SetValue::assignInteger(ZLS_Content& content, ZLS_Expression
 ValueRef ZLS_Expression_SetValue::ComputeValue(ZLS_Content& content) try {
     IZLS_Expression& value = requiredChild(*this, 0);
     ValueRef r;
-    // Integer arithmetic is computed without records, and `s = s + x` on a
+    // Numeric arithmetic is computed without records, and `s = s + x` on a
     // string variable appends in place where it can.
     if (ZLS_Expression_Math2Value* math = arithmetic(value);
-        math && (assignInteger(content, *math, r) ||
+        math && (assignNumeric(content, *math, r) ||
                  (!r && concatenation_ && math->ConcatenateOnto(content, r) && !r))) {
         return nullptr;
     }

@@ -87,10 +87,10 @@ private:
     // The value as arithmetic, settled once per child, or none; whether it
     // is `name + x`.
     ZLS_Expression_Math2Value* arithmetic(IZLS_Expression& value);
-    // An integer value (IntegerForm) of arithmetic: written straight into a
+    // A numeric value (NumericForm) of arithmetic: written straight into a
     // variable of its own type (true), else made a record in `r` for the
     // general assignment.
-    bool assignInteger(ZLS_Content& content, ZLS_Expression_Math2Value& math, ValueRef& r);
+    bool assignNumeric(ZLS_Content& content, ZLS_Expression_Math2Value& math, ValueRef& r);
 
     SlotHint slot_;
     MemberHints member_;

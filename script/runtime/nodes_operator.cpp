@@ -1,5 +1,7 @@
 #include "script/runtime/nodes_operator.h"
 
+#include <memory>
+
 #include "core/exception.h"
 #include "core/number_text.h"
 #include "core/reflection.h"
@@ -210,43 +212,58 @@ bool OperandType::MathLogic(ZLS_Content& content, logictoken code, const Var& le
                     : type_->MathLogic(content, code, left, right);
 }
 
-void OperandSlot::classify(IZLS_Expression& child) {
-    child_ = ExprRef(&child);
-    leaf_ = dynamic_cast<const ZLS_Leaf*>(&child);
-    literal_ = dynamic_cast<const ZLS_Value_Value*>(&child);
-    math_ = dynamic_cast<ZLS_Expression_Math2Value*>(&child);
-    const auto* get = dynamic_cast<const ZLS_Expression_GetValue*>(&child);
-    variable_ = get && readsVariable(get->value_name) ? get->value_name : Ident();
-    const int code = literal_ ? NumericTypeUtils::codeOf(literal_->type()) : -1;
-    const bool floating = code == NumericTypeUtils::T_Double || code == NumericTypeUtils::T_Float;
-    formCode_ = floating && numeric::exactForm(code, literal_->value(), form_) ? code : -1;
-    shape_ = literal_             ? Shape::Literal
-             : leaf_              ? Shape::Leaf
-             : math_              ? Shape::Math
-             : !variable_.empty() ? Shape::Variable
-                                  : Shape::Other;
+OperandSlot::~OperandSlot() {
+    for (const Reading* r = reading_.load(std::memory_order_acquire); r;) {
+        const Reading* earlier = r->earlier;
+        delete r;
+        r = earlier;
+    }
 }
 
-const ZLS_Leaf* OperandSlot::constant(IZLS_Expression& child) {
-    if (&child != child_.get()) classify(child);
-    return leaf_;
+const OperandSlot::Reading& OperandSlot::classify(IZLS_Expression& child) {
+    auto fresh = std::make_unique<Reading>();
+    Reading& r = *fresh;
+    r.child = ExprRef(&child);
+    r.leaf = dynamic_cast<const ZLS_Leaf*>(&child);
+    r.literal = dynamic_cast<const ZLS_Value_Value*>(&child);
+    r.math = dynamic_cast<ZLS_Expression_Math2Value*>(&child);
+    const auto* get = dynamic_cast<const ZLS_Expression_GetValue*>(&child);
+    r.variable = get && readsVariable(get->value_name) ? get->value_name : Ident();
+    const int code = r.literal ? NumericTypeUtils::codeOf(r.literal->type()) : -1;
+    const bool floating = code == NumericTypeUtils::T_Double || code == NumericTypeUtils::T_Float;
+    r.formCode = floating && numeric::exactForm(code, r.literal->value(), r.form) ? code : -1;
+    r.shape = r.literal             ? Shape::Literal
+              : r.leaf              ? Shape::Leaf
+              : r.math              ? Shape::Math
+              : !r.variable.empty() ? Shape::Variable
+                                    : Shape::Other;
+    // Published whole; a thread that published a reading of this child
+    // first is the one kept.
+    const Reading* seen = reading_.load(std::memory_order_acquire);
+    for (;;) {
+        if (seen && seen->child.get() == &child) return *seen;
+        r.earlier = seen;
+        if (reading_.compare_exchange_weak(seen, &r, std::memory_order_acq_rel,
+                                           std::memory_order_acquire))
+            return *fresh.release();
+    }
 }
 
 Value* OperandSlot::variable(IZLS_Expression& child, const ZLS_Content& content) {
-    if (&child != child_.get()) classify(child);
-    return shape_ == Shape::Variable ? content.FindVariable(variable_, slot_) : nullptr;
+    const Reading& r = of(child);
+    return r.shape == Shape::Variable ? content.FindVariable(r.variable, slot_) : nullptr;
 }
 
-bool OperandSlot::peekOther(ZLS_Content& content, const ZLType*& type, const Var*& value,
-                            Var& scratch) {
-    switch (shape_) {
+bool OperandSlot::peekOther(const Reading& r, ZLS_Content& content, const ZLType*& type,
+                            const Var*& value, Var& scratch) {
+    switch (r.shape) {
         case Shape::Leaf:
-            type = leaf_->type();
-            value = &leaf_->value();
+            type = r.leaf->type();
+            value = &r.leaf->value();
             return true;
         case Shape::Math:
             value = &scratch;
-            return math_->MayComputeInPlace() && math_->ComputeInPlace(content, type, scratch);
+            return r.math->MayComputeInPlace() && r.math->ComputeInPlace(content, type, scratch);
         default:
             return false;
     }
@@ -325,12 +342,11 @@ struct InPlaceOperands {
 
 }  // namespace
 
-bool ZLS_Expression_Math2Value::integerValue(ZLS_Content& content, const ZLType*& type, Var& out) {
-    std::int64_t value;
-    int code;
-    if (!integer_.evaluate(content, value, code)) return false;
-    type = IntegerForm::handleOf(code);
-    out = IntegerForm::toVar(value, code);
+bool ZLS_Expression_Math2Value::numericValue(ZLS_Content& content, const ZLType*& type, Var& out) {
+    NumericForm::Number n;
+    if (!form_.evaluate(content, n)) return false;
+    type = NumericForm::handleOf(n.code);
+    out = NumericForm::toVar(n);
     return true;
 }
 
@@ -347,9 +363,9 @@ bool ZLS_Expression_Math2Value::inPlace(ZLS_Content& content, const ZLType*& typ
 ValueRef ZLS_Expression_Math2Value::ComputeValue(ZLS_Content& content) {
     // The result is written into its record where it is made: a value made
     // elsewhere and moved in costs a store-forwarding stall on the payload.
-    if (integer_.ready(*this) || MayComputeInPlace()) {
+    if (form_.ready(*this) || MayComputeInPlace()) {
         ValueRef result = Value::make();
-        if (ComputeInteger(content, result->type, result->value) ||
+        if (ComputeNumeric(content, result->type, result->value) ||
             (MayComputeInPlace() && inPlace(content, result->type, result->value)))
             return result;
     }
@@ -443,13 +459,13 @@ std::u16string ZLS_Expression_Math2ValueAndOr::ToString() const {
 }
 
 bool ZLS_Expression_Math2ValueLogic::TestInPlace(ZLS_Content& content, bool& answer) {
-    // Integers of both sides are ordered exactly, as the fast path orders them.
+    // Numbers of both sides computed in one pass are ordered as the fast
+    // path orders them.
     if (IZLS_Expression* l = child(0), *r = child(1);
-        l && r && leftInteger_.ready(*l) && rightInteger_.ready(*r)) {
-        std::int64_t a, b;
-        int codeA, codeB;
-        if (leftInteger_.evaluate(content, a, codeA) && rightInteger_.evaluate(content, b, codeB) &&
-            IntegerForm::order(mathop, a, b, answer))
+        l && r && leftForm_.ready(*l) && rightForm_.ready(*r)) {
+        NumericForm::Number a, b;
+        if (leftForm_.evaluate(content, a) && rightForm_.evaluate(content, b) &&
+            NumericForm::order(mathop, a, b, answer))
             return true;
     }
     return recordingFailure(content, *this, [&] {
@@ -593,7 +609,22 @@ ZLS_UpdateTarget* ZLS_Expression_SelfOpWithValue::updateTarget(IZLS_Expression& 
     return place_;
 }
 
+bool ZLS_Expression_SelfOpWithValue::updateNumeric(ZLS_Content& content) {
+    IZLS_Expression* target = child(0);
+    IZLS_Expression* value = child(1);
+    NumericForm::Number n;
+    if (!target || !value || !form_.readyAsUpdate(*target, mathop, *value) ||
+        !form_.evaluate(content, n))
+        return false;
+    Value* current = form_.target(content);
+    if (!current || current->type != NumericForm::handleOf(n.code) || !NumericForm::convertsBack(n))
+        return false;
+    current->value = NumericForm::toVar(n);
+    return true;
+}
+
 bool ZLS_Expression_SelfOpWithValue::inPlace(ZLS_Content& content) {
+    if (updateNumeric(content)) return true;
     IZLS_Expression* value = child(1);
     const ZLType* type;
     const Var* v;

@@ -14,8 +14,8 @@
 // answers, the node takes no counted reference at all.
 
 #include "script/runtime/constants.h"
-#include "script/runtime/detail/integer_form.h"
 #include "script/runtime/detail/node_support.h"
+#include "script/runtime/detail/numeric_form.h"
 #include "script/runtime/update_target.h"
 
 namespace zoka {
@@ -88,11 +88,17 @@ private:
 // pushes it, makes or finds a record that nothing can fail to give, and pops
 // it, and arithmetic is read in place only where its own operands are and
 // its fast path answers, so reading in place leaves the debug stack as
-// evaluating does.
+// evaluating does. What is settled is published whole, once, so threads
+// first running one tree together all read a finished reading.
 class OperandSlot {
 public:
+    OperandSlot() = default;
+    OperandSlot(const OperandSlot&) = delete;
+    OperandSlot& operator=(const OperandSlot&) = delete;
+    ~OperandSlot();
+
     // The child as a constant leaf, or none.
-    const ZLS_Leaf* constant(IZLS_Expression& child);
+    const ZLS_Leaf* constant(IZLS_Expression& child) { return of(child).leaf; }
     // The type and value of a constant, of the variable a variable read names
     // (as the variable's own record holds them, no count taken), or of
     // arithmetic computed into `scratch`; false for any other child, for a
@@ -102,46 +108,58 @@ public:
     // variable and literal cases are inline.
     bool peek(IZLS_Expression& child, ZLS_Content& content, const ZLType*& type, const Var*& value,
               Var& scratch) {
-        if (&child != child_.get()) classify(child);
-        if (shape_ == Shape::Variable) {
-            const Value* variable = content.FindVariable(variable_, slot_);
+        const Reading& r = of(child);
+        if (r.shape == Shape::Variable) {
+            const Value* variable = content.FindVariable(r.variable, slot_);
             if (!variable) return false;
             type = variable->type;
             value = &variable->value;
             return true;
         }
-        if (shape_ != Shape::Literal) return peekOther(content, type, value, scratch);
-        type = literal_->type();
-        value = &literal_->value();
+        if (r.shape != Shape::Literal) return peekOther(r, content, type, value, scratch);
+        type = r.literal->type();
+        value = &r.literal->value();
         return true;
     }
     // The record of the variable a variable read names, or none.
     Value* variable(IZLS_Expression& child, const ZLS_Content& content);
     // The decimal form of a floating constant child as the type `code` reads
     // it, widened once when the child was first met; none for any other
-    // child or code.
+    // child or code, and before the first child was met.
     const numeric::DecimalForm* form(int code) const noexcept {
-        return code == formCode_ ? &form_ : nullptr;
+        const Reading* r = reading_.load(std::memory_order_acquire);
+        return r && code == r->formCode ? &r->form : nullptr;
     }
 
 private:
     // How the child is read in place.
     enum class Shape : std::uint8_t { Other, Literal, Leaf, Variable, Math };
+    // What is settled of one child; never changed once published.
+    struct Reading {
+        ExprRef child;  // held, so that no other node can take its address
+        Shape shape = Shape::Other;
+        const ZLS_Leaf* leaf = nullptr;
+        // A literal's class is final, so its type and value are read without
+        // the virtual detour other leaves take.
+        const ZLS_Value_Value* literal = nullptr;
+        ZLS_Expression_Math2Value* math = nullptr;
+        numeric::DecimalForm form;
+        int formCode = -1;
+        Ident variable;
+        // The reading of an earlier child, kept for threads still reading it.
+        const Reading* earlier = nullptr;
+    };
 
-    void classify(IZLS_Expression& child);
+    const Reading& of(IZLS_Expression& child) {
+        const Reading* r = reading_.load(std::memory_order_acquire);
+        return r && r->child.get() == &child ? *r : classify(child);
+    }
+    const Reading& classify(IZLS_Expression& child);
     // peek for the shapes other than a variable or a literal.
-    bool peekOther(ZLS_Content& content, const ZLType*& type, const Var*& value, Var& scratch);
+    static bool peekOther(const Reading& r, ZLS_Content& content, const ZLType*& type,
+                          const Var*& value, Var& scratch);
 
-    ExprRef child_;  // held, so that no other node can take its address
-    Shape shape_ = Shape::Other;
-    const ZLS_Leaf* leaf_ = nullptr;
-    // A literal's class is final, so its type and value are read without the
-    // virtual detour other leaves take.
-    const ZLS_Value_Value* literal_ = nullptr;
-    ZLS_Expression_Math2Value* math_ = nullptr;
-    numeric::DecimalForm form_;
-    int formCode_ = -1;
-    Ident variable_;
+    std::atomic<const Reading*> reading_{nullptr};
     SlotHint slot_;
 };
 
@@ -169,12 +187,12 @@ public:
     // read in place and the fast path answers; false otherwise, nothing
     // evaluated (`out` is then unchanged, `type` may have changed).
     bool ComputeInPlace(ZLS_Content& content, const ZLType*& type, Var& out) {
-        return ComputeInteger(content, type, out) || inPlace(content, type, out);
+        return ComputeNumeric(content, type, out) || inPlace(content, type, out);
     }
-    // The result of an integer tree (IntegerForm) in `type` and `out` when
+    // The result of a numeric tree (NumericForm) in `type` and `out` when
     // its guards hold; false otherwise, nothing evaluated.
-    bool ComputeInteger(ZLS_Content& content, const ZLType*& type, Var& out) {
-        return integer_.ready(*this) && integerValue(content, type, out);
+    bool ComputeNumeric(ZLS_Content& content, const ZLType*& type, Var& out) {
+        return form_.ready(*this) && numericValue(content, type, out);
     }
     // Whether ComputeInPlace is worth asking: false when the left operand's
     // type had no fast paths last time (a string concatenation), so that a
@@ -192,14 +210,14 @@ public:
     char16_t mathop = u'+';
 
 private:
-    // ComputeInteger once the form is known to exist.
-    bool integerValue(ZLS_Content& content, const ZLType*& type, Var& out);
+    // ComputeNumeric once the form is known to exist.
+    bool numericValue(ZLS_Content& content, const ZLType*& type, Var& out);
     // ComputeInPlace on the operands' own fast paths.
     bool inPlace(ZLS_Content& content, const ZLType*& type, Var& out);
 
     OperandType leftType_;
     OperandSlot leftSlot_, rightSlot_;
-    IntegerForm integer_;
+    NumericForm form_;
 };
 
 // a && b ('&') and a || b ('|'); the right side is evaluated only when the
@@ -235,7 +253,7 @@ public:
 private:
     OperandType leftType_;
     OperandSlot leftSlot_, rightSlot_;
-    IntegerForm leftInteger_, rightInteger_;
+    NumericForm leftForm_, rightForm_;
 };
 
 // c ? x : y; children: [0] condition, [1] value when true, [2] when false.
@@ -329,9 +347,14 @@ private:
     // Whether a variable target took a constant or variable value on the fast
     // path, read and written in place.
     bool inPlace(ZLS_Content& content);
+    // Whether a variable target took `target op value` computed in one pass
+    // (NumericForm), its result of the target's handle converting back
+    // unchanged.
+    bool updateNumeric(ZLS_Content& content);
 
     OperandType targetType_;
     OperandSlot targetSlot_, valueSlot_;
+    NumericForm form_;
     const IZLS_Expression* classified_ = nullptr;
     ZLS_UpdateTarget* place_ = nullptr;
 };

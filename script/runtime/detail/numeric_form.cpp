@@ -1,0 +1,283 @@
+#include "script/runtime/detail/numeric_form.h"
+
+#include <mutex>
+
+#include "script/runtime/constants.h"
+#include "script/runtime/nodes_block.h"
+#include "script/runtime/nodes_operator.h"
+
+namespace zoka {
+namespace {
+
+using U = NumericTypeUtils;
+using numeric::DecimalForm;
+using numeric::Int128;
+
+constexpr int kFormCodes[] = {U::T_Int, U::T_Long, U::T_Double, U::T_Float};
+
+bool isArithmetic(char16_t op) noexcept {
+    return op == u'+' || op == u'-' || op == u'*' || op == u'/' || op == u'%';
+}
+
+// Forms are read once; reading is rare, so one lock serves them all.
+std::mutex& buildLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+// A form that round-trips packed into 64 bits: the magnitude (below 10^15,
+// 50 bits), the sign and the scale (at most 22). Never 0.
+constexpr int kSignShift = 50, kScaleShift = 51;
+
+std::uint64_t pack(const DecimalForm& f) noexcept {
+    const bool negative = f.c < 0;
+    const auto m = static_cast<std::uint64_t>(negative ? -f.c : f.c);
+    return m | std::uint64_t{negative} << kSignShift |
+           static_cast<std::uint64_t>(f.scale) << kScaleShift;
+}
+
+DecimalForm unpack(std::uint64_t p) noexcept {
+    const auto m = static_cast<std::int64_t>(p & ((std::uint64_t{1} << kSignShift) - 1));
+    return {(p >> kSignShift & 1) ? -m : m, static_cast<int>(p >> kScaleShift)};
+}
+
+// The decimal form an operand widens to, as the fast path widens it.
+bool formOf(const NumericForm::Number& n, DecimalForm& out) noexcept {
+    if (n.scale >= 0) {
+        out = {n.c, n.scale};
+        return true;
+    }
+    return n.code == U::T_Double ? numeric::formOfDouble(n.floating, out)
+                                 : numeric::formOfSingle(static_cast<float>(n.floating), out);
+}
+
+// a op b with a floating operand, into `a`, as the fast path computes it:
+// both widened, combined exactly and narrowed to the promoted type.
+[[gnu::noinline]] bool floatingStep(char16_t op, NumericForm::Number& a,
+                                    const NumericForm::Number& b) noexcept {
+    DecimalForm x, y, r;
+    double d;
+    if (!formOf(a, x) || !formOf(b, y) || !numeric::exactOp(op, x, y, r) ||
+        !numeric::doubleOf(r, d))
+        return false;
+    if (a.code == U::T_Double || b.code == U::T_Double) {
+        a.code = U::T_Double;
+        a.floating = d;
+        DecimalForm known;
+        a.scale = -1;
+        if (numeric::narrowedForm(r, known)) {
+            a.c = static_cast<std::int64_t>(known.c);
+            a.scale = known.scale;
+        }
+    } else {
+        // Decimal narrows to float through double.
+        a.code = U::T_Float;
+        a.floating = static_cast<float>(d);
+        a.scale = -1;
+    }
+    return true;
+}
+
+// a op b into `a`, as the fast path computes it.
+bool combine(char16_t op, NumericForm::Number& a, const NumericForm::Number& b) noexcept {
+    if (!NumericForm::isInteger(a.code) || !NumericForm::isInteger(b.code))
+        return floatingStep(op, a, b);
+    const int code = a.code == U::T_Long || b.code == U::T_Long ? U::T_Long : U::T_Int;
+    if (!numeric::integerOp<std::int64_t>(op, a.c, b.c, false, a.c)) return false;
+    a.code = code;
+    return code == U::T_Long || (a.c >= INT32_MIN && a.c <= INT32_MAX);
+}
+
+// The constant a literal holds, when the form can hold it.
+bool constantOf(const ZLS_Value_Value& leaf, NumericForm::Number& n) {
+    const int code = U::codeOf(leaf.type());
+    const Var& v = leaf.value();
+    if (code < 0 || v.kind() != numeric::kindOfCode(code)) return false;
+    n.code = code;
+    n.scale = 0;
+    if (NumericForm::isInteger(code)) {
+        n.c = v.asSigned();
+        return code == U::T_Int || code == U::T_Long;
+    }
+    // A form whose coefficient passes 64 bits is widened at each use.
+    DecimalForm f;
+    if (!numeric::exactForm(code, v, f)) return false;
+    n.floating = code == U::T_Double ? v.asDouble() : v.asSingle();
+    n.scale = numeric::detail::fits64(f.c) ? f.scale : -1;
+    n.c = static_cast<std::int64_t>(f.c);
+    return true;
+}
+
+}  // namespace
+
+bool NumericForm::order(logictoken op, const Number& a, const Number& b, bool& answer) noexcept {
+    int o;
+    if (isInteger(a.code) && isInteger(b.code)) {
+        o = a.c < b.c ? -1 : a.c > b.c ? 1 : 0;
+    } else {
+        DecimalForm x, y;
+        if (!formOf(a, x) || !formOf(b, y) || !numeric::exactOrder(x, y, o)) return false;
+    }
+    switch (op) {
+        case logictoken::less:
+            answer = o < 0;
+            return true;
+        case logictoken::less_equal:
+            answer = o <= 0;
+            return true;
+        case logictoken::more:
+            answer = o > 0;
+            return true;
+        case logictoken::more_equal:
+            answer = o >= 0;
+            return true;
+        case logictoken::equal:
+            answer = o == 0;
+            return true;
+        case logictoken::not_equal:
+            answer = o != 0;
+            return true;
+    }
+    return false;
+}
+
+Var NumericForm::toVar(const Number& n) noexcept {
+    switch (n.code) {
+        case U::T_Long:
+            return Var(n.c);
+        case U::T_Int:
+            return Var(static_cast<std::int32_t>(n.c));
+        case U::T_Double:
+            return Var(n.floating);
+        default:
+            return Var(static_cast<float>(n.floating));
+    }
+}
+
+bool NumericForm::convertsBack(const Number& n) noexcept {
+    // An integer is of its code's own kind; a double whose form round-trips
+    // widens to that form, whose nearest double it is.
+    return isInteger(n.code) ||
+           (n.code == U::T_Double && n.scale >= 0 && numeric::roundTrips({n.c, n.scale}));
+}
+
+bool NumericForm::readFloating(const Value& record, Number& n) const noexcept {
+    const Var& v = record.value;
+    if (record.type == handles_[U::T_Double] && v.kind() == Kind::Double) {
+        n.code = U::T_Double;
+        n.floating = v.asDouble();
+        // The kept form is this value's when the value is its nearest double.
+        const std::uint64_t p = kept_.load(std::memory_order_relaxed);
+        const DecimalForm f = unpack(p);
+        n.c = static_cast<std::int64_t>(f.c);
+        const bool kept =
+            p != 0 && static_cast<double>(n.c) /
+                              numeric::detail::kPow10Double[static_cast<std::size_t>(f.scale)] ==
+                          n.floating;
+        n.scale = kept ? f.scale : -1;
+        return true;
+    }
+    if (record.type == handles_[U::T_Float] && v.kind() == Kind::Single) {
+        n.code = U::T_Float;
+        n.floating = v.asSingle();
+        n.scale = -1;
+        return true;
+    }
+    return false;
+}
+
+bool NumericForm::checkTypes(ZLS_Content& content) {
+    const IZLS_Environment* env = &content.environment();
+    for (const int code : kFormCodes) {
+        auto* type = dynamic_cast<ZLS_Type_Numeric*>(content.environment().GetType(handleOf(code)));
+        if (!type || !type->fastPaths() || type->code() != code || type->type() != handleOf(code) ||
+            &type->handles() != &U::handles())
+            return false;
+    }
+    checkedFor_.store(env, std::memory_order_relaxed);
+    return true;
+}
+
+void NumericForm::build(IZLS_Expression* target, char16_t op, IZLS_Expression& expr) {
+    const std::lock_guard<std::mutex> hold(buildLock());
+    if (state_.load(std::memory_order_relaxed) != kUnread) return;
+    if (!handles_[U::T_Int]) handles_ = U::handles();
+    std::size_t deepest = 0;
+    bool read;
+    if (target) {
+        // The target first, then the value one level deeper, then op.
+        const auto* get = dynamic_cast<const ZLS_Expression_GetValue*>(target);
+        read = get && isArithmetic(op) && !(get->value_name == ZLS_Content::thisName());
+        if (read) appendVariable(get->value_name);
+        read = read && append(expr, 2, deepest);
+        if (read) steps_.push_back(Step{Step::Kind::Operation, op, {}, {}, {}});
+    } else {
+        read = append(expr, 1, deepest);
+    }
+    if (!read || deepest > kMaxDepth) steps_.clear();
+    single_ = steps_.size() == 1;
+    state_.store(steps_.empty() ? kNone : kFormed, std::memory_order_release);
+}
+
+void NumericForm::appendVariable(Ident name) {
+    Step s;
+    s.kind = Step::Kind::Variable;
+    s.name = name;
+    steps_.push_back(s);
+}
+
+bool NumericForm::append(IZLS_Expression& expr, std::size_t depth, std::size_t& deepest) {
+    if (depth > deepest) deepest = depth;
+    if (const auto* leaf = dynamic_cast<const ZLS_Value_Value*>(&expr)) {
+        Step s;
+        s.kind = Step::Kind::Constant;
+        if (!constantOf(*leaf, s.constant)) return false;
+        steps_.push_back(s);
+        return true;
+    }
+    if (const auto* get = dynamic_cast<const ZLS_Expression_GetValue*>(&expr)) {
+        if (get->value_name == ZLS_Content::thisName()) return false;
+        appendVariable(get->value_name);
+        return true;
+    }
+    auto* math = dynamic_cast<ZLS_Expression_Math2Value*>(&expr);
+    if (!math || !isArithmetic(math->mathop) || !math->child(0) || !math->child(1)) return false;
+    if (!append(*math->child(0), depth, deepest) || !append(*math->child(1), depth + 1, deepest))
+        return false;
+    Step s;
+    s.kind = Step::Kind::Operation;
+    s.op = math->mathop;
+    steps_.push_back(s);
+    return true;
+}
+
+bool NumericForm::evaluateSteps(ZLS_Content& content, Number& out) {
+    Number values[kMaxDepth];
+    std::size_t top = 0;
+    for (Step& s : steps_) {
+        if (s.kind == Step::Kind::Operation) {
+            --top;
+            if (!combine(s.op, values[top - 1], values[top])) return false;
+        } else if (!read(s, content, values[top++])) {
+            return missed();
+        }
+    }
+    out = values[0];
+    if (out.code == U::T_Double && out.scale >= 0 && numeric::roundTrips({out.c, out.scale})) {
+        const std::uint64_t p = pack({out.c, out.scale});
+        if (kept_.load(std::memory_order_relaxed) != p) kept_.store(p, std::memory_order_relaxed);
+    }
+    return answered();
+}
+
+bool NumericForm::missed() {
+    if (answered_.load(std::memory_order_relaxed)) return false;
+    const std::uint8_t n = misses_.load(std::memory_order_relaxed) + 1;
+    misses_.store(n, std::memory_order_relaxed);
+    // Only the answer changes when the form is given up: the nodes' own
+    // evaluation is what a miss runs anyway.
+    if (n >= kMaxMisses) state_.store(kNone, std::memory_order_relaxed);
+    return false;
+}
+
+}  // namespace zoka

@@ -1,0 +1,170 @@
+#pragma once
+// Arithmetic read off a tree once and computed in one pass: a tree of
+// + - * / % nodes whose leaves are int, long, double or float constants and
+// variables read by name (or `target op value` for a compound assignment).
+// The pass makes no record and touches no debug stack; its guards hand every
+// other case back to the nodes' own evaluation before anything is changed,
+// so errors, dumps and results stay theirs:
+//   - every variable is found in the content and its record holds a value
+//     of its handle's own kind, of one of the four handles;
+//   - the environment's four types are the numeric types with fast paths
+//     (checked once per environment);
+//   - every step is one the fast path answers, with the same value, in the
+//     promoted kind of its operands: integers without overflow or a zero
+//     divisor, floating values where their decimal forms combine exactly
+//     (decimal_form.h).
+// A floating result whose decimal form is known (numeric::narrowedForm) is
+// not widened again by the step that takes it, and the last such result is
+// kept, so that a variable the form assigned in its previous run is not
+// widened either: a variable holding exactly the nearest double of the kept
+// form widens to it.
+
+#include <atomic>
+#include <climits>
+#include <cstdint>
+#include <vector>
+
+#include "script/runtime/content.h"
+#include "script/runtime/decimal_form.h"
+#include "script/runtime/ident.h"
+#include "script/runtime/interfaces.h"
+#include "script/runtime/numeric_paths.h"
+#include "script/runtime/numeric_types.h"
+
+namespace zoka {
+
+class IZLS_Expression;
+
+class NumericForm {
+public:
+    // The deepest operand stack a form may need; deeper trees are not read.
+    static constexpr std::size_t kMaxDepth = 16;
+    static constexpr std::uint8_t kMaxMisses = 8;
+
+    // A value of the form, of the numeric code `code` (int, long, double or
+    // float): an integer in `c`, a floating value in `floating` (a float held
+    // exactly as a double). A floating value's decimal form, as widening
+    // gives it, is c x 10^-scale when `scale` is not negative; an integer's
+    // form is itself.
+    struct Number {
+        int code;
+        int scale;
+        std::int64_t c;
+        double floating;
+    };
+
+    // Whether `expr`, the node that owns the form, is one of the trees
+    // above. The tree is read the first time any thread asks.
+    bool ready(IZLS_Expression& expr) {
+        if (state_.load(std::memory_order_acquire) == kUnread) build(nullptr, 0, expr);
+        return state_.load(std::memory_order_relaxed) == kFormed;
+    }
+    // The same for `target op value`, a compound assignment to a variable
+    // read.
+    bool readyAsUpdate(IZLS_Expression& target, char16_t op, IZLS_Expression& value) {
+        if (state_.load(std::memory_order_acquire) == kUnread) build(&target, op, value);
+        return state_.load(std::memory_order_relaxed) == kFormed;
+    }
+    // The record of an update's target, the variable its first step reads.
+    Value* target(ZLS_Content& content) {
+        return content.FindVariable(steps_[0].name, steps_[0].slot);
+    }
+
+    // The value when every guard holds; false otherwise. A form whose
+    // variables held other kinds the first kMaxMisses times it was asked,
+    // and never answered, is given up.
+    bool evaluate(ZLS_Content& content, Number& out) {
+        if (!fastTypes(content)) return false;
+        // A lone constant or variable (a comparison's operand) is read inline.
+        if (single_) return read(steps_[0], content, out) ? answered() : missed();
+        return evaluateSteps(content, out);
+    }
+
+    // Whether the environment's four types compute with fast paths.
+    bool fastTypes(ZLS_Content& content) {
+        return &content.environment() == checkedFor_.load(std::memory_order_relaxed) ||
+               checkTypes(content);
+    }
+    static const ZLType* handleOf(int code) noexcept {
+        return handles_[static_cast<std::size_t>(code)];
+    }
+    static bool isInteger(int code) noexcept { return code > NumericTypeUtils::T_Float; }
+    // a op b for a comparison token in `answer`, as the fast path orders
+    // them; false where it does not (forms that do not align, a token
+    // outside the six).
+    static bool order(logictoken op, const Number& a, const Number& b, bool& answer) noexcept;
+    // The record value of a result.
+    static Var toVar(const Number& n) noexcept;
+    // Whether `n`, a result of a compound assignment to a record of its own
+    // handle, converts back to that handle unchanged.
+    static bool convertsBack(const Number& n) noexcept;
+
+private:
+    struct Step {
+        enum class Kind : std::uint8_t { Constant, Variable, Operation };
+        Kind kind = Kind::Constant;
+        char16_t op = 0;
+        Number constant{};
+        Ident name;
+        SlotHint slot;
+    };
+    static constexpr std::uint8_t kUnread = 0, kFormed = 1, kNone = 2;
+
+    void build(IZLS_Expression* target, char16_t op, IZLS_Expression& expr);
+    bool checkTypes(ZLS_Content& content);
+
+    // The handles of the four codes, set before the first form is read.
+    static inline NumericHandles handles_{};
+    // Appends the steps of `expr`; false when it is no such tree.
+    bool append(IZLS_Expression& expr, std::size_t depth, std::size_t& deepest);
+    void appendVariable(Ident name);
+
+    // A constant or a variable into `n`; false when a variable's guard fails.
+    bool read(Step& s, ZLS_Content& content, Number& n) {
+        if (s.kind == Step::Kind::Constant) {
+            n = s.constant;
+            return true;
+        }
+        const Value* v = content.FindVariable(s.name, s.slot);
+        return v && readRecord(*v, n);
+    }
+    bool readRecord(const Value& record, Number& n) const noexcept {
+        using U = NumericTypeUtils;
+        const Var& v = record.value;
+        if (record.type == handles_[U::T_Int] && v.kind() == Kind::Int32) {
+            n.code = U::T_Int;
+            n.scale = 0;
+            n.c = v.asSigned();
+            return true;
+        }
+        if (record.type == handles_[U::T_Long] && v.kind() == Kind::Int64) {
+            n.code = U::T_Long;
+            n.scale = 0;
+            n.c = v.asSigned();
+            return true;
+        }
+        return readFloating(record, n);
+    }
+    bool readFloating(const Value& record, Number& n) const noexcept;
+    bool evaluateSteps(ZLS_Content& content, Number& out);
+    // A guard on a variable failed.
+    bool missed();
+    bool answered() {
+        if (!answered_.load(std::memory_order_relaxed))
+            answered_.store(true, std::memory_order_relaxed);
+        return true;
+    }
+
+    std::atomic<std::uint8_t> state_{kUnread};
+    // Evaluations whose variables held other kinds, while none answered.
+    std::atomic<std::uint8_t> misses_{0};
+    std::atomic<bool> answered_{false};
+    std::vector<Step> steps_;
+    bool single_ = false;  // the form is one step
+    std::atomic<const IZLS_Environment*> checkedFor_{nullptr};
+    // The last result whose form round-trips (numeric::roundTrips), packed;
+    // 0 for none.
+    std::atomic<std::uint64_t> kept_{0};
+};
+
+}  // namespace zoka
