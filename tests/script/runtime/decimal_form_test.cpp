@@ -6,6 +6,7 @@
 // infinities, results that overflow). Wherever a fast path answers, its
 // answer must be the decimal path's to the bit and the kind.
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "script/runtime/numeric_paths.h"
+#include "script/runtime/record_count.h"
 #include "tests/script/runtime/operator_trees.h"
 
 namespace zoka::test {
@@ -249,6 +251,165 @@ TEST(DecimalForms, RandomComparisonsConversionsAndUpdatesGiveWhatTheDecimalPathG
     EXPECT_GT(compared, kPairs / 2);
     EXPECT_GT(converted, kPairs / 4);
     EXPECT_GT(updated, kPairs / 20);
+}
+
+// The decimal form of a Decimal, to compare with forms.
+numeric::DecimalForm formOfDecimal(const Decimal& w) {
+    const numeric::Int128 m = numeric::Int128{w.hi} << 64 | numeric::Int128{w.mid} << 32 | w.lo;
+    return {w.isNegative() ? -m : m, w.scale()};
+}
+
+bool sameForm(const numeric::DecimalForm& a, const numeric::DecimalForm& b) {
+    return a.c == b.c && a.scale == b.scale;
+}
+
+std::string text(const numeric::DecimalForm& f) {
+    return std::to_string(static_cast<long long>(f.c)) + "e-" + std::to_string(f.scale);
+}
+
+// A result whose form is taken as known after narrowing is the form
+// Decimal's widening gives its double, digit for digit: over two million
+// results of 1 to 16 digits at scales 0 to 24, trailing zeros, the 10^14 and
+// 10^15 edges and powers of ten included. Every form said to round-trip
+// does; the forms said not to include the ones that do not.
+TEST(DecimalForms, FormsKnownAfterNarrowingAreWhatWideningGives) {
+    std::mt19937_64 random(20270101);
+    auto pick = [&](std::uint64_t n) { return random() % n; };
+    auto digits = [&](std::uint64_t n) {
+        std::int64_t least = 1;
+        for (std::uint64_t i = 1; i < n; ++i) least *= 10;
+        return least + static_cast<std::int64_t>(pick(static_cast<std::uint64_t>(least) * 9));
+    };
+    constexpr std::int64_t e14 = 100000000000000, e15 = 10 * e14;
+    int known = 0, refusedRight = 0;
+    for (int i = 0; i < 2 * kPairs; ++i) {
+        std::int64_t c;
+        switch (pick(5)) {
+            case 0:
+                c = digits(1 + pick(15));
+                break;
+            case 1:  // the edges of 14 and 15 digits
+                c = std::array<std::int64_t, 4>{e15 - 1, e14, e14 - 1, e14 + 1}[pick(4)] +
+                    static_cast<std::int64_t>(pick(2000)) - 1000;
+                break;
+            case 2:  // powers of ten and small coefficients
+                c = std::array<std::int64_t, 4>{1, 2, 5, 9}[pick(4)];
+                for (std::uint64_t z = pick(16); z > 0; --z) c *= 10;
+                break;
+            case 3:  // trailing zeros, as aligned sums leave them
+                c = digits(1 + pick(8));
+                for (std::uint64_t z = pick(8); z > 0; --z) c *= 10;
+                break;
+            default:  // 16 digits
+                c = digits(16);
+                break;
+        }
+        const numeric::DecimalForm r{random() & 1 ? -c : c, static_cast<int>(pick(25))};
+        double d;
+        if (!numeric::doubleOf(r, d)) continue;
+        const numeric::DecimalForm widened = formOfDecimal(Decimal::fromDouble(d));
+        numeric::DecimalForm f;
+        if (numeric::narrowedForm(r, f)) {
+            ++known;
+            ASSERT_TRUE(sameForm(f, widened))
+                << text(r) << ": known " << text(f) << ", widened " << text(widened);
+            numeric::DecimalForm viaFast;
+            ASSERT_TRUE(numeric::formOfDouble(d, viaFast) && sameForm(viaFast, f)) << text(r);
+        } else if (sameForm(numeric::normalized(r), widened) || c >= e15) {
+            ++refusedRight;
+        }
+    }
+    EXPECT_GT(known, kPairs * 4 / 5);
+    EXPECT_GT(refusedRight, kPairs / 10);
+}
+
+// Trees over floating variables computed in one pass give what the decimal
+// path gives: mixed with int, long and float operands, nested, compared,
+// assigned and compound-assigned, over random values of every sort.
+class OnePassFloatingTest : public FastAndDecimalTest {};
+
+TEST_F(OnePassFloatingTest, TreesOverFloatingVariablesGiveWhatTheDecimalPathGives) {
+    const ZLType* doubleT = numberType(U::T_Double);
+    const ZLType* floatT = numberType(U::T_Float);
+    define({u"x", doubleT, Var(0.0)});
+    define({u"y", doubleT, Var(0.0)});
+    define({u"f", floatT, Var(0.0f)});
+    define({u"g", floatT, Var(0.0f)});
+    define({u"i", numberType(U::T_Int), Var(0)});
+    define({u"l", numberType(U::T_Long), Var(std::int64_t{0})});
+    const std::vector<std::function<ExprRef()>> trees = {
+        [] { return math(u'*', get(u"x"), get(u"y")); },
+        [] { return math(u'+', get(u"x"), math(u'*', get(u"y"), get(u"i"))); },
+        [] { return math(u'/', math(u'-', get(u"x"), get(u"y")), get(u"i")); },
+        [] { return math(u'%', get(u"x"), get(u"y")); },
+        [] { return math(u'-', math(u'*', get(u"x"), lit(0.5)), math(u'%', get(u"l"), lit(7))); },
+        [] { return math(u'+', math(u'*', get(u"f"), get(u"g")), get(u"f")); },
+        [] { return math(u'+', get(u"f"), get(u"x")); },
+        [] { return math(u'-', math(u'*', get(u"i"), get(u"f")), get(u"l")); },
+        [] { return math(u'*', math(u'+', get(u"x"), lit(0.25)), math(u'-', get(u"y"), lit(1))); },
+        [] { return logic(logictoken::less, get(u"x"), get(u"y")); },
+        [] { return logic(logictoken::equal, math(u'*', get(u"x"), get(u"y")), get(u"y")); },
+        [] { return logic(logictoken::more_equal, get(u"f"), math(u'+', get(u"x"), get(u"i"))); },
+        [] { return logic(logictoken::not_equal, get(u"l"), get(u"x")); },
+        [] { return set(u"x", math(u'+', math(u'*', get(u"x"), get(u"y")), lit(0.5))); },
+        [] { return set(u"x", math(u'*', get(u"f"), get(u"i"))); },
+        [] { return compound(u'+', get(u"x"), math(u'*', get(u"y"), get(u"i"))); },
+        [] { return compound(u'*', get(u"x"), get(u"y")); },
+        [] { return compound(u'-', get(u"x"), get(u"f")); },
+        [] { return compound(u'+', get(u"x"), get(u"i")); },
+    };
+    Operands random;
+    int answered = 0;
+    for (int k = 0; k < 4000; ++k) {
+        setValue(u"x", doubleT, Var(random.next()));
+        setValue(u"y", doubleT, Var(random.next()));
+        setValue(u"f", floatT, Var(static_cast<float>(random.next())));
+        setValue(u"g", floatT, Var(static_cast<float>(random.next())));
+        setValue(u"i", numberType(U::T_Int), asCode(U::T_Int, random.next()));
+        setValue(u"l", numberType(U::T_Long), asCode(U::T_Long, random.next()));
+        for (const auto& tree : trees) {
+            const std::string r = both(tree, u"x");
+            answered += r.rfind("double:", 0) == 0 || r.rfind("float:", 0) == 0;
+            ASSERT_FALSE(HasFailure()) << k;
+        }
+    }
+    EXPECT_GT(answered, 4000 * 6);
+}
+
+// A loop's assignment and compound assignment run again and again give the
+// decimal path's value at every step, each result widened in the next step
+// as the decimal path widens it, and the assignment makes no record.
+TEST_F(OnePassFloatingTest, RepeatedAssignmentsFollowTheDecimalPathStepByStep) {
+    const ZLType* doubleT = numberType(U::T_Double);
+    define({u"x", doubleT, Var(0.0)});
+    define({u"s", doubleT, Var(0.0)});
+    define({u"i", numberType(U::T_Int), Var(0)});
+    auto build = [] {
+        return block({set(u"x", math(u'+', math(u'*', get(u"x"), lit(1.000001)), lit(0.5))),
+                      compound(u'+', get(u"s"), math(u'*', get(u"x"), lit(0.5))),
+                      compound(u'-', get(u"s"), get(u"i"))});
+    };
+    const ExprRef fastTree = build(), slowTree = build();
+    Operands random;
+    for (const double start : {0.0, 0.1, -2.5, 12345.678, 1e-7, random.next(), random.next()}) {
+        setValue(u"x", doubleT, Var(start));
+        setValue(u"s", doubleT, Var(0.0));
+        for (int k = 0; k < 3000; ++k) {
+            setValue(u"i", numberType(U::T_Int), Var(k));
+            const std::string f = outcome(fastTree, *fast, u"x") + outcome(fastTree, *fast, u"s");
+            const std::string s = outcome(slowTree, *slow, u"x") + outcome(slowTree, *slow, u"s");
+            ASSERT_EQ(f, s) << "from " << start << ", step " << k;
+        }
+    }
+    ExprRef assign = set(u"x", math(u'+', math(u'*', get(u"x"), lit(1.000001)), lit(0.5)));
+    ExprRef update = compound(u'+', get(u"s"), math(u'*', get(u"x"), lit(0.5)));
+    setValue(u"x", doubleT, Var(3.25));
+    assign->ComputeValue(*fast);
+    update->ComputeValue(*fast);
+    RecordCounter counter;
+    assign->ComputeValue(*fast);
+    update->ComputeValue(*fast);
+    EXPECT_EQ(counter.count(), 0u);
 }
 
 // Floating constants in trees are widened once, when their node first
