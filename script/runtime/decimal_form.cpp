@@ -176,14 +176,18 @@ bool exactOrder(const DecimalForm& a, const DecimalForm& b, int& order) noexcept
 }
 
 bool detail::doubleOfWide(const DecimalForm& r, double& d) noexcept {
+    // Decimal::toDouble's own steps: the 96-bit magnitude as two doubles,
+    // summed, divided by the nearest double to 10^scale.
+    static constexpr std::array<double, kMaxScale + 1> kDivisors = {
+        1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14,
+        1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22, 1e23, 1e24, 1e25, 1e26, 1e27, 1e28};
     if (r.c == 0) return false;
     const auto m = static_cast<UInt128>(magnitude(r.c));
-    Decimal w;
-    w.lo = static_cast<std::uint32_t>(m);
-    w.mid = static_cast<std::uint32_t>(m >> 32);
-    w.hi = static_cast<std::uint32_t>(m >> 64);
-    w.flags = (r.c < 0 ? Decimal::kSignBit : 0u) | static_cast<std::uint32_t>(r.scale) << 16;
-    d = w.toDouble();
+    const double v =
+        (static_cast<double>(static_cast<std::uint64_t>(m)) +
+         static_cast<double>(static_cast<std::uint32_t>(m >> 64)) * 18446744073709551616.0) /
+        kDivisors[static_cast<std::size_t>(r.scale)];
+    d = r.c < 0 ? -v : v;
     return true;
 }
 

@@ -118,7 +118,7 @@ bool holdsA(ZLS_Content& content, const Var& value, const ZLType* target) {
 // What `operand as target` gives: the value when it is a T; for a number
 // and a value-type target what a cast gives; otherwise none, never an error.
 Var asValue(ZLS_Content& content, const ZLType* type, const Var& value, const ZLType* target,
-            OperandType& cache) {
+            OperandTypeCache& cache) {
     if (holdsA(content, value, target)) return value;
     const HostType* t = hostTypeOf(target);
     if (value.isNone() || !t || !t->isValueType() || NumericTypeUtils::codeOf(type) < 0) return {};
@@ -133,23 +133,51 @@ std::u16string convertText(const ZLType* target) {
 
 // ---- Operand types and constants ----------------------------------------------------
 
-OperandType& OperandType::get(ZLS_Content& content, const ZLType* handle) {
-    IZLS_Type& type = cache_.get(content, handle);
-    if (&type != type_) {
-        type_ = &type;
-        numeric_ = dynamic_cast<ZLS_Type_Numeric*>(&type);
-        text_ = dynamic_cast<ZLS_Type_String*>(&type) != nullptr;
+OperandType::OperandType(const IZLS_Environment* env, const ZLType* handle, TypeRef type)
+    : env_(env),
+      met_(handle),
+      type_(std::move(type)),
+      numeric_(dynamic_cast<ZLS_Type_Numeric*>(type_.get())),
+      text_(dynamic_cast<ZLS_Type_String*>(type_.get()) != nullptr),
+      fast_(numeric_ && numeric_->fastPaths() ? numeric_->code() : -1) {}
+
+OperandTypeCache::~OperandTypeCache() {
+    for (const OperandType* t = made_.load(std::memory_order_acquire); t;) {
+        const OperandType* earlier = t->earlier_;
+        delete t;
+        t = earlier;
     }
-    return *this;
 }
 
-Var OperandType::ConvertTo(ZLS_Content& content, const Var& src, const ZLType* targetType) {
+const OperandType& OperandTypeCache::find(ZLS_Content& content, const ZLType* handle) {
+    const IZLS_Environment* env = &content.environment();
+    const OperandType* made = made_.load(std::memory_order_acquire);
+    for (const OperandType* t = made; t; t = t->earlier_)
+        if (t->met_ == handle && t->env_ == env) {
+            last_.store(t, std::memory_order_release);
+            return *t;
+        }
+    TypeRef type(content.environment().GetType(handle));
+    if (!type) throwError(ErrorKind::NullReference);
+    auto fresh = std::unique_ptr<OperandType>(new OperandType(env, handle, std::move(type)));
+    // Another thread may add one for the same handle meanwhile: both are
+    // kept, and either serves.
+    do {
+        fresh->earlier_ = made;
+    } while (!made_.compare_exchange_weak(made, fresh.get(), std::memory_order_acq_rel,
+                                          std::memory_order_acquire));
+    const OperandType* t = fresh.release();
+    last_.store(t, std::memory_order_release);
+    return *t;
+}
+
+Var OperandType::ConvertTo(ZLS_Content& content, const Var& src, const ZLType* targetType) const {
     return numeric_ ? numeric_->ConvertTo(content, src, targetType)
                     : type_->ConvertTo(content, src, targetType);
 }
 
 Var OperandType::Math2Value(ZLS_Content& content, char16_t code, const Var& left,
-                            const Value& right, const ZLType*& returntype) {
+                            const Value& right, const ZLType*& returntype) const {
     return numeric_ ? numeric_->Math2Value(content, code, left, right, returntype)
                     : type_->Math2Value(content, code, left, right, returntype);
 }
@@ -158,22 +186,15 @@ int OperandType::codeOf(const ZLType* handle) const noexcept {
     return numeric_ ? numeric_->codeOf(handle) : NumericTypeUtils::codeOf(handle);
 }
 
-int OperandType::fastCode() const noexcept {
-    return numeric_ && numeric_->fastPaths() ? numeric_->code() : -1;
-}
-
-int OperandType::rightCode(const ZLType* handle) noexcept {
-    if (handle != rightHandle_) {
-        rightHandle_ = handle;
-        rightCode_ = NumericTypeUtils::codeOf(handle);
-    }
-    return rightCode_;
+int OperandType::rightCode(const ZLType* handle) const noexcept {
+    return fast_ >= 0 ? NumericTypeUtils::sameOrCodeOf(fast_, handle)
+                      : NumericTypeUtils::codeOf(handle);
 }
 
 bool OperandType::FastMath2Value(char16_t code, const Var& left, const ZLType* rightType,
                                  const Var& right, Var& out, const ZLType*& returntype,
                                  const OperandSlot* leftSlot,
-                                 const OperandSlot* rightSlot) noexcept {
+                                 const OperandSlot* rightSlot) const noexcept {
     const int own = fastCode();
     if (own < 0) return false;
     const int rc = rightCode(rightType);
@@ -183,7 +204,7 @@ bool OperandType::FastMath2Value(char16_t code, const Var& left, const ZLType* r
 }
 
 bool OperandType::FastMathLogic(logictoken code, const Var& left, const ZLType* rightType,
-                                const Var& right, bool& out) noexcept {
+                                const Var& right, bool& out) const noexcept {
     const int own = fastCode();
     return own >= 0 && numeric::fastLogicOf(own, code, left, rightCode(rightType), right, out);
 }
@@ -194,20 +215,14 @@ bool OperandType::FastConvertTo(const Var& src, const ZLType* targetType, Var& o
 }
 
 bool OperandType::FastUpdate(char16_t code, Value& target, const ZLType* rightType,
-                             const Var& right) noexcept {
+                             const Var& right) const noexcept {
     const int own = fastCode();
     return own >= 0 && numeric_->type() == target.type &&
            numeric::fastUpdate(own, code, target.value, rightCode(rightType), right);
 }
 
-bool OperandType::FastStep(char16_t code, const Var& value, const ZLType* handle,
-                           Var& out) const noexcept {
-    const int own = fastCode();
-    return own >= 0 && numeric_->type() == handle && numeric::fastStep(own, code, value, out);
-}
-
 bool OperandType::MathLogic(ZLS_Content& content, logictoken code, const Var& left,
-                            const Value& right) {
+                            const Value& right) const {
     return numeric_ ? numeric_->MathLogic(content, code, left, right)
                     : type_->MathLogic(content, code, left, right);
 }
@@ -287,7 +302,7 @@ bool fastConvertBack(const OperandType& type, const Var& value, const ZLType* ha
 
 // A compound assignment to a variable on the fast path, where its result
 // cannot be written in place: computed, converted back, then stored.
-bool fastAssign(OperandType& target, char16_t op, Value& variable, const ZLType* type,
+bool fastAssign(const OperandType& target, char16_t op, Value& variable, const ZLType* type,
                 const Var& value) {
     const ZLType* returntype;
     Var result, back;
@@ -298,7 +313,8 @@ bool fastAssign(OperandType& target, char16_t op, Value& variable, const ZLType*
     return true;
 }
 
-Var convertBack(ZLS_Content& content, OperandType& type, const Var& value, const ZLType* handle) {
+Var convertBack(ZLS_Content& content, const OperandType& type, const Var& value,
+                const ZLType* handle) {
     Var back;
     if (fastConvertBack(type, value, handle, back)) return back;
     back = type.ConvertTo(content, value, handle);
@@ -372,7 +388,7 @@ ValueRef ZLS_Expression_Math2Value::ComputeValue(ZLS_Content& content) {
     return recordingFailure(content, *this, [&] {
         Read left = read(*this, 0, content, leftSlot_);
         Read right = read(*this, 1, content, rightSlot_);
-        OperandType& type = leftType_.get(content, left.type);
+        const OperandType& type = leftType_.get(content, left.type);
         // A text that only this sum holds (`a + b + c`) grows in place.
         if (mathop == u'+' && type.text() && unshared(left.record) &&
             ZLS_Type_String::AppendInPlace(left.record->value, *right.value)) {
@@ -403,7 +419,7 @@ bool ZLS_Expression_Math2Value::ConcatenateOnto(ZLS_Content& content, ValueRef& 
     IZLS_Expression& left = *child(0);
     Value* variable = leftSlot_.variable(left, content);
     if (!variable || !variable->value.isObject()) return false;
-    OperandType& type = leftType_.get(content, variable->type);
+    const OperandType& type = leftType_.get(content, variable->type);
     if (!type.text()) return false;
     // Read as the general path reads it: the variable's record, its value
     // taken after the right operand ran.
@@ -496,7 +512,7 @@ ValueRef ZLS_Expression_Math2ValueLogic::ComputeValue(ZLS_Content& content) {
                 if (!eq && !ne) throwError(ErrorKind::Exception, msg::kBoolOperator);
                 b = Var((unboxBool(*left.value) == unboxBool(*right.value)) == eq);
             } else {
-                OperandType& type = leftType_.get(content, left.type);
+                const OperandType& type = leftType_.get(content, left.type);
                 bool answer;
                 if (!type.FastMathLogic(mathop, *left.value, right.type, *right.value, answer))
                     answer = withRecord(right, type.numeric(), [&](const Value& r) {
@@ -550,7 +566,7 @@ ValueRef ZLS_Expression_NegativeLogic::ComputeValue(ZLS_Content& content) try {
 // ---- Steps and compound assignment ----------------------------------------------------
 
 Var ZLS_Expression_SelfOp::stepped(ZLS_Content& content, const Value& variable) {
-    OperandType& type = variableType_.get(content, variable.type);
+    const OperandType& type = variableType_.get(content, variable.type);
     const ZLType* returntype = nullptr;
     Var v = type.Math2Value(content, mathop, variable.value, *Value::One(), returntype);
     return convertBack(content, type, v, variable.type);
@@ -632,7 +648,7 @@ bool ZLS_Expression_SelfOpWithValue::inPlace(ZLS_Content& content) {
     if (!value || !valueSlot_.peek(*value, content, type, v, scratch)) return false;
     Value* current = targetSlot_.variable(requiredChild(*this, 0), content);
     if (!current) return false;
-    OperandType& target = targetType_.get(content, current->type);
+    const OperandType& target = targetType_.get(content, current->type);
     return target.FastUpdate(mathop, *current, type, *v) ||
            fastAssign(target, mathop, *current, type, *v);
 }
@@ -646,7 +662,7 @@ ValueRef ZLS_Expression_SelfOpWithValue::ComputeValue(ZLS_Content& content) try 
                              : evaluateRequired(target, content, msg::kWhatAssignment);
     if (!current) throwError(ErrorKind::NullReference);
     Read value = read(*this, 1, content, valueSlot_);
-    OperandType& type = targetType_.get(content, current->type);
+    const OperandType& type = targetType_.get(content, current->type);
     if (!place && (type.FastUpdate(mathop, *current, value.type, *value.value) ||
                    (mathop == u'+' && type.text() &&
                     ZLS_Type_String::AppendInPlace(current->value, *value.value)))) {

@@ -27,25 +27,21 @@ class ZLS_Type_String;
 class ZLS_Expression_Math2Value;
 class OperandSlot;
 
-// The script type of the handle an operand last had (a TypeCache), and the
-// same type as a numeric type when it is one: its operations are final, so
-// the node calls them without the virtual detour.
+// The script type of a handle an operand had, found through an environment,
+// and the same type as a numeric type when it is one: its operations are
+// final, so the node calls them without the virtual detour. Never changed
+// once made, so threads running one node read it safely.
 class OperandType {
 public:
-    OperandType& get(ZLS_Content& content, const ZLType* handle);
-
     bool numeric() const noexcept { return numeric_ != nullptr; }
-    // Whether the type last met is the string type.
+    // Whether the type is the string type.
     bool text() const noexcept { return text_; }
-    // The handle of the type last met.
+    // The type's own handle.
     const ZLType* handle() const { return type_->type(); }
-    // Whether the type last met, if any, has fast paths: a guess of whether
-    // its operations can answer in place.
-    bool mayBeFast() const noexcept { return !type_ || fastCode() >= 0; }
     // The numeric type code of a handle (-1 for none of them).
     int codeOf(const ZLType* handle) const noexcept;
     // The type's code when it is a numeric type with its fast paths, else -1.
-    int fastCode() const noexcept;
+    int fastCode() const noexcept { return fast_; }
     // The fast paths of a numeric type's operations, with the right operand
     // (or target) as its handle and value: what the operation itself would
     // answer first; false where it must run. A step of a variable of the
@@ -54,32 +50,68 @@ public:
     // constant is not widened again.
     bool FastMath2Value(char16_t code, const Var& left, const ZLType* rightType, const Var& right,
                         Var& out, const ZLType*& returntype, const OperandSlot* leftSlot = nullptr,
-                        const OperandSlot* rightSlot = nullptr) noexcept;
+                        const OperandSlot* rightSlot = nullptr) const noexcept;
     bool FastMathLogic(logictoken code, const Var& left, const ZLType* rightType, const Var& right,
-                       bool& out) noexcept;
+                       bool& out) const noexcept;
     bool FastConvertTo(const Var& src, const ZLType* targetType, Var& out) const noexcept;
-    bool FastStep(char16_t code, const Var& value, const ZLType* handle, Var& out) const noexcept;
+    bool FastStep(char16_t code, const Var& value, const ZLType* handle, Var& out) const noexcept {
+        return fast_ >= 0 && numeric_->type() == handle &&
+               numeric::fastStep(fast_, code, value, out);
+    }
     // A compound assignment to `target`, a record of the type's own handle,
     // whose fast result converts back unchanged: written straight into the
     // record's value.
     bool FastUpdate(char16_t code, Value& target, const ZLType* rightType,
-                    const Var& right) noexcept;
-    Var ConvertTo(ZLS_Content& content, const Var& src, const ZLType* targetType);
+                    const Var& right) const noexcept;
+    Var ConvertTo(ZLS_Content& content, const Var& src, const ZLType* targetType) const;
     Var Math2Value(ZLS_Content& content, char16_t code, const Var& left, const Value& right,
-                   const ZLType*& returntype);
-    bool MathLogic(ZLS_Content& content, logictoken code, const Var& left, const Value& right);
+                   const ZLType*& returntype) const;
+    bool MathLogic(ZLS_Content& content, logictoken code, const Var& left,
+                   const Value& right) const;
 
 private:
-    // The numeric code of the right operand's handle, kept for the handle
-    // last met (a handle's code never changes).
-    int rightCode(const ZLType* handle) noexcept;
+    friend class OperandTypeCache;
+    OperandType(const IZLS_Environment* env, const ZLType* handle, TypeRef type);
 
-    TypeCache cache_;
-    IZLS_Type* type_ = nullptr;
-    ZLS_Type_Numeric* numeric_ = nullptr;
-    bool text_ = false;
-    const ZLType* rightHandle_ = nullptr;
-    int rightCode_ = -1;
+    // The numeric code of the right operand's handle.
+    int rightCode(const ZLType* handle) const noexcept;
+
+    const IZLS_Environment* env_;
+    const ZLType* met_;  // the handle it was found for
+    TypeRef type_;       // held, so a re-registration cannot leave it dangling
+    ZLS_Type_Numeric* numeric_;
+    bool text_;
+    int fast_;
+    const OperandType* earlier_ = nullptr;  // the one made before, in the cache
+};
+
+// The script types of the handles a node's operand had, each made once and
+// kept while the node lives; the one last met is tried first, so a loop does
+// not look its operand types up on every pass.
+class OperandTypeCache {
+public:
+    OperandTypeCache() = default;
+    OperandTypeCache(const OperandTypeCache&) = delete;
+    OperandTypeCache& operator=(const OperandTypeCache&) = delete;
+    ~OperandTypeCache();
+
+    const OperandType& get(ZLS_Content& content, const ZLType* handle) {
+        const OperandType* t = last_.load(std::memory_order_acquire);
+        return t && t->met_ == handle && t->env_ == &content.environment() ? *t
+                                                                           : find(content, handle);
+    }
+    // Whether the type last met, if any, has fast paths: a guess of whether
+    // its operations can answer in place.
+    bool mayBeFast() const noexcept {
+        const OperandType* t = last_.load(std::memory_order_acquire);
+        return !t || t->fastCode() >= 0;
+    }
+
+private:
+    const OperandType& find(ZLS_Content& content, const ZLType* handle);
+
+    std::atomic<const OperandType*> last_{nullptr};
+    std::atomic<const OperandType*> made_{nullptr};  // every one made, newest first
 };
 
 // What an operator knows of one of its children, settled once per child:
@@ -172,7 +204,8 @@ bool unboxBool(const Var& value);
 // keeps its own kind: where the conversion cannot make one, a number fails as
 // an overflow and anything else as an invalid cast, instead of a value of the
 // wrong kind being stored.
-Var convertBack(ZLS_Content& content, OperandType& type, const Var& value, const ZLType* handle);
+Var convertBack(ZLS_Content& content, const OperandType& type, const Var& value,
+                const ZLType* handle);
 
 // a op b for op '+', '-', '*', '/', '%'; children: [0] left, [1] right.
 class ZLS_Expression_Math2Value final : public ZLS_Expression {
@@ -215,7 +248,7 @@ private:
     // ComputeInPlace on the operands' own fast paths.
     bool inPlace(ZLS_Content& content, const ZLType*& type, Var& out);
 
-    OperandType leftType_;
+    OperandTypeCache leftType_;
     OperandSlot leftSlot_, rightSlot_;
     NumericForm form_;
 };
@@ -251,7 +284,7 @@ public:
     logictoken mathop = logictoken::equal;
 
 private:
-    OperandType leftType_;
+    OperandTypeCache leftType_;
     OperandSlot leftSlot_, rightSlot_;
     NumericForm leftForm_, rightForm_;
 };
@@ -289,7 +322,7 @@ public:
     std::u16string ToString() const override { return u"(-)|"; }
 
 private:
-    OperandType operandType_;
+    OperandTypeCache operandType_;
 };
 
 // name++ ('+') and name-- ('-'); no child list. The new value is converted
@@ -320,7 +353,7 @@ private:
     // type's full operations.
     Var stepped(ZLS_Content& content, const Value& variable);
 
-    OperandType variableType_;
+    OperandTypeCache variableType_;
     SlotHint slot_;
 };
 
@@ -352,7 +385,7 @@ private:
     // unchanged.
     bool updateNumeric(ZLS_Content& content);
 
-    OperandType targetType_;
+    OperandTypeCache targetType_;
     OperandSlot targetSlot_, valueSlot_;
     NumericForm form_;
     const IZLS_Expression* classified_ = nullptr;
@@ -372,7 +405,7 @@ public:
     const ZLType* targettype = nullptr;
 
 private:
-    OperandType operandType_;
+    OperandTypeCache operandType_;
     OperandSlot operandSlot_;
 };
 
@@ -393,7 +426,7 @@ public:
     bool isAs = false;
 
 private:
-    OperandType operandType_;
+    OperandTypeCache operandType_;
     OperandSlot operandSlot_;
 };
 

@@ -1,8 +1,9 @@
 // Operator trees never run before, evaluated by several threads at once, each
 // in a content of its own: what each node learns of its operands when it
 // first meets them is settled once, and every thread gets its own answers.
-// The operands are uint, which no one-pass form reads, so every node reads
-// them through its operand slots.
+// The operand is a uint, which no one-pass form reads, so every node reads
+// it through its operand slots. Each content holds that one variable, at
+// the slot every node first guesses.
 
 #include <latch>
 #include <thread>
@@ -18,10 +19,10 @@ TEST(OperandSlotThreads, ThreadsFirstRunningOneTreeGetTheirOwnAnswers) {
     constexpr std::uint32_t kSteps = 3000;
     Ref<TestEnvironment> env = runtimeEnvironment();
     const ZLType* uintT = numberType(NumericTypeUtils::T_UInt);
-    // u * 3 + 7 - u, u < kSteps, and s += u * 2 over the uint u and the long s.
+    // u * 3 + 7 - u, u < kSteps and (long)(u * 2) over the uint u.
     ExprRef value = math(u'-', math(u'+', math(u'*', get(u"u"), lit(3)), lit(7)), get(u"u"));
     ExprRef test = logic(logictoken::less, get(u"u"), lit(static_cast<std::int32_t>(kSteps)));
-    ExprRef add = compound(u'+', get(u"s"), math(u'*', get(u"u"), lit(2)));
+    ExprRef twice = castTo(longType(), math(u'*', get(u"u"), lit(2)));
     std::vector<std::int64_t> sums(kThreads), added(kThreads);
     std::latch start(kThreads);
     std::vector<std::thread> threads;
@@ -29,19 +30,16 @@ TEST(OperandSlotThreads, ThreadsFirstRunningOneTreeGetTheirOwnAnswers) {
         threads.emplace_back([&, t] {
             Ref<ZLS_Content> content = make<ZLS_Content>(env, true);
             content->DefineAndSet(Ident::of(u"u"), uintT, Var(static_cast<std::uint32_t>(t)));
-            content->DefineAndSet(Ident::of(u"s"), numberType(NumericTypeUtils::T_Long),
-                                  Var(std::int64_t{0}));
             Value& u = *content->FindVariable(Ident::of(u"u"));
-            std::int64_t sum = 0;
+            std::int64_t sum = 0, doubled = 0;
             start.arrive_and_wait();
             while (unboxBool(test->ComputeValue(*content)->value)) {
                 sum += value->ComputeValue(*content)->value.asSigned();
-                add->ComputeValue(*content);
+                doubled += twice->ComputeValue(*content)->value.asSigned();
                 u.value = Var(static_cast<std::uint32_t>(u.value.asUnsigned() + 1));
             }
             sums[static_cast<std::size_t>(t)] = sum;
-            added[static_cast<std::size_t>(t)] =
-                content->FindVariable(Ident::of(u"s"))->value.asSigned();
+            added[static_cast<std::size_t>(t)] = doubled;
         });
     for (std::thread& th : threads) th.join();
     for (int t = 0; t < kThreads; ++t) {
