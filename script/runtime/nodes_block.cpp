@@ -83,15 +83,15 @@ ZLS_Expression_Math2Value* ZLS_Expression_SetValue::arithmetic(IZLS_Expression& 
 
 bool ZLS_Expression_SetValue::assignNumeric(ZLS_Content& content, ZLS_Expression_Math2Value& math,
                                             ValueRef& r) {
-    const ZLType* type;
-    Var v;
-    if (!math.ComputeNumeric(content, type, v)) return false;
+    NumericForm::Number n;
+    if (!math.ComputeNumber(content, n)) return false;
+    const ZLType* type = NumericForm::handleOf(n.code);
     if (Value* variable = content.FindVariable(value_name, slot_);
         variable && variable->type == type) {
-        variable->value = std::move(v);
+        variable->value = NumericForm::toVar(n);
         return true;
     }
-    r = Value::make(type, std::move(v));
+    r = Value::make(type, NumericForm::toVar(n));
     return false;
 }
 

@@ -227,6 +227,10 @@ public:
     bool ComputeNumeric(ZLS_Content& content, const ZLType*& type, Var& out) {
         return form_.ready(*this) && numericValue(content, type, out);
     }
+    // The same as the form's own number.
+    bool ComputeNumber(ZLS_Content& content, NumericForm::Number& n) {
+        return form_.ready(*this) && form_.evaluate(content, n);
+    }
     // Whether ComputeInPlace is worth asking: false when the left operand's
     // type had no fast paths last time (a string concatenation), so that a
     // chain of such nodes is not tried in place at every level.

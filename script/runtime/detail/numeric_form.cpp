@@ -141,19 +141,6 @@ bool NumericForm::order(logictoken op, const Number& a, const Number& b, bool& a
     return false;
 }
 
-Var NumericForm::toVar(const Number& n) noexcept {
-    switch (n.code) {
-        case U::T_Long:
-            return Var(n.c);
-        case U::T_Int:
-            return Var(static_cast<std::int32_t>(n.c));
-        case U::T_Double:
-            return Var(n.floating);
-        default:
-            return Var(static_cast<float>(n.floating));
-    }
-}
-
 bool NumericForm::convertsBack(const Number& n) noexcept {
     // An integer is of its code's own kind; a double whose form round-trips
     // widens to that form, whose nearest double it is.
@@ -263,7 +250,8 @@ bool NumericForm::evaluateSteps(ZLS_Content& content, Number& out) {
         }
     }
     out = values[0];
-    if (out.code == U::T_Double && out.scale >= 0 && numeric::roundTrips({out.c, out.scale})) {
+    // The last step is an operation, whose known forms round-trip.
+    if (out.code == U::T_Double && out.scale >= 0) {
         const std::uint64_t p = pack({out.c, out.scale});
         if (kept_.load(std::memory_order_relaxed) != p) kept_.store(p, std::memory_order_relaxed);
     }

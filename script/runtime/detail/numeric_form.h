@@ -94,7 +94,19 @@ public:
     // outside the six).
     static bool order(logictoken op, const Number& a, const Number& b, bool& answer) noexcept;
     // The record value of a result.
-    static Var toVar(const Number& n) noexcept;
+    static Var toVar(const Number& n) noexcept {
+        using U = NumericTypeUtils;
+        switch (n.code) {
+            case U::T_Long:
+                return Var(n.c);
+            case U::T_Int:
+                return Var(static_cast<std::int32_t>(n.c));
+            case U::T_Double:
+                return Var(n.floating);
+            default:
+                return Var(static_cast<float>(n.floating));
+        }
+    }
     // Whether `n`, a result of a compound assignment to a record of its own
     // handle, converts back to that handle unchanged.
     static bool convertsBack(const Number& n) noexcept;
