@@ -25,24 +25,8 @@ std::mutex& buildLock() {
     return lock;
 }
 
-// A form that round-trips packed into 64 bits: the magnitude (below 10^15,
-// 50 bits), the sign and the scale (at most 22). Never 0.
-constexpr int kSignShift = 50, kScaleShift = 51;
-
-std::uint64_t pack(const DecimalForm& f) noexcept {
-    const bool negative = f.c < 0;
-    const auto m = static_cast<std::uint64_t>(negative ? -f.c : f.c);
-    return m | std::uint64_t{negative} << kSignShift |
-           static_cast<std::uint64_t>(f.scale) << kScaleShift;
-}
-
-DecimalForm unpack(std::uint64_t p) noexcept {
-    const auto m = static_cast<std::int64_t>(p & ((std::uint64_t{1} << kSignShift) - 1));
-    return {(p >> kSignShift & 1) ? -m : m, static_cast<int>(p >> kScaleShift)};
-}
-
 // The decimal form an operand widens to, as the fast path widens it.
-bool formOf(const NumericForm::Number& n, DecimalForm& out) noexcept {
+[[gnu::always_inline]] inline bool formOf(const NumericForm::Number& n, DecimalForm& out) noexcept {
     if (n.scale >= 0) {
         out = {n.c, n.scale};
         return true;
@@ -142,20 +126,22 @@ bool NumericForm::order(logictoken op, const Number& a, const Number& b, bool& a
 }
 
 bool NumericForm::convertsBack(const Number& n) noexcept {
-    // An integer is of its code's own kind; a double whose form round-trips
-    // widens to that form, whose nearest double it is.
-    return isInteger(n.code) ||
-           (n.code == U::T_Double && n.scale >= 0 && numeric::roundTrips({n.c, n.scale}));
+    // An integer is of its code's own kind; a double whose form is known
+    // after an operation round-trips, so it widens to that form, whose
+    // nearest double it is.
+    return isInteger(n.code) || (n.code == U::T_Double && n.scale >= 0);
 }
 
 bool NumericForm::readFloating(const Value& record, Number& n) const noexcept {
+    using U = NumericTypeUtils;
     const Var& v = record.value;
     if (record.type == handles_[U::T_Double] && v.kind() == Kind::Double) {
         n.code = U::T_Double;
         n.floating = v.asDouble();
-        // The kept form is this value's when the value is its nearest double.
+        // The kept form is this value's when the value is its nearest
+        // double.
         const std::uint64_t p = kept_.load(std::memory_order_relaxed);
-        const DecimalForm f = unpack(p);
+        const numeric::DecimalForm f = unpack(p);
         n.c = static_cast<std::int64_t>(f.c);
         const bool kept =
             p != 0 && static_cast<double>(n.c) /

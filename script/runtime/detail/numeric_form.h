@@ -107,8 +107,8 @@ public:
                 return Var(static_cast<float>(n.floating));
         }
     }
-    // Whether `n`, a result of a compound assignment to a record of its own
-    // handle, converts back to that handle unchanged.
+    // Whether `n`, the result of an operation, assigned to a record of its
+    // own handle, converts back to that handle unchanged.
     static bool convertsBack(const Number& n) noexcept;
 
 private:
@@ -158,6 +158,19 @@ private:
         return readFloating(record, n);
     }
     bool readFloating(const Value& record, Number& n) const noexcept;
+    // A form that round-trips packed into 64 bits: the magnitude (below
+    // 10^15, 50 bits), the sign and the scale (at most 22). Never 0.
+    static constexpr int kSignShift = 50, kScaleShift = 51;
+    static std::uint64_t pack(const numeric::DecimalForm& f) noexcept {
+        const bool negative = f.c < 0;
+        const auto m = static_cast<std::uint64_t>(negative ? -f.c : f.c);
+        return m | std::uint64_t{negative} << kSignShift |
+               static_cast<std::uint64_t>(f.scale) << kScaleShift;
+    }
+    static numeric::DecimalForm unpack(std::uint64_t p) noexcept {
+        const auto m = static_cast<std::int64_t>(p & ((std::uint64_t{1} << kSignShift) - 1));
+        return {(p >> kSignShift & 1) ? -m : m, static_cast<int>(p >> kScaleShift)};
+    }
     bool evaluateSteps(ZLS_Content& content, Number& out);
     // A guard on a variable failed.
     bool missed();
