@@ -2,10 +2,13 @@
 // in a content of its own: what each node learns of its operands when it
 // first meets them is settled once, and every thread gets its own answers.
 // The operand is a uint, which no one-pass form reads, so every node reads
-// it through its operand slots. Each content holds that one variable, at
-// the slot every node first guesses.
+// it through its operand slots. In the first test each content holds that
+// one variable, at the slot every node first guesses; in the second the
+// contents lay their variables out apart, so the nodes' slot guesses miss
+// and are written again by every thread.
 
 #include <latch>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -14,7 +17,9 @@
 namespace zoka::test {
 namespace {
 
-TEST(OperandSlotThreads, ThreadsFirstRunningOneTreeGetTheirOwnAnswers) {
+// Runs the trees over u on kThreads threads, each with `fillers(t)`
+// variables defined before u, and checks every thread's sums.
+void runOnThreads(int (*fillers)(int)) {
     constexpr int kThreads = 6;
     constexpr std::uint32_t kSteps = 3000;
     Ref<TestEnvironment> env = runtimeEnvironment();
@@ -29,6 +34,9 @@ TEST(OperandSlotThreads, ThreadsFirstRunningOneTreeGetTheirOwnAnswers) {
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([&, t] {
             Ref<ZLS_Content> content = make<ZLS_Content>(env, true);
+            for (int f = 0; f < fillers(t); ++f)
+                content->DefineAndSet(Ident::of(u"filler" + std::u16string(1, char16_t(u'a' + f))),
+                                      uintT, Var(0u));
             content->DefineAndSet(Ident::of(u"u"), uintT, Var(static_cast<std::uint32_t>(t)));
             Value& u = *content->FindVariable(Ident::of(u"u"));
             std::int64_t sum = 0, doubled = 0;
@@ -51,6 +59,14 @@ TEST(OperandSlotThreads, ThreadsFirstRunningOneTreeGetTheirOwnAnswers) {
         EXPECT_EQ(sums[static_cast<std::size_t>(t)], expected) << "thread " << t;
         EXPECT_EQ(added[static_cast<std::size_t>(t)], twice) << "thread " << t;
     }
+}
+
+TEST(OperandSlotThreads, ThreadsFirstRunningOneTreeGetTheirOwnAnswers) {
+    runOnThreads([](int) { return 0; });
+}
+
+TEST(OperandSlotThreads, ThreadsWhoseVariablesLieApartShareTheSlotGuesses) {
+    runOnThreads([](int t) { return t % 3; });
 }
 
 }  // namespace
