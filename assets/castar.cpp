@@ -124,7 +124,7 @@ bool CAStar::getWay(const Vec2Int& start, const Vec2Int& end) {
 
 Ref<String> CAStar::toString() const {
     std::u16string text;
-    for (const Var& v : ways->items())
+    for (const Var& v : ways->copyItems())
         if (const auto* cell = dynamic_cast<const Vec2Int*>(v.object()))
             text += cell->toString()->view();
     return String::make(std::move(text));

@@ -17,7 +17,7 @@ constexpr std::size_t kMaxItems = 9;
 void ScriptCallback::deliver() const noexcept {
     if (!given() || !dsb->alive()) return;
     try {
-        const std::vector<Var>& items = canShus->items();
+        const std::vector<Var>& items = canShus->copyItems();
         const String* name = items.empty() ? nullptr : items.front().as<String>();
         if (!name || items.size() > kMaxItems) {
             logError(joined(msg::kCallbackFailed, "bad callback list"));

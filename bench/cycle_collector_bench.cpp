@@ -40,7 +40,7 @@ void BM_PauseAllLive(benchmark::State& state) {
     CycleCollection run;
     for (auto _ : state) {
         state.PauseTiming();
-        for (const Var& v : root->items())
+        for (const Var& v : root->copyItems())
             if (auto* l = dynamic_cast<List*>(v.object())) {
                 Ref<List> copy(l);
             }

@@ -31,7 +31,7 @@ Ref<List> listOf(const Dictionary& d, const HostType& element, std::vector<Var> 
 
 Ref<Array> toArray(const List& l) {
     Ref<Array> a = Array::make(l.elementType(), l.size());
-    for (std::size_t i = 0; i < l.size(); ++i) a->set(static_cast<std::int64_t>(i), l.items()[i]);
+    for (std::size_t i = 0; i < l.size(); ++i) a->set(static_cast<std::int64_t>(i), l.item(i));
     return a;
 }
 
@@ -176,15 +176,13 @@ void bindArrayList(TypeBuilder<List>& b) {
 
 Ref<List> keysOf(const Dictionary& d) {
     std::vector<Var> keys;
-    for (std::size_t i = 0; i < d.map().slotCount(); ++i)
-        if (d.map().slot(i).used) keys.push_back(d.map().slot(i).key);
+    d.forEach([&keys](const Var& key, const Var&) { keys.push_back(key); });
     return listOf(d, d.keyType(), std::move(keys));
 }
 
 Ref<List> valuesOf(const Dictionary& d) {
     std::vector<Var> values;
-    for (std::size_t i = 0; i < d.map().slotCount(); ++i)
-        if (d.map().slot(i).used) values.push_back(d.map().slot(i).value);
+    d.forEach([&values](const Var&, const Var& value) { values.push_back(value); });
     return listOf(d, d.valueType(), std::move(values));
 }
 
@@ -271,38 +269,123 @@ const HostType& List::elementType() const noexcept {
     return type_->genericArguments().empty() ? types::object() : *type_->genericArguments()[0];
 }
 
+namespace {
+
+template <class S>
+using ElementOf = std::remove_cvref_t<decltype(std::declval<S&>().a[0])>;
+
+// The list's first storage: plain for a plain element type.
+template <class Store>
+Store storeFor(const HostType& element) {
+    const Kind k = plain::kindFor(element);
+    if (k == Kind::None) return List::Items<Var>{};
+    if (plain::isWide(k)) return List::Items<std::uint64_t>{{}, k};
+    return List::Items<std::uint32_t>{{}, k};
+}
+
+template <class S>
+Var boxAt(const S& s, std::size_t i) {
+    return plain::Cell<ElementOf<S>>::box(s.kind, s.a[i]);
+}
+
+template <class S>
+auto stored(const S& s, Var v) {
+    return plain::Cell<ElementOf<S>>::store(s.kind, std::move(v));
+}
+
+}  // namespace
+
+List::List(const HostType& type)
+    : type_(&type), store_(storeFor<decltype(store_)>(elementType())) {}
+
+std::size_t List::size() const noexcept {
+    return std::visit([](const auto& s) { return s.a.size(); }, store_);
+}
+
+std::size_t List::capacity() const noexcept {
+    return std::visit([](const auto& s) { return s.a.capacity(); }, store_);
+}
+
+Var List::item(std::size_t index) const {
+    return std::visit([index](const auto& s) { return boxAt(s, index); }, store_);
+}
+
+std::vector<Var> List::copyItems() const {
+    if (const std::vector<Var>* items = varItems()) return *items;
+    std::vector<Var> out;
+    out.reserve(size());
+    for (std::size_t i = 0; i < size(); ++i) out.push_back(item(i));
+    return out;
+}
+
+const std::vector<Var>* List::varItems() const noexcept {
+    const auto* s = std::get_if<Items<Var>>(&store_);
+    return s ? &s->a : nullptr;
+}
+
+void List::makeRoomFor(const Var& value) {
+    const bool held = std::visit(
+        [&](const auto& s) { return plain::Cell<ElementOf<decltype(s)>>::holds(s.kind, value); },
+        store_);
+    if (held) return;
+    Items<Var> items;
+    items.a.reserve(capacity());
+    for (std::size_t i = 0; i < size(); ++i) items.a.push_back(item(i));
+    store_ = std::move(items);
+}
+
 std::size_t List::checkedIndex(std::int64_t index, std::size_t limit) const {
     if (index < 0 || static_cast<std::uint64_t>(index) >= limit)
         throwArgumentError(ErrorKind::ArgumentOutOfRange, core::msg::kIndexOutOfRange, u"index");
     return static_cast<std::size_t>(index);
 }
 
-const Var& List::at(std::int64_t index) const {
-    return items_[checkedIndex(index, items_.size())];
+Var List::at(std::int64_t index) const {
+    return item(checkedIndex(index, size()));
 }
 
 void List::set(std::int64_t index, Var value) {
-    items_[checkedIndex(index, items_.size())] = std::move(value);
+    const std::size_t i = checkedIndex(index, size());
+    makeRoomFor(value);
+    std::visit([&](auto& s) { s.a[i] = stored(s, std::move(value)); }, store_);
     ++version_;
 }
 
 void List::add(Var value) {
-    items_.push_back(std::move(value));
+    makeRoomFor(value);
+    std::visit([&](auto& s) { s.a.push_back(stored(s, std::move(value))); }, store_);
     ++version_;
 }
 
 void List::insert(std::int64_t index, Var value) {
-    if (index < 0 || static_cast<std::uint64_t>(index) > items_.size())
+    if (index < 0 || static_cast<std::uint64_t>(index) > size())
         throwArgumentError(ErrorKind::ArgumentOutOfRange,
                            type_ == &arrayListType() ? core::msg::kInsertOutOfRangeUntyped
                                                      : core::msg::kInsertOutOfRange,
                            u"index");
-    items_.insert(items_.begin() + index, std::move(value));
+    makeRoomFor(value);
+    const auto at = static_cast<std::size_t>(index);
+    std::visit(
+        [&](auto& s) {
+            if constexpr (std::is_same_v<ElementOf<decltype(s)>, Var>)
+                s.a.insert(s.a.begin() + static_cast<std::ptrdiff_t>(at), std::move(value));
+            else
+                s.a.insert(at, stored(s, std::move(value)));
+        },
+        store_);
     ++version_;
 }
 
 void List::removeAt(std::int64_t index) {
-    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(checkedIndex(index, items_.size())));
+    const std::size_t at = checkedIndex(index, size());
+    std::visit(
+        [at](auto& s) {
+            if constexpr (std::is_same_v<ElementOf<decltype(s)>, Var>)
+                s.a.erase(s.a.begin() + static_cast<std::ptrdiff_t>(at));
+            else
+                s.a.erase(at);
+        },
+        store_);
     ++version_;
 }
 
@@ -314,14 +397,23 @@ bool List::remove(const Var& value) {
 }
 
 std::int32_t List::indexOf(const Var& value) const {
-    for (std::size_t i = 0; i < items_.size(); ++i)
-        if (reflect::valueEquals(items_[i], value)) return static_cast<std::int32_t>(i);
-    return -1;
+    return std::visit(
+        [&value](const auto& s) {
+            for (std::size_t i = 0; i < s.a.size(); ++i)
+                if (plain::Cell<ElementOf<decltype(s)>>::equals(s.kind, s.a[i], value))
+                    return static_cast<std::int32_t>(i);
+            return std::int32_t{-1};
+        },
+        store_);
 }
 
 void List::clear() {
-    items_.clear();
+    std::visit([](auto& s) { s.a.clear(); }, store_);
     ++version_;
+}
+
+void List::reserve(std::size_t n) {
+    std::visit([n](auto& s) { s.a.reserve(n); }, store_);
 }
 
 std::unique_ptr<Enumerator> List::enumerate() const {
@@ -331,8 +423,8 @@ std::unique_ptr<Enumerator> List::enumerate() const {
             : list_(const_cast<List*>(&l)), version_(l.version_) {}
         bool moveNext(Var& current) override {
             if (list_->version_ != version_) throwCollectionModified();
-            if (position_ >= list_->items_.size()) return false;
-            current = list_->items_[position_++];
+            if (position_ >= list_->size()) return false;
+            current = list_->item(position_++);
             return true;
         }
 
@@ -345,12 +437,13 @@ std::unique_ptr<Enumerator> List::enumerate() const {
 }
 
 void List::visitRefs(RefVisitor& v) const {
-    for (const Var& item : items_)
-        if (item.isObject()) v.visit(item.ref());
+    if (const std::vector<Var>* items = varItems())
+        for (const Var& item : *items)
+            if (item.isObject()) v.visit(item.ref());
 }
 
 void List::clearRefs() {
-    const auto gone = std::exchange(items_, {});
+    const auto gone = std::exchange(store_, storeFor<decltype(store_)>(elementType()));
     ++version_;
 }
 
@@ -382,41 +475,85 @@ const HostType& Dictionary::valueType() const noexcept {
     return isHashtable() ? types::object() : *type_->genericArguments()[1];
 }
 
+namespace {
+
+template <class K>
+Dictionary::Maps mapsWithKey(Kind key, Kind value) {
+    if (value == Kind::None) return HashSlots<K, Var>(key, value);
+    if (plain::isWide(value)) return HashSlots<K, std::uint64_t>(key, value);
+    return HashSlots<K, std::uint32_t>(key, value);
+}
+
+// The dictionary's first storage: plain where the key or value type is.
+Dictionary::Maps mapsFor(const HostType& keyType, const HostType& valueType) {
+    const Kind key = plain::kindFor(keyType);
+    const Kind value = plain::kindFor(valueType);
+    if (key == Kind::None) return mapsWithKey<Var>(key, value);
+    if (plain::isWide(key)) return mapsWithKey<std::uint64_t>(key, value);
+    return mapsWithKey<std::uint32_t>(key, value);
+}
+
+}  // namespace
+
+Dictionary::Dictionary(const HostType& type)
+    : type_(&type), map_(mapsFor(keyType(), valueType())) {}
+
 void Dictionary::checkKey(const Var& key) const {
     if (key.isNone())
         throwArgumentError(ErrorKind::ArgumentNull, isHashtable() ? core::msg::kKeyNull : u"",
                            u"key");
 }
 
-const Var* Dictionary::find(const Var& key) const {
+void Dictionary::makeRoomFor(const Var& key, const Var& value) {
+    if (std::visit([&](const auto& m) { return m.holds(key, value); }, map_)) return;
+    map_ = std::visit(
+        [](const auto& m) -> Maps {
+            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(m)>, VarMap>)
+                return m;
+            else
+                return VarMap::of(m);
+        },
+        map_);
+}
+
+std::size_t Dictionary::size() const noexcept {
+    return std::visit([](const auto& m) { return m.size(); }, map_);
+}
+
+std::optional<Var> Dictionary::find(const Var& key) const {
     checkKey(key);
-    const std::int32_t i = map_.find(key);
-    return i < 0 ? nullptr : &map_.valueAt(i);
+    return std::visit(
+        [&key](const auto& m) -> std::optional<Var> {
+            const std::int32_t i = m.find(key);
+            if (i < 0) return std::nullopt;
+            return Var(m.valueAt(i));
+        },
+        map_);
 }
 
 Var Dictionary::get(const Var& key) const {
-    if (const Var* v = find(key)) return *v;
+    if (std::optional<Var> v = find(key)) return std::move(*v);
     if (isHashtable()) return {};
     throwError(ErrorKind::KeyNotFound, core::msg::keyNotFound(reflect::textOf(key)->view()));
 }
 
 void Dictionary::set(Var key, Var value) {
     checkKey(key);
-    map_.insert(std::move(key), std::move(value), true);
+    makeRoomFor(key, value);
+    std::visit([&](auto& m) { m.insert(std::move(key), std::move(value), true); }, map_);
 }
 
 void Dictionary::setPairs(std::span<Var> pairs) {
     if (pairs.size() % 2 != 0) throwArgumentError(ErrorKind::Argument, {}, u"pairs");
-    map_.reserve(map_.size() + pairs.size() / 2);
-    for (std::size_t k = 0; k < pairs.size(); k += 2) {
-        checkKey(pairs[k]);
-        map_.insert(std::move(pairs[k]), std::move(pairs[k + 1]), true);
-    }
+    reserve(size() + pairs.size() / 2);
+    for (std::size_t k = 0; k < pairs.size(); k += 2)
+        set(std::move(pairs[k]), std::move(pairs[k + 1]));
 }
 
 void Dictionary::add(const Var& key, Var value) {
     checkKey(key);
-    if (map_.insert(key, std::move(value), false)) return;
+    makeRoomFor(key, value);
+    if (std::visit([&](auto& m) { return m.insert(key, std::move(value), false); }, map_)) return;
     const std::u16string text(reflect::textOf(key)->view());
     if (isHashtable()) throwError(ErrorKind::Argument, core::msg::duplicateHashtableKey(text));
     throwError(ErrorKind::Argument, core::msg::duplicateKey(text));
@@ -424,17 +561,47 @@ void Dictionary::add(const Var& key, Var value) {
 
 bool Dictionary::remove(const Var& key) {
     checkKey(key);
-    return map_.erase(key);
+    return std::visit([&key](auto& m) { return m.erase(key); }, map_);
 }
 
 bool Dictionary::containsKey(const Var& key) const {
-    return find(key) != nullptr;
+    checkKey(key);
+    return std::visit([&key](const auto& m) { return m.find(key) >= 0; }, map_);
 }
 
 bool Dictionary::containsValue(const Var& value) const {
-    for (std::size_t i = 0; i < map_.slotCount(); ++i)
-        if (map_.slot(i).used && reflect::valueEquals(map_.slot(i).value, value)) return true;
+    for (std::size_t i = 0; i < slotCount(); ++i)
+        if (usedAt(i) && reflect::valueEquals(valueAt(i), value)) return true;
     return false;
+}
+
+void Dictionary::clear() {
+    std::visit([](auto& m) { m.clear(); }, map_);
+}
+
+void Dictionary::reserve(std::size_t capacity) {
+    std::visit([capacity](auto& m) { m.reserve(capacity); }, map_);
+}
+
+std::uint32_t Dictionary::version() const noexcept {
+    return std::visit([](const auto& m) { return m.version(); }, map_);
+}
+
+std::size_t Dictionary::slotCount() const noexcept {
+    return std::visit([](const auto& m) { return m.slotCount(); }, map_);
+}
+
+bool Dictionary::usedAt(std::size_t slot) const noexcept {
+    return std::visit([slot](const auto& m) { return m.slot(slot).used(); }, map_);
+}
+
+Var Dictionary::keyAt(std::size_t slot) const {
+    return std::visit([slot](const auto& m) { return Var(m.keyAt(slot)); }, map_);
+}
+
+Var Dictionary::valueAt(std::size_t slot) const {
+    return std::visit(
+        [slot](const auto& m) { return Var(m.valueAt(static_cast<std::int32_t>(slot))); }, map_);
 }
 
 std::unique_ptr<Enumerator> Dictionary::enumerate() const {
@@ -442,17 +609,18 @@ std::unique_ptr<Enumerator> Dictionary::enumerate() const {
     public:
         explicit PairEnumerator(const Dictionary& d)
             : dict_(const_cast<Dictionary*>(&d)),
-              version_(d.map_.version()),
+              version_(d.version()),
               pairType_(d.isHashtable() ? &KeyValue::dictionaryEntryType()
                                         : &HostType::construct(KeyValue::pairDefinition(),
                                                                d.type_->genericArguments())) {}
         bool moveNext(Var& current) override {
-            const VarMap& map = dict_->map_;
-            if (map.version() != version_) throwCollectionModified();
-            while (position_ < map.slotCount() && !map.slot(position_).used) ++position_;
-            if (position_ >= map.slotCount()) return false;
-            const VarMap::Slot& s = map.slot(position_++);
-            current = Var(zoka::make<KeyValue>(*pairType_, s.key, s.value));
+            const Dictionary& d = *dict_;
+            if (d.version() != version_) throwCollectionModified();
+            const std::size_t count = d.slotCount();
+            while (position_ < count && !d.usedAt(position_)) ++position_;
+            if (position_ >= count) return false;
+            const std::size_t at = position_++;
+            current = Var(zoka::make<KeyValue>(*pairType_, d.keyAt(at), d.valueAt(at)));
             return true;
         }
 
@@ -466,16 +634,14 @@ std::unique_ptr<Enumerator> Dictionary::enumerate() const {
 }
 
 void Dictionary::visitRefs(RefVisitor& v) const {
-    for (std::size_t i = 0; i < map_.slotCount(); ++i) {
-        const VarMap::Slot& s = map_.slot(i);
-        if (!s.used) continue;
-        if (s.key.isObject()) v.visit(s.key.ref());
-        if (s.value.isObject()) v.visit(s.value.ref());
-    }
+    forEach([&v](const Var& key, const Var& value) {
+        if (key.isObject()) v.visit(key.ref());
+        if (value.isObject()) v.visit(value.ref());
+    });
 }
 
 void Dictionary::clearRefs() {
-    const VarMap gone = std::exchange(map_, VarMap{});
+    const Maps gone = std::exchange(map_, mapsFor(keyType(), valueType()));
 }
 
 // ---- KeyValue ---------------------------------------------------------------------

@@ -1,24 +1,30 @@
 #pragma once
-// The host collections: one C++ class per shape over Var, carrying its
-// element types in its descriptor.
+// The host collections: one C++ class per shape, carrying its element types
+// in its descriptor.
 //
 // List serves List<T> and the untyped ArrayList; Dictionary serves
 // Dictionary<K,V> and the untyped Hashtable. The element type checks of the
 // typed forms happen where scripts call them (argument checks of host calls).
+// Elements of a scalar type are kept as plain bits and read out as Vars of
+// their exact kind (core/plain_value.h); everything else is kept as Var.
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "core/enumeration.h"
 #include "core/host_type.h"
+#include "core/plain_value.h"
 #include "core/var_map.h"
 
 namespace zoka {
 
 class List final : public Object, public Enumerable {
 public:
-    explicit List(const HostType& type) : type_(&type) {}
+    explicit List(const HostType& type);
 
     const HostType& hostType() const override { return *type_; }
     // The generic definition List`1 and the untyped ArrayList.
@@ -32,10 +38,19 @@ public:
     // object for an ArrayList.
     const HostType& elementType() const noexcept;
 
-    std::size_t size() const noexcept { return items_.size(); }
-    const std::vector<Var>& items() const noexcept { return items_; }
+    std::size_t size() const noexcept;
+    std::size_t capacity() const noexcept;
+    // The element at `index` < size(), unchecked.
+    Var item(std::size_t index) const;
+    // Every element, copied out.
+    std::vector<Var> copyItems() const;
+    // The elements when they are kept as Vars (always so for object
+    // elements, as in an ArrayList), else null.
+    const std::vector<Var>* varItems() const noexcept;
+    // Whether the elements are kept as plain bits (see core/plain_value.h).
+    bool storesPlain() const noexcept { return store_.index() != 0; }
     // Bounds-checked (argument-out-of-range error outside the list).
-    const Var& at(std::int64_t index) const;
+    Var at(std::int64_t index) const;
     void set(std::int64_t index, Var value);
     void add(Var value);
     void insert(std::int64_t index, Var value);
@@ -43,7 +58,7 @@ public:
     bool remove(const Var& value);
     std::int32_t indexOf(const Var& value) const;
     void clear();
-    void reserve(std::size_t n) { items_.reserve(n); }
+    void reserve(std::size_t n);
     // Changes with every change of the content, as enumerations check.
     std::uint32_t version() const noexcept { return version_; }
 
@@ -51,17 +66,27 @@ public:
     void visitRefs(RefVisitor& v) const override;
     void clearRefs() override;
 
+    // Elements of type T (Var, or the bits of plain values of `kind`).
+    template <class T>
+    struct Items {
+        std::conditional_t<std::is_same_v<T, Var>, std::vector<Var>, plain::PlainArray<T>> a;
+        Kind kind = Kind::None;
+    };
+
 private:
     std::size_t checkedIndex(std::int64_t index, std::size_t limit) const;
+    // Whether `value` can be kept as it is; when not, the list goes over to
+    // Vars first.
+    void makeRoomFor(const Var& value);
 
     const HostType* type_;
-    std::vector<Var> items_;
+    std::variant<Items<Var>, Items<std::uint32_t>, Items<std::uint64_t>> store_;
     std::uint32_t version_ = 0;
 };
 
 class Dictionary final : public Object, public Enumerable {
 public:
-    explicit Dictionary(const HostType& type) : type_(&type) {}
+    explicit Dictionary(const HostType& type);
 
     const HostType& hostType() const override { return *type_; }
     // The generic definition Dictionary`2 and the untyped Hashtable.
@@ -78,12 +103,12 @@ public:
     const HostType& keyType() const noexcept;
     const HostType& valueType() const noexcept;
 
-    std::size_t size() const noexcept { return map_.size(); }
+    std::size_t size() const noexcept;
     // The value of `key`: a key-not-found error for a dictionary, none for a
     // hash table.
     Var get(const Var& key) const;
-    // The value of `key`, or null when absent.
-    const Var* find(const Var& key) const;
+    // The value of `key`, or nothing when absent.
+    std::optional<Var> find(const Var& key) const;
     void set(Var key, Var value);
     // set() of each key and value pair (key, value, key, value...) in turn,
     // with room made once; the pairs are left moved from.
@@ -93,10 +118,32 @@ public:
     bool remove(const Var& key);
     bool containsKey(const Var& key) const;
     bool containsValue(const Var& value) const;
-    void clear() { map_.clear(); }
+    void clear();
     // Room for `capacity` entries, for a caller that knows how many it adds.
-    void reserve(std::size_t capacity) { map_.reserve(capacity); }
-    const VarMap& map() const noexcept { return map_; }
+    void reserve(std::size_t capacity);
+    // Changes with every addition, removal and replacement.
+    std::uint32_t version() const noexcept;
+
+    // The slots in enumeration order; those not used hold no entry.
+    std::size_t slotCount() const noexcept;
+    bool usedAt(std::size_t slot) const noexcept;
+    Var keyAt(std::size_t slot) const;
+    Var valueAt(std::size_t slot) const;
+    // f(key, value) for each entry in enumeration order.
+    template <class F>
+    void forEach(F&& f) const {
+        std::visit(
+            [&f](const auto& m) {
+                for (std::size_t i = 0; i < m.slotCount(); ++i)
+                    if (m.slot(i).used()) f(m.keyAt(i), m.valueAt(static_cast<std::int32_t>(i)));
+            },
+            map_);
+    }
+    // The map when keys and values are both kept as Vars (always so in a
+    // hash table), else null.
+    const VarMap* varMap() const noexcept { return std::get_if<VarMap>(&map_); }
+    // Whether keys or values are kept as plain bits (see core/plain_value.h).
+    bool storesPlain() const noexcept { return map_.index() != 0; }
 
     // Enumerates KeyValuePair<K,V> (a dictionary) or DictionaryEntry (a hash
     // table) values.
@@ -104,11 +151,20 @@ public:
     void visitRefs(RefVisitor& v) const override;
     void clearRefs() override;
 
+    using Maps =
+        std::variant<VarMap, HashSlots<Var, std::uint32_t>, HashSlots<Var, std::uint64_t>,
+                     HashSlots<std::uint32_t, Var>, HashSlots<std::uint32_t, std::uint32_t>,
+                     HashSlots<std::uint32_t, std::uint64_t>, HashSlots<std::uint64_t, Var>,
+                     HashSlots<std::uint64_t, std::uint32_t>,
+                     HashSlots<std::uint64_t, std::uint64_t>>;
+
 private:
     void checkKey(const Var& key) const;
+    // Goes over to Vars first when `key` or `value` cannot be kept as it is.
+    void makeRoomFor(const Var& key, const Var& value);
 
     const HostType* type_;
-    VarMap map_;
+    Maps map_;
 };
 
 // KeyValuePair<K,V> and DictionaryEntry: a key and a value, a value type.

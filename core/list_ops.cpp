@@ -63,7 +63,7 @@ private:
 };
 
 void sortBy(List& l, const VarComparer& c) {
-    std::vector<Var> items = l.items();
+    std::vector<Var> items = l.copyItems();
     sortRange(items, 0, items.size(), c);
     assign(l, std::move(items));
 }
@@ -78,7 +78,7 @@ void insertRange(List& l, std::int32_t index, const Var& collection) {
     std::vector<Var> add = elementsOf(collection);
     if (index < 0 || index > sizeOf(l))
         throwArgumentError(ErrorKind::ArgumentOutOfRange, core::msg::kIndexOutOfRange, u"index");
-    std::vector<Var> items = l.items();
+    std::vector<Var> items = l.copyItems();
     items.insert(items.begin() + index, add.begin(), add.end());
     assign(l, std::move(items));
 }
@@ -86,7 +86,7 @@ void insertRange(List& l, std::int32_t index, const Var& collection) {
 void removeRange(List& l, std::int32_t index, std::int32_t count) {
     checkRange(l, index, count);
     if (count == 0) return;
-    std::vector<Var> items = l.items();
+    std::vector<Var> items = l.copyItems();
     items.erase(items.begin() + index, items.begin() + index + count);
     assign(l, std::move(items));
 }
@@ -94,8 +94,7 @@ void removeRange(List& l, std::int32_t index, std::int32_t count) {
 Ref<List> getRange(const List& l, std::int32_t index, std::int32_t count) {
     checkRange(l, index, count);
     Ref<List> out = make<List>(l.hostType());
-    for (std::int32_t i = 0; i < count; ++i)
-        out->add(l.items()[static_cast<std::size_t>(index + i)]);
+    for (std::int32_t i = 0; i < count; ++i) out->add(l.item(static_cast<std::size_t>(index + i)));
     return out;
 }
 
@@ -105,7 +104,7 @@ void reverse(List& l) {
 
 void reverseRange(List& l, std::int32_t index, std::int32_t count) {
     checkRange(l, index, count);
-    std::vector<Var> items = l.items();
+    std::vector<Var> items = l.copyItems();
     std::reverse(items.begin() + index, items.begin() + index + count);
     assign(l, std::move(items));
 }
@@ -126,13 +125,13 @@ std::int32_t indexOfFrom(const List& l, const Var& item, std::int32_t start) {
         throwArgumentError(ErrorKind::ArgumentOutOfRange, core::msg::kIndexOutOfRange,
                            start < 0 || untyped ? u"startIndex" : u"index");
     for (std::size_t i = static_cast<std::size_t>(start); i < l.size(); ++i)
-        if (reflect::valueEquals(l.items()[i], item)) return static_cast<std::int32_t>(i);
+        if (reflect::valueEquals(l.item(i), item)) return static_cast<std::int32_t>(i);
     return -1;
 }
 
 std::int32_t lastIndexOf(const List& l, const Var& item) {
     for (std::size_t i = l.size(); i-- > 0;)
-        if (reflect::valueEquals(l.items()[i], item)) return static_cast<std::int32_t>(i);
+        if (reflect::valueEquals(l.item(i), item)) return static_cast<std::int32_t>(i);
     return -1;
 }
 
@@ -142,7 +141,7 @@ std::int32_t binarySearch(const List& l, const Var& item) {
     try {
         while (lo <= hi) {
             const std::int32_t mid = lo + ((hi - lo) >> 1);
-            const int c = compareDefault(l.items()[static_cast<std::size_t>(mid)], item);
+            const int c = compareDefault(l.item(static_cast<std::size_t>(mid)), item);
             if (c == 0) return mid;
             if (c < 0)
                 lo = mid + 1;
@@ -156,7 +155,7 @@ std::int32_t binarySearch(const List& l, const Var& item) {
 }
 
 std::int32_t capacity(const List& l) {
-    return static_cast<std::int32_t>(l.items().capacity());
+    return static_cast<std::int32_t>(l.capacity());
 }
 
 void setCapacity(List& l, std::int32_t n) {
@@ -167,7 +166,7 @@ void setCapacity(List& l, std::int32_t n) {
 
 Var find(const List& l, Ref<Delegate> match) {
     const Delegate& m = required(match, u"match");
-    for (const Var& v : std::vector<Var>(l.items()))
+    for (const Var& v : l.copyItems())
         if (matches(m, v)) return v;
     return l.elementType().zeroValue();
 }
@@ -175,14 +174,14 @@ Var find(const List& l, Ref<Delegate> match) {
 Ref<List> findAll(const List& l, Ref<Delegate> match) {
     const Delegate& m = required(match, u"match");
     Ref<List> out = make<List>(l.hostType());
-    for (const Var& v : std::vector<Var>(l.items()))
+    for (const Var& v : l.copyItems())
         if (matches(m, v)) out->add(v);
     return out;
 }
 
 std::int32_t findIndex(const List& l, Ref<Delegate> match) {
     const Delegate& m = required(match, u"match");
-    const std::vector<Var> items = l.items();
+    const std::vector<Var> items = l.copyItems();
     for (std::size_t i = 0; i < items.size(); ++i)
         if (matches(m, items[i])) return static_cast<std::int32_t>(i);
     return -1;
@@ -190,7 +189,7 @@ std::int32_t findIndex(const List& l, Ref<Delegate> match) {
 
 Var findLast(const List& l, Ref<Delegate> match) {
     const Delegate& m = required(match, u"match");
-    const std::vector<Var> items = l.items();
+    const std::vector<Var> items = l.copyItems();
     for (std::size_t i = items.size(); i-- > 0;)
         if (matches(m, items[i])) return items[i];
     return l.elementType().zeroValue();
@@ -198,7 +197,7 @@ Var findLast(const List& l, Ref<Delegate> match) {
 
 std::int32_t findLastIndex(const List& l, Ref<Delegate> match) {
     const Delegate& m = required(match, u"match");
-    const std::vector<Var> items = l.items();
+    const std::vector<Var> items = l.copyItems();
     for (std::size_t i = items.size(); i-- > 0;)
         if (matches(m, items[i])) return static_cast<std::int32_t>(i);
     return -1;
@@ -210,7 +209,7 @@ bool exists(const List& l, Ref<Delegate> match) {
 
 bool trueForAll(const List& l, Ref<Delegate> match) {
     const Delegate& m = required(match, u"match");
-    for (const Var& v : std::vector<Var>(l.items()))
+    for (const Var& v : l.copyItems())
         if (!matches(m, v)) return false;
     return true;
 }
@@ -218,7 +217,7 @@ bool trueForAll(const List& l, Ref<Delegate> match) {
 std::int32_t removeAll(List& l, Ref<Delegate> match) {
     const Delegate& m = required(match, u"match");
     std::vector<Var> kept;
-    const std::vector<Var> items = l.items();
+    const std::vector<Var> items = l.copyItems();
     for (const Var& v : items)
         if (!matches(m, v)) kept.push_back(v);
     const auto removed = static_cast<std::int32_t>(items.size() - kept.size());
@@ -232,7 +231,7 @@ void forEach(const List& l, Ref<Delegate> action) {
     // last one included.
     const std::uint32_t version = l.version();
     for (std::size_t i = 0; i < l.size() && l.version() == version; ++i) {
-        const Var v = l.items()[i];
+        const Var v = l.item(i);
         reflect::dynamicInvoke(a, {&v, 1});
     }
     if (l.version() != version) throwCollectionModified();

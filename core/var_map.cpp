@@ -22,68 +22,117 @@ std::size_t primeAtLeast(std::size_t n) noexcept {
 
 }  // namespace
 
+template <class K, class V>
+template <class K2, class V2>
+HashSlots<K, V> HashSlots<K, V>::of(const HashSlots<K2, V2>& other) {
+    static_assert(std::is_same_v<K, Var> && std::is_same_v<V, Var>);
+    HashSlots out;
+    out.slots_.resize(other.slots_.size());
+    for (std::size_t i = 0; i < other.slots_.size(); ++i) {
+        const auto& from = other.slots_[i];
+        Slot& to = out.slots_[i];
+        to.next = from.next;
+        to.head = from.head;
+        if (i >= other.count_ || !from.used()) continue;
+        to.key = other.keyAt(i);
+        to.value = other.valueAt(static_cast<std::int32_t>(i));
+        to.hash.value = other.slotHash(from);
+    }
+    out.inverse_ = other.inverse_;
+    out.count_ = other.count_;
+    out.freeCount_ = other.freeCount_;
+    out.freeList_ = other.freeList_;
+    out.version_ = other.version_;
+    return out;
+}
+
 // Both halves of a 64-bit hash count, so that long keys differing only in
 // their high bits still fall apart.
-std::uint32_t VarMap::hashOf(const Var& key) {
+template <class K, class V>
+std::uint32_t HashSlots<K, V>::hashOf(const Var& key) {
     const std::uint64_t h = reflect::valueHash(key);
     return static_cast<std::uint32_t>(h ^ (h >> 32));
 }
 
-std::int32_t VarMap::find(const Var& key) const {
-    if (slots_.empty()) return -1;
+template <class K, class V>
+std::uint32_t HashSlots<K, V>::slotHash(const Slot& s) const {
+    if constexpr (std::is_same_v<K, Var>)
+        return s.hash.value;
+    else
+        return hashOf(plain::Cell<K>::box(keyKind_, s.key));
+}
+
+template <class K, class V>
+std::int32_t HashSlots<K, V>::find(const Var& key) const {
+    if (slots_.empty() || !plain::Cell<K>::holds(keyKind_, key)) return -1;
     return findHashed(key, hashOf(key));
 }
 
-std::int32_t VarMap::findHashed(const Var& key, std::uint32_t hash) const {
+template <class K, class V>
+std::int32_t HashSlots<K, V>::findHashed(const Var& key, std::uint32_t hash) const {
     for (std::int32_t i = headOf(hash); i >= 0;) {
         const Slot& s = slots_[static_cast<std::size_t>(i)];
-        if (s.hash == hash && reflect::valueEquals(s.key, key)) return i;
+        if constexpr (std::is_same_v<K, Var>) {
+            if (s.hash.value == hash && reflect::valueEquals(s.key, key)) return i;
+        } else {
+            if (plain::Cell<K>::equals(keyKind_, s.key, key)) return i;
+        }
         i = s.next;
     }
     return -1;
 }
 
-bool VarMap::insert(Var key, Var value, bool replace) {
+template <class K, class V>
+bool HashSlots<K, V>::insert(Var key, Var value, bool replace) {
     const std::uint32_t hash = hashOf(key);
     if (const std::int32_t i = slots_.empty() ? -1 : findHashed(key, hash); i >= 0) {
         if (!replace) return false;
-        slots_[static_cast<std::size_t>(i)].value = std::move(value);
-        ++version_;
+        replaceAt(i, std::move(value));
         return true;
     }
     std::size_t index;
     if (freeCount_ > 0) {
         index = static_cast<std::size_t>(freeList_);
-        freeList_ = slots_[index].next;
+        freeList_ = kFreeLink - slots_[index].next;
         --freeCount_;
     } else {
         if (count_ == slots_.size()) rehash(slots_.empty() ? 4 : slots_.size() * 2);
         index = count_++;
     }
     Slot& s = slots_[index];
-    s.key = std::move(key);
-    s.value = std::move(value);
-    s.hash = hash;
-    s.used = true;
+    s.key = plain::Cell<K>::store(keyKind_, std::move(key));
+    s.value = plain::Cell<V>::store(valueKind_, std::move(value));
+    if constexpr (std::is_same_v<K, Var>) s.hash.value = hash;
     link(index);
     ++version_;
     return true;
 }
 
-bool VarMap::erase(const Var& key) {
-    if (slots_.empty()) return false;
+template <class K, class V>
+void HashSlots<K, V>::replaceAt(std::int32_t i, Var value) {
+    slots_[static_cast<std::size_t>(i)].value = plain::Cell<V>::store(valueKind_, std::move(value));
+    ++version_;
+}
+
+template <class K, class V>
+bool HashSlots<K, V>::erase(const Var& key) {
+    if (slots_.empty() || !plain::Cell<K>::holds(keyKind_, key)) return false;
     const std::uint32_t hash = hashOf(key);
     std::int32_t* at = &headOf(hash);
     while (*at >= 0) {
         Slot& s = slots_[static_cast<std::size_t>(*at)];
-        if (s.hash == hash && reflect::valueEquals(s.key, key)) {
+        bool same;
+        if constexpr (std::is_same_v<K, Var>)
+            same = s.hash.value == hash && reflect::valueEquals(s.key, key);
+        else
+            same = plain::Cell<K>::equals(keyKind_, s.key, key);
+        if (same) {
             const std::int32_t index = *at;
             *at = s.next;
-            s.key = Var();
-            s.value = Var();
-            s.hash = 0;
-            s.used = false;
-            s.next = freeList_;
+            s.key = K{};
+            s.value = V{};
+            s.hash = {};
+            s.next = kFreeLink - freeList_;
             freeList_ = index;
             ++freeCount_;
             ++version_;
@@ -94,20 +143,23 @@ bool VarMap::erase(const Var& key) {
     return false;
 }
 
-void VarMap::clear() {
+template <class K, class V>
+void HashSlots<K, V>::clear() {
     slots_.clear();
     count_ = freeCount_ = 0;
     freeList_ = -1;
     ++version_;
 }
 
-void VarMap::reserve(std::size_t capacity) {
+template <class K, class V>
+void HashSlots<K, V>::reserve(std::size_t capacity) {
     if (capacity > slots_.size()) rehash(capacity);
 }
 
 // Puts the used slot `index` at the front of its bucket's chain.
-void VarMap::link(std::size_t index) {
-    std::int32_t& head = headOf(slots_[index].hash);
+template <class K, class V>
+void HashSlots<K, V>::link(std::size_t index) {
+    std::int32_t& head = headOf(slotHash(slots_[index]));
     slots_[index].next = head;
     head = static_cast<std::int32_t>(index);
 }
@@ -115,13 +167,35 @@ void VarMap::link(std::size_t index) {
 // More slots, the same entries in them: only the chains of the used slots
 // are rebuilt (the new slots start without one); the free slots keep their
 // links, so the free list survives.
-void VarMap::rehash(std::size_t capacity) {
+template <class K, class V>
+void HashSlots<K, V>::rehash(std::size_t capacity) {
     const std::size_t old = slots_.size();
     slots_.resize(primeAtLeast(capacity));
     inverse_ = ~std::uint64_t{0} / slots_.size() + 1;
     for (std::size_t i = 0; i < old; ++i) slots_[i].head = -1;
     for (std::size_t i = 0; i < count_; ++i)
-        if (slots_[i].used) link(i);
+        if (slots_[i].used()) link(i);
 }
+
+template class HashSlots<Var, Var>;
+template class HashSlots<Var, std::uint32_t>;
+template class HashSlots<Var, std::uint64_t>;
+template class HashSlots<std::uint32_t, Var>;
+template class HashSlots<std::uint32_t, std::uint32_t>;
+template class HashSlots<std::uint32_t, std::uint64_t>;
+template class HashSlots<std::uint64_t, Var>;
+template class HashSlots<std::uint64_t, std::uint32_t>;
+template class HashSlots<std::uint64_t, std::uint64_t>;
+
+#define ZOKA_VAR_MAP_OF(K, V) template VarMap VarMap::of<K, V>(const HashSlots<K, V>&);
+ZOKA_VAR_MAP_OF(Var, std::uint32_t)
+ZOKA_VAR_MAP_OF(Var, std::uint64_t)
+ZOKA_VAR_MAP_OF(std::uint32_t, Var)
+ZOKA_VAR_MAP_OF(std::uint32_t, std::uint32_t)
+ZOKA_VAR_MAP_OF(std::uint32_t, std::uint64_t)
+ZOKA_VAR_MAP_OF(std::uint64_t, Var)
+ZOKA_VAR_MAP_OF(std::uint64_t, std::uint32_t)
+ZOKA_VAR_MAP_OF(std::uint64_t, std::uint64_t)
+#undef ZOKA_VAR_MAP_OF
 
 }  // namespace zoka

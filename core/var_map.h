@@ -14,49 +14,91 @@
 // sequence sit in the slots their own buckets head, and a lookup touches one
 // place in memory instead of two far apart. The prime keeps strided keys
 // spread.
+//
+// HashSlots<K, V> is that map with keys or values kept as plain bits (see
+// core/plain_value.h) where K or V is an unsigned integer: it is given and
+// gives out Vars, and a plain key's hash is worked out again from its bits
+// instead of being kept. VarMap keeps Vars on both sides.
 
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
+#include "core/plain_value.h"
 #include "core/var.h"
 
 namespace zoka {
 
-class VarMap {
+template <class K>
+struct StoredHash {
+    std::uint32_t value = 0;
+};
+template <>
+struct StoredHash<std::uint32_t> {};
+template <>
+struct StoredHash<std::uint64_t> {};
+
+template <class K, class V>
+class HashSlots {
 public:
     struct Slot {
-        Var key;
-        Var value;
-        std::uint32_t hash = 0;  // the key's hash, mixed down to 32 bits
-        std::int32_t next = -1;  // next slot in the bucket chain, or in the free list
+        K key{};
+        V value{};
+        // The next slot in the bucket chain (-1 ends it); a free slot holds
+        // kFreeLink - the next free slot instead.
+        std::int32_t next = -1;
         std::int32_t head = -1;  // first slot of bucket i, for slot i; kept by removal
-        bool used = false;
+        [[no_unique_address]] StoredHash<K> hash;
+        bool used() const noexcept { return next >= -1; }
     };
 
+    // Plain keys of `keyKind` and values of `valueKind`; ignored for Var.
+    explicit HashSlots(Kind keyKind = Kind::None, Kind valueKind = Kind::None) noexcept
+        : keyKind_(keyKind), valueKind_(valueKind) {}
+    // The same slots, free list and version as `other`, held as Vars.
+    template <class K2, class V2>
+    static HashSlots of(const HashSlots<K2, V2>& other);
+
     std::size_t size() const noexcept { return count_ - freeCount_; }
+    // Whether `key` and `value` can be kept here as they are.
+    bool holds(const Var& key, const Var& value) const noexcept {
+        return plain::Cell<K>::holds(keyKind_, key) && plain::Cell<V>::holds(valueKind_, value);
+    }
     // The slot index of `key`, or -1.
     std::int32_t find(const Var& key) const;
     // Adds or replaces; with `replace` false an existing key is left alone
     // and false is returned. A replacement keeps the key already stored.
+    // The key and value must be held (holds()).
     bool insert(Var key, Var value, bool replace);
+    // Replaces the value of the used slot `i` (held, as for insert).
+    void replaceAt(std::int32_t i, Var value);
     bool erase(const Var& key);
     void clear();
     // Room for `capacity` entries in all, so that adding up to that many
     // allocates nothing more.
     void reserve(std::size_t capacity);
 
-    // Slots, for enumeration in order: skip those not `used`.
+    // Slots, for enumeration in order: skip those not used().
     std::size_t slotCount() const noexcept { return count_; }
     const Slot& slot(std::size_t i) const noexcept { return slots_[i]; }
-    Var& valueAt(std::int32_t i) noexcept { return slots_[static_cast<std::size_t>(i)].value; }
-    const Var& valueAt(std::int32_t i) const noexcept {
-        return slots_[static_cast<std::size_t>(i)].value;
+    decltype(auto) keyAt(std::size_t i) const noexcept {
+        return plain::Cell<K>::box(keyKind_, slots_[i].key);
+    }
+    decltype(auto) valueAt(std::int32_t i) const noexcept {
+        return plain::Cell<V>::box(valueKind_, slots_[static_cast<std::size_t>(i)].value);
     }
     // Changes with every addition, removal and replacement.
     std::uint32_t version() const noexcept { return version_; }
 
 private:
+    template <class, class>
+    friend class HashSlots;
+    static constexpr std::int32_t kFreeLink = -3;
+    using Storage = std::conditional_t<std::is_trivially_copyable_v<Slot>, plain::PlainArray<Slot>,
+                                       std::vector<Slot>>;
+
     static std::uint32_t hashOf(const Var& key);
+    std::uint32_t slotHash(const Slot& s) const;
     std::int32_t findHashed(const Var& key, std::uint32_t hash) const;
     // Grows to the first prime slot count of at least `capacity`.
     void rehash(std::size_t capacity);
@@ -71,12 +113,16 @@ private:
     std::int32_t& headOf(std::uint32_t hash) noexcept { return slots_[bucketOf(hash)].head; }
     std::int32_t headOf(std::uint32_t hash) const noexcept { return slots_[bucketOf(hash)].head; }
 
-    std::vector<Slot> slots_;
+    Storage slots_;
     std::uint64_t inverse_ = 0;  // 2^64 / the slot count, rounded up
     std::size_t count_ = 0;      // slots handed out so far
     std::size_t freeCount_ = 0;
     std::int32_t freeList_ = -1;
     std::uint32_t version_ = 0;
+    Kind keyKind_;
+    Kind valueKind_;
 };
+
+using VarMap = HashSlots<Var, Var>;
 
 }  // namespace zoka

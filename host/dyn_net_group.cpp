@@ -21,7 +21,7 @@ DynNetGroup::DynNetGroup(const Ref<Dictionary>& ht, std::u16string_view strGrpNa
     : DynNetGroup() {
     // 1. No table, or no entry of that name: empty, quietly.
     if (!ht) return;
-    const Var* entry = ht->find(Var(String::make(std::u16string(strGrpName))));
+    const std::optional<Var> entry = ht->find(Var(String::make(std::u16string(strGrpName))));
     if (!entry) return;
     // 2. An entry that is no list.
     const auto* list = entry->as<List>();
@@ -44,7 +44,7 @@ DynNetGroup::DynNetGroup(const Ref<String>& strJson) : DynNetGroup() {
 }
 
 void DynNetGroup::fill(const List& list, bool bCreate) {
-    for (const Var& element : list.items()) {
+    for (const Var& element : list.copyItems()) {
         if (element.isNone()) continue;
         auto* table = element.as<Dictionary>();
         if (!table || !table->isHashtable()) throwError(ErrorKind::InvalidCast);
@@ -69,7 +69,7 @@ void DynNetGroup::Add(const Ref<DynNetObject>& obj) {
 void DynNetGroup::Add(const Ref<DynNetGroup>& dng) {
     if (!dng) throwError(ErrorKind::NullReference);
     // Copied first: a group added to itself doubles once.
-    const std::vector<Var> items = dng->mDatas->items();
+    const std::vector<Var> items = dng->mDatas->copyItems();
     for (const Var& o : items) mDatas->add(o);
 }
 
@@ -79,7 +79,7 @@ void DynNetGroup::Remove(const Ref<DynNetObject>& obj) {
 
 void DynNetGroup::Clear(bool bUnregedit) {
     if (bUnregedit) {
-        const std::vector<Var>& items = mDatas->items();
+        const std::vector<Var>& items = mDatas->copyItems();
         for (std::size_t i = items.size(); i-- > 0;)
             DynNetObject::Delete(Ref<DynNetObject>(items[i].as<DynNetObject>()));
     }
@@ -88,7 +88,7 @@ void DynNetGroup::Clear(bool bUnregedit) {
 
 Ref<DynNetGroup> DynNetGroup::Clone() const {
     Ref<DynNetGroup> copy = make<DynNetGroup>();
-    for (const Var& o : mDatas->items()) {
+    for (const Var& o : mDatas->copyItems()) {
         const auto* object = o.as<DynNetObject>();
         if (!object) throwError(ErrorKind::NullReference);
         copy->mDatas->add(Var(object->Clone()));
@@ -97,7 +97,7 @@ Ref<DynNetGroup> DynNetGroup::Clone() const {
 }
 
 void DynNetGroup::Dump(std::int32_t logLevel) const {
-    for (const Var& o : mDatas->items()) {
+    for (const Var& o : mDatas->copyItems()) {
         const auto* object = o.as<DynNetObject>();
         if (!object) throwError(ErrorKind::NullReference);
         object->Dump(logLevel);

@@ -52,10 +52,8 @@ const Dictionary& hashtableOf(const Ref<Dictionary>& ht) {
 
 Ref<Dictionary> copyOf(const Dictionary& source) {
     Ref<Dictionary> copy = Dictionary::makeHashtable();
-    const VarMap& map = source.map();
-    copy->reserve(map.size());
-    for (std::size_t i = 0; i < map.slotCount(); ++i)
-        if (const VarMap::Slot& s = map.slot(i); s.used) copy->set(s.key, s.value);
+    copy->reserve(source.size());
+    source.forEach([&copy](const Var& key, const Var& value) { copy->set(key, value); });
     return copy;
 }
 
@@ -102,8 +100,8 @@ DynNetObject::DynNetObject() : RPCNetID(String::make(u"0,0")), mData(Dictionary:
 
 DynNetObject::DynNetObject(Ref<Dictionary> ht) {
     const Dictionary& table = hashtableOf(ht);
-    if (const Var* id = table.find(textVar(kRpcNetIdKey))) RPCNetID = asText(*id);
-    if (const Var* cls = table.find(textVar(kClassIdKey))) ClassID = toInt(*cls);
+    if (const std::optional<Var> id = table.find(textVar(kRpcNetIdKey))) RPCNetID = asText(*id);
+    if (const std::optional<Var> cls = table.find(textVar(kClassIdKey))) ClassID = toInt(*cls);
     mData = std::move(ht);
 }
 
@@ -124,11 +122,11 @@ Ref<DynNetObject> DynNetObject::CreateOrUpdate(const Ref<Dictionary>& ht, bool b
     if (!bCreate) return make<DynNetObject>(ht);
     // 2. The id; none or an empty one registers nothing.
     const Dictionary& table = hashtableOf(ht);
-    const Var* idValue = table.find(textVar(kRpcNetIdKey));
+    const std::optional<Var> idValue = table.find(textVar(kRpcNetIdKey));
     const Ref<String> id = idValue ? asText(*idValue) : Ref<String>();
     if (!id || id->view().empty()) return {};
     // 3. The class.
-    const Var* cls = table.find(textVar(kClassIdKey));
+    const std::optional<Var> cls = table.find(textVar(kClassIdKey));
     const std::int32_t classId = cls ? toInt(*cls) : 0;
     // 4. The same id and class: the registered object takes the update.
     // Objects leave the map under the lock but are let go after it.
@@ -183,9 +181,7 @@ void DynNetObject::SetData(const Ref<Dictionary>& ht) {
 
 void DynNetObject::Merge(const Ref<Dictionary>& ht) {
     if (!ht) throwError(ErrorKind::NullReference);
-    const VarMap& map = ht->map();
-    for (std::size_t i = 0; i < map.slotCount(); ++i)
-        if (const VarMap::Slot& s = map.slot(i); s.used) mData->set(s.key, s.value);
+    ht->forEach([this](const Var& key, const Var& value) { mData->set(key, value); });
 }
 
 Ref<DynNetObject> DynNetObject::Clone() const {
@@ -196,7 +192,7 @@ Ref<DynNetObject> DynNetObject::Clone() const {
     return copy;
 }
 
-const Var* DynNetObject::find(std::u16string_view name) const {
+std::optional<Var> DynNetObject::find(std::u16string_view name) const {
     return mData->find(textVar(name));
 }
 
@@ -207,7 +203,7 @@ void DynNetObject::store(std::u16string_view name, Var value) {
 // ---- Typed accessors ----------------------------------------------------------------------
 
 std::int32_t DynNetObject::GetInt(std::u16string_view key, std::int32_t iDefault) const {
-    const Var* v = find(GlobalData::MapIntName(key));
+    const std::optional<Var> v = find(GlobalData::MapIntName(key));
     return v ? toInt(*v) : iDefault;
 }
 
@@ -216,7 +212,7 @@ void DynNetObject::SetInt(std::u16string_view key, std::int32_t v) {
 }
 
 Ref<String> DynNetObject::GetString(std::u16string_view key, const Ref<String>& strDefault) const {
-    const Var* v = find(GlobalData::MapStringName(key));
+    const std::optional<Var> v = find(GlobalData::MapStringName(key));
     return v ? asText(*v) : strDefault;
 }
 
@@ -225,7 +221,7 @@ void DynNetObject::SetString(std::u16string_view key, const Ref<String>& v) {
 }
 
 float DynNetObject::GetFloat(std::u16string_view key, float fDefault) const {
-    const Var* v = find(GlobalData::MapFloatName(key));
+    const std::optional<Var> v = find(GlobalData::MapFloatName(key));
     return v ? lib::convertScalar(*v, Kind::Single).asSingle() : fDefault;
 }
 
@@ -234,7 +230,7 @@ void DynNetObject::SetFloat(std::u16string_view key, float v) {
 }
 
 Var DynNetObject::GetObject(std::u16string_view key, const Var& oDefault) const {
-    const Var* v = find(GlobalData::MapObjectName(key));
+    const std::optional<Var> v = find(GlobalData::MapObjectName(key));
     return v ? *v : oDefault;
 }
 
@@ -267,12 +263,12 @@ Ref<List> DynNetObject::getList(std::u16string_view key, const Ref<String>& strD
 // ---- Times ------------------------------------------------------------------------------------
 
 std::int32_t DynNetObject::GetTimeLeft(std::u16string_view key, std::int32_t iDefault) const {
-    const Var* v = find(key);
+    const std::optional<Var> v = find(key);
     return v ? secondsUntil(toUInt32(*v)) : iDefault;
 }
 
 Ref<DateTime> DynNetObject::GetDateTime(std::u16string_view key) const {
-    const Var* v = find(key);
+    const std::optional<Var> v = find(key);
     if (!v) return DateTime::now();
     return DateTime::make(GlobalData::UnixTimeToDateTime(toUInt32(*v)), dates::DateKind::Local);
 }
@@ -333,7 +329,7 @@ void DynNetObject::SetMaskEx(std::u16string_view key, std::int32_t bit, bool b) 
 // ---- Nested tables ------------------------------------------------------------------------
 
 Ref<Dictionary> DynNetObject::nestedTable(std::u16string_view key) const {
-    const Var* v = find(key);
+    const std::optional<Var> v = find(key);
     if (!v || v->isNone()) return {};
     auto* table = v->as<Dictionary>();
     if (!table || !table->isHashtable()) throwError(ErrorKind::InvalidCast);
@@ -344,7 +340,7 @@ Var DynNetObject::GetMapObject(std::u16string_view key, std::u16string_view key2
                                const Var& oDefault) const {
     const Ref<Dictionary> table = nestedTable(key);
     if (!table) return oDefault;
-    const Var* v = table->find(textVar(key2));
+    const std::optional<Var> v = table->find(textVar(key2));
     return v ? *v : oDefault;
 }
 
@@ -391,7 +387,7 @@ void DynNetObject::SetMapString(std::u16string_view key, std::u16string_view key
 // ---- "PRCMask" ----------------------------------------------------------------------------
 
 Ref<String> DynNetObject::prcMaskText() const {
-    const Var* v = find(kPrcMaskKey);
+    const std::optional<Var> v = find(kPrcMaskKey);
     Ref<String> text = v ? asText(*v) : Ref<String>();
     if (!text) throwError(ErrorKind::NullReference);
     return text;
@@ -417,19 +413,16 @@ Ref<String> DynNetObject::ObjectToString(const Var& value) {
     if (auto* list = value.as<List>(); list && &list->hostType() == &List::typeOf(intType)) {
         for (std::size_t i = 0; i < list->size(); ++i) {
             if (i) out += u',';
-            out += formatInteger(list->items()[i].asInt32());
+            out += formatInteger(list->item(i).asInt32());
         }
         return String::make(std::move(out));
     }
     if (auto* map = value.as<Dictionary>();
         map && &map->hostType() == &Dictionary::typeOf(intType, intType)) {
-        const VarMap& m = map->map();
-        for (std::size_t i = 0; i < m.slotCount(); ++i) {
-            const VarMap::Slot& s = m.slot(i);
-            if (!s.used) continue;
+        map->forEach([&out](const Var& key, const Var& value) {
             if (!out.empty()) out += u' ';
-            out += formatInteger(s.key.asInt32()) + u"," + formatInteger(s.value.asInt32());
-        }
+            out += formatInteger(key.asInt32()) + u"," + formatInteger(value.asInt32());
+        });
         return String::make(std::move(out));
     }
     return reflect::textOf(value);
@@ -437,16 +430,13 @@ Ref<String> DynNetObject::ObjectToString(const Var& value) {
 
 std::u16string DynNetObject::DumpText() const {
     std::u16string out;
-    const VarMap& m = mData->map();
-    for (std::size_t i = 0; i < m.slotCount(); ++i) {
-        const VarMap::Slot& s = m.slot(i);
-        if (!s.used) continue;
+    mData->forEach([&out](const Var& key, const Var& value) {
         out += u'[';
-        out += reflect::textOf(s.key)->view();
+        out += reflect::textOf(key)->view();
         out += u'=';
-        if (Ref<String> text = ObjectToString(s.value)) out += text->view();
+        if (Ref<String> text = ObjectToString(value)) out += text->view();
         out += u']';
-    }
+    });
     return out;
 }
 
@@ -487,7 +477,7 @@ private:
 
 void sortByName(const Ref<List>& list, bool descending) {
     if (!list) throwError(ErrorKind::NullReference);
-    std::vector<Var> items = list->items();
+    std::vector<Var> items = list->copyItems();
     sortRange(items, 0, items.size(), SortNameComparer(descending));
     for (std::size_t i = 0; i < items.size(); ++i)
         list->set(static_cast<std::int64_t>(i), std::move(items[i]));

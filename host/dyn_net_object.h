@@ -127,7 +127,7 @@ private:
     // Dictionary<int,int> as "1,2,3" and "1,2 3,4", else its text.
     static Ref<String> ObjectToString(const Var& value);
     std::u16string DumpText() const;
-    const Var* find(std::u16string_view name) const;
+    std::optional<Var> find(std::u16string_view name) const;
     void store(std::u16string_view name, Var value);
     std::uint32_t mask32(std::u16string_view key) const;
     std::uint64_t mask64(std::u16string_view key) const;

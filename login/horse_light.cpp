@@ -241,7 +241,7 @@ const List& present(const List* list) {
 
 std::vector<std::u16string> texts(const List& list) {
     std::vector<std::u16string> out;
-    for (const Var& v : list.items()) {
+    for (const Var& v : list.copyItems()) {
         const String* s = v.as<String>();
         out.push_back(s ? s->text() : std::u16string());
     }

@@ -18,7 +18,7 @@ namespace {
 
 // The "ret" of a result as an integer; a missing entry counts as 0.
 std::int64_t retOf(const Dictionary& table) {
-    const Var* ret = table.find(Var(String::make(u"ret")));
+    const std::optional<Var> ret = table.find(Var(String::make(u"ret")));
     if (!ret) return 0;
     switch (ret->kind()) {
         case Kind::Double: {

@@ -215,7 +215,7 @@ float GlobalData::RandomRange(float from, float to) {
 // ---- Lists and texts ----------------------------------------------------------------------
 
 Ref<String> GlobalData::ListToString(const List& list) {
-    const std::vector<Var>& items = list.items();
+    const std::vector<Var>& items = list.copyItems();
     if (items.empty()) return String::make(u"");
     if (items.size() == 1) return itemText(items[0]);
     std::u16string text;
@@ -345,7 +345,7 @@ using S = std::u16string;
 std::vector<std::int32_t> intsOf(const List& list) {
     std::vector<std::int32_t> out;
     out.reserve(list.size());
-    for (const Var& v : list.items()) out.push_back(FromVar<std::int32_t>::get(v));
+    for (const Var& v : list.copyItems()) out.push_back(FromVar<std::int32_t>::get(v));
     return out;
 }
 

@@ -106,7 +106,8 @@ private:
         if (type.isArray()) return array(static_cast<const Array&>(o).items(), depth + 1);
         if (&type == hashtableType_ || type.genericDefinition() == dictionaryDefinition_)
             return dictionary(static_cast<const Dictionary&>(o), depth + 1);
-        if (&type == arrayListType_) return array(static_cast<const List&>(o).items(), depth + 1);
+        if (&type == arrayListType_)
+            return array(*static_cast<const List&>(o).varItems(), depth + 1);
         return false;
     }
 
@@ -128,12 +129,12 @@ private:
         if (!d.isHashtable() && !textMap) return false;
         out_.push_back(u'{');
         bool first = true;
-        const VarMap& map = d.map();
+        const VarMap& map = *d.varMap();
         for (std::size_t i = 0; i < map.slotCount(); ++i) {
             lookAhead(i, map.slotCount(),
                       [&](std::size_t k) -> const Var& { return map.slot(k).value; });
             const VarMap::Slot& slot = map.slot(i);
-            if (!slot.used) continue;
+            if (!slot.used()) continue;
             if (!first) out_.push_back(u',');
             first = false;
             key(slot.key);
@@ -167,12 +168,12 @@ private:
         if (&type == stringType_) {
             __builtin_prefetch(static_cast<const String*>(o)->view().data());
         } else if (&type == hashtableType_) {
-            const VarMap& map = static_cast<const Dictionary*>(o)->map();
+            const VarMap& map = *static_cast<const Dictionary*>(o)->varMap();
             // The first slots; the machine streams the rest in itself.
             for (std::size_t k = 0; k < std::min(map.slotCount(), kObjectsAhead); ++k)
                 __builtin_prefetch(&map.slot(k));
         } else if (&type == arrayListType_) {
-            __builtin_prefetch(static_cast<const List*>(o)->items().data());
+            __builtin_prefetch(static_cast<const List*>(o)->varItems()->data());
         }
     }
 

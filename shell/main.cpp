@@ -164,15 +164,13 @@ std::u16string Main::ColorToTag(float r, float g, float b) {
 std::u16string Main::ListToString(const Var& listOrMap) {
     std::u16string text;
     if (const auto* list = listOrMap.as<List>()) {
-        for (const Var& item : list->items()) text += itemText(item) + u",";
+        for (const Var& item : list->copyItems()) text += itemText(item) + u",";
         return text;
     }
     if (const auto* map = listOrMap.as<Dictionary>()) {
-        const VarMap& slots = map->map();
-        for (std::size_t i = 0; i < slots.slotCount(); ++i) {
-            const VarMap::Slot& s = slots.slot(i);
-            if (s.used) text += u"(" + itemText(s.key) + u"," + itemText(s.value) + u")";
-        }
+        map->forEach([&text](const Var& key, const Var& value) {
+            text += u"(" + itemText(key) + u"," + itemText(value) + u")";
+        });
         return text;
     }
     if (listOrMap.isNone()) throwError(ErrorKind::NullReference);

@@ -89,7 +89,7 @@ public:
                 byte(kList);
                 type(l->elementType(), depth);
             }
-            return items(l->items(), depth);
+            return items(l->copyItems(), depth);
         }
         if (const auto* d = v.as<Dictionary>()) {
             if (d->isHashtable()) {
@@ -99,7 +99,7 @@ public:
                 type(d->keyType(), depth);
                 type(d->valueType(), depth);
             }
-            return pairs(d->map(), depth);
+            return pairs(*d, depth);
         }
         notSupported(o ? o->hostType().fullName() : u"enum " + v.enumType().fullName());
     }
@@ -178,14 +178,12 @@ private:
         for (const Var& v : values) value(v, depth + 1);
     }
 
-    void pairs(const VarMap& map, int depth) {
-        count(map.size());
-        for (std::size_t i = 0; i < map.slotCount(); ++i) {
-            const VarMap::Slot& s = map.slot(i);
-            if (!s.used) continue;
-            value(s.key, depth + 1);
-            value(s.value, depth + 1);
-        }
+    void pairs(const Dictionary& d, int depth) {
+        count(d.size());
+        d.forEach([&](const Var& key, const Var& v) {
+            value(key, depth + 1);
+            value(v, depth + 1);
+        });
     }
 };
 

@@ -39,7 +39,7 @@ CollisionEvents::CollisionEvents(const CollisionEvents& other)
       mStrFuncName(other.mStrFuncName),
       mParameterNum(other.mParameterNum),
       mParameters(List::make(types::object())) {
-    for (const Var& v : other.mParameters->items()) mParameters->add(v);
+    for (const Var& v : other.mParameters->copyItems()) mParameters->add(v);
 }
 
 void CollisionEvents::SetCallback(std::u16string_view strFuncName, ScriptBehaviourLink* dsb,
@@ -55,7 +55,7 @@ void CollisionEvents::CallBackFunc() {
         Logger::LogWarning(u"DynScirptBehaviour is null\u2026\u2026");
         return;
     }
-    const std::vector<Var>& args = mParameters->items();
+    const std::vector<Var>& args = mParameters->copyItems();
     if (args.size() > kMaxArguments) return;
     // A copy: the script may set new arguments during the call.
     const std::vector<Var> values = args;

@@ -25,15 +25,12 @@ TokenList tokensOf(const Ref<List>& list, std::u16string_view paramName) {
 ProjectMap projectOf(const Ref<Dictionary>& project) {
     if (!project) throwArgumentError(ErrorKind::ArgumentNull, {}, u"project");
     ProjectMap map;
-    const VarMap& slots = project->map();
-    for (std::size_t i = 0; i < slots.slotCount(); ++i) {
-        const VarMap::Slot& slot = slots.slot(i);
-        if (!slot.used) continue;
-        const auto* name = slot.key.as<String>();
-        const auto* list = slot.value.as<List>();
+    project->forEach([&map](const Var& key, const Var& value) {
+        const auto* name = key.as<String>();
+        const auto* list = value.as<List>();
         if (!name || !list) throwArgumentError(ErrorKind::Argument, kNoProjectEntry, u"project");
         map.set(name->text(), fromHostTokens(*list, u"project"));
-    }
+    });
     return map;
 }
 
@@ -47,7 +44,7 @@ struct ProjectWriteBack {
     ~ProjectWriteBack() {
         for (std::size_t i = 0; i < map.size(); ++i) {
             const auto& [name, tokens] = map.at(i);
-            const Var* entry = project.find(Var(String::make(name)));
+            const std::optional<Var> entry = project.find(Var(String::make(name)));
             if (auto* list = entry ? entry->as<List>() : nullptr) {
                 const TokensWriteBack back{tokens, *list};
             }

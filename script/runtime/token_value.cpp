@@ -84,7 +84,7 @@ TokenList fromHostTokens(const List& list, std::u16string_view paramName) {
     TokenList tokens;
     tokens.reserve(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
-        const auto* t = list.items()[i].as<TokenValue>();
+        const auto* t = list.item(i).as<TokenValue>();
         if (!t)
             throwArgumentError(
                 ErrorKind::Argument,
@@ -98,7 +98,7 @@ TokenList fromHostTokens(const List& list, std::u16string_view paramName) {
 TokensWriteBack::~TokensWriteBack() {
     if (list_.size() != tokens_.size()) return;
     for (std::size_t i = 0; i < tokens_.size(); ++i) {
-        const auto* t = list_.items()[i].as<TokenValue>();
+        const auto* t = list_.item(i).as<TokenValue>();
         if (!t || t->token != tokens_[i])
             list_.set(static_cast<std::int64_t>(i), Var(make<TokenValue>(tokens_[i])));
     }

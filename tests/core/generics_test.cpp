@@ -196,7 +196,7 @@ TEST_F(GenericsTest, InstancesOfConstructedTypesCheckTheirArguments) {
         const Var args[] = {v};
         reflect::invoke(add, list, args);
     }
-    const std::vector<Var>& items = list.as<List>()->items();
+    const std::vector<Var> items = list.as<List>()->copyItems();
     ASSERT_EQ(items.size(), 3u);
     for (const Var& v : items) EXPECT_EQ(v.kind(), Kind::Int32);  // widened or zeroed on the way in
     EXPECT_EQ(items[0].asInt32(), 3);

@@ -146,7 +146,7 @@ TEST(SortedDictionaryMembers, KeepsKeysInOrderAndReportsAsThePlatform) {
     for (const char16_t* k : {u"b", u"B", u"a", u"_x", u"10", u"9"})
         call(d, u"set_Item", {str(k), Var(static_cast<std::int32_t>(k[0]))});
     const Var keys = call(d, u"get_Keys");
-    EXPECT_EQ(texts(keys.as<List>()->items()),
+    EXPECT_EQ(texts(keys.as<List>()->copyItems()),
               (std::vector<std::string>{"_x", "10", "9", "a", "b", "B"}));
     EXPECT_EQ(text(call(d, u"get_Item", {str(u"B")})), "66");
     EXPECT_EQ(errorOf(ErrorKind::KeyNotFound, [&] { call(d, u"get_Item", {str(u"zz")}); }),
@@ -196,12 +196,12 @@ TEST(ListMembers, RangesAndPredicates) {
     EXPECT_EQ(text(call(l, u"FindLastIndex", {isBig})), "4");
     EXPECT_EQ(call(l, u"FindAll", {isBig}).as<List>()->size(), 3u);
     EXPECT_EQ(text(call(l, u"RemoveAll", {isBig})), "3");
-    EXPECT_EQ(texts(l.as<List>()->items()), (std::vector<std::string>{"3", "1", "3"}));
+    EXPECT_EQ(texts(l.as<List>()->copyItems()), (std::vector<std::string>{"3", "1", "3"}));
     const Var descending = delegateOf(delegates::comparisonOf(element), [](std::span<const Var> a) {
         return Var(a[1].asInt32() - a[0].asInt32());
     });
     call(l, u"Sort", {descending});
-    EXPECT_EQ(texts(l.as<List>()->items()), (std::vector<std::string>{"3", "3", "1"}));
+    EXPECT_EQ(texts(l.as<List>()->copyItems()), (std::vector<std::string>{"3", "3", "1"}));
     EXPECT_EQ(errorOf(ErrorKind::Argument,
                       [&] {
                           call(l, u"GetRange", {Var(std::int32_t{1}), Var(std::int32_t{5})});
@@ -247,7 +247,7 @@ TEST(ListMembers, ForEachNoticesEveryChange) {
                   u"Collection was modified; enumeration operation may not execute.");
     }
     EXPECT_EQ(calls, 3);
-    EXPECT_EQ(texts(list->items()), (std::vector<std::string>{"0", "2", "9"}));
+    EXPECT_EQ(texts(list->copyItems()), (std::vector<std::string>{"0", "2", "9"}));
 }
 
 // A bad search start is "index" past the end of a List<T> and "startIndex"

@@ -16,7 +16,7 @@ namespace {
 std::string order(const VarMap& map) {
     std::string out;
     for (std::size_t i = 0; i < map.slotCount(); ++i)
-        if (map.slot(i).used) out += std::to_string(map.slot(i).key.asInt32()) + ",";
+        if (map.slot(i).used()) out += std::to_string(map.slot(i).key.asInt32()) + ",";
     return out;
 }
 
@@ -187,7 +187,7 @@ TEST(VarMap, RandomOperationsMatchAModelOfTheSlots) {
     ASSERT_EQ(map.slotCount(), slots.size());
     for (std::size_t i = 0; i < slots.size(); ++i) {
         SCOPED_TRACE(i);
-        ASSERT_EQ(map.slot(i).used, slots[i].key >= 0);
+        ASSERT_EQ(map.slot(i).used(), slots[i].key >= 0);
         if (slots[i].key < 0) continue;
         EXPECT_EQ(map.slot(i).key.asSigned(), slots[i].key);
         EXPECT_EQ(map.slot(i).value.asInt32(), slots[i].value);

@@ -78,8 +78,8 @@ TEST(Var, AByteStaysAByteThroughContainersAndCalls) {
     EXPECT_EQ(d->get(Var(String::make(u"k"))).kind(), Kind::Byte);
     // A byte key is not the int key of the same value.
     d->set(b, Var(true));
-    EXPECT_EQ(d->find(Var(std::int32_t{200})), nullptr);
-    EXPECT_NE(d->find(Var(std::uint8_t{200})), nullptr);
+    EXPECT_FALSE(d->find(Var(std::int32_t{200})).has_value());
+    EXPECT_TRUE(d->find(Var(std::uint8_t{200})).has_value());
 }
 
 TEST_F(VarTest, CopiesCountAndMovesHandOver) {

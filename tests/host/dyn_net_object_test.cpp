@@ -444,17 +444,15 @@ TEST_F(DynNetObjectTest, DateTimeOfAStoredTimeAndNowWhenMissing) {
 
 std::string dictionaryText(const Ref<Dictionary>& d) {
     std::string out;
-    const VarMap& m = d->map();
-    for (std::size_t i = 0; i < m.slotCount(); ++i)
-        if (m.slot(i).used)
-            out += std::to_string(m.slot(i).key.asInt32()) + ":" +
-                   std::to_string(m.slot(i).value.asInt32()) + " ";
+    d->forEach([&out](const Var& key, const Var& value) {
+        out += std::to_string(key.asInt32()) + ":" + std::to_string(value.asInt32()) + " ";
+    });
     return out;
 }
 
 std::string listText(const Ref<List>& l) {
     std::string out;
-    for (const Var& v : l->items()) out += std::to_string(v.asInt32()) + " ";
+    for (const Var& v : l->copyItems()) out += std::to_string(v.asInt32()) + " ";
     return out;
 }
 
@@ -552,7 +550,7 @@ TEST_F(DynNetObjectTest, SortingBySortNameBothWays) {
     }
     auto names = [&] {
         std::string out;
-        for (const Var& v : list->items())
+        for (const Var& v : list->copyItems())
             out += utf8(v.as<DynNetObject>()->GetString(u"SortName", {})) + " ";
         return out;
     };

@@ -31,17 +31,15 @@ std::string dump(const Var& v) {
     if (auto* d = v.as<Dictionary>()) {
         std::string out = d->isHashtable() ? "{" : "dict{";
         bool first = true;
-        for (std::size_t i = 0; i < d->map().slotCount(); ++i) {
-            const auto& slot = d->map().slot(i);
-            if (!slot.used) continue;
-            out += (first ? "" : ",") + dump(slot.key) + ":" + dump(slot.value);
+        d->forEach([&](const Var& key, const Var& value) {
+            out += (first ? "" : ",") + dump(key) + ":" + dump(value);
             first = false;
-        }
+        });
         return out + "}";
     }
     if (auto* l = v.as<List>()) {
         std::string out = &l->hostType() == &List::arrayListType() ? "[" : "int[";
-        for (std::size_t i = 0; i < l->size(); ++i) out += (i ? "," : "") + dump(l->items()[i]);
+        for (std::size_t i = 0; i < l->size(); ++i) out += (i ? "," : "") + dump(l->item(i));
         return out + "]";
     }
     return "?";
@@ -133,7 +131,7 @@ TEST(JsonRead, StringEndsAndEscapesAreFoundAtEveryPosition) {
             }
             const JsonEx::Result plain = JsonEx::read(u"{\"" + body + u"\":1}");
             ASSERT_NE(plain.value.as<Dictionary>(), nullptr);
-            EXPECT_NE(plain.value.as<Dictionary>()->find(Var(String::make(body))), nullptr);
+            EXPECT_TRUE(plain.value.as<Dictionary>()->find(Var(String::make(body))).has_value());
             // Unterminated, the scan runs to the end of the text.
             EXPECT_EQ(decoded(u"\"" + body), "fail@" + std::to_string(n + 1));
             EXPECT_EQ(decoded(u"{\"" + body), "fail@" + std::to_string(n + 2));
@@ -398,8 +396,8 @@ TEST(JsonRoundTrip, SurrogateHalvesReadBackAsTheSameUnits) {
         ASSERT_NE(back.as<Dictionary>(), nullptr);
         EXPECT_EQ(dump(back), dump(Var(table)));
         EXPECT_EQ(back.as<Dictionary>()->size(), 2u);
-        const Var* value = back.as<Dictionary>()->find(Var(String::make(text)));
-        ASSERT_NE(value, nullptr);
+        const std::optional<Var> value = back.as<Dictionary>()->find(Var(String::make(text)));
+        ASSERT_TRUE(value.has_value());
         ASSERT_NE(value->as<String>(), nullptr);
         EXPECT_EQ(value->as<String>()->text(), text);
     }

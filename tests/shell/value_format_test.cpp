@@ -59,16 +59,16 @@ bool same(const Var& a, const Var& b) {
     if (a.kind() == Kind::Double)
         return std::bit_cast<std::uint64_t>(a.asDouble()) ==
                std::bit_cast<std::uint64_t>(b.asDouble());
-    if (const auto* l = a.as<List>()) return sameItems(l->items(), b.as<List>()->items());
+    if (const auto* l = a.as<List>()) return sameItems(l->copyItems(), b.as<List>()->copyItems());
     if (const auto* x = a.as<Array>()) return sameItems(x->items(), b.as<Array>()->items());
     if (const auto* d = a.as<Dictionary>()) {
         const Dictionary& e = *b.as<Dictionary>();
         if (d->size() != e.size()) return false;
-        for (std::size_t i = 0; i < d->map().slotCount(); ++i) {
-            const VarMap::Slot& s = d->map().slot(i);
-            if (s.used && (!e.containsKey(s.key) || !same(s.value, e.get(s.key)))) return false;
-        }
-        return true;
+        bool all = true;
+        d->forEach([&](const Var& key, const Var& value) {
+            all = all && e.containsKey(key) && same(value, e.get(key));
+        });
+        return all;
     }
     return reflect::valueEquals(a, b);
 }
@@ -119,7 +119,7 @@ TEST(ValueFormat, CollectionsKeepTheirTypes) {
     }
     // Map order is kept.
     const Var back = roundTrip(Var(map));
-    EXPECT_EQ(reflect::textOf(back.as<Dictionary>()->map().slot(0).key)->toUtf8(), "b");
+    EXPECT_EQ(reflect::textOf(back.as<Dictionary>()->keyAt(0))->toUtf8(), "b");
 }
 
 TEST(ValueFormat, WritingRefusesEverythingElse) {

@@ -97,11 +97,11 @@ Slot ofInt(std::int32_t v) {
 std::string contentText(const Var& v) {
     std::string s;
     if (const List* l = v.as<List>()) {
-        for (const Var& item : l->items()) s += encode(item) + ";";
+        for (const Var& item : l->copyItems()) s += encode(item) + ";";
     } else if (const Dictionary* d = v.as<Dictionary>()) {
-        for (std::size_t i = 0; i < d->map().slotCount(); ++i)
-            if (d->map().slot(i).used)
-                s += encode(d->map().slot(i).key) + "=" + encode(d->map().slot(i).value) + ";";
+        d->forEach([&s](const Var& key, const Var& value) {
+            s += encode(key) + "=" + encode(value) + ";";
+        });
     } else {
         s = encode(v);
     }
