@@ -327,7 +327,11 @@ void List::makeRoomFor(const Var& value) {
     const bool held = std::visit(
         [&](const auto& s) { return plain::Cell<ElementOf<decltype(s)>>::holds(s.kind, value); },
         store_);
-    if (held) return;
+    if (!held) keepVars();
+}
+
+void List::keepVars() {
+    if (!storesPlain()) return;
     Items<Var> items;
     items.a.reserve(capacity());
     for (std::size_t i = 0; i < size(); ++i) items.a.push_back(item(i));
@@ -504,8 +508,24 @@ void Dictionary::checkKey(const Var& key) const {
                            u"key");
 }
 
-void Dictionary::makeRoomFor(const Var& key, const Var& value) {
-    if (std::visit([&](const auto& m) { return m.holds(key, value); }, map_)) return;
+template <class F>
+decltype(auto) Dictionary::storing(const Var& key, const Var& value, F&& f) {
+    if (VarMap* m = std::get_if<VarMap>(&map_)) return f(*m);
+    if (std::visit([&](const auto& m) { return m.holds(key, value); }, map_))
+        return std::visit(
+            [&f](auto& m) {
+                if constexpr (std::is_same_v<std::remove_cvref_t<decltype(m)>, VarMap>)
+                    return decltype(f(m))();
+                else
+                    return f(m);
+            },
+            map_);
+    keepVars();
+    return f(std::get<VarMap>(map_));
+}
+
+void Dictionary::keepVars() {
+    if (!storesPlain()) return;
     map_ = std::visit(
         [](const auto& m) -> Maps {
             if constexpr (std::is_same_v<std::remove_cvref_t<decltype(m)>, VarMap>)
@@ -532,15 +552,23 @@ std::optional<Var> Dictionary::find(const Var& key) const {
 }
 
 Var Dictionary::get(const Var& key) const {
-    if (std::optional<Var> v = find(key)) return std::move(*v);
+    checkKey(key);
+    Var out;
+    const bool found = std::visit(
+        [&](const auto& m) {
+            const std::int32_t i = m.find(key);
+            if (i >= 0) out = m.valueAt(i);
+            return i >= 0;
+        },
+        map_);
+    if (found) return out;
     if (isHashtable()) return {};
     throwError(ErrorKind::KeyNotFound, core::msg::keyNotFound(reflect::textOf(key)->view()));
 }
 
 void Dictionary::set(Var key, Var value) {
     checkKey(key);
-    makeRoomFor(key, value);
-    std::visit([&](auto& m) { m.insert(std::move(key), std::move(value), true); }, map_);
+    storing(key, value, [&](auto& m) { m.insert(std::move(key), std::move(value), true); });
 }
 
 void Dictionary::setPairs(std::span<Var> pairs) {
@@ -552,8 +580,8 @@ void Dictionary::setPairs(std::span<Var> pairs) {
 
 void Dictionary::add(const Var& key, Var value) {
     checkKey(key);
-    makeRoomFor(key, value);
-    if (std::visit([&](auto& m) { return m.insert(key, std::move(value), false); }, map_)) return;
+    if (storing(key, value, [&](auto& m) { return m.insert(key, std::move(value), false); }))
+        return;
     const std::u16string text(reflect::textOf(key)->view());
     if (isHashtable()) throwError(ErrorKind::Argument, core::msg::duplicateHashtableKey(text));
     throwError(ErrorKind::Argument, core::msg::duplicateKey(text));

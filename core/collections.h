@@ -49,6 +49,8 @@ public:
     const std::vector<Var>* varItems() const noexcept;
     // Whether the elements are kept as plain bits (see core/plain_value.h).
     bool storesPlain() const noexcept { return store_.index() != 0; }
+    // Keeps the elements as Vars from now on, with the same room.
+    void keepVars();
     // Bounds-checked (argument-out-of-range error outside the list).
     Var at(std::int64_t index) const;
     void set(std::int64_t index, Var value);
@@ -144,6 +146,8 @@ public:
     const VarMap* varMap() const noexcept { return std::get_if<VarMap>(&map_); }
     // Whether keys or values are kept as plain bits (see core/plain_value.h).
     bool storesPlain() const noexcept { return map_.index() != 0; }
+    // Keeps keys and values as Vars from now on, in the same slots.
+    void keepVars();
 
     // Enumerates KeyValuePair<K,V> (a dictionary) or DictionaryEntry (a hash
     // table) values.
@@ -160,8 +164,10 @@ public:
 
 private:
     void checkKey(const Var& key) const;
-    // Goes over to Vars first when `key` or `value` cannot be kept as it is.
-    void makeRoomFor(const Var& key, const Var& value);
+    // f(map) with the map, gone over to Vars first when `key` or `value`
+    // cannot be kept as it is.
+    template <class F>
+    decltype(auto) storing(const Var& key, const Var& value, F&& f);
 
     const HostType* type_;
     Maps map_;

@@ -49,6 +49,25 @@ inline std::uint64_t pack(Kind k, const Var& v) noexcept {
     return v.asUnsigned();
 }
 
+// What Var::asUnsigned() gives for the value of integral (or bool or char)
+// kind `k` whose bits pack() gave.
+constexpr std::uint64_t widened(Kind k, std::uint64_t bits) noexcept {
+    switch (k) {
+        case Kind::SByte:
+            return static_cast<std::uint64_t>(std::int64_t{static_cast<std::int8_t>(bits)});
+        case Kind::Int16:
+            return static_cast<std::uint64_t>(std::int64_t{static_cast<std::int16_t>(bits)});
+        case Kind::Int32:
+            return static_cast<std::uint64_t>(std::int64_t{static_cast<std::int32_t>(bits)});
+        default:
+            return bits;
+    }
+}
+
+constexpr bool isFloating(Kind k) noexcept {
+    return k == Kind::Single || k == Kind::Double;
+}
+
 // The value of kind `k` whose bits pack() gave.
 inline Var unpack(Kind k, std::uint64_t bits) noexcept {
     switch (k) {
@@ -99,7 +118,7 @@ struct Cell {
     // Value equality, as reflect::valueEquals gives it for boxed values.
     static bool equals(Kind k, T bits, const Var& v) {
         if (v.kind() != k) return false;
-        if (k == Kind::Single || k == Kind::Double) return reflect::valueEquals(box(k, bits), v);
+        if (isFloating(k)) return reflect::valueEquals(box(k, bits), v);
         return bits == store(k, v);
     }
 };

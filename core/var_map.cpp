@@ -48,18 +48,34 @@ HashSlots<K, V> HashSlots<K, V>::of(const HashSlots<K2, V2>& other) {
 
 // Both halves of a 64-bit hash count, so that long keys differing only in
 // their high bits still fall apart.
+namespace {
+
+std::uint32_t mixed(std::uint64_t h) noexcept {
+    return static_cast<std::uint32_t>(h ^ (h >> 32));
+}
+
+// reflect::valueHash of a bool, char or integer, without the call.
+std::uint64_t integralHash(std::uint64_t asUnsigned) noexcept {
+    return std::hash<std::uint64_t>{}(asUnsigned);
+}
+
+}  // namespace
+
 template <class K, class V>
 std::uint32_t HashSlots<K, V>::hashOf(const Var& key) {
-    const std::uint64_t h = reflect::valueHash(key);
-    return static_cast<std::uint32_t>(h ^ (h >> 32));
+    const Kind k = key.kind();
+    if (k >= Kind::Bool && k <= Kind::UInt64) return mixed(integralHash(key.asUnsigned()));
+    return mixed(reflect::valueHash(key));
 }
 
 template <class K, class V>
 std::uint32_t HashSlots<K, V>::slotHash(const Slot& s) const {
     if constexpr (std::is_same_v<K, Var>)
         return s.hash.value;
-    else
+    else if (plain::isFloating(keyKind_))
         return hashOf(plain::Cell<K>::box(keyKind_, s.key));
+    else
+        return mixed(integralHash(plain::widened(keyKind_, s.key)));
 }
 
 template <class K, class V>
@@ -70,6 +86,19 @@ std::int32_t HashSlots<K, V>::find(const Var& key) const {
 
 template <class K, class V>
 std::int32_t HashSlots<K, V>::findHashed(const Var& key, std::uint32_t hash) const {
+    if constexpr (!std::is_same_v<K, Var>) {
+        // The key's kind is the keys' kind: bits are equal exactly when the
+        // values are, but for floating keys.
+        if (!plain::isFloating(keyKind_)) {
+            const K bits = plain::Cell<K>::store(keyKind_, key);
+            for (std::int32_t i = headOf(hash); i >= 0;) {
+                const Slot& s = slots_[static_cast<std::size_t>(i)];
+                if (s.key == bits) return i;
+                i = s.next;
+            }
+            return -1;
+        }
+    }
     for (std::int32_t i = headOf(hash); i >= 0;) {
         const Slot& s = slots_[static_cast<std::size_t>(i)];
         if constexpr (std::is_same_v<K, Var>) {
