@@ -356,8 +356,17 @@ void List::set(std::int64_t index, Var value) {
 }
 
 void List::add(Var value) {
-    makeRoomFor(value);
-    std::visit([&](auto& s) { s.a.push_back(stored(s, std::move(value))); }, store_);
+    const bool held = std::visit(
+        [&](auto& s) {
+            if (!plain::Cell<ElementOf<decltype(s)>>::holds(s.kind, value)) return false;
+            s.a.push_back(stored(s, std::move(value)));
+            return true;
+        },
+        store_);
+    if (!held) {
+        keepVars();
+        std::get<Items<Var>>(store_).a.push_back(std::move(value));
+    }
     ++version_;
 }
 
@@ -509,17 +518,16 @@ void Dictionary::checkKey(const Var& key) const {
 }
 
 template <class F>
-decltype(auto) Dictionary::storing(const Var& key, const Var& value, F&& f) {
-    if (VarMap* m = std::get_if<VarMap>(&map_)) return f(*m);
-    if (std::visit([&](const auto& m) { return m.holds(key, value); }, map_))
-        return std::visit(
-            [&f](auto& m) {
-                if constexpr (std::is_same_v<std::remove_cvref_t<decltype(m)>, VarMap>)
-                    return decltype(f(m))();
-                else
-                    return f(m);
-            },
-            map_);
+bool Dictionary::storing(const Var& key, const Var& value, F&& f) {
+    bool stored = false;
+    const bool held = std::visit(
+        [&](auto& m) {
+            if (!m.holds(key, value)) return false;
+            stored = f(m);
+            return true;
+        },
+        map_);
+    if (held) return stored;
     keepVars();
     return f(std::get<VarMap>(map_));
 }
@@ -568,7 +576,7 @@ Var Dictionary::get(const Var& key) const {
 
 void Dictionary::set(Var key, Var value) {
     checkKey(key);
-    storing(key, value, [&](auto& m) { m.insert(std::move(key), std::move(value), true); });
+    storing(key, value, [&](auto& m) { return m.insert(std::move(key), std::move(value), true); });
 }
 
 void Dictionary::setPairs(std::span<Var> pairs) {

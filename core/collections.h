@@ -167,7 +167,7 @@ private:
     // f(map) with the map, gone over to Vars first when `key` or `value`
     // cannot be kept as it is.
     template <class F>
-    decltype(auto) storing(const Var& key, const Var& value, F&& f);
+    bool storing(const Var& key, const Var& value, F&& f);
 
     const HostType* type_;
     Maps map_;

@@ -69,7 +69,7 @@ constexpr bool isFloating(Kind k) noexcept {
 }
 
 // The value of kind `k` whose bits pack() gave.
-inline Var unpack(Kind k, std::uint64_t bits) noexcept {
+[[gnu::always_inline]] inline Var unpack(Kind k, std::uint64_t bits) noexcept {
     switch (k) {
         case Kind::Bool:
             return Var(bits != 0);

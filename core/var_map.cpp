@@ -46,28 +46,8 @@ HashSlots<K, V> HashSlots<K, V>::of(const HashSlots<K2, V2>& other) {
     return out;
 }
 
-// Both halves of a 64-bit hash count, so that long keys differing only in
-// their high bits still fall apart.
-namespace {
-
-std::uint32_t mixed(std::uint64_t h) noexcept {
-    return static_cast<std::uint32_t>(h ^ (h >> 32));
-}
-
-// reflect::valueHash of a bool, char or integer, without the call.
-std::uint64_t integralHash(std::uint64_t asUnsigned) noexcept {
-    return std::hash<std::uint64_t>{}(asUnsigned);
-}
-
-}  // namespace
-
-template <class K, class V>
-std::uint32_t HashSlots<K, V>::hashOf(const Var& key) {
-    const Kind k = key.kind();
-    if (k >= Kind::Bool && k <= Kind::UInt64) return mixed(integralHash(key.asUnsigned()));
-    return mixed(reflect::valueHash(key));
-}
-
+// The hash of a stored key: kept with a Var key, worked out again from a
+// plain one.
 template <class K, class V>
 std::uint32_t HashSlots<K, V>::slotHash(const Slot& s) const {
     if constexpr (std::is_same_v<K, Var>)
@@ -76,39 +56,6 @@ std::uint32_t HashSlots<K, V>::slotHash(const Slot& s) const {
         return hashOf(plain::Cell<K>::box(keyKind_, s.key));
     else
         return mixed(integralHash(plain::widened(keyKind_, s.key)));
-}
-
-template <class K, class V>
-std::int32_t HashSlots<K, V>::find(const Var& key) const {
-    if (slots_.empty() || !plain::Cell<K>::holds(keyKind_, key)) return -1;
-    return findHashed(key, hashOf(key));
-}
-
-template <class K, class V>
-std::int32_t HashSlots<K, V>::findHashed(const Var& key, std::uint32_t hash) const {
-    if constexpr (!std::is_same_v<K, Var>) {
-        // The key's kind is the keys' kind: bits are equal exactly when the
-        // values are, but for floating keys.
-        if (!plain::isFloating(keyKind_)) {
-            const K bits = plain::Cell<K>::store(keyKind_, key);
-            for (std::int32_t i = headOf(hash); i >= 0;) {
-                const Slot& s = slots_[static_cast<std::size_t>(i)];
-                if (s.key == bits) return i;
-                i = s.next;
-            }
-            return -1;
-        }
-    }
-    for (std::int32_t i = headOf(hash); i >= 0;) {
-        const Slot& s = slots_[static_cast<std::size_t>(i)];
-        if constexpr (std::is_same_v<K, Var>) {
-            if (s.hash.value == hash && reflect::valueEquals(s.key, key)) return i;
-        } else {
-            if (plain::Cell<K>::equals(keyKind_, s.key, key)) return i;
-        }
-        i = s.next;
-    }
-    return -1;
 }
 
 template <class K, class V>
@@ -132,7 +79,7 @@ bool HashSlots<K, V>::insert(Var key, Var value, bool replace) {
     s.key = plain::Cell<K>::store(keyKind_, std::move(key));
     s.value = plain::Cell<V>::store(valueKind_, std::move(value));
     if constexpr (std::is_same_v<K, Var>) s.hash.value = hash;
-    link(index);
+    link(index, hash);
     ++version_;
     return true;
 }
@@ -185,10 +132,11 @@ void HashSlots<K, V>::reserve(std::size_t capacity) {
     if (capacity > slots_.size()) rehash(capacity);
 }
 
-// Puts the used slot `index` at the front of its bucket's chain.
+// Puts the used slot `index`, whose key has `hash`, at the front of its
+// bucket's chain.
 template <class K, class V>
-void HashSlots<K, V>::link(std::size_t index) {
-    std::int32_t& head = headOf(slotHash(slots_[index]));
+void HashSlots<K, V>::link(std::size_t index, std::uint32_t hash) {
+    std::int32_t& head = headOf(hash);
     slots_[index].next = head;
     head = static_cast<std::int32_t>(index);
 }
@@ -203,7 +151,7 @@ void HashSlots<K, V>::rehash(std::size_t capacity) {
     inverse_ = ~std::uint64_t{0} / slots_.size() + 1;
     for (std::size_t i = 0; i < old; ++i) slots_[i].head = -1;
     for (std::size_t i = 0; i < count_; ++i)
-        if (slots_[i].used()) link(i);
+        if (slots_[i].used()) link(i, slotHash(slots_[i]));
 }
 
 template class HashSlots<Var, Var>;

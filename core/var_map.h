@@ -21,10 +21,12 @@
 // instead of being kept. VarMap keeps Vars on both sides.
 
 #include <cstdint>
+#include <functional>
 #include <type_traits>
 #include <vector>
 
 #include "core/plain_value.h"
+#include "core/reflection.h"
 #include "core/var.h"
 
 namespace zoka {
@@ -97,12 +99,20 @@ private:
     using Storage = std::conditional_t<std::is_trivially_copyable_v<Slot>, plain::PlainArray<Slot>,
                                        std::vector<Slot>>;
 
+    static std::uint32_t mixed(std::uint64_t h) noexcept {
+        return static_cast<std::uint32_t>(h ^ (h >> 32));
+    }
+    // reflect::valueHash of a bool, char or integer, without the call.
+    static std::uint64_t integralHash(std::uint64_t asUnsigned) noexcept {
+        return std::hash<std::uint64_t>{}(asUnsigned);
+    }
     static std::uint32_t hashOf(const Var& key);
     std::uint32_t slotHash(const Slot& s) const;
+    // The slot of `key`, which is of the keys' kind, or -1.
     std::int32_t findHashed(const Var& key, std::uint32_t hash) const;
     // Grows to the first prime slot count of at least `capacity`.
     void rehash(std::size_t capacity);
-    void link(std::size_t index);
+    void link(std::size_t index, std::uint32_t hash);
     // The hash modulo the slot count, by multiplying with a precomputed
     // inverse instead of dividing (exact for 32-bit hashes and counts).
     std::size_t bucketOf(std::uint32_t hash) const noexcept {
@@ -122,6 +132,48 @@ private:
     Kind keyKind_;
     Kind valueKind_;
 };
+
+template <class K, class V>
+std::uint32_t HashSlots<K, V>::hashOf(const Var& key) {
+    const Kind k = key.kind();
+    if (k >= Kind::Bool && k <= Kind::UInt64) return mixed(integralHash(key.asUnsigned()));
+    // Both halves of a 64-bit hash count, so that long keys differing only
+    // in their high bits still fall apart.
+    return mixed(reflect::valueHash(key));
+}
+
+template <class K, class V>
+std::int32_t HashSlots<K, V>::find(const Var& key) const {
+    if (slots_.empty() || !plain::Cell<K>::holds(keyKind_, key)) return -1;
+    return findHashed(key, hashOf(key));
+}
+
+template <class K, class V>
+std::int32_t HashSlots<K, V>::findHashed(const Var& key, std::uint32_t hash) const {
+    if constexpr (!std::is_same_v<K, Var>) {
+        // The key's kind is the keys' kind: bits are equal exactly when the
+        // values are, but for floating keys.
+        if (!plain::isFloating(keyKind_)) {
+            const K bits = plain::Cell<K>::store(keyKind_, key);
+            for (std::int32_t i = headOf(hash); i >= 0;) {
+                const Slot& s = slots_[static_cast<std::size_t>(i)];
+                if (s.key == bits) return i;
+                i = s.next;
+            }
+            return -1;
+        }
+    }
+    for (std::int32_t i = headOf(hash); i >= 0;) {
+        const Slot& s = slots_[static_cast<std::size_t>(i)];
+        if constexpr (std::is_same_v<K, Var>) {
+            if (s.hash.value == hash && reflect::valueEquals(s.key, key)) return i;
+        } else {
+            if (plain::Cell<K>::equals(keyKind_, s.key, key)) return i;
+        }
+        i = s.next;
+    }
+    return -1;
+}
 
 using VarMap = HashSlots<Var, Var>;
 

@@ -81,25 +81,56 @@ std::vector<ElementCase> elementCases() {
     const float nanf = std::numeric_limits<float>::quiet_NaN();
     return {
         {"bool", typeOf<bool>(), {Var(true), Var(false), Var(true)}, Var(std::int32_t{1})},
-        {"char", typeOf<char16_t>(), {Var(u'a'), Var(u'\xffff'), Var(u'\0')}, Var(String::make(u"a"))},
-        {"sbyte", typeOf<std::int8_t>(), {Var(std::int8_t{-128}), Var(std::int8_t{127}), Var(std::int8_t{-1})}, Var(std::int32_t{-1})},
-        {"byte", typeOf<std::uint8_t>(), {Var(std::uint8_t{255}), Var(std::uint8_t{0})}, Var(std::int32_t{255})},
-        {"short", typeOf<std::int16_t>(), {Var(std::int16_t{-32768}), Var(std::int16_t{7}), Var(std::int16_t{-1})}, Var(std::uint16_t{7})},
-        {"ushort", typeOf<std::uint16_t>(), {Var(std::uint16_t{65535}), Var(std::uint16_t{1})}, Var(std::int16_t{-1})},
-        {"int", typeOf<std::int32_t>(), {Var(std::int32_t{-1}), Var(std::int32_t{2147483647}), Var(std::int32_t{-2147483647 - 1}), Var(std::int32_t{0})}, Var(std::int64_t{-1})},
-        {"uint", typeOf<std::uint32_t>(), {Var(std::uint32_t{4294967295u}), Var(std::uint32_t{0})}, Var(std::int32_t{-1})},
-        {"long", typeOf<std::int64_t>(), {Var(std::int64_t{-1}), Var(std::int64_t{4294967296}), Var(std::numeric_limits<std::int64_t>::min())}, Var(std::int32_t{-1})},
-        {"ulong", typeOf<std::uint64_t>(), {Var(~std::uint64_t{0}), Var(std::uint64_t{1} << 32)}, Var(std::int64_t{-1})},
+        {"char",
+         typeOf<char16_t>(),
+         {Var(u'a'), Var(u'\xffff'), Var(u'\0')},
+         Var(String::make(u"a"))},
+        {"sbyte",
+         typeOf<std::int8_t>(),
+         {Var(std::int8_t{-128}), Var(std::int8_t{127}), Var(std::int8_t{-1})},
+         Var(std::int32_t{-1})},
+        {"byte",
+         typeOf<std::uint8_t>(),
+         {Var(std::uint8_t{255}), Var(std::uint8_t{0})},
+         Var(std::int32_t{255})},
+        {"short",
+         typeOf<std::int16_t>(),
+         {Var(std::int16_t{-32768}), Var(std::int16_t{7}), Var(std::int16_t{-1})},
+         Var(std::uint16_t{7})},
+        {"ushort",
+         typeOf<std::uint16_t>(),
+         {Var(std::uint16_t{65535}), Var(std::uint16_t{1})},
+         Var(std::int16_t{-1})},
+        {"int",
+         typeOf<std::int32_t>(),
+         {Var(std::int32_t{-1}), Var(std::int32_t{2147483647}), Var(std::int32_t{-2147483647 - 1}),
+          Var(std::int32_t{0})},
+         Var(std::int64_t{-1})},
+        {"uint",
+         typeOf<std::uint32_t>(),
+         {Var(std::uint32_t{4294967295u}), Var(std::uint32_t{0})},
+         Var(std::int32_t{-1})},
+        {"long",
+         typeOf<std::int64_t>(),
+         {Var(std::int64_t{-1}), Var(std::int64_t{4294967296}),
+          Var(std::numeric_limits<std::int64_t>::min())},
+         Var(std::int32_t{-1})},
+        {"ulong",
+         typeOf<std::uint64_t>(),
+         {Var(~std::uint64_t{0}), Var(std::uint64_t{1} << 32)},
+         Var(std::int64_t{-1})},
         {"float", typeOf<float>(), {Var(1.5f), Var(-0.0f), Var(nanf), Var(0.0f)}, Var(1.5)},
-        {"double", typeOf<double>(), {Var(0.1), Var(-0.0), Var(nan), Var(0.0), Var(-nan), Var(1e308)}, Var(0.1f)},
+        {"double",
+         typeOf<double>(),
+         {Var(0.1), Var(-0.0), Var(nan), Var(0.0), Var(-nan), Var(1e308)},
+         Var(0.1f)},
     };
 }
 
 // Runs `step` on both lists and checks that they agree.
 void same(List& plain, List& general, const std::string& what,
           const std::function<Var(List&)>& step) {
-    EXPECT_EQ(outcome([&] { return step(plain); }), outcome([&] { return step(general); }))
-        << what;
+    EXPECT_EQ(outcome([&] { return step(plain); }), outcome([&] { return step(general); })) << what;
     EXPECT_EQ(plain.size(), general.size()) << what;
     EXPECT_EQ(plain.capacity(), general.capacity()) << what;
     for (std::size_t i = 0; i < plain.size() && i < general.size(); ++i)
@@ -135,11 +166,13 @@ TEST(PlainCollections, ListsKeepScalarsPlainAndBehaveAsOverVars) {
             same(*plain, *general, "lastIndexOf",
                  [&](List& l) { return Var(lists::lastIndexOf(l, v)); });
         }
-        same(*plain, *general, "indexOf foreign", [&](List& l) { return Var(l.indexOf(c.foreign)); });
+        same(*plain, *general, "indexOf foreign",
+             [&](List& l) { return Var(l.indexOf(c.foreign)); });
         same(*plain, *general, "indexOf null", [&](List& l) { return Var(l.indexOf(Var())); });
         same(*plain, *general, "remove", [&](List& l) { return Var(l.remove(c.samples[0])); });
         same(*plain, *general, "remove missing", [&](List& l) { return Var(l.remove(c.foreign)); });
-        for (std::int64_t at : {std::int64_t{-1}, std::int64_t{0}, std::int64_t{2}, std::int64_t{99}}) {
+        for (std::int64_t at :
+             {std::int64_t{-1}, std::int64_t{0}, std::int64_t{2}, std::int64_t{99}}) {
             same(*plain, *general, "at", [&](List& l) { return l.at(at); });
             same(*plain, *general, "set at", [&](List& l) {
                 l.set(at, c.samples[0]);
@@ -162,9 +195,8 @@ TEST(PlainCollections, ListsKeepScalarsPlainAndBehaveAsOverVars) {
             lists::reverse(l);
             return Var();
         });
-        same(*plain, *general, "getRange", [&](List& l) {
-            return Var(lists::getRange(l, 1, 2)->indexOf(l.item(2)));
-        });
+        same(*plain, *general, "getRange",
+             [&](List& l) { return Var(lists::getRange(l, 1, 2)->indexOf(l.item(2))); });
         EXPECT_EQ(enumerated(plainVar), enumerated(generalVar));
         EXPECT_EQ(enumerated(plainVar, [&] { plain->add(c.samples[0]); }),
                   enumerated(generalVar, [&] { general->add(c.samples[0]); }));
@@ -179,7 +211,8 @@ TEST(PlainCollections, ListsKeepScalarsPlainAndBehaveAsOverVars) {
             return l.at(static_cast<std::int64_t>(l.size()) - 1);
         });
         EXPECT_FALSE(plain->storesPlain());
-        same(*plain, *general, "indexOf foreign after", [&](List& l) { return Var(l.indexOf(c.foreign)); });
+        same(*plain, *general, "indexOf foreign after",
+             [&](List& l) { return Var(l.indexOf(c.foreign)); });
         same(*plain, *general, "clear", [&](List& l) {
             l.clear();
             return Var(static_cast<std::int32_t>(l.size()));
@@ -225,36 +258,77 @@ std::vector<MapCase> mapCases() {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Var text = Var(String::make(u"t"));
     return {
-        {"int,int", typeOf<std::int32_t>(), typeOf<std::int32_t>(),
+        {"int,int",
+         typeOf<std::int32_t>(),
+         typeOf<std::int32_t>(),
          {Var(0), Var(-1), Var(7), Var(2147483647), Var(-2147483647 - 1), Var(12)},
-         {Var(1), Var(-5), Var(3)}, Var(std::int64_t{7}), text},
-        {"long,double", typeOf<std::int64_t>(), typeOf<double>(),
-         {Var(std::int64_t{0}), Var(std::int64_t{1} << 32), Var(std::int64_t{1}), Var(std::int64_t{-1})},
-         {Var(0.5), Var(nan), Var(-0.0)}, Var(std::int32_t{1}), Var(std::int64_t{1})},
-        {"double,int", typeOf<double>(), typeOf<std::int32_t>(),
+         {Var(1), Var(-5), Var(3)},
+         Var(std::int64_t{7}),
+         text},
+        {"long,double",
+         typeOf<std::int64_t>(),
+         typeOf<double>(),
+         {Var(std::int64_t{0}), Var(std::int64_t{1} << 32), Var(std::int64_t{1}),
+          Var(std::int64_t{-1})},
+         {Var(0.5), Var(nan), Var(-0.0)},
+         Var(std::int32_t{1}),
+         Var(std::int64_t{1})},
+        {"double,int",
+         typeOf<double>(),
+         typeOf<std::int32_t>(),
          {Var(0.0), Var(-0.0), Var(nan), Var(-nan), Var(0.5), Var(1e300)},
-         {Var(1), Var(2)}, Var(0.0f), Var(2.0)},
-        {"float,uint", typeOf<float>(), typeOf<std::uint32_t>(),
-         {Var(0.0f), Var(-0.0f), Var(2.5f)}, {Var(4294967295u), Var(0u)}, Var(2.5), Var(1)},
-        {"char,bool", typeOf<char16_t>(), typeOf<bool>(),
-         {Var(u'a'), Var(u'b'), Var(u'\xffff')}, {Var(true), Var(false)}, text, Var(1)},
-        {"bool,long", typeOf<bool>(), typeOf<std::int64_t>(), {Var(true), Var(false)},
-         {Var(std::int64_t{-1}), Var(std::int64_t{1} << 40)}, Var(1), Var(1.5)},
-        {"string,int", types::string(), typeOf<std::int32_t>(),
+         {Var(1), Var(2)},
+         Var(0.0f),
+         Var(2.0)},
+        {"float,uint",
+         typeOf<float>(),
+         typeOf<std::uint32_t>(),
+         {Var(0.0f), Var(-0.0f), Var(2.5f)},
+         {Var(4294967295u), Var(0u)},
+         Var(2.5),
+         Var(1)},
+        {"char,bool",
+         typeOf<char16_t>(),
+         typeOf<bool>(),
+         {Var(u'a'), Var(u'b'), Var(u'\xffff')},
+         {Var(true), Var(false)},
+         text,
+         Var(1)},
+        {"bool,long",
+         typeOf<bool>(),
+         typeOf<std::int64_t>(),
+         {Var(true), Var(false)},
+         {Var(std::int64_t{-1}), Var(std::int64_t{1} << 40)},
+         Var(1),
+         Var(1.5)},
+        {"string,int",
+         types::string(),
+         typeOf<std::int32_t>(),
          {Var(String::make(u"a")), Var(String::make(u"b")), Var(String::make(u""))},
-         {Var(1), Var(2)}, Var(1), Var(std::int16_t{1})},
-        {"int,string", typeOf<std::int32_t>(), types::string(), {Var(3), Var(-3), Var(0)},
-         {text, Var(), Var(String::make(u"u"))}, Var(std::uint32_t{3}), Var(1)},
-        {"ulong,sbyte", typeOf<std::uint64_t>(), typeOf<std::int8_t>(),
-         {Var(~std::uint64_t{0}), Var(std::uint64_t{0})}, {Var(std::int8_t{-1})}, Var(-1), Var(-1)},
+         {Var(1), Var(2)},
+         Var(1),
+         Var(std::int16_t{1})},
+        {"int,string",
+         typeOf<std::int32_t>(),
+         types::string(),
+         {Var(3), Var(-3), Var(0)},
+         {text, Var(), Var(String::make(u"u"))},
+         Var(std::uint32_t{3}),
+         Var(1)},
+        {"ulong,sbyte",
+         typeOf<std::uint64_t>(),
+         typeOf<std::int8_t>(),
+         {Var(~std::uint64_t{0}), Var(std::uint64_t{0})},
+         {Var(std::int8_t{-1})},
+         Var(-1),
+         Var(-1)},
     };
 }
 
 // Runs `step` on both dictionaries and checks that they agree, slot by slot.
 void same(Dictionary& plain, Dictionary& general, const std::string& what,
           const std::function<Var(Dictionary&)>& step) {
-    EXPECT_EQ(outcome([&] { return step(plain); }), outcome([&] { return step(general); }))
-        << what;
+    EXPECT_EQ(outcome([&] { return step(plain); }), outcome([&] { return step(general); })) << what;
     EXPECT_EQ(plain.size(), general.size()) << what;
     ASSERT_EQ(plain.slotCount(), general.slotCount()) << what;
     for (std::size_t i = 0; i < plain.slotCount(); ++i) {
@@ -289,19 +363,26 @@ TEST(PlainCollections, DictionariesKeepScalarsPlainAndBehaveAsOverVars) {
         }
         for (const Var& k : c.keys) {
             same(*plain, *general, "get", [&](Dictionary& d) { return d.get(k); });
-            same(*plain, *general, "containsKey", [&](Dictionary& d) { return Var(d.containsKey(k)); });
+            same(*plain, *general, "containsKey",
+                 [&](Dictionary& d) { return Var(d.containsKey(k)); });
         }
         for (const Var& v : c.values)
-            same(*plain, *general, "containsValue", [&](Dictionary& d) { return Var(d.containsValue(v)); });
+            same(*plain, *general, "containsValue",
+                 [&](Dictionary& d) { return Var(d.containsValue(v)); });
         same(*plain, *general, "get foreign", [&](Dictionary& d) { return d.get(c.foreignKey); });
-        same(*plain, *general, "find foreign", [&](Dictionary& d) { return Var(d.find(c.foreignKey).has_value()); });
-        same(*plain, *general, "remove foreign", [&](Dictionary& d) { return Var(d.remove(c.foreignKey)); });
+        same(*plain, *general, "find foreign",
+             [&](Dictionary& d) { return Var(d.find(c.foreignKey).has_value()); });
+        same(*plain, *general, "remove foreign",
+             [&](Dictionary& d) { return Var(d.remove(c.foreignKey)); });
         same(*plain, *general, "get null", [&](Dictionary& d) { return d.get(Var()); });
-        same(*plain, *general, "containsValue foreign", [&](Dictionary& d) { return Var(d.containsValue(c.foreignValue)); });
+        same(*plain, *general, "containsValue foreign",
+             [&](Dictionary& d) { return Var(d.containsValue(c.foreignValue)); });
         // Removals free slots that later additions take, last freed first.
         same(*plain, *general, "remove", [&](Dictionary& d) { return Var(d.remove(c.keys[0])); });
-        same(*plain, *general, "remove again", [&](Dictionary& d) { return Var(d.remove(c.keys[0])); });
-        same(*plain, *general, "remove last", [&](Dictionary& d) { return Var(d.remove(c.keys.back())); });
+        same(*plain, *general, "remove again",
+             [&](Dictionary& d) { return Var(d.remove(c.keys[0])); });
+        same(*plain, *general, "remove last",
+             [&](Dictionary& d) { return Var(d.remove(c.keys.back())); });
         same(*plain, *general, "re-add", [&](Dictionary& d) {
             d.add(c.keys[0], value(2));
             return d.get(c.keys[0]);
