@@ -272,7 +272,7 @@ const HostType& List::elementType() const noexcept {
 namespace {
 
 template <class S>
-using ElementOf = std::remove_cvref_t<decltype(std::declval<S&>().a[0])>;
+using ElementOf = typename std::remove_cvref_t<S>::Element;
 
 // The list's first storage: plain for a plain element type.
 template <class Store>

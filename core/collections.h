@@ -22,6 +22,14 @@
 
 namespace zoka {
 
+// A list's elements of type T: Vars, or the bits of plain values of `kind`.
+template <class T>
+struct ListItems {
+    using Element = T;
+    std::conditional_t<std::is_same_v<T, Var>, std::vector<Var>, plain::PlainArray<T>> a;
+    Kind kind = Kind::None;
+};
+
 class List final : public Object, public Enumerable {
 public:
     explicit List(const HostType& type);
@@ -68,12 +76,8 @@ public:
     void visitRefs(RefVisitor& v) const override;
     void clearRefs() override;
 
-    // Elements of type T (Var, or the bits of plain values of `kind`).
     template <class T>
-    struct Items {
-        std::conditional_t<std::is_same_v<T, Var>, std::vector<Var>, plain::PlainArray<T>> a;
-        Kind kind = Kind::None;
-    };
+    using Items = ListItems<T>;
 
 private:
     std::size_t checkedIndex(std::int64_t index, std::size_t limit) const;
