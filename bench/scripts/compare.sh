@@ -5,6 +5,8 @@
 # over RUNS runs and the ratio zls / Lua. Where valgrind is installed it also
 # counts each side's instructions in one run under callgrind (stable on a
 # busy machine) and prints their ratio; INSTRUCTIONS=0 skips the counts.
+# Where GNU time is installed it also prints each side's peak resident
+# memory over one run, in kilobytes, and their ratio; MEMORY=0 skips it.
 #
 #   bench/scripts/compare.sh [ZLS] [RUNS] [NAME...]
 #
@@ -18,6 +20,8 @@ shift $(( $# < 2 ? $# : 2 ))
 only=("$@")
 count=${INSTRUCTIONS:-1}
 command -v valgrind > /dev/null || count=0
+memory=${MEMORY:-1}
+[ -x /usr/bin/time ] || memory=0
 command -v lua5.4 > /dev/null || { echo "lua5.4 is not installed" >&2; exit 2; }
 [ -x "$zls" ] || { echo "no zls at $zls (build it, or name it as the first argument)" >&2; exit 2; }
 
@@ -43,7 +47,17 @@ instructions() {
     awk '/Collected :/ { print $NF }'
 }
 
-printf '%-18s %10s %10s %8s %12s %12s %8s\n' benchmark "zls s" "lua s" ratio "zls instr" "lua instr" ratio
+# The peak resident memory, in kilobytes, of one run of a command.
+peak_memory() {
+  local out
+  out=$(mktemp)
+  /usr/bin/time -o "$out" -f %M "$@" > /dev/null 2>&1 || { rm -f "$out"; return 1; }
+  tail -n 1 "$out"
+  rm -f "$out"
+}
+
+printf '%-18s %10s %10s %8s %12s %12s %8s %8s %8s %8s\n' benchmark "zls s" "lua s" ratio \
+  "zls instr" "lua instr" ratio "zls KB" "lua KB" ratio
 status=0
 for script in "$here"/*.cs; do
   name=$(basename "$script" .cs)
@@ -62,7 +76,13 @@ for script in "$here"/*.cs; do
     li=$(instructions lua5.4 "$peer")
     ri=$(awk -v z="$zi" -v l="$li" 'BEGIN { printf "%.2f", z / l }')
   fi
-  printf '%-18s %10s %10s %8s %12s %12s %8s\n' "$name" "$z" "$l" \
-    "$(awk -v z="$z" -v l="$l" 'BEGIN { printf "%.2f", z / l }')" "$zi" "$li" "$ri"
+  zk=- lk=- rk=-
+  if [ "$memory" != 0 ]; then
+    zk=$(peak_memory "$zls" run "$script")
+    lk=$(peak_memory lua5.4 "$peer")
+    rk=$(awk -v z="$zk" -v l="$lk" 'BEGIN { printf "%.2f", z / l }')
+  fi
+  printf '%-18s %10s %10s %8s %12s %12s %8s %8s %8s %8s\n' "$name" "$z" "$l" \
+    "$(awk -v z="$z" -v l="$l" 'BEGIN { printf "%.2f", z / l }')" "$zi" "$li" "$ri" "$zk" "$lk" "$rk"
 done
 exit $status
