@@ -81,8 +81,7 @@ public:
 
 private:
     std::size_t checkedIndex(std::int64_t index, std::size_t limit) const;
-    // Whether `value` can be kept as it is; when not, the list goes over to
-    // Vars first.
+    // Goes over to Vars first when `value` cannot be kept as it is.
     void makeRoomFor(const Var& value);
 
     const HostType* type_;
@@ -135,7 +134,8 @@ public:
     bool usedAt(std::size_t slot) const noexcept;
     Var keyAt(std::size_t slot) const;
     Var valueAt(std::size_t slot) const;
-    // f(key, value) for each entry in enumeration order.
+    // f(key, value) for each entry in enumeration order; f must not add,
+    // remove or store a value of another kind.
     template <class F>
     void forEach(F&& f) const {
         std::visit(
