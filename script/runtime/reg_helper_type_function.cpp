@@ -1,5 +1,6 @@
 #include "script/runtime/reg_helper_type_function.h"
 
+#include "core/binder.h"
 #include "core/exception.h"
 #include "core/number_text.h"
 #include "core/reflection.h"
@@ -285,6 +286,36 @@ bool takes(ZLS_Content& content, const MethodInfo& m, std::span<const HostType* 
     return takesAsElements(content, m, types, working);
 }
 
+// The constructor that takes the arguments after conversion (an int that a
+// narrow integer parameter holds passes as it); `values` then holds them
+// converted. An int that such a parameter cannot hold fails as the invoker
+// fails on a bad argument, rather than falling back to the parameterless
+// constructor; any other mismatch finds none.
+const MethodInfo* convertingConstructor(ZLS_Content& content, const HostType& type,
+                                        std::span<const HostType* const> types,
+                                        std::vector<Var>& values) {
+    std::vector<Var> working;
+    for (const MethodInfo& c : type.constructors())
+        if (takes(content, c, types, values, working)) {
+            values = std::move(working);
+            return &c;
+        }
+    for (const MethodInfo& c : type.constructors()) {
+        if (c.params.size() != types.size()) continue;
+        std::optional<std::size_t> unfit;
+        for (std::size_t i = 0; i < types.size(); ++i) {
+            Var passed = values[i];
+            if (passes(content, *c.params[i].type, types[i], passed)) continue;
+            if (types[i]->scalarKind() != Kind::Int32 ||
+                !isIntegralKind(c.params[i].type->scalarKind()) || c.params[i].type->isEnum())
+                break;
+            if (!unfit) unfit = i;
+        }
+        if (unfit) throwCannotConvert(values[*unfit], *c.params[*unfit].type);
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 RegHelper_TypeFunction::RegHelper_TypeFunction(const HostType& type) : type_(&type) {}
@@ -293,10 +324,12 @@ RegHelper_TypeFunction::~RegHelper_TypeFunction() = default;
 
 // ---- Constructors ----------------------------------------------------------------------
 
-ValueRef RegHelper_TypeFunction::New(ZLS_Content&, Params params) {
+ValueRef RegHelper_TypeFunction::New(ZLS_Content& content, Params params) {
     CallArgs args(params, false);
     // A none type (a null or a script instance) is refused by the lookup.
     const MethodInfo* ctor = reflect::findConstructor(*type_, args.types);
+    if (!ctor && !params.empty())
+        ctor = convertingConstructor(content, *type_, args.types, args.values);
     Var made = ctor ? reflect::invoke(*ctor, Var(), args.values) : reflect::createInstance(*type_);
     return recordOf(*type_, std::move(made));
 }

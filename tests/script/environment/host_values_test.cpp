@@ -1,0 +1,189 @@
+// Host types used from scripts as the same C# would use them: narrow integer
+// parameters given int values, host values as conditions, conversions that
+// the target type declares, and host value types copied as values.
+
+#include <gtest/gtest.h>
+
+#include "core/binder.h"
+#include "core/exception.h"
+#include "core/number_text.h"
+#include "core/utf.h"
+#include "script/runtime/reg_helper_type.h"
+#include "tests/script/compiler_test_util.h"
+
+namespace zoka::test {
+namespace {
+
+// ---- Host classes ------------------------------------------------------------------
+
+// A constructor of narrow integers, and one static per narrow kind that
+// gives back what it was given.
+class Narrow final : public Object {
+    ZOKA_HOST_CLASS(Narrow)
+
+public:
+    Narrow() = default;
+    Narrow(std::int16_t s_, std::uint8_t b_) : s(s_), b(b_) {}
+
+    std::int16_t s = 0;
+    std::uint8_t b = 0;
+};
+
+const HostType& Narrow::staticType() {
+    static const HostType type = describe<Narrow>(u"Test", u"Narrow", [](TypeBuilder<Narrow>& b) {
+        b.ctor<>()
+            .ctor<std::int16_t, std::uint8_t>()
+            .field(u"s", &Narrow::s)
+            .field(u"b", &Narrow::b)
+            .staticMethod(u"SByte", [](std::int8_t v) { return v; })
+            .staticMethod(u"Byte", [](std::uint8_t v) { return v; })
+            .staticMethod(u"Short", [](std::int16_t v) { return v; })
+            .staticMethod(u"UShort", [](std::uint16_t v) { return v; })
+            .staticMethod(u"UInt", [](std::uint32_t v) { return v; })
+            .staticMethod(u"ULong", [](std::uint64_t v) { return v; })
+            // Two overloads of one name: only the one that takes the value fits.
+            .staticMethod(u"Pick", [](std::uint8_t v, Ref<String>) { return 1000 + v; })
+            .staticMethod(u"Pick", [](std::int16_t v, std::int16_t w) { return 2000 + v + w; });
+    });
+    return type;
+}
+
+// A value with an implicit conversion to bool.
+class Hit final : public Object {
+    ZOKA_HOST_CLASS(Hit)
+
+public:
+    explicit Hit(bool f) : found(f) {}
+    bool found;
+};
+
+const HostType& Hit::staticType() {
+    static const HostType type = describe<Hit>(
+        u"Test", u"Hit",
+        [](TypeBuilder<Hit>& b) {
+            b.ctor<bool>().staticMethod(u"op_Implicit", [](const Hit& h) { return h.found; });
+        },
+        TypeFlags::ValueType);
+    return type;
+}
+
+class Meters;
+
+// Lengths in feet know nothing of meters ...
+class Feet final : public Object {
+    ZOKA_HOST_CLASS(Feet)
+
+public:
+    explicit Feet(double v) : value(v) {}
+    double value;
+};
+
+const HostType& Feet::staticType() {
+    static const HostType type = describe<Feet>(u"Test", u"Feet", [](TypeBuilder<Feet>& b) {
+        b.ctor<double>().field(u"value", &Feet::value);
+    });
+    return type;
+}
+
+// ... and meters convert from feet, implicitly, and to int, explicitly.
+class Meters final : public Object {
+    ZOKA_HOST_CLASS(Meters)
+
+public:
+    explicit Meters(double v) : value(v) {}
+    Ref<String> toString() const override { return String::make(formatDouble(value) + u"m"); }
+    double value;
+};
+
+const HostType& Meters::staticType() {
+    static const HostType type = describe<Meters>(u"Test", u"Meters", [](TypeBuilder<Meters>& b) {
+        b.ctor<double>()
+            .field(u"value", &Meters::value)
+            .staticMethod(u"op_Implicit",
+                          [](const Feet& f) { return make<Meters>(f.value * 0.3048); })
+            .staticMethod(u"Show", [](const Meters& m) { return m.toString(); });
+    });
+    return type;
+}
+
+// ---- The fixture -------------------------------------------------------------------
+
+class HostValuesTest : public ::testing::Test, public CompilerFixture {
+public:
+    HostValuesTest() {
+        for (const HostType* t :
+             {&Narrow::staticType(), &Hit::staticType(), &Feet::staticType(), &Meters::staticType()})
+            env->RegType(RegHelper_Type::MakeType(*t, t->name()));
+    }
+
+    // The statements run as a block: their trace lines, or the text of the
+    // script error that ended them.
+    std::string run(std::string_view statements) {
+        try {
+            return eval(statements);
+        } catch (const HostError& e) {
+            return "<error> " + utf16ToUtf8(e.message());
+        }
+    }
+};
+
+struct Case {
+    const char* source;
+    const char* expected;
+};
+
+void expectCases(HostValuesTest& t, std::initializer_list<Case> cases) {
+    for (const Case& c : cases) EXPECT_EQ(t.run(c.source), c.expected) << c.source;
+}
+
+// ---- Narrow integer parameters -----------------------------------------------------
+
+constexpr const char* kIntToShort =
+    "<error> Object of type 'System.Int32' cannot be converted to type 'System.Int16'.";
+constexpr const char* kIntToByte =
+    "<error> Object of type 'System.Int32' cannot be converted to type 'System.Byte'.";
+
+TEST_F(HostValuesTest, AnIntThatFitsANarrowParameterPassesAsIt) {
+    expectCases(*this, {
+                           {"trace(Narrow.SByte(-128), Narrow.SByte(127));", "trace:-128,127"},
+                           {"trace(Narrow.Byte(0), Narrow.Byte(255));", "trace:0,255"},
+                           {"trace(Narrow.Short(-32768), Narrow.Short(32767));",
+                            "trace:-32768,32767"},
+                           {"trace(Narrow.UShort(65535));", "trace:65535"},
+                           {"trace(Narrow.UInt(7), Narrow.ULong(7));", "trace:7,7"},
+                           {"int v = 300; trace(Narrow.Short(v));", "trace:300"},
+                           {"trace(Narrow.Pick(7, \"x\"), Narrow.Pick(300, 5));",
+                            "trace:1007,2305"},
+                       });
+}
+
+TEST_F(HostValuesTest, AnIntOutsideANarrowParameterIsAnArgumentError) {
+    expectCases(
+        *this,
+        {
+            {"Narrow.Short(32768);", kIntToShort},
+            {"Narrow.Short(-32769);", kIntToShort},
+            {"Narrow.Byte(256);", kIntToByte},
+            {"Narrow.Byte(-1);", kIntToByte},
+            {"Narrow.SByte(128);",
+             "<error> Object of type 'System.Int32' cannot be converted to type 'System.SByte'."},
+            {"Narrow.UShort(-1);",
+             "<error> Object of type 'System.Int32' cannot be converted to type 'System.UInt16'."},
+            {"Narrow.UInt(-1);",
+             "<error> Object of type 'System.Int32' cannot be converted to type 'System.UInt32'."},
+            {"Narrow.ULong(-1);",
+             "<error> Object of type 'System.Int32' cannot be converted to type 'System.UInt64'."},
+        });
+}
+
+TEST_F(HostValuesTest, AConstructorOfNarrowParametersTakesIntsThatFit) {
+    expectCases(*this, {
+                           {"Narrow n = new Narrow(-300, 200); trace(n.s, n.b);", "trace:-300,200"},
+                           {"Narrow n = new Narrow(); trace(n.s, n.b);", "trace:0,0"},
+                           {"Narrow n = new Narrow(1, 256);", kIntToByte},
+                           {"Narrow n = new Narrow(40000, 1);", kIntToShort},
+                       });
+}
+
+}  // namespace
+}  // namespace zoka::test
