@@ -28,18 +28,16 @@ ValueRef runPart(IZLS_Expression* part, ZLS_Content& content) {
     return r;
 }
 
-// A condition must be a boxed bool: none is a null reference, any other
-// value an invalid cast. A comparison answers without a record where it can
-// (the comparison class is final, so the exact type is compared, as for
-// blocks).
+// A condition must be a boxed bool or a host value that converts to one:
+// none is a null reference, any other value an invalid cast. A comparison answers without a record
+// where it can (the comparison class is final, so the exact type is compared, as for blocks).
 bool conditionOf(IZLS_Expression& condition, ZLS_Content& content) {
     if (&typeid(condition) == &typeid(ZLS_Expression_Math2ValueLogic))
         if (bool b; static_cast<ZLS_Expression_Math2ValueLogic&>(condition).TestInPlace(content, b))
             return b;
     ValueRef r = condition.ComputeValue(content);
-    if (!r || r->value.isNone()) throwError(ErrorKind::NullReference);
-    if (r->value.kind() != Kind::Bool) throwError(ErrorKind::InvalidCast);
-    return r->value.asBool();
+    if (!r) throwError(ErrorKind::NullReference);
+    return truthOf(content, *r);
 }
 
 // A for loop's step drops its value, so stepping a variable makes no record

@@ -289,6 +289,30 @@ bool unboxBool(const Var& value) {
     throwError(value.isNone() ? ErrorKind::NullReference : ErrorKind::InvalidCast);
 }
 
+namespace {
+
+// The host value of `record` converted to bool by its type, where the type
+// has such a conversion. Numbers, text and enumeration values have none.
+bool convertedTruth(ZLS_Content& content, const Value& record, bool& answer) {
+    const HostType* type = hostTypeOf(record.type);
+    if (!type || record.value.isNone() || type->scalarKind() != Kind::None || type->isEnum() ||
+        type == &types::string())
+        return false;
+    const Var b = convertValue(content, record.type, record.value, boolHandle());
+    if (b.kind() != Kind::Bool) return false;
+    answer = b.asBool();
+    return true;
+}
+
+}  // namespace
+
+bool truthOf(ZLS_Content& content, const Value& record) {
+    if (record.value.kind() == Kind::Bool) return record.value.asBool();
+    bool answer;
+    if (convertedTruth(content, record, answer)) return answer;
+    return unboxBool(record.value);
+}
+
 // convertBack on the fast path alone: false where the type's conversion
 // must run. What the fast conversion would hand back unchanged needs no call.
 bool fastConvertBack(const OperandType& type, const Var& value, const ZLType* handle, Var& back) {
@@ -456,13 +480,13 @@ ValueRef ZLS_Expression_NegativeValue::ComputeValue(ZLS_Content& content) try {
 
 ValueRef ZLS_Expression_Math2ValueAndOr::ComputeValue(ZLS_Content& content) try {
     ValueRef left = operand(*this, 0, content);
-    bool b = unboxBool(left->value);
+    bool b = truthOf(content, *left);
     // '|' is decided by a true left side, '&' by a false one.
     const bool decided = mathop == u'|' ? b : !b;
     ValueRef right;
     if (!decided) {
         right = operand(*this, 1, content);
-        b = unboxBool(right->value);
+        b = truthOf(content, *right);
     }
     return resultRecord(left, right, boolHandle(), Var(b));
 } catch (...) {
@@ -542,10 +566,13 @@ std::u16string ZLS_Expression_Math2ValueLogic::ToString() const {
 
 ValueRef ZLS_Expression_Math3Value::ComputeValue(ZLS_Content& content) try {
     ValueRef condition = requiredChild(*this, 0).ComputeValue(content);
-    if (!condition || !isBool(condition->type))
+    if (!condition) throwError(ErrorKind::Exception, msg::kConditionNotBool);
+    bool yes;
+    if (isBool(condition->type))
+        yes = unboxBool(condition->value);
+    else if (!convertedTruth(content, *condition, yes))
         throwError(ErrorKind::Exception, msg::kConditionNotBool);
-    ValueRef result =
-        requiredChild(*this, unboxBool(condition->value) ? 1 : 2).ComputeValue(content);
+    ValueRef result = requiredChild(*this, yes ? 1 : 2).ComputeValue(content);
     return result;
 } catch (...) {
     unwound(content);
@@ -555,7 +582,7 @@ ValueRef ZLS_Expression_Math3Value::ComputeValue(ZLS_Content& content) try {
 ValueRef ZLS_Expression_NegativeLogic::ComputeValue(ZLS_Content& content) try {
     ValueRef r = operand(*this, 0, content);
     const std::int32_t breakBlock = r->breakBlock;
-    ValueRef result = resultRecord(r, r->type, Var(!unboxBool(r->value)));
+    ValueRef result = resultRecord(r, boolHandle(), Var(!truthOf(content, *r)));
     result->breakBlock = breakBlock;
     return result;
 } catch (...) {

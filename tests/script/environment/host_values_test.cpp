@@ -111,8 +111,8 @@ const HostType& Meters::staticType() {
 class HostValuesTest : public ::testing::Test, public CompilerFixture {
 public:
     HostValuesTest() {
-        for (const HostType* t :
-             {&Narrow::staticType(), &Hit::staticType(), &Feet::staticType(), &Meters::staticType()})
+        for (const HostType* t : {&Narrow::staticType(), &Hit::staticType(), &Feet::staticType(),
+                                  &Meters::staticType()})
             env->RegType(RegHelper_Type::MakeType(*t, t->name()));
     }
 
@@ -144,17 +144,16 @@ constexpr const char* kIntToByte =
     "<error> Object of type 'System.Int32' cannot be converted to type 'System.Byte'.";
 
 TEST_F(HostValuesTest, AnIntThatFitsANarrowParameterPassesAsIt) {
-    expectCases(*this, {
-                           {"trace(Narrow.SByte(-128), Narrow.SByte(127));", "trace:-128,127"},
-                           {"trace(Narrow.Byte(0), Narrow.Byte(255));", "trace:0,255"},
-                           {"trace(Narrow.Short(-32768), Narrow.Short(32767));",
-                            "trace:-32768,32767"},
-                           {"trace(Narrow.UShort(65535));", "trace:65535"},
-                           {"trace(Narrow.UInt(7), Narrow.ULong(7));", "trace:7,7"},
-                           {"int v = 300; trace(Narrow.Short(v));", "trace:300"},
-                           {"trace(Narrow.Pick(7, \"x\"), Narrow.Pick(300, 5));",
-                            "trace:1007,2305"},
-                       });
+    expectCases(*this,
+                {
+                    {"trace(Narrow.SByte(-128), Narrow.SByte(127));", "trace:-128,127"},
+                    {"trace(Narrow.Byte(0), Narrow.Byte(255));", "trace:0,255"},
+                    {"trace(Narrow.Short(-32768), Narrow.Short(32767));", "trace:-32768,32767"},
+                    {"trace(Narrow.UShort(65535));", "trace:65535"},
+                    {"trace(Narrow.UInt(7), Narrow.ULong(7));", "trace:7,7"},
+                    {"int v = 300; trace(Narrow.Short(v));", "trace:300"},
+                    {"trace(Narrow.Pick(7, \"x\"), Narrow.Pick(300, 5));", "trace:1007,2305"},
+                });
 }
 
 TEST_F(HostValuesTest, AnIntOutsideANarrowParameterIsAnArgumentError) {
@@ -183,6 +182,40 @@ TEST_F(HostValuesTest, AConstructorOfNarrowParametersTakesIntsThatFit) {
                            {"Narrow n = new Narrow(1, 256);", kIntToByte},
                            {"Narrow n = new Narrow(40000, 1);", kIntToShort},
                        });
+}
+
+// ---- Host values as conditions -----------------------------------------------------
+
+TEST_F(HostValuesTest, AHostValueWithAnImplicitBoolIsACondition) {
+    expectCases(
+        *this,
+        {
+            {"Hit h = new Hit(true); bool b = h; trace(b);", "trace:True"},
+            {"Hit h = new Hit(true); if (h) trace(1); else trace(2);", "trace:1"},
+            {"Hit h = new Hit(false); if (h) trace(1); else trace(2);", "trace:2"},
+            {"Hit h = new Hit(false); int n = 0; while (h) { n++; } trace(n);", "trace:0"},
+            {"Hit h = new Hit(false); int n = 0; do { n++; } while (h); trace(n);", "trace:1"},
+            {"Hit h = new Hit(true); int n = 0; for (; h; n++) { if (n == 2) h = "
+             "new Hit(false); } trace(n);",
+             "trace:3"},
+            {"Hit h = new Hit(true); trace(h ? 1 : 2, !h);", "trace:1,False"},
+            {"Hit h = new Hit(true); Hit m = new Hit(false); trace(h && m, h || m, "
+             "m || h, m && h);",
+             "trace:False,True,True,False"},
+            {"Hit h = new Hit(true); trace(h && true, false || h);", "trace:True,True"},
+        });
+}
+
+TEST_F(HostValuesTest, OtherValuesAreNoConditions) {
+    expectCases(
+        *this,
+        {
+            {"Feet f = new Feet(1); if (f) trace(1);", "<error> Specified cast is not valid."},
+            {"Feet f = new Feet(1); trace(!f);", "<error> Specified cast is not valid."},
+            {"if (1) trace(1);", "<error> Specified cast is not valid."},
+            {"Hit h = null; if (h) trace(1);",
+             "<error> Object reference not set to an instance of an object."},
+        });
 }
 
 }  // namespace
