@@ -5,6 +5,7 @@
 
 #include "core/exception.h"
 #include "core/reflection.h"
+#include "core/widening.h"
 #include "script/runtime/constants.h"
 #include "script/runtime/delegate_types.h"
 #include "script/runtime/messages.h"
@@ -157,6 +158,30 @@ bool isConversionOperator(const MethodInfo& m) {
     return m.name == u"op_Implicit" || m.name == u"op_Explicit";
 }
 
+// Whether a conversion operator's parameter takes a value of `source`: as
+// it is, or a number widened to it.
+bool takesSource(const HostType& param, const HostType& source) {
+    if (reflect::isAssignableFrom(param, source)) return true;
+    return !param.isEnum() && !source.isEnum() && source.scalarKind() != Kind::None &&
+           param.scalarKind() != Kind::None && widens(source.scalarKind(), param.scalarKind());
+}
+
+// The first conversion operator of `owner` that takes `source` and gives `target`.
+const MethodInfo* conversionIn(const HostType& owner, const HostType& source,
+                               const HostType* target) {
+    for (const MethodInfo* m : owner.methods())
+        if (isConversionOperator(*m) && m->returnType == target && m->params.size() == 1 &&
+            takesSource(*m->params[0].type, source))
+            return m;
+    return nullptr;
+}
+
+Var convertThrough(const MethodInfo& m, const Var& src) {
+    const Kind to = m.params[0].type->scalarKind();
+    const Var args[] = {to != Kind::None && src.kind() != to ? widen(src, to) : src};
+    return reflect::invoke(m, Var(), args);
+}
+
 Var invokeOperator(const MethodInfo& m, const Var& a, const Var& b) {
     const Var args[] = {a, b};
     return reflect::invoke(m, Var(), args);
@@ -202,15 +227,15 @@ Var RegHelper_Type::ConvertTo(ZLS_Content&, const Var& src, const ZLType* target
     // 3. A number becomes an enumeration value.
     if (target && target->isEnum()) return enumOf(*target, src);
     // 4. The source type's own conversion operators, the first that gives T.
-    for (const MethodInfo* m : _type_->methods()) {
-        if (!isConversionOperator(*m) || m->returnType != target) continue;
-        const Var args[] = {src};
-        return reflect::invoke(*m, Var(), args);
-    }
-    // 5. Unchanged where T can hold it; otherwise no value.
+    if (const MethodInfo* m = conversionIn(*_type_, *_type_, target))
+        return convertThrough(*m, src);
+    // 5. Unchanged where T can hold it.
     if (!target || reflect::isAssignableFrom(*target, *_type_) ||
         (!src.isNone() && reflect::isInstanceOf(*target, src)))
         return src;
+    // 6. The target type's conversion operators, the first that takes S; otherwise no value.
+    if (const MethodInfo* m = conversionIn(*target, *_type_, target))
+        return convertThrough(*m, src);
     return {};
 }
 

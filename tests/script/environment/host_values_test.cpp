@@ -85,7 +85,7 @@ const HostType& Feet::staticType() {
     return type;
 }
 
-// ... and meters convert from feet, implicitly, and to int, explicitly.
+// ... and meters convert from feet and from numbers.
 class Meters final : public Object {
     ZOKA_HOST_CLASS(Meters)
 
@@ -101,6 +101,7 @@ const HostType& Meters::staticType() {
             .field(u"value", &Meters::value)
             .staticMethod(u"op_Implicit",
                           [](const Feet& f) { return make<Meters>(f.value * 0.3048); })
+            .staticMethod(u"op_Implicit", [](double v) { return make<Meters>(v); })
             .staticMethod(u"Show", [](const Meters& m) { return m.toString(); });
     });
     return type;
@@ -216,6 +217,20 @@ TEST_F(HostValuesTest, OtherValuesAreNoConditions) {
             {"Hit h = null; if (h) trace(1);",
              "<error> Object reference not set to an instance of an object."},
         });
+}
+
+// ---- Conversions the target type declares ------------------------------------------
+
+TEST_F(HostValuesTest, TheTargetTypesConversionsConvertToIt) {
+    expectCases(*this,
+                {
+                    {"Meters m = new Feet(10); trace(m);", "trace:3.048m"},
+                    {"Meters m = new Meters(1); m = new Feet(20); trace(m);", "trace:6.096m"},
+                    {"trace(Meters.Show(new Feet(10)));", "trace:3.048m"},
+                    {"Meters m = (Meters)new Feet(10); trace(m);", "trace:3.048m"},
+                    {"Meters m = 2; trace(m, Meters.Show(3));", "trace:2m,3m"},
+                    {"Meters m = 2.5; trace(m);", "trace:2.5m"},
+                });
 }
 
 }  // namespace

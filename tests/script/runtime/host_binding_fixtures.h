@@ -149,7 +149,7 @@ public:
 inline const HostType& Tag::staticType() {
     static const HostType type = describe<Tag>(u"Test", u"Tag", [](TypeBuilder<Tag>& b) {
         b.ctor<std::u16string>()
-            // Converts the value class, but a target's operator never counts.
+            // Converts the value class, which has no conversion to Tag of its own.
             .staticMethod(u"op_Implicit",
                           [](const Vec& v) { return make<Tag>(v.toString()->text()); })
             .property(u"Text", [](const Tag& t) { return t.text; });

@@ -124,7 +124,7 @@ TEST(RegHelperTypeConvert, KeepsOrDropsByTarget) {
     EXPECT_TRUE(part.ConvertTo(c, Var(), handle(Gizmo::staticType())).isNone());
 }
 
-TEST(RegHelperTypeConvert, ThroughTheSourceTypesOwnOperators) {
+TEST(RegHelperTypeConvert, ThroughTheSourceTypesThenTheTargetTypesOperators) {
     HostEnv h;
     RegHelper_Type vec(Vec::staticType());
     Var v(make<Vec>(3, 4));
@@ -134,8 +134,13 @@ TEST(RegHelperTypeConvert, ThroughTheSourceTypesOwnOperators) {
     EXPECT_EQ(d.asDouble(), 3.0);
     EXPECT_EQ(utf8(vec.ConvertTo(*h.content, v, handle(types::string())).as<String>()->view()),
               "7");
-    // Tag declares a conversion from Vec: only the source's operators count.
-    EXPECT_TRUE(vec.ConvertTo(*h.content, v, handle(Tag::staticType())).isNone());
+    // Tag declares a conversion from Vec, which Vec itself lacks.
+    Var tag = vec.ConvertTo(*h.content, v, handle(Tag::staticType()));
+    ASSERT_TRUE(tag.as<Tag>());
+    EXPECT_EQ(utf8(tag.as<Tag>()->text), "(3,4)");
+    // Nothing converts a Tag to a Vec.
+    RegHelper_Type tagType(Tag::staticType());
+    EXPECT_TRUE(tagType.ConvertTo(*h.content, tag, handle(Vec::staticType())).isNone());
 }
 
 TEST(RegHelperTypeConvert, EnumerationToNumber) {
