@@ -5,6 +5,7 @@
 #include "core/reflection.h"
 #include "script/runtime/call_guard.h"
 #include "script/runtime/content.h"
+#include "script/runtime/delegate_types.h"
 #include "script/runtime/messages.h"
 #include "script/runtime/nodes_block.h"
 #include "script/runtime/script_lock.h"
@@ -128,7 +129,7 @@ Var DeleInvoker::defaultResult() const {
     return returnsNothing() ? Var() : signature_->returnType->zeroValue();
 }
 
-Var DeleInvoker::castResult(const Value* record) const {
+Var DeleInvoker::castResult(ZLS_Content& content, const Value* record) const {
     if (returnsNothing()) return {};
     const HostType& result = *signature_->returnType;
     if (!record) throwError(ErrorKind::NullReference);
@@ -137,7 +138,11 @@ Var DeleInvoker::castResult(const Value* record) const {
         if (v.isNone()) throwError(ErrorKind::NullReference);
         if (v.runtimeType() != &result) throwError(ErrorKind::InvalidCast);
     } else if (!reflect::isInstanceOf(result, v)) {
-        throwError(ErrorKind::InvalidCast);
+        if (v.isNone() || !record->type || !derivesFromDelegate(result))
+            throwError(ErrorKind::InvalidCast);
+        Var delegate = convertValue(content, record->type, v, ZLType::From(result));
+        if (!reflect::isInstanceOf(result, delegate)) throwError(ErrorKind::InvalidCast);
+        return delegate;
     }
     return v;
 }
@@ -178,7 +183,7 @@ Var DeleFunctionInvoker::call(std::span<const Var> args) const {
         }
         ValueRef r = body->ComputeValue(*content);
         content->DepthRemove();
-        return castResult(r.get());
+        return castResult(*content, r.get());
     } catch (...) {
         // An error, so it goes with the other errors, never with the trace lines.
         env->logger().Log_Error(std::u16string(msg::kDumpCallIn) +
@@ -243,7 +248,7 @@ Var DeleLambdaInvoker::call(std::span<const Var> args) const {
         ValueRef r = expr->ComputeValue(c);
         c.DepthRemove();
         open = false;
-        return castResult(r.get());
+        return castResult(c, r.get());
     } catch (const ScriptStopped&) {
         // A stop is no failure of the lambda: it goes on to the thread's top.
         if (open) restore(c, mark);

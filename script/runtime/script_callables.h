@@ -87,8 +87,10 @@ protected:
     bool returnsNothing() const noexcept;
     // The result of a method without body: the result type's zero or none.
     Var defaultResult() const;
-    // The body's result as the delegate's result: a plain unboxing cast.
-    Var castResult(const Value* record) const;
+    // The body's result as the delegate's result: a plain unboxing cast, but
+    // a script function or lambda given for a delegate type becomes that
+    // delegate, as it does when assigned to one.
+    Var castResult(ZLS_Content& content, const Value* record) const;
     void checkArgumentCount(std::span<const Var> args) const;
 
     const MethodInfo* signature_;
