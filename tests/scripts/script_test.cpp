@@ -27,7 +27,9 @@
 // names a source line (a compile error's "@lineN", the innermost running
 // expression "<VEXO>:line(A-B)" of a dump), that line must be the
 // expectation's: the line of the comment, or for a comment on a line of its
-// own the nearest line of code above it.
+// own the nearest line of code above it. A compile error's position in its
+// line (",posM" after "@lineN") is not compared: the token-list stream
+// keeps none.
 //
 // Two modes:
 //   script_test --zls ZLS [--stream] TEST
@@ -290,6 +292,14 @@ struct Report {
     }
 };
 
+// A compile error's "@lineN,posM" read as "@lineN": the line is checked on
+// its own, and a run from the token-list stream, which keeps no positions,
+// must read the same.
+std::string withoutPosition(const std::string& text) {
+    static const std::regex place(R"((@line\d+),pos\d+)");
+    return std::regex_replace(text, place, "$1");
+}
+
 std::vector<Report> reportsOf(const std::string& err) {
     static const std::string_view kTags[] = {"[info] ", "[warning] ", "[error] ", "zls: "};
     std::vector<Report> reports;
@@ -297,7 +307,7 @@ std::vector<Report> reportsOf(const std::string& err) {
         const auto tag = std::find_if(std::begin(kTags), std::end(kTags),
                                       [&line](std::string_view t) { return startsWith(line, t); });
         if (tag != std::end(kTags))
-            reports.push_back({std::string(*tag), line.substr(tag->size()), {}});
+            reports.push_back({std::string(*tag), withoutPosition(line.substr(tag->size())), {}});
         else if (!reports.empty())
             reports.back().body.push_back(line);
         else

@@ -208,8 +208,10 @@ ExprRef ExpressionCompiler::compileAssignment(const Items& items, std::size_t fr
     const OperatorInfo& op = *items[at].op;
     ExprRef target = operand(items, from, at, static_cast<int>(OperatorLevel::LogicalOr));
     if (!target) return nullptr;
+    // Named where it begins, as other raised compile errors are.
     if (!isAssignable(*target))
-        c_.raise(std::u16string(msg::kBadAssignTarget) + target->ToString());
+        c_.raise(std::u16string(msg::kBadAssignTarget) + target->ToString() +
+                 c_.tok(firstToken(items, from)).SourcePos());
     ExprRef value = operand(items, at + 1, to, static_cast<int>(OperatorLevel::Assignment));
     if (!value) return nullptr;
     const I first = firstToken(items, from);

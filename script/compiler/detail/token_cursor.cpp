@@ -55,7 +55,13 @@ void TokenCursor::extendTo(ZLS_Expression& n, I b) const {
 }
 
 IZLS_Type* TokenCursor::typeNamed(std::u16string_view keyword, I a, I b) {
-    IZLS_Type* type = env.GetTypeByKeyword(keyword);
+    IZLS_Type* type = nullptr;
+    try {
+        type = env.GetTypeByKeyword(keyword);
+    } catch (const HostError& e) {
+        // A generic keyword the environment cannot build fails where it is written.
+        raise(std::u16string(e.message()) + (has(a) ? tok(a).SourcePos() : std::u16string()));
+    }
     if (!type) LogError(msg::kUnknownType, a, b);
     return type;
 }

@@ -205,8 +205,10 @@ TEST_F(ExpressionTest, MalformedExpressionsAreErrors) {
 
 TEST_F(ExpressionTest, RaisedErrorsKeepTheirTexts) {
     EXPECT_EQ(scriptErrorOf([&] { single("c ? x"); }), "三元表达式异常PUNCTUATION|?|2@line1,pos2");
-    EXPECT_EQ(scriptErrorOf([&] { single("1 = 2"); }), "非法的Member Set表达式Int32|1");
-    EXPECT_EQ(scriptErrorOf([&] { single("a + b = 2"); }), "非法的Member Set表达式Math2Value|a+b");
+    // A target that is no place names where it begins.
+    EXPECT_EQ(scriptErrorOf([&] { single("1 = 2"); }), "非法的Member Set表达式Int32|1@line1,pos0");
+    EXPECT_EQ(scriptErrorOf([&] { single("\n  a + b = 2"); }),
+              "非法的Member Set表达式Math2Value|a+b@line2,pos3");
     EXPECT_EQ(scriptErrorOf([&] { single("int.5"); }).rfind("不可识别的表达式:PUNCTUATION|.|3", 0),
               0u);
 }
@@ -216,6 +218,9 @@ TEST_F(ExpressionTest, UnregisteredTypesAreErrors) {
     ASSERT_GE(errors().size(), 2u);
     EXPECT_EQ(errors()[0], "(ZLScript)类型未注册:Nope");
     EXPECT_EQ(errors()[1], "type is not registered:Nope (6-6)");
+    // A generic keyword over an unregistered type fails where it is written.
+    EXPECT_EQ(scriptErrorOf([&] { single("1 +\n new List<Nope>()"); }),
+              "generic keyword with an argument that is no registered type: List<Nope>@line2,pos9");
 }
 
 TEST_F(ExpressionTest, HostConstructorsAreCheckedByArgumentCount) {
