@@ -9,6 +9,7 @@
 #include "script/runtime/messages.h"
 #include "script/runtime/nodes_operator.h"
 #include "script/runtime/script_lock.h"
+#include "script/runtime/truth.h"
 
 namespace zoka {
 namespace {

@@ -12,6 +12,7 @@
 #include "script/runtime/nodes_block.h"
 #include "script/runtime/numeric_paths.h"
 #include "script/runtime/numeric_types.h"
+#include "script/runtime/truth.h"
 
 namespace zoka {
 namespace {
@@ -287,30 +288,6 @@ bool OperandSlot::peekOther(const Reading& r, ZLS_Content& content, const ZLType
 bool unboxBool(const Var& value) {
     if (value.kind() == Kind::Bool) return value.asBool();
     throwError(value.isNone() ? ErrorKind::NullReference : ErrorKind::InvalidCast);
-}
-
-namespace {
-
-// The host value of `record` converted to bool by its type, where the type
-// has such a conversion. Numbers, text and enumeration values have none.
-bool convertedTruth(ZLS_Content& content, const Value& record, bool& answer) {
-    const HostType* type = hostTypeOf(record.type);
-    if (!type || record.value.isNone() || type->scalarKind() != Kind::None || type->isEnum() ||
-        type == &types::string())
-        return false;
-    const Var b = convertValue(content, record.type, record.value, boolHandle());
-    if (b.kind() != Kind::Bool) return false;
-    answer = b.asBool();
-    return true;
-}
-
-}  // namespace
-
-bool truthOf(ZLS_Content& content, const Value& record) {
-    if (record.value.kind() == Kind::Bool) return record.value.asBool();
-    bool answer;
-    if (convertedTruth(content, record, answer)) return answer;
-    return unboxBool(record.value);
 }
 
 // convertBack on the fast path alone: false where the type's conversion

@@ -198,10 +198,6 @@ private:
 // `value` unboxed as a truth value: none fails as a null object, a value of
 // another kind as an invalid cast (never read as the wrong C++ type).
 bool unboxBool(const Var& value);
-// A record as a condition: a bool as it is, a host value through its type's
-// conversion to bool (as an assignment to a bool converts it), anything
-// else unboxed as unboxBool does.
-bool truthOf(ZLS_Content& content, const Value& record);
 
 // A value that `type` computed for a record of `handle` (a step, a compound
 // assignment), converted back to `handle` by the same type. A numeric record
