@@ -249,6 +249,34 @@ struct Layout {
     using Result = typename Sig::Result;
 };
 
+// A Var parameter may keep what it is given (a collection's element, an
+// object argument), so a boxed host value that others hold reaches it as a
+// copy of its own, as a C# struct passed as object or T is copied.
+class VarArgument {
+public:
+    explicit VarArgument(const Var& v) : passed_(&v) {
+        if (!v.isObject()) return;
+        own_ = sharedBoxCopy(v);
+        if (!own_.isNone()) passed_ = &own_;
+    }
+    VarArgument(const VarArgument&) = delete;
+    VarArgument& operator=(const VarArgument&) = delete;
+    operator const Var&() const noexcept { return *passed_; }
+
+private:
+    const Var* passed_;
+    Var own_;
+};
+
+// A script argument as the bound function's parameter of type P takes it.
+template <class P>
+decltype(auto) argumentAs(const Var& v) {
+    if constexpr (std::is_same_v<Bare<P>, Var>)
+        return VarArgument(v);
+    else
+        return FromVar<P>::get(v);
+}
+
 template <class F, bool Instance>
 class FunctionInvoker final : public Invoker {
 public:
@@ -266,12 +294,11 @@ private:
     Var call(const MethodInfo& m, const Var& self, std::span<const Var> args,
              std::index_sequence<I...>) const {
         if constexpr (std::is_void_v<typename L::Result>) {
-            dispatch(m, self,
-                     FromVar<std::tuple_element_t<I, typename L::Params>>::get(args[I])...);
+            dispatch(m, self, argumentAs<std::tuple_element_t<I, typename L::Params>>(args[I])...);
             return {};
         } else {
             return toVar(dispatch(
-                m, self, FromVar<std::tuple_element_t<I, typename L::Params>>::get(args[I])...));
+                m, self, argumentAs<std::tuple_element_t<I, typename L::Params>>(args[I])...));
         }
     }
 
@@ -329,11 +356,11 @@ bool shortcutOf(const Var& self, std::span<const Var* const> args, Var& result) 
     [&]<std::size_t... I>(std::index_sequence<I...>) {
         if constexpr (std::is_void_v<typename L::Result>)
             std::invoke(Fn, *receiver,
-                        FromVar<std::tuple_element_t<I, typename L::Params>>::get(*args[I])...);
+                        argumentAs<std::tuple_element_t<I, typename L::Params>>(*args[I])...);
         else
-            result = toVar(std::invoke(
-                Fn, *receiver,
-                FromVar<std::tuple_element_t<I, typename L::Params>>::get(*args[I])...));
+            result = toVar(
+                std::invoke(Fn, *receiver,
+                            argumentAs<std::tuple_element_t<I, typename L::Params>>(*args[I])...));
     }
     (std::make_index_sequence<std::tuple_size_v<typename L::Params>>{});
     return true;
@@ -749,6 +776,11 @@ HostType describe(std::u16string nameSpace, std::u16string name, void (*block)(T
         [block](HostType& t) {
             if constexpr (std::is_enum_v<T>)
                 t.setScalarKind(scalarKindOf<std::underlying_type_t<T>>());
+            if constexpr (std::is_base_of_v<Object, T> && std::is_copy_constructible_v<T>)
+                if (t.isValueType())
+                    t.setBoxCopy([](const Object& box) -> Ref<Object> {
+                        return make<T>(static_cast<const T&>(box));
+                    });
             TypeBuilder<T> b(t);
             block(b);
         },

@@ -207,6 +207,24 @@ void HostType::addEnumMember(std::u16string name, std::int64_t value) {
     enumMembers_.push_back({std::move(name), value});
 }
 
+Ref<Object> HostType::copyBox(const Object& box) const {
+    ensureBound();
+    return boxCopy_ ? boxCopy_(box) : nullptr;
+}
+
+Var sharedBoxCopy(const Var& v) {
+    const Object* o = v.object();
+    if (!o || o->useCount() <= 1) return {};
+    const HostType& type = o->hostType();
+    if (!type.isValueType()) return {};
+    Ref<Object> copy = type.copyBox(*o);
+    return copy ? Var(std::move(copy)) : Var();
+}
+
+void ownObjectBox(Var& v) {
+    if (Var copy = sharedBoxCopy(v); !copy.isNone()) v = std::move(copy);
+}
+
 Var HostType::zeroValue() const {
     if (!isValueType()) return {};
     if (isEnum()) return Var::enumValue(*this, 0);

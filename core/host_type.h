@@ -198,6 +198,12 @@ public:
     // for other value types, none for reference types.
     Var zeroValue() const;
 
+    // A new box with the value of `box`, a boxed value of this value type,
+    // as assigning a struct copies it; null where the binding gives none.
+    Ref<Object> copyBox(const Object& box) const;
+    using BoxCopy = Ref<Object> (*)(const Object&);
+    void setBoxCopy(BoxCopy copy) noexcept { boxCopy_ = copy; }
+
     // ---- Used by binding blocks while the type is being bound. ----
     void setBase(const HostType* base) { base_ = base; }
     void addInterface(const HostType* iface) { ownInterfaces_.push_back(iface); }
@@ -257,7 +263,20 @@ private:
     std::vector<FieldInfo> fields_;
     std::vector<EventInfo> events_;
     std::vector<EnumMember> enumMembers_;
+    BoxCopy boxCopy_ = nullptr;
 };
+
+// Host value types whose values are boxed objects (engine vectors, colours,
+// rectangles, ...) behave as C# structs: every variable, member, element and
+// argument holds a box of its own. A copy of `v` when it is such a box and
+// something besides `v` holds it too; none otherwise.
+Var sharedBoxCopy(const Var& v);
+// `v` kept at a place of its own: a box that others hold too becomes a copy.
+void ownObjectBox(Var& v);
+inline void ownBox(Var& v) {
+    if (v.isObject() && v.object()->useCount() > 1) [[unlikely]]
+        ownObjectBox(v);
+}
 
 // `t` with every type parameter replaced: type parameter i by typeArgs[i],
 // method parameter i by methodArgs[i] (those beyond the spans stay).

@@ -68,14 +68,18 @@ void ZLS_Content::throwDefinedWithValue(Ident name, const ZLType* type) {
                prefix + u":" + name.text() + std::u16string(msg::kAlreadyDefined));
 }
 
+// A variable holds a host value type's box of its own (ownBox), as a C#
+// struct variable holds its own value.
 void ZLS_Content::DefineAndSet(Ident name, const ZLType* type, Var value) {
     if (slotOf(name) >= 0) throwDefinedWithValue(name, type);
+    ownBox(value);
     addVariable(name, Value::make(type, std::move(value)));
 }
 
 void ZLS_Content::DefineAndTake(Ident name, const ZLType* type, ValueRef record) {
     if (record->useCount() != 1) return DefineAndSet(name, type, record->value);
     if (slotOf(name) >= 0) throwDefinedWithValue(name, type);
+    ownBox(record->value);
     record->type = type;
     record->breakBlock = kBlockNormal;
     addVariable(name, std::move(record));
@@ -120,6 +124,7 @@ Value* ZLS_Content::FindMember(Ident name, MemberHints* hints) const {
 void ZLS_Content::SetVariable(Value& variable, Var value) {
     if (!value.isNone() && isVarType(variable.type))
         variable.type = ZLType::From(value.runtimeType());
+    ownBox(value);
     variable.value = std::move(value);
 }
 
@@ -127,6 +132,7 @@ void ZLS_Content::Set(Ident name, Var value) {
     if (Value* v = FindVariable(name)) return SetVariable(*v, std::move(value));
     if (!CallType) throwError(ErrorKind::InvalidOperation, msg::kNoCallingClass);
     if (Value* m = FindMember(name)) {
+        ownBox(value);
         m->value = std::move(value);
         return;
     }

@@ -108,16 +108,22 @@ ValueRef ZLS_Expression_SetValue::ComputeValue(ZLS_Content& content) try {
     if (!r) r = evaluateRequired(value, content, msg::kWhatAssignment);
     // The target's type: the variable's, else the calling class member's.
     // The value is converted to it first, unless it is var-typed.
+    // A result record nothing else holds gives its value up, so that a host
+    // value type's box it made is stored without a copy.
     auto valueFor = [&](const Value& target) {
         const bool converts = target.type && !isVarType(target.type) && r->type != target.type;
-        return converts ? convertValue(content, r->type, r->value, target.type) : r->value;
+        if (converts) return convertValue(content, r->type, r->value, target.type);
+        return r->useCount() == 1 ? std::move(r->value) : r->value;
     };
-    if (Value* variable = content.FindVariable(value_name, slot_))
+    if (Value* variable = content.FindVariable(value_name, slot_)) {
         ZLS_Content::SetVariable(*variable, valueFor(*variable));
-    else if (Value* member = content.FindMember(value_name, &member_))
-        member->value = valueFor(*member);
-    else
+    } else if (Value* member = content.FindMember(value_name, &member_)) {
+        Var v = valueFor(*member);
+        ownBox(v);
+        member->value = std::move(v);
+    } else {
         content.Set(value_name, r->value);  // fails as Set does for an unknown name
+    }
     return nullptr;
 } catch (...) {
     unwound(content);

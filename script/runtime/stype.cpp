@@ -502,7 +502,9 @@ Var valueToStore(ZLS_Content& calling, const ZLType* declared, const Var& value)
 bool store(ZLS_Content& calling, ValueRef* stored, const Var& value) {
     if (!stored) notImplemented();
     Value& record = **stored;
-    record.value = valueToStore(calling, record.type, value);
+    Var v = valueToStore(calling, record.type, value);
+    ownBox(v);
+    record.value = std::move(v);
     return true;
 }
 

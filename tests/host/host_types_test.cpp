@@ -591,6 +591,36 @@ class Program {
                                         "trace:258,2214,9,0,65536", "trace:True,4,1,36"}));
 }
 
+// The engine's value types used as the same C# uses them: ints for narrow
+// parameters, a hit as a condition, vectors copied as values.
+TEST(HostTypeScripts, EngineValuesBehaveAsInCSharp) {
+    Script s;
+    const std::vector<std::string> out = s.run(R"(
+class Program {
+    static void Main() {
+        RPCNetID id = new RPCNetID(3, 7);
+        trace(id.srvId, id.objId, id.IsValid());
+        RayHit2 miss = new RayHit2();
+        if (miss) trace("hit"); else trace("miss");
+        trace(!miss, miss ? 1 : 2, miss || true);
+        Vector3 a = new Vector3(1, 2, 3);
+        Vector3 b = a;
+        b.x = 9;
+        List<Vector3> l = new List<Vector3>();
+        l.Add(a);
+        a.y = 0;
+        trace(a.y, b.x, b.y, l[0].x, l[0].y);
+        Color32 c = new Color32(1, 2, 3, 4);
+        Color32 d = c;
+        d.r = 200;
+        trace(c.r, d.r);
+    }
+}
+)");
+    EXPECT_EQ(out, (std::vector<std::string>{"trace:3,7,True", "trace:miss", "trace:True,2,True",
+                                             "trace:0,9,2,1,2", "trace:1,200"}));
+}
+
 TEST(HostTypeScripts, SkeletalTypes) {
     Script s;
     const std::vector<std::string> out = s.run(R"(

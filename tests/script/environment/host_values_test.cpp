@@ -107,14 +107,49 @@ const HostType& Meters::staticType() {
     return type;
 }
 
+// A mutable value type: fields, a property and a method that change it.
+class Spot final : public Object {
+    ZOKA_HOST_CLASS(Spot)
+
+public:
+    Spot(std::int32_t x_, std::int32_t y_) : x(x_), y(y_) {}
+    Ref<String> toString() const override {
+        return String::make(u"(" + formatInteger(x) + u"," + formatInteger(y) + u")");
+    }
+    bool equals(const Object& o) const override {
+        auto* s = dynamic_cast<const Spot*>(&o);
+        return s && s->x == x && s->y == y;
+    }
+    std::int32_t x;
+    std::int32_t y;
+};
+
+const HostType& Spot::staticType() {
+    static const HostType type = describe<Spot>(
+        u"Test", u"Spot",
+        [](TypeBuilder<Spot>& b) {
+            b.ctor<std::int32_t, std::int32_t>()
+                .field(u"x", &Spot::x)
+                .field(u"y", &Spot::y)
+                .property(
+                    u"Y", [](const Spot& s) { return s.y; },
+                    [](Spot& s, std::int32_t v) { s.y = v; })
+                .method(u"Shift", [](Spot& s, std::int32_t d) { s.x += d; })
+                .staticMethod(u"Same", [](const Spot& a, const Spot& c) { return &a == &c; });
+        },
+        TypeFlags::ValueType);
+    return type;
+}
+
 // ---- The fixture -------------------------------------------------------------------
 
 class HostValuesTest : public ::testing::Test, public CompilerFixture {
 public:
     HostValuesTest() {
         for (const HostType* t : {&Narrow::staticType(), &Hit::staticType(), &Feet::staticType(),
-                                  &Meters::staticType()})
+                                  &Meters::staticType(), &Spot::staticType()})
             env->RegType(RegHelper_Type::MakeType(*t, t->name()));
+        env->RegType(RegHelper_Type::MakeType(HostType::arrayOf(Spot::staticType()), u"Spot[]"));
     }
 
     // The statements run as a block: their trace lines, or the text of the
@@ -231,6 +266,78 @@ TEST_F(HostValuesTest, TheTargetTypesConversionsConvertToIt) {
                     {"Meters m = 2; trace(m, Meters.Show(3));", "trace:2m,3m"},
                     {"Meters m = 2.5; trace(m);", "trace:2.5m"},
                 });
+}
+
+// ---- Host value types are copied as values -----------------------------------------
+
+TEST_F(HostValuesTest, AHostValueTypeIsCopiedIntoEachVariable) {
+    expectCases(
+        *this,
+        {
+            {"Spot a = new Spot(1, 2); Spot b = a; b.x = 9; trace(a, b);", "trace:(1,2),(9,2)"},
+            {"Spot a = new Spot(1, 2); var b = a; b.Y = 7; trace(a, b);", "trace:(1,2),(1,7)"},
+            {"Spot a = new Spot(1, 2); Spot b = new Spot(0, 0); b = a; b.Shift(5); a.y = 3; "
+             "trace(a, b);",
+             "trace:(1,3),(6,2)"},
+            {"Spot a = new Spot(1, 2); Spot b = a; b.x += 4; b.y++; trace(a, b);",
+             "trace:(1,2),(5,3)"},
+            {"Spot a = new Spot(1, 2); trace(Spot.Same(a, a));", "trace:True"},
+        });
+}
+
+TEST_F(HostValuesTest, AHostValueTypeIsCopiedIntoElementsAndCollections) {
+    expectCases(
+        *this,
+        {
+            {"Spot a = new Spot(1, 2); List<Spot> l = new List<Spot>(); l.Add(a); a.x = 5; "
+             "trace(l[0], a);",
+             "trace:(1,2),(5,2)"},
+            {"Spot a = new Spot(1, 2); List<Spot> l = new List<Spot>(); l.Add(a); Spot b = l[0]; "
+             "b.y = 8; trace(l[0], b);",
+             "trace:(1,2),(1,8)"},
+            {"Spot a = new Spot(1, 2); Spot[] arr = new Spot[2]; arr[0] = a; arr[1] = a; "
+             "arr[0].x = 6; a.y = 0; trace(arr[0], arr[1], a);",
+             "trace:(6,2),(1,2),(1,0)"},
+            {"Spot a = new Spot(1, 2); Spot[] arr = new Spot[] { a, a }; arr[1].y = 4; "
+             "trace(arr[0], "
+             "arr[1]);",
+             "trace:(1,2),(1,4)"},
+            {"Spot a = new Spot(1, 2); Dictionary<int, Spot> d = new Dictionary<int, Spot>(); d[1] "
+             "= "
+             "a; a.x = 3; trace(d[1]);",
+             "trace:(1,2)"},
+        });
+}
+
+TEST_F(HostValuesTest, AHostValueTypeIsCopiedIntoMembersArgumentsAndResults) {
+    EXPECT_EQ(runProgram(R"(
+class Holder {
+    public Spot spot = new Spot(0, 0);
+    public static Spot kept = new Spot(0, 0);
+    public Spot Get() { return spot; }
+}
+class Program {
+    static Spot last = new Spot(0, 0);
+    static void Bump(Spot s) { s.x = 100; }
+    static void Main() {
+        Spot a = new Spot(1, 2);
+        Holder h = new Holder();
+        h.spot = a;
+        Holder.kept = a;
+        last = a;
+        a.x = 7;
+        trace(h.spot, Holder.kept, last, a);
+        Bump(a);
+        trace(a);
+        h.spot.y = 9;
+        trace(h.spot);
+        Spot got = h.Get();
+        got.x = -1;
+        trace(h.spot, got);
+    }
+}
+)"),
+              "trace:(1,2),(1,2),(1,2),(7,2)\ntrace:(7,2)\ntrace:(1,9)\ntrace:(1,9),(-1,9)");
 }
 
 }  // namespace
