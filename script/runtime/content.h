@@ -117,6 +117,7 @@ public:
                 s.record->type = types[i];
                 s.record->breakBlock = kBlockNormal;
             }
+            ownBox(s.record->value);
         }
     }
     // Moves the pushed records out, in order, leaving no variable.

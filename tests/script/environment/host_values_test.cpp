@@ -327,7 +327,8 @@ class Program {
         last = a;
         a.x = 7;
         trace(h.spot, Holder.kept, last, a);
-        Bump(a);
+        // A second call runs through the site's link to the function.
+        for (int i = 0; i < 2; i++) Bump(a);
         trace(a);
         h.spot.y = 9;
         trace(h.spot);
