@@ -66,10 +66,14 @@ public:
     // The place learnt last, or none.
     const Place* place() const noexcept { return place_.load(std::memory_order_acquire); }
     void learn(const Place& found) {
+        if (learnt_.load(std::memory_order_relaxed) < kKept) learn(std::make_unique<Place>(found));
+    }
+    // Takes a place built aside; one the site has no room for is dropped.
+    void learn(std::unique_ptr<Place> found) noexcept {
         if (learnt_.load(std::memory_order_relaxed) >= kKept) return;
         const std::size_t n = learnt_.fetch_add(1, std::memory_order_relaxed);
         if (n >= kKept) return;
-        kept_[n] = std::make_unique<Place>(found);
+        kept_[n] = std::move(found);
         place_.store(kept_[n].get(), std::memory_order_release);
     }
 

@@ -47,16 +47,17 @@ private:
 // Leaves `site` marked as a script class's, as the class's own calls leave
 // it, so that a call on another type resolves afresh. Once marked it is left
 // alone, so the calls that find their function directly do no work here.
-void markScriptSite(CallSite& site, const ZLS_Content& content, SType& cls, const ZLType* receiver,
-                    Params args) {
-    if (!site.cache() || !site.cache()->cachefail)
-        site.fresh(content, cls, receiver, args).cachefail = true;
-}
-
 // Whether `site` is marked as a script class's still (a linked call leaves
 // it as it is).
 bool scriptSite(const CallSite& site) {
-    return site.cache() && site.cache()->cachefail;
+    const MethodCache* c = site.cache();
+    return c && c->cachefail;
+}
+
+void markScriptSite(CallSite& site, const ZLS_Content& content, SType& cls, const ZLType* receiver,
+                    Params args) {
+    if (!scriptSite(site))
+        CallSite::Fresh(site, content, cls, receiver, args).cache()->cachefail = true;
 }
 
 // Whether the object record keeps its instance for a whole call made on
@@ -148,8 +149,8 @@ ValueRef ZLS_Expression_MemberFunction::ComputeValue(ZLS_Content& content) try {
         if (!r) r = surface.MemberCallCache(content, object.value, args, *c);
         return r;
     }
-    return surface.MemberCall(content, object.value, functionName.view(), args,
-                              &site_.fresh(content, surface, object.type, args));
+    CallSite::Fresh fresh(site_, content, surface, object.type, args);
+    return surface.MemberCall(content, object.value, functionName.view(), args, fresh.cache());
 }
 
 ValueRef ZLS_Expression_MemberFunction::callScript(ZLS_Content& content, SType& cls,
@@ -158,9 +159,10 @@ ValueRef ZLS_Expression_MemberFunction::callScript(ZLS_Content& content, SType& 
     const Params args(handed);
     const SType::Function* f = function_.find(std::as_const(cls.functions), functionName.view());
     // A member holding a delegate, or no member at all: the class's own call.
-    if (!f)
-        return cls.MemberCall(content, object.value, functionName.view(), args,
-                              &site_.fresh(content, cls, object.type, args));
+    if (!f) {
+        CallSite::Fresh fresh(site_, content, cls, object.type, args);
+        return cls.MemberCall(content, object.value, functionName.view(), args, fresh.cache());
+    }
     markScriptSite(site_, content, cls, object.type, args);
     if (!f->bStatic && noEmptySlot(*this, 1)) cls.link(link_, *f, children_.size() - 1);
     // The argument records are this evaluation's own, so they are handed over.
@@ -267,8 +269,8 @@ ValueRef ZLS_Expression_StaticFunction::ComputeValue(ZLS_Content& content) try {
     if (SType* cls = stypeIn(surface)) return callScript(content, *cls, handed);
     if (MethodCache* c = site_.hit(content, surface, nullptr, args))
         return surface.StaticCallCache(content, args, *c);
-    return surface.StaticCall(content, functionName.view(), args,
-                              &site_.fresh(content, surface, nullptr, args));
+    CallSite::Fresh fresh(site_, content, surface, nullptr, args);
+    return surface.StaticCall(content, functionName.view(), args, fresh.cache());
 }
 
 ValueRef ZLS_Expression_StaticFunction::callScript(ZLS_Content& content, SType& cls,
@@ -277,9 +279,10 @@ ValueRef ZLS_Expression_StaticFunction::callScript(ZLS_Content& content, SType& 
     const SType::Function* f = function_.find(std::as_const(cls.functions), functionName.view());
     // An instance function, a member holding a delegate, or nothing at all:
     // the class's own call, with its errors.
-    if (!f || !f->bStatic)
-        return cls.StaticCall(content, functionName.view(), args,
-                              &site_.fresh(content, cls, nullptr, args));
+    if (!f || !f->bStatic) {
+        CallSite::Fresh fresh(site_, content, cls, nullptr, args);
+        return cls.StaticCall(content, functionName.view(), args, fresh.cache());
+    }
     markScriptSite(site_, content, cls, nullptr, args);
     if (noEmptySlot(*this, 0)) cls.link(link_, *f, children_.size());
     // The argument records are this evaluation's own, so they are handed over.

@@ -54,7 +54,7 @@ public:
     std::u16string ToString() const override { return u"MemberCall|a." + functionName.text(); }
 
     // The site's cache, none until the first evaluation.
-    const std::optional<MethodCache>& cache() const noexcept { return site_.cache(); }
+    const MethodCache* cache() const noexcept { return site_.cache(); }
 
     Ident functionName;
 
@@ -137,7 +137,7 @@ public:
     ValueRef ComputeValue(ZLS_Content& content) override;
     std::u16string ToString() const override;
 
-    const std::optional<MethodCache>& cache() const noexcept { return site_.cache(); }
+    const MethodCache* cache() const noexcept { return site_.cache(); }
 
     TypeRef type;
     Ident functionName;

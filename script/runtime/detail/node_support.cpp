@@ -58,11 +58,11 @@ void throwNoMember(const ZLType* type, Ident name) {
 
 IZLS_Type& TypeCache::resolve(ZLS_Content& content, const ZLType* handle) {
     IZLS_Environment& env = content.environment();
-    type_ = TypeRef(env.GetType(handle));
-    if (!type_) throwError(ErrorKind::NullReference);
-    env_ = &env;
-    handle_ = handle;
-    return *type_;
+    IZLS_Type* type = env.GetType(handle);
+    if (!type) throwError(ErrorKind::NullReference);
+    // A node that keeps no more holds none: the environment holds the type.
+    found_.learn(Found{&env, handle, TypeRef(type)});
+    return *type;
 }
 
 IZLS_TypeFunction& receiverSurface(ZLS_Content& content, const Value& object, TypeCache& cache) {
@@ -74,32 +74,42 @@ IZLS_TypeFunction& receiverSurface(ZLS_Content& content, const Value& object, Ty
 
 // ---- Call sites ----------------------------------------------------------------------
 
-bool CallSite::matches(const ZLS_Content& content, const IZLS_TypeFunction& surface,
-                       const ZLType* receiver, Params args) const {
-    if (&content.environment() != env_ || &surface != surface_ || receiver != receiver_ ||
-        args.size() != argTypes_.size())
-        return false;
-    for (std::size_t i = 0; i < args.size(); ++i)
-        if (args[i]->type != argTypes_[i]) return false;
-    return true;
-}
-
 MethodCache* CallSite::hit(const ZLS_Content& content, const IZLS_TypeFunction& surface,
-                           const ZLType* receiver, Params args) {
-    if (!cache_ || cache_->cachefail || !cache_->info) return nullptr;
-    return matches(content, surface, receiver, args) ? &*cache_ : nullptr;
+                           const ZLType* receiver, Params args) const {
+    const Resolved* r = resolved_.place();
+    if (!r || r->cache.cachefail || !r->cache.info) return nullptr;
+    if (&content.environment() != r->env || &surface != r->surface || receiver != r->receiver ||
+        args.size() != r->argTypes.size())
+        return nullptr;
+    for (std::size_t i = 0; i < args.size(); ++i)
+        if (args[i]->type != r->argTypes[i]) return nullptr;
+    return &r->cache;
 }
 
-MethodCache& CallSite::fresh(const ZLS_Content& content, const IZLS_TypeFunction& surface,
-                             const ZLType* receiver, Params args) {
-    env_ = &content.environment();
-    surface_ = &surface;
-    receiver_ = receiver;
-    argTypes_.clear();
-    for (const ValueRef& a : args) argTypes_.push_back(a->type);
-    const LookupHint kept = cache_ ? cache_->scriptFunction : LookupHint();
-    cache_.emplace().scriptFunction = kept;
-    return *cache_;
+const MethodCache* CallSite::cache() const noexcept {
+    const Resolved* r = resolved_.place();
+    return r ? &r->cache : nullptr;
+}
+
+CallSite::Fresh::Fresh(CallSite& site, const ZLS_Content& content, const IZLS_TypeFunction& surface,
+                       const ZLType* receiver, Params args)
+    : site_(site), resolved_(std::make_unique<Resolved>()) {
+    resolved_->env = &content.environment();
+    resolved_->surface = &surface;
+    resolved_->receiver = receiver;
+    resolved_->argTypes.reserve(args.size());
+    for (const ValueRef& a : args) resolved_->argTypes.push_back(a->type);
+    if (const MethodCache* last = site.cache())
+        resolved_->cache.scriptFunction = last->scriptFunction;
+}
+
+CallSite::Fresh::~Fresh() {
+    if (resolved_->cache.info || resolved_->cache.cachefail)
+        site_.resolved_.learn(std::move(resolved_));
+}
+
+MethodCache* CallSite::Fresh::cache() noexcept {
+    return &resolved_->cache;
 }
 
 }  // namespace zoka

@@ -7,11 +7,11 @@
 
 #include <memory>
 #include <new>
-#include <optional>
 #include <span>
 #include <vector>
 
 #include "script/runtime/expression.h"
+#include "script/runtime/lookup_hint.h"
 #include "script/runtime/stype.h"
 
 namespace zoka {
@@ -94,20 +94,25 @@ std::u16string keywordOf(const TypeRef& type);
 [[noreturn]] void throwNoMember(const ZLType* type, Ident name);
 
 // The script type of the handle a node last met, found through the
-// environment; a different environment or handle looks it up again.
+// environment; a different environment or handle looks it up again. What it
+// found is published whole, so threads sharing a node read it whole.
 class TypeCache {
 public:
     IZLS_Type& get(ZLS_Content& content, const ZLType* handle) {
-        if (type_ && &content.environment() == env_ && handle == handle_) return *type_;
+        const Found* f = found_.place();
+        if (f && &content.environment() == f->env && handle == f->handle) return *f->type;
         return resolve(content, handle);
     }
 
 private:
+    struct Found {
+        const IZLS_Environment* env;
+        const ZLType* handle;
+        TypeRef type;  // held, so a re-registration cannot leave it dangling
+    };
     IZLS_Type& resolve(ZLS_Content& content, const ZLType* handle);
 
-    const IZLS_Environment* env_ = nullptr;
-    const ZLType* handle_ = nullptr;
-    TypeRef type_;  // held, so a re-registration cannot leave it dangling
+    KeptPlaces<Found> found_;
 };
 
 // The surface a member node works on for an object record: the instance's
@@ -120,26 +125,47 @@ IZLS_TypeFunction& receiverSurface(ZLS_Content& content, const Value& object, Ty
 // resolved for: the environment, the surface, the receiver's handle and the
 // argument handles. A script class marks it failed, so its sites resolve by
 // name every time; an empty cache (a failed resolution) resolves again.
+// Threads share a site: a resolution fills a cache of its own, published
+// whole when the call it was made for ends and never changed after.
 class CallSite {
+    struct Resolved {
+        const IZLS_Environment* env;
+        const IZLS_TypeFunction* surface;
+        const ZLType* receiver;
+        std::vector<const ZLType*> argTypes;
+        // Surfaces take caches by reference; they only read one filled for
+        // them (its function guess is atomic).
+        mutable MethodCache cache;
+    };
+
 public:
     // The filled cache when it was resolved for exactly these, else none.
+    // A surface only reads a cache filled for it.
     MethodCache* hit(const ZLS_Content& content, const IZLS_TypeFunction& surface,
-                     const ZLType* receiver, Params args);
-    // An empty cache for a new resolution for these.
-    MethodCache& fresh(const ZLS_Content& content, const IZLS_TypeFunction& surface,
-                       const ZLType* receiver, Params args);
+                     const ZLType* receiver, Params args) const;
 
-    const std::optional<MethodCache>& cache() const noexcept { return cache_; }
+    // A new resolution for these: an empty cache, published when it goes,
+    // unless it was left empty.
+    class Fresh {
+    public:
+        Fresh(CallSite& site, const ZLS_Content& content, const IZLS_TypeFunction& surface,
+              const ZLType* receiver, Params args);
+        ~Fresh();
+        Fresh(const Fresh&) = delete;
+        Fresh& operator=(const Fresh&) = delete;
+
+        MethodCache* cache() noexcept;
+
+    private:
+        CallSite& site_;
+        std::unique_ptr<Resolved> resolved_;
+    };
+
+    // The cache published last, none before the first resolution.
+    const MethodCache* cache() const noexcept;
 
 private:
-    bool matches(const ZLS_Content& content, const IZLS_TypeFunction& surface,
-                 const ZLType* receiver, Params args) const;
-
-    std::optional<MethodCache> cache_;
-    const IZLS_Environment* env_ = nullptr;
-    const IZLS_TypeFunction* surface_ = nullptr;
-    const ZLType* receiver_ = nullptr;
-    std::vector<const ZLType*> argTypes_;
+    KeptPlaces<Resolved> resolved_;
 };
 
 }  // namespace zoka

@@ -68,7 +68,7 @@ TEST_F(MemberTest, ReadWriteAndCallOnAScriptInstance) {
     auto site = memberCall(held, u"get", {lit(4)});
     run(site);
     run(site);
-    ASSERT_TRUE(site->cache().has_value());
+    ASSERT_NE(site->cache(), nullptr);
     EXPECT_TRUE(site->cache()->cachefail);
 }
 
@@ -281,7 +281,7 @@ TEST_F(MemberTest, HostCallSiteUsesItsCacheForTheSameTypes) {
     EXPECT_EQ(textOf(run(site)), "Widget.f/1");
     EXPECT_EQ(hostLog,
               (std::vector<std::string>{"Widget:MemberCall f", "Widget:MemberCallCache f"}));
-    ASSERT_TRUE(site->cache().has_value());
+    ASSERT_NE(site->cache(), nullptr);
     EXPECT_NE(site->cache()->info, nullptr);
 }
 
