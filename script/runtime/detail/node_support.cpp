@@ -86,11 +86,6 @@ MethodCache* CallSite::hit(const ZLS_Content& content, const IZLS_TypeFunction& 
     return &r->cache;
 }
 
-const MethodCache* CallSite::cache() const noexcept {
-    const Resolved* r = resolved_.place();
-    return r ? &r->cache : nullptr;
-}
-
 CallSite::Fresh::Fresh(CallSite& site, const ZLS_Content& content, const IZLS_TypeFunction& surface,
                        const ZLType* receiver, Params args)
     : site_(site), resolved_(std::make_unique<Resolved>()) {

@@ -162,7 +162,10 @@ public:
     };
 
     // The cache published last, none before the first resolution.
-    const MethodCache* cache() const noexcept;
+    const MethodCache* cache() const noexcept {
+        const Resolved* r = resolved_.place();
+        return r ? &r->cache : nullptr;
+    }
 
 private:
     KeptPlaces<Resolved> resolved_;
