@@ -7,6 +7,7 @@
 #include "core/array.h"
 #include "core/collections.h"
 #include "core/exception.h"
+#include "core/plain_value.h"
 #include "core/reflection.h"
 #include "core/utf.h"
 #include "shell/messages.h"
@@ -290,33 +291,8 @@ private:
     Var scalar(Kind k) {
         if (k == Kind::Decimal) return decimal();
         const std::uint64_t bits = little(scalarSize(static_cast<std::uint8_t>(k)));
-        switch (k) {
-            case Kind::Bool:
-                if (bits > 1) fail(shell::msg::kReadBadBool);
-                return Var(bits != 0);
-            case Kind::Char:
-                return Var(static_cast<char16_t>(bits));
-            case Kind::SByte:
-                return Var(static_cast<std::int8_t>(bits));
-            case Kind::Byte:
-                return Var(static_cast<std::uint8_t>(bits));
-            case Kind::Int16:
-                return Var(static_cast<std::int16_t>(bits));
-            case Kind::UInt16:
-                return Var(static_cast<std::uint16_t>(bits));
-            case Kind::Int32:
-                return Var(static_cast<std::int32_t>(bits));
-            case Kind::UInt32:
-                return Var(static_cast<std::uint32_t>(bits));
-            case Kind::Int64:
-                return Var(static_cast<std::int64_t>(bits));
-            case Kind::UInt64:
-                return Var(bits);
-            case Kind::Single:
-                return Var(std::bit_cast<float>(static_cast<std::uint32_t>(bits)));
-            default:
-                return Var(std::bit_cast<double>(bits));
-        }
+        if (k == Kind::Bool && bits > 1) fail(shell::msg::kReadBadBool);
+        return plain::unpack(k, bits);
     }
 
     Var decimal() {
