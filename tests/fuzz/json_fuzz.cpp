@@ -22,10 +22,10 @@ namespace {
 bool holdsUnreadableNumber(const Var& v) {
     if (v.kind() == Kind::Double) return std::fabs(v.asDouble()) > 1.797693134862315e308;
     if (auto* d = v.as<Dictionary>()) {
-        for (std::size_t i = 0; i < d->map().slotCount(); ++i)
-            if (d->map().slot(i).used && holdsUnreadableNumber(d->map().slot(i).value)) return true;
+        for (std::size_t i = 0; i < d->slotCount(); ++i)
+            if (d->usedAt(i) && holdsUnreadableNumber(d->valueAt(i))) return true;
     } else if (auto* l = v.as<List>()) {
-        for (const Var& item : l->items())
+        for (const Var& item : l->copyItems())
             if (holdsUnreadableNumber(item)) return true;
     }
     return false;
