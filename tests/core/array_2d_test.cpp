@@ -11,6 +11,7 @@
 #include "core/exception.h"
 #include "core/reflection.h"
 #include "core/utf.h"
+#include "tests/support/error_kinds.h"
 
 namespace zoka {
 namespace {
@@ -19,17 +20,7 @@ const HostType& intType() {
     return *types::scalar(Kind::Int32);
 }
 
-std::optional<ErrorKind> errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const HostError& e) {
-        for (int k = 0; k < kErrorKindCount; ++k)
-            if (&e.exception()->hostType() == &Exception::typeOf(static_cast<ErrorKind>(k)))
-                return static_cast<ErrorKind>(k);
-        return ErrorKind::Exception;
-    }
-    return std::nullopt;
-}
+using test::errorOf;
 
 // Calls a bound member by name with the given arguments.
 Var call(const Var& self, std::u16string_view name, std::vector<Var> args) {

@@ -15,6 +15,7 @@
 #include "core/exception.h"
 #include "core/messages.h"
 #include "core/utf.h"
+#include "tests/support/error_kinds.h"
 #include "tests/support/temp_dir.h"
 
 namespace zoka {
@@ -62,10 +63,7 @@ std::optional<Failure> failureOf(const std::function<void()>& f) {
     try {
         f();
     } catch (const HostError& e) {
-        for (int k = 0; k < kErrorKindCount; ++k)
-            if (&e.exception()->hostType() == &Exception::typeOf(static_cast<ErrorKind>(k)))
-                return Failure{static_cast<ErrorKind>(k), e.exception()->message()->text()};
-        return Failure{ErrorKind::Exception, e.exception()->message()->text()};
+        return Failure{test::exactKind(e), e.exception()->message()->text()};
     }
     return std::nullopt;
 }

@@ -12,6 +12,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "recorder.h"
+#include "tests/support/error_kinds.h"
 
 namespace zoka::engine {
 namespace {
@@ -66,10 +67,7 @@ ErrorKind kindOf(const std::function<void()>& f) {
     try {
         f();
     } catch (const HostError& e) {
-        for (int k = 0; k < kErrorKindCount; ++k) {
-            if (&e.exception()->hostType() == &Exception::typeOf(static_cast<ErrorKind>(k)))
-                return static_cast<ErrorKind>(k);
-        }
+        return test::exactKind(e);
     }
     return ErrorKind::Exception;
 }

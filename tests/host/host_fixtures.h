@@ -22,6 +22,7 @@
 #include "shell/global_data.h"
 #include "shell/json_ex.h"
 #include "shell/logger.h"
+#include "tests/support/error_kinds.h"
 
 namespace zoka::test {
 
@@ -48,19 +49,7 @@ inline Ref<Dictionary> jsonTable(std::u16string_view json) {
     return Ref<Dictionary>(t);
 }
 
-// The error kind a call raises, or none.
-template <class F>
-std::optional<ErrorKind> errorOf(F&& f) {
-    try {
-        f();
-    } catch (const HostError& e) {
-        for (int k = kErrorKindCount - 1; k >= 0; --k)
-            if (&e.exception()->hostType() == &Exception::typeOf(static_cast<ErrorKind>(k)))
-                return static_cast<ErrorKind>(k);
-        return ErrorKind::Exception;
-    }
-    return std::nullopt;
-}
+using test::errorOf;
 
 class HostData : public ::testing::Test {
 protected:

@@ -7,7 +7,6 @@
 
 #include <climits>
 #include <cmath>
-#include <functional>
 #include <limits>
 
 #include "core/exception.h"
@@ -15,24 +14,14 @@
 #include "shell/global_data.h"
 #include "shell/int_wraps.h"
 #include "tests/shell/shell_words.h"
+#include "tests/support/error_kinds.h"
 
 namespace zoka {
 namespace {
 
 using G = GlobalData;
 
-// The kind of the host error `f` raises, or none.
-std::optional<ErrorKind> errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const HostError& e) {
-        for (int k = 0; k < kErrorKindCount; ++k)
-            if (&e.exception()->hostType() == &Exception::typeOf(static_cast<ErrorKind>(k)))
-                return static_cast<ErrorKind>(k);
-        return ErrorKind::Exception;
-    }
-    return std::nullopt;
-}
+using test::errorOf;
 
 std::string utf8(const std::u16string& s) {
     return utf16ToUtf8(s);
