@@ -11,18 +11,16 @@
 
 namespace zoka {
 
-// The lists every call operation makes of its argument records.
-// `instancesAsObject`: a script instance stands as the host object type (the
-// calls); otherwise it gives none, as a null argument does (the
-// constructors).
+// The lists every call operation makes of its argument records. A script
+// instance stands as the host object type.
 struct RegHelper_TypeFunction::CallArgs {
-    CallArgs(Params params, bool instancesAsObject) : records(params) {
+    explicit CallArgs(Params params) : records(params) {
         values.reserve(params.size());
         types.reserve(params.size());
         for (const ValueRef& p : params) {
             values.push_back(p->value);
             const HostType* t = hostTypeOf(p->type);
-            if (!t && p->type && instancesAsObject) t = &types::object();
+            if (!t && p->type) t = &types::object();
             types.push_back(t);
             hasNull = hasNull || !p->type;
         }
@@ -129,6 +127,12 @@ void convertAsResolved(ZLS_Content& content, const MethodInfo& m, Params params,
 
 ValueRef recordOf(const HostType& type, Var value) {
     return Value::make(ZLType::From(type), std::move(value));
+}
+
+// An instance member reached through a null reference fails as C# fails
+// there, rather than as the reflection call fails on a missing target.
+void requireReceiver(const Var& object_this, const MethodInfo& m) {
+    if (object_this.isNone() && !m.isStatic) throwError(ErrorKind::NullReference);
 }
 
 bool isGenericName(std::u16string_view name) {
@@ -286,11 +290,20 @@ bool takes(ZLS_Content& content, const MethodInfo& m, std::span<const HostType* 
     return takesAsElements(content, m, types, working);
 }
 
+// Whether an argument of type `type` (none for a null) that `param` does not
+// take fails the call as the invoker fails on a bad argument: an int that a
+// narrow integer parameter cannot hold, or a null for a value type.
+bool failsAsArgument(const HostType& param, const HostType* type) {
+    if (!type) return true;
+    return type->scalarKind() == Kind::Int32 && isIntegralKind(param.scalarKind()) &&
+           !param.isEnum();
+}
+
 // The constructor that takes the arguments after conversion (an int that a
 // narrow integer parameter holds passes as it); `values` then holds them
-// converted. An int that such a parameter cannot hold fails as the invoker
-// fails on a bad argument, rather than falling back to the parameterless
-// constructor; any other mismatch finds none.
+// converted. An argument that fails as an argument (above) fails the call,
+// rather than falling back to the parameterless constructor; any other
+// mismatch finds none.
 const MethodInfo* convertingConstructor(ZLS_Content& content, const HostType& type,
                                         std::span<const HostType* const> types,
                                         std::vector<Var>& values) {
@@ -306,9 +319,7 @@ const MethodInfo* convertingConstructor(ZLS_Content& content, const HostType& ty
         for (std::size_t i = 0; i < types.size(); ++i) {
             Var passed = values[i];
             if (passes(content, *c.params[i].type, types[i], passed)) continue;
-            if (types[i]->scalarKind() != Kind::Int32 ||
-                !isIntegralKind(c.params[i].type->scalarKind()) || c.params[i].type->isEnum())
-                break;
+            if (!failsAsArgument(*c.params[i].type, types[i])) break;
             if (!unfit) unfit = i;
         }
         if (unfit) throwCannotConvert(values[*unfit], *c.params[*unfit].type);
@@ -325,9 +336,11 @@ RegHelper_TypeFunction::~RegHelper_TypeFunction() = default;
 // ---- Constructors ----------------------------------------------------------------------
 
 ValueRef RegHelper_TypeFunction::New(ZLS_Content& content, Params params) {
-    CallArgs args(params, false);
-    // A none type (a null or a script instance) is refused by the lookup.
-    const MethodInfo* ctor = reflect::findConstructor(*type_, args.types);
+    CallArgs args(params);
+    // As for methods, a call with a null argument skips the exact lookup (which
+    // refuses a type it does not know) for the converting one, where a null
+    // passes to any reference parameter.
+    const MethodInfo* ctor = args.hasNull ? nullptr : reflect::findConstructor(*type_, args.types);
     if (!ctor && !params.empty())
         ctor = convertingConstructor(content, *type_, args.types, args.values);
     Var made = ctor ? reflect::invoke(*ctor, Var(), args.values) : reflect::createInstance(*type_);
@@ -338,7 +351,7 @@ ValueRef RegHelper_TypeFunction::New(ZLS_Content& content, Params params) {
 
 ValueRef RegHelper_TypeFunction::StaticCall(ZLS_Content& environment, std::u16string_view function,
                                             Params params, MethodCache* cache) {
-    CallArgs args(params, true);
+    CallArgs args(params);
     Resolution r = resolveStatic(environment, function, args, cache);
     if (r.called) {
         // The base's surface filled the cache; the site belongs to this type.
@@ -408,9 +421,10 @@ ValueRef RegHelper_TypeFunction::StaticCallCache(ZLS_Content& environment, Param
 ValueRef RegHelper_TypeFunction::MemberCall(ZLS_Content& environment, const Var& object_this,
                                             std::u16string_view func, Params params,
                                             MethodCache* cache) {
-    CallArgs args(params, true);
+    CallArgs args(params);
     Resolution r = resolveMember(environment, func, args);
     if (!r.method) throwMissing(func, false, args);
+    requireReceiver(object_this, *r.method);
     remember(cache, *r.method, r.slow, *type_, func);
     return recordOf(*r.method->returnType,
                     reflect::invokeBound(*r.method, object_this, args.values));
@@ -455,6 +469,7 @@ ValueRef RegHelper_TypeFunction::MemberCallCache(ZLS_Content& environment, const
     // invoking a method of the type it saw first.
     if (!cache.info || cache.resolvedFor != type_)
         return MemberCall(environment, object_this, cache.function, params, &cache);
+    requireReceiver(object_this, *cache.info);
     return callThroughCache(environment, object_this, params, cache);
 }
 
@@ -588,9 +603,19 @@ const RegHelper_TypeFunction::MemberValueCache& RegHelper_TypeFunction::writeLoo
     return memberValuesetCaches.emplace(std::u16string(name), c).first->second;
 }
 
-ValueRef RegHelper_TypeFunction::MemberValueGet(ZLS_Content&, const Var& object_this,
-                                                std::u16string_view valuename) {
-    const MemberValueCache& c = readLookup(valuename);
+namespace {
+
+using MemberValueCache = RegHelper_TypeFunction::MemberValueCache;
+
+// As for methods: a field, property or event of an instance.
+void requireReceiver(const Var& object_this, const MemberValueCache& c) {
+    if (!object_this.isNone()) return;
+    const bool instance = (c.finfo && !c.finfo->isStatic) || (c.minfo && !c.minfo->isStatic) ||
+                          (c.einfo && !c.einfo->isStatic);
+    if (instance) throwError(ErrorKind::NullReference);
+}
+
+ValueRef readValue(const MemberValueCache& c, const Var& object_this) {
     switch (c.type) {
         case MemberValueCache::kField:
             return recordOf(*c.finfo->type, reflect::getField(*c.finfo, object_this));
@@ -603,9 +628,8 @@ ValueRef RegHelper_TypeFunction::MemberValueGet(ZLS_Content&, const Var& object_
     }
 }
 
-bool RegHelper_TypeFunction::MemberValueSet(ZLS_Content& environment, const Var& object_this,
-                                            std::u16string_view valuename, const Var& value) {
-    const MemberValueCache& c = writeLookup(valuename);
+bool writeValue(ZLS_Content& environment, const MemberValueCache& c, const Var& object_this,
+                const Var& value) {
     switch (c.type) {
         case MemberValueCache::kField:
             reflect::setField(*c.finfo, object_this,
@@ -626,11 +650,27 @@ bool RegHelper_TypeFunction::MemberValueSet(ZLS_Content& environment, const Var&
     }
 }
 
+}  // namespace
+
+ValueRef RegHelper_TypeFunction::MemberValueGet(ZLS_Content&, const Var& object_this,
+                                                std::u16string_view valuename) {
+    const MemberValueCache& c = readLookup(valuename);
+    requireReceiver(object_this, c);
+    return readValue(c, object_this);
+}
+
+bool RegHelper_TypeFunction::MemberValueSet(ZLS_Content& environment, const Var& object_this,
+                                            std::u16string_view valuename, const Var& value) {
+    const MemberValueCache& c = writeLookup(valuename);
+    requireReceiver(object_this, c);
+    return writeValue(environment, c, object_this, value);
+}
+
 // ---- Static members ----------------------------------------------------------------------
 
 ValueRef RegHelper_TypeFunction::StaticValueGet(ZLS_Content& environment,
                                                 std::u16string_view valuename) {
-    if (ValueRef r = MemberValueGet(environment, Var(), valuename)) return r;
+    if (ValueRef r = readValue(readLookup(valuename), Var())) return r;
     const HostType* base = type_->base();
     if (!base) throwError(ErrorKind::NotImplemented);
     return surfaceFor(environment, *base).StaticValueGet(environment, valuename);
@@ -638,7 +678,7 @@ ValueRef RegHelper_TypeFunction::StaticValueGet(ZLS_Content& environment,
 
 bool RegHelper_TypeFunction::StaticValueSet(ZLS_Content& environment, std::u16string_view valuename,
                                             const Var& value) {
-    if (MemberValueSet(environment, Var(), valuename, value)) return true;
+    if (writeValue(environment, writeLookup(valuename), Var(), value)) return true;
     const HostType* base = type_->base();
     if (!base) throwError(ErrorKind::NotImplemented);
     surfaceFor(environment, *base).StaticValueSet(environment, valuename, value);
@@ -704,6 +744,7 @@ const MethodInfo* RegHelper_TypeFunction::propertyGetter(std::u16string_view nam
 
 ValueRef RegHelper_TypeFunction::IndexGet(ZLS_Content& environment, const Var& object_this,
                                           const Var& key) {
+    if (object_this.isNone()) throwError(ErrorKind::NullReference);
     settleIndexGet();
     Var converted;
     const Var& passed = passedByValue(environment, key, *indexGetCachetypeindex, converted);
@@ -713,6 +754,7 @@ ValueRef RegHelper_TypeFunction::IndexGet(ZLS_Content& environment, const Var& o
 
 void RegHelper_TypeFunction::IndexSet(ZLS_Content& environment, const Var& object_this,
                                       const Var& key, const Var& value) {
+    if (object_this.isNone()) throwError(ErrorKind::NullReference);
     settleIndexSet();
     // The array form takes (value, index).
     const Var& first = indexSetCachekeyfirst ? key : value;

@@ -487,6 +487,61 @@ class Program {
     DynNetObject::ClearAll();
 }
 
+// The constructors are chosen by what the arguments hold, as a static call
+// chooses its method: a table read into an `object` makes the object or the
+// group from that table, and a null table gives the empty group. Members of
+// a null object are null references.
+TEST(HostTypeScripts, DataConstructorsChooseByTheArgumentsValues) {
+    struct Case {
+        const char* body;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {R"(object x = JsonEx.decode("{\"RPCNetID\":\"1,2\",\"ClassID\":4}");
+            DynNetObject o = new DynNetObject(x);
+            trace(o.RPCNetID, o.ClassID);)",
+         {"trace:1,2,4"}},
+        {R"(object x = JsonEx.decode("{\"ClassID\":4}");
+            trace(new DynNetObject(x).ClassID, DynNetObject.CreateOrUpdate(x, false).ClassID);)",
+         {"trace:4,4"}},
+        {R"(object x = JsonEx.decode("{\"l\":[{\"RPCNetID\":\"3,1\"},{\"id\":2}]}");
+            DynNetGroup g = new DynNetGroup(x, "l");
+            DynNetGroup all = new DynNetGroup(x, "l", false);
+            trace(g.Count(), g.GetChild(0).RPCNetID, all.Count());)",
+         {"trace:1,3,1,2"}},
+        {R"(object s = "[{\"id\":1},{\"id\":2}]";
+            trace(new DynNetGroup(s).Count());)",
+         {"trace:2"}},
+        {R"(DynNetGroup g = new DynNetGroup(null, "l");
+            DynNetGroup h = new DynNetGroup(null, "l", true);
+            trace(g.Count(), h.Count(), g.GetChild(0) == null);)",
+         {"trace:0,0,True"}},
+        {R"(Hashtable t = null;
+            trace(new DynNetGroup(t, "l").Count(), new DynNetGroup(null).Count());)",
+         {"trace:0,0"}},
+        // The table constructor, first of those a null fits, reads the table.
+        {R"(DynNetObject o = new DynNetObject(null);)",
+         {"<error> System.NullReferenceException: Object reference not set to an instance of an "
+          "object."}},
+        {R"(DynNetGroup g = new DynNetGroup();
+            try { string id = g.GetChild(0).RPCNetID; }
+            catch (NullReferenceException e) { trace("read"); }
+            try { g.GetChild(0).ClassID = 1; }
+            catch (NullReferenceException e) { trace("write"); }
+            try { g.GetChild(0).SetInt("k", 1); }
+            catch (NullReferenceException e) { trace("call"); })",
+         {"trace:read", "trace:write", "trace:call"}},
+    };
+    for (const Case& c : cases) {
+        Script s;
+        DynNetObject::ClearAll();
+        const std::string program =
+            std::string("class Program { static void Main() {\n") + c.body + "\n} }\n";
+        EXPECT_EQ(s.run(program), c.expected) << c.body;
+    }
+    DynNetObject::ClearAll();
+}
+
 TEST(HostTypeScripts, ShellAndNetworkTypes) {
     Script s;
     const std::vector<std::string> out = s.run(R"(

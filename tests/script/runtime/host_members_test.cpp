@@ -1,5 +1,8 @@
 // Host member access: fields, properties, events, static members along the
 // base types, indexers, and host delegates offered as global functions.
+#include <functional>
+#include <utility>
+
 #include "core/array.h"
 #include "core/collections.h"
 #include "tests/script/runtime/host_binding_fixtures.h"
@@ -78,6 +81,39 @@ TEST_F(HostMembers, WriteFailuresReachTheCaller) {
     errorOf(ErrorKind::Target, [&] { gizmo.MemberValueGet(c, Var(make<Tag>(u"t")), u"Size"); });
     // An overloaded accessor name is ambiguous.
     errorOf(ErrorKind::AmbiguousMatch, [&] { gizmo.MemberValueGet(c, self, u"Twin"); });
+}
+
+// Every instance member reached through a null reference is a null-reference
+// error, as in C#; the static members of the type stay reachable through it.
+TEST_F(HostMembers, InstanceMembersThroughNullAreNullReferences) {
+    const Var none;
+    const std::vector<ValueRef> one{intRec(1)};
+    MethodCache grow;
+    gizmo.MemberCall(c, self, u"Grow", one, &grow);
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"field read", [&] { gizmo.MemberValueGet(c, none, u"count"); }},
+        {"field write", [&] { gizmo.MemberValueSet(c, none, u"count", Var(1)); }},
+        {"property read", [&] { gizmo.MemberValueGet(c, none, u"Size"); }},
+        {"property write", [&] { gizmo.MemberValueSet(c, none, u"Size", Var(1)); }},
+        {"event read", [&] { gizmo.MemberValueGet(c, none, u"Changed"); }},
+        {"method call", [&] { gizmo.MemberCall(c, none, u"Grow", one, nullptr); }},
+        {"slow method call", [&] { gizmo.MemberCall(c, none, u"Pick", one, nullptr); }},
+        {"cached method call", [&] { gizmo.MemberCallCache(c, none, one, grow); }},
+        {"indexer read", [&] { gizmo.IndexGet(c, none, Var(1)); }},
+        {"indexer write", [&] { gizmo.IndexSet(c, none, Var(1), Var(2)); }},
+    };
+    for (const auto& [what, access] : cases) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(errorOf(ErrorKind::NullReference, access),
+                  "Object reference not set to an instance of an object.");
+    }
+    EXPECT_EQ(g->count, 0);
+    EXPECT_EQ(g->size, 5);
+    Gizmo::total = 3;
+    EXPECT_EQ(gizmo.MemberValueGet(c, none, u"total")->value.asInt32(), 3);
+    EXPECT_TRUE(gizmo.MemberValueSet(c, none, u"total", Var(4)));
+    EXPECT_EQ(Gizmo::total, 4);
+    EXPECT_EQ(gizmo.MemberCall(c, none, u"Twice", one, nullptr)->value.asInt32(), 2);
 }
 
 // ---- Static members --------------------------------------------------------------------------
