@@ -268,6 +268,19 @@ ValueRef runIn(ZLS_Content& parent, ZLS_Content& call, const IZLS_Expression* bo
     return result;
 }
 
+// A lambda or a script function given back by a function declared to return
+// a host delegate type becomes that delegate, as it does given for a
+// parameter of that type. The result's handle is tested first: calls seldom
+// give back a callable.
+ValueRef returned(ZLS_Content& parent, const SType::Function& decl, ValueRef result) {
+    static const ZLType* const lambda = ZLType::From(DeleLambda::staticType());
+    static const ZLType* const function = ZLType::From(DeleFunction::staticType());
+    if (!result || (result->type != lambda && result->type != function)) return result;
+    const ZLType* declared = decl._returntype ? decl._returntype->type() : nullptr;
+    if (!becomesDelegate(result->type, declared)) return result;
+    return Value::make(declared, convert(parent, result->type, result->value, declared));
+}
+
 // Runs `body` of a function declared as `decl` in a fresh content nested in
 // `parent`.
 template <class Args>
@@ -276,7 +289,8 @@ ValueRef runFunction(ZLS_Content& parent, SType& callType, SInstance* self, Iden
                      bool callerHoldsSelf = false) {
     CallContent call(parent, callType, self, callerHoldsSelf);
     call->function = name;
-    return runIn(parent, *call, body, [&] { defineParameters(*call, decl, args); });
+    return returned(parent, decl,
+                    runIn(parent, *call, body, [&] { defineParameters(*call, decl, args); }));
 }
 
 }  // namespace
@@ -420,8 +434,9 @@ ValueRef DirectCall::run(SType& cls, SInstance* self, Ident name, const SType::F
     call_.bind(parent_, cls, self, callerHoldsSelf);
     ZLS_Content& c = *call_;
     c.function = name;
-    return runIn(parent_, c, f.expr_runtime.get(),
-                 [&] { c.NameArguments(f.paramNames(), f.paramHandles()); });
+    return returned(parent_, f, runIn(parent_, c, f.expr_runtime.get(), [&] {
+                        c.NameArguments(f.paramNames(), f.paramHandles());
+                    }));
 }
 
 std::vector<ValueRef> DirectCall::release() {

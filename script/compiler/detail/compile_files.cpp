@@ -306,7 +306,7 @@ I FileCompiler::member(ZLS_Type_Class& cls, I i, I iend, bool bPublic, bool bSta
     }
     const std::u16string& name = c_.tok(nameAt).text;
     if (c_.isPunct(nameAt + 1, u"("))
-        return function(cls, name, nameAt + 1, iend, bPublic, bStatic);
+        return function(cls, name, nameAt + 1, iend, bPublic, bStatic, type);
     if (c_.isPunct(nameAt + 1, u"{"))
         return property(cls, name, type, nameAt + 1, iend, bPublic, bStatic);
     if (c_.isPunct(nameAt + 1, u"=") || c_.isPunct(nameAt + 1, u";") ||
@@ -317,7 +317,7 @@ I FileCompiler::member(ZLS_Type_Class& cls, I i, I iend, bool bPublic, bool bSta
 }
 
 I FileCompiler::function(ZLS_Type_Class& cls, std::u16string_view name, I paren, I iend,
-                         bool bPublic, bool bStatic) {
+                         bool bPublic, bool bStatic, TypeRef returnType) {
     const I close = FindBlock(paren);
     if (close < 0 || close >= iend) {
         c_.LogError(msg::kUnmatchedBracket, paren, paren);
@@ -326,6 +326,8 @@ I FileCompiler::function(ZLS_Type_Class& cls, std::u16string_view name, I paren,
     SType::Function f;
     f.bPublic = bPublic;
     f.bStatic = bStatic;
+    // Kept so that a call can give back a lambda as the declared delegate.
+    f._returntype = std::move(returnType);
     parameters(cls, paren, close, f);
     I next = close + 1;
     if (c_.isPunct(next, u"{")) {

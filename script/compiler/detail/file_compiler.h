@@ -38,8 +38,9 @@ private:
                            I ibegin, I iend, bool EmbDebugToken, bool onlyGotType);
     void classBody(ZLS_Type_Class& cls, I ibegin, I iend);
     I member(ZLS_Type_Class& cls, I i, I iend, bool bPublic, bool bStatic);
+    // A constructor has no return type.
     I function(ZLS_Type_Class& cls, std::u16string_view name, I paren, I iend, bool bPublic,
-               bool bStatic);
+               bool bStatic, TypeRef returnType = nullptr);
     void parameters(ZLS_Type_Class& cls, I open, I close, SType::Function& f);
     I property(ZLS_Type_Class& cls, std::u16string_view name, const TypeRef& type, I open, I iend,
                bool bPublic, bool bStatic);
