@@ -217,6 +217,13 @@ TEST_F(HostValuesTest, AConstructorOfNarrowParametersTakesIntsThatFit) {
                            {"Narrow n = new Narrow(); trace(n.s, n.b);", "trace:0,0"},
                            {"Narrow n = new Narrow(1, 256);", kIntToByte},
                            {"Narrow n = new Narrow(40000, 1);", kIntToShort},
+                           // A null fits no narrow parameter either.
+                           {"Narrow n = new Narrow(null, 1);",
+                            "<error> Object of type 'null' cannot be converted to type "
+                            "'System.Int16'."},
+                           {"Narrow n = new Narrow(1, null);",
+                            "<error> Object of type 'null' cannot be converted to type "
+                            "'System.Byte'."},
                        });
 }
 

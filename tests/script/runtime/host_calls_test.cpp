@@ -35,8 +35,9 @@ TEST_F(HostCalls, NewByParameterTypes) {
     // A string fits no constructor: the parameterless one runs, dropping the
     // argument.
     EXPECT_EQ(gizmo.New(c, std::vector{strRec(u"x")})->value.as<Gizmo>()->size, 0);
-    // A null argument is refused by the constructor lookup.
-    errorOf(ErrorKind::Argument, [&] { gizmo.New(c, std::vector{nullRec()}); });
+    // A null for the int parameter fails as a bad argument.
+    EXPECT_EQ(errorOf(ErrorKind::Argument, [&] { gizmo.New(c, std::vector{nullRec()}); }),
+              "Object of type 'null' cannot be converted to type 'System.Int32'.");
     // No matching constructor and no parameterless one.
     errorOf(ErrorKind::MissingMethod,
             [&] { h.surface(Tag::staticType()).New(c, std::vector{intRec(1)}); });
