@@ -21,6 +21,7 @@
 #include "engine/bundle.h"
 #include "engine/engine.h"
 #include "engine/input.h"
+#include "engine/log.h"
 #include "engine/screen.h"
 #include "engine/ui/events.h"
 #include "host/dyn_net_group.h"
@@ -495,6 +496,7 @@ TEST(HostTypeScripts, DataConstructorsChooseByTheArgumentsValues) {
     struct Case {
         const char* body;
         std::vector<std::string> expected;
+        std::size_t warnings = 0;  // "DynNetGroup:ArrayList is null" on the engine log
     };
     const Case cases[] = {
         {R"(object x = JsonEx.decode("{\"RPCNetID\":\"1,2\",\"ClassID\":4}");
@@ -517,8 +519,10 @@ TEST(HostTypeScripts, DataConstructorsChooseByTheArgumentsValues) {
             trace(g.Count(), h.Count(), g.GetChild(0) == null);)",
          {"trace:0,0,True"}},
         {R"(Hashtable t = null;
-            trace(new DynNetGroup(t, "l").Count(), new DynNetGroup(null).Count());)",
-         {"trace:0,0"}},
+            trace(new DynNetGroup(t, "l").Count());)",
+         {"trace:0"}},
+        // The text constructor, the only one of one parameter, decodes nothing.
+        {R"(trace(new DynNetGroup(null).Count());)", {"trace:0"}, 1},
         // The table constructor, first of those a null fits, reads the table.
         {R"(DynNetObject o = new DynNetObject(null);)",
          {"<error> System.NullReferenceException: Object reference not set to an instance of an "
@@ -535,9 +539,17 @@ TEST(HostTypeScripts, DataConstructorsChooseByTheArgumentsValues) {
     for (const Case& c : cases) {
         Script s;
         DynNetObject::ClearAll();
+        engine::CaptureLogSink capture;
+        engine::ScopedLogSink guard(capture);
         const std::string program =
             std::string("class Program { static void Main() {\n") + c.body + "\n} }\n";
         EXPECT_EQ(s.run(program), c.expected) << c.body;
+        std::size_t warnings = 0;
+        for (const engine::CaptureLogSink::Entry& e : capture.entries())
+            if (e.severity == engine::LogSeverity::Warning &&
+                e.text.starts_with("DynNetGroup:ArrayList is null"))
+                ++warnings;
+        EXPECT_EQ(warnings, c.warnings) << c.body;
     }
     DynNetObject::ClearAll();
 }
