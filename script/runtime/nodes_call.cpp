@@ -67,8 +67,12 @@ ValueRef ZLS_Expression_Function::ComputeValue(ZLS_Content& content) try {
 ValueRef ZLS_Expression_Function::callOutsideTheClass(ZLS_Content& content, Params args) {
     // 2. A variable or member holding a host delegate. Script function and
     // lambda values are no host delegates and go on to the global lookup.
-    if (ValueRef v = content.GetQuiet(funcname, &member_))
+    if (ValueRef v = content.GetQuiet(funcname, &member_)) {
         if (const auto* d = v->value.as<Delegate>()) return invokeHostDelegate(*d, args);
+        // One of a delegate type holding null fails as C# fails on it.
+        const HostType* t = hostTypeOf(v->type);
+        if (v->value.isNone() && t && t->isDelegate()) throwError(ErrorKind::NullReference);
+    }
     // 3. The global function; the environment fails when there is none.
     return content.environment().GetFunction(funcname.view())->Call(content, args);
 }

@@ -1,6 +1,7 @@
 // A member of a host object reached through a null reference raises
 // NullReferenceException, whether it is read, written, stepped, called or
-// indexed; a script catches it by that kind. Script objects behave alike.
+// indexed; a script catches it by that kind. Script objects and a delegate
+// variable holding null behave alike.
 using System;
 using System.Collections.Generic;
 using System.Text;
@@ -10,6 +11,7 @@ class Box {
 }
 
 class Program {
+    static Func<int> kept;
     static void Main() {
         StringBuilder sb = null;
         List<int> list = null;
@@ -29,7 +31,11 @@ class Program {
         try { trace(box.v); } catch (NullReferenceException e) { caught++; }
         try { box.v = 1; } catch (NullReferenceException e) { caught++; }
         try { trace(box.Get()); } catch (NullReferenceException e) { caught++; }
-        trace(caught); // expect: trace:13
+        Func<int> f = null;
+        try { f.Invoke(); } catch (NullReferenceException e) { caught++; }
+        try { f(); } catch (NullReferenceException e) { caught++; }
+        try { kept(); } catch (NullReferenceException e) { caught++; }
+        trace(caught); // expect: trace:16
         try { trace(sb.ToString()); } catch (Exception e) { trace(e is NullReferenceException); }
         // expect: trace:True
         // A call made many times takes the call site's cached method.
