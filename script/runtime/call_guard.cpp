@@ -2,14 +2,11 @@
 
 #include <pthread.h>
 
-#include <cstdint>
-
 #include "core/exception.h"
 #include "core/sanitizers.h"
 #include "script/runtime/messages.h"
-#include "script/runtime/script_lock.h"
 
-namespace zoka {
+namespace zoka::detail {
 namespace {
 
 // Sanitizer builds use much larger frames.
@@ -19,43 +16,24 @@ constexpr std::size_t kHeadroom = 1024 * 1024;
 constexpr std::size_t kHeadroom = 256 * 1024;
 #endif
 
-thread_local int tDepth = 0;
-
-// The lowest usable stack address of this thread (stacks grow down), found
-// once per thread; 0 when it cannot be known.
-std::uintptr_t stackLimit() {
-    thread_local std::uintptr_t limit = [] {
-        pthread_attr_t attr;
-        std::uintptr_t low = 0;
-        if (pthread_getattr_np(pthread_self(), &attr) == 0) {
-            void* addr = nullptr;
-            std::size_t size = 0;
-            if (pthread_attr_getstack(&attr, &addr, &size) == 0)
-                low = reinterpret_cast<std::uintptr_t>(addr) + kHeadroom;
-            pthread_attr_destroy(&attr);
-        }
-        return low;
-    }();
-    return limit;
-}
-
 }  // namespace
 
-CallDepthGuard::CallDepthGuard() {
-    char here;
-    const auto sp = reinterpret_cast<std::uintptr_t>(&here);
-    if (tDepth >= kMaxDepth || sp < stackLimit())
-        throwError(ErrorKind::Exception, msg::kCallTooDeep);
-    safePoint();
-    ++tDepth;
+std::uintptr_t findCallStackLimit() noexcept {
+    std::uintptr_t low = 1;
+    pthread_attr_t attr;
+    if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+        void* addr = nullptr;
+        std::size_t size = 0;
+        if (pthread_attr_getstack(&attr, &addr, &size) == 0)
+            low = reinterpret_cast<std::uintptr_t>(addr) + kHeadroom;
+        pthread_attr_destroy(&attr);
+    }
+    callStackLimit = low;
+    return low;
 }
 
-CallDepthGuard::~CallDepthGuard() {
-    --tDepth;
+void throwCallTooDeep() {
+    throwError(ErrorKind::Exception, msg::kCallTooDeep);
 }
 
-int CallDepthGuard::depth() noexcept {
-    return tDepth;
-}
-
-}  // namespace zoka
+}  // namespace zoka::detail

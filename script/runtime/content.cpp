@@ -6,7 +6,6 @@
 #include "core/binder.h"
 #include "core/exception.h"
 #include "core/number_text.h"
-#include "core/sanitizers.h"
 #include "script/runtime/lambda_captures.h"
 #include "script/runtime/messages.h"
 #include "script/runtime/stype.h"
@@ -222,112 +221,52 @@ void ZLS_Content::throwOutStackContent(const ZLS_Content& nested) const {
 
 // ---- Call contents ---------------------------------------------------------------------
 
-void ZLS_Content::clearForReuse() noexcept {
-    slots_.clear();
-    freeSlot_ = -1;
-    blockNames_.clear();
-    blockStarts_.clear();
-    stackExpr_.clear();
-    stackContent_.clear();
-    function = Ident();
-    CallType = nullptr;
-    CallThis = nullptr;
-    environment_ = nullptr;
-}
-
 void ZLS_Content::keepBorrowed() noexcept {
     environment_.keep();
     CallType.keep();
     CallThis.keep();
 }
 
-bool ZLS_Content::worthReusing() const noexcept {
-    // A content whose tables grew past this is freed rather than kept.
-    constexpr std::size_t kLargest = 1024;
-    return slots_.capacity() <= kLargest && blockNames_.capacity() <= kLargest &&
-           stackExpr_.capacity() <= kLargest;
-}
-
 namespace {
 
-// The sanitizer builds make a new content for every call, so that they still
-// see every use of one after its call.
-#if ZOKA_UNDER_ASAN
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-
-// Set once the thread's spare contents are gone; contents released after that
-// (by other thread-local destructors) are freed as usual. A plain bool, so it
-// outlives the spares.
-thread_local bool spareGone = false;
-
-// A thread's spare call contents, emptied and holding no environment: enough
-// for the usual call depths; deeper calls make and free the rest.
-class SpareContents {
-public:
-    static constexpr std::size_t kCapacity = 128;
-
-    ~SpareContents() { spareGone = true; }
-
-    Ref<ZLS_Content> take() noexcept { return size_ == 0 ? nullptr : std::move(spare_[--size_]); }
-    bool full() const noexcept { return size_ == kCapacity; }
-    void give(Ref<ZLS_Content> c) noexcept { spare_[size_++] = std::move(c); }
-
-private:
-    Ref<ZLS_Content> spare_[kCapacity];
-    std::size_t size_ = 0;
+// Frees the thread's spare contents as it ends; contents released after that
+// (by other thread-local destructors) are freed as usual.
+struct SpareCleanup {
+    ~SpareCleanup() {
+        detail::SpareContents& spare = detail::spareContents;
+        spare.state = detail::SpareContents::kGone;
+        while (spare.size != 0) spare.spare[--spare.size]->release();
+    }
 };
-
-thread_local SpareContents spareContents;
 
 }  // namespace
 
-Ref<ZLS_Content> CallContent::takeSpare() {
-    Ref<ZLS_Content> c;
-    if (kPooled && !spareGone) c = spareContents.take();
-    return c ? std::move(c) : make<ZLS_Content>(nullptr, true);
+ZLS_Content* CallContent::newContent() {
+    return make<ZLS_Content>(nullptr, true).detach();
 }
 
 CallContent::CallContent(IZLS_Environment& environment) : content_(takeSpare()) {
     content_->environment_ = Ref<IZLS_Environment>(&environment);
 }
 
-CallContent::CallContent(const ZLS_Content& caller, SType& type, SInstance* self,
-                         bool callerHoldsSelf)
-    : CallContent(caller) {
-    bind(caller, type, self, callerHoldsSelf);
-}
-
-CallContent::CallContent(const ZLS_Content& caller) : content_(takeSpare()) {
-    content_->environment_.lend(caller.environment_.get());
-}
-
-void CallContent::bind(const ZLS_Content& caller, SType& type, SInstance* self,
-                       bool callerHoldsSelf) {
-    if (callerHoldsSelf || self == caller.CallThis.get())
-        content_->CallThis.lend(self);
-    else
-        content_->CallThis = Ref<SInstance>(self);
-    // The instance, held by the caller or by the call, holds its class.
-    if (&type == caller.CallType.get() || (self && &type == self->type.get()))
-        content_->CallType.lend(&type);
-    else
-        content_->CallType = Ref<SType>(&type);
-}
-
-CallContent::~CallContent() {
+void CallContent::leave() noexcept {
     // Someone still holds the content (a failure's dump): it keeps what it
     // borrowed, while the caller still holds that.
     if (content_->useCount() != 1) {
         content_->keepBorrowed();
+        return content_->release();
+    }
+    // The thread's first content given back puts its clean-up in place.
+    detail::SpareContents& spare = detail::spareContents;
+    if (detail::kPooledContents && spare.state == detail::SpareContents::kUnused &&
+        content_->worthReusing()) {
+        thread_local SpareCleanup cleanup;
+        spare.state = detail::SpareContents::kOpen;
+        content_->clearForReuse();
+        spare.spare[spare.size++] = content_;
         return;
     }
-    // Only this holder left: nobody can see the content any more.
-    if (!kPooled || spareGone || spareContents.full() || !content_->worthReusing()) return;
-    content_->clearForReuse();
-    spareContents.give(std::move(content_));
+    content_->release();
 }
 
 // ---- Other operations ----------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "core/sanitizers.h"
 #include "script/runtime/detail/held_ref.h"
 #include "script/runtime/ident.h"
 #include "script/runtime/interfaces.h"
@@ -266,9 +267,15 @@ private:
     [[noreturn]] void throwOutStackContent(const ZLS_Content& nested) const;
     // Back to the state of a new call content, without environment, keeping
     // the tables' storage.
-    void clearForReuse() noexcept;
+    // (Inline with the class records, stype.h: it may release them.)
+    inline void clearForReuse() noexcept;
     // Whether its tables are small enough to be worth keeping for reuse.
-    bool worthReusing() const noexcept;
+    bool worthReusing() const noexcept {
+        // A content whose tables grew past this is freed rather than kept.
+        constexpr std::size_t kLargest = 1024;
+        return slots_.capacity() <= kLargest && blockNames_.capacity() <= kLargest &&
+               stackExpr_.capacity() <= kLargest;
+    }
     // Counts what it borrowed from its caller, so that it outlives the call.
     void keepBorrowed() noexcept;
 
@@ -286,11 +293,39 @@ private:
     std::vector<Ref<ZLS_Content>> stackContent_;
 };
 
+namespace detail {
+
+// A thread's spare call contents, emptied and holding no environment, each
+// holding one count: enough for the usual call depths; deeper calls make
+// and free the rest. Plain data, so the inline paths reach it with no
+// initialisation test; `state` says whether the thread's clean-up, which
+// frees them as the thread ends, is in place, or has run.
+struct SpareContents {
+    static constexpr std::size_t kCapacity = 128;
+    enum State : std::uint8_t { kUnused, kOpen, kGone };
+
+    ZLS_Content* spare[kCapacity] = {};
+    std::size_t size = 0;
+    State state = kUnused;
+};
+inline thread_local constinit SpareContents spareContents;
+
+// The sanitizer builds make a new content for every call, so that they still
+// see every use of one after its call.
+#if ZOKA_UNDER_ASAN
+inline constexpr bool kPooledContents = false;
+#else
+inline constexpr bool kPooledContents = true;
+#endif
+
+}  // namespace detail
+
 // The content of one script function call (debugging on, as for every
 // call). Every call makes one, so it comes from the calling thread's spare
 // contents and goes back there when the call is over, unless something else
 // still holds it: after a failure the caller's nested-call stack keeps it for
-// the dump, and it is then freed as usual once dropped.
+// the dump, and it is then freed as usual once dropped. Taking and giving
+// back are inline: every call does both.
 //
 // A call made from a content borrows that content's environment, and its
 // class and instance where the caller holds them anyway: they are the
@@ -307,21 +342,35 @@ public:
     // `caller`; `callerHoldsSelf`: the caller keeps `self` until it returns.
     CallContent(const ZLS_Content& caller, SType& type, SInstance* self, bool callerHoldsSelf);
     // A call made by `caller` that gets its class and instance later (bind).
-    explicit CallContent(const ZLS_Content& caller);
-    // Gives the call of `type`'s function on `self` its class and instance.
-    void bind(const ZLS_Content& caller, SType& type, SInstance* self, bool callerHoldsSelf);
-    ~CallContent();
+    explicit CallContent(const ZLS_Content& caller) : content_(takeSpare()) {
+        content_->environment_.lend(caller.environment_.get());
+    }
+    // Gives the call of `type`'s function on `self` its class and instance
+    // (defined with the class records, which it reads).
+    inline void bind(const ZLS_Content& caller, SType& type, SInstance* self, bool callerHoldsSelf);
+    // Gives the content back (inline with the class records, stype.h: it
+    // may release them).
+    inline ~CallContent();
     CallContent(const CallContent&) = delete;
     CallContent& operator=(const CallContent&) = delete;
 
     ZLS_Content& operator*() const noexcept { return *content_; }
-    ZLS_Content* operator->() const noexcept { return content_.get(); }
+    ZLS_Content* operator->() const noexcept { return content_; }
 
 private:
-    // A spare content, or a new one, without environment.
-    static Ref<ZLS_Content> takeSpare();
+    // A spare content, or a new one, without environment; the caller gets
+    // its count.
+    static ZLS_Content* takeSpare() {
+        detail::SpareContents& spare = detail::spareContents;
+        if (detail::kPooledContents && spare.size != 0) return spare.spare[--spare.size];
+        return newContent();
+    }
+    static ZLS_Content* newContent();
+    // The destructor's other cases: someone still holds the content, or the
+    // spares cannot take it.
+    void leave() noexcept;
 
-    Ref<ZLS_Content> content_;
+    ZLS_Content* content_;  // holds one count
 };
 
 }  // namespace zoka

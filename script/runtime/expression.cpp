@@ -22,10 +22,8 @@ void ZLS_Expression::visitRefs(RefVisitor& v) const {
         if (c) v.visit(Ref<Object>(c));
 }
 
-ValueRef evaluateRequired(IZLS_Expression& expr, ZLS_Content& content, std::u16string_view what) {
-    ValueRef r = expr.ComputeValue(content);
-    if (!r) throwError(ErrorKind::NullReference, std::u16string(what) + u": no value");
-    return r;
+void throwNoValue(std::u16string_view what) {
+    throwError(ErrorKind::NullReference, std::u16string(what) + u": no value");
 }
 
 }  // namespace zoka

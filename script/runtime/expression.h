@@ -54,8 +54,16 @@ private:
     bool hasChildren_;
 };
 
+// The failure of evaluateRequired.
+[[noreturn, gnu::cold]] void throwNoValue(std::u16string_view what);
+
 // Evaluates `expr` and insists on a record (`what` names the place for the
-// error text).
-ValueRef evaluateRequired(IZLS_Expression& expr, ZLS_Content& content, std::u16string_view what);
+// error text). Inline: most nodes evaluate their operands through it.
+inline ValueRef evaluateRequired(IZLS_Expression& expr, ZLS_Content& content,
+                                 std::u16string_view what) {
+    ValueRef r = expr.ComputeValue(content);
+    if (!r) throwNoValue(what);
+    return r;
+}
 
 }  // namespace zoka

@@ -245,6 +245,29 @@ void defineParameters(ZLS_Content& call, const SType::Function& decl, Args args)
     }
 }
 
+}  // namespace
+
+CallContent::CallContent(const ZLS_Content& caller, SType& type, SInstance* self,
+                         bool callerHoldsSelf)
+    : CallContent(caller) {
+    bind(caller, type, self, callerHoldsSelf);
+}
+
+[[gnu::always_inline]] inline void CallContent::bind(const ZLS_Content& caller, SType& type,
+                                                     SInstance* self, bool callerHoldsSelf) {
+    if (callerHoldsSelf || self == caller.CallThis.get())
+        content_->CallThis.lend(self);
+    else
+        content_->CallThis = Ref<SInstance>(self);
+    // The instance, held by the caller or by the call, holds its class.
+    if (&type == caller.CallType.get() || (self && &type == self->type.get()))
+        content_->CallType.lend(&type);
+    else
+        content_->CallType = Ref<SType>(&type);
+}
+
+namespace {
+
 // Runs `body` in `call`, a fresh content nested in `parent`, once `define`
 // defined the parameters.
 template <class Define>
@@ -415,11 +438,6 @@ ValueRef SType::CallFound(ZLS_Content& parent, SInstance* self, Ident name, cons
 void SType::link(CallLink& site, const Function& f, std::size_t arguments) const {
     if (!bInterface && f.plainParameters() && f.paramNames().size() == arguments)
         site.learn({handle_, functions.version(), &f});
-}
-
-void DirectCall::evaluate(std::span<const ExprRef> arguments) {
-    for (const ExprRef& a : arguments)
-        call_->PushArgument(evaluateRequired(*a, parent_, msg::kWhatArgument));
 }
 
 ValueRef DirectCall::run(SType& cls, SInstance* self, Ident name, const SType::Function& f,

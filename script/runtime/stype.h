@@ -16,9 +16,11 @@
 #include "core/delegate.h"
 #include "script/runtime/builtin_types.h"
 #include "script/runtime/content.h"
+#include "script/runtime/expression.h"
 #include "script/runtime/ident.h"
 #include "script/runtime/interfaces.h"
 #include "script/runtime/lookup_hint.h"
+#include "script/runtime/messages.h"
 #include "script/runtime/ordered_map.h"
 #include "script/runtime/token.h"
 
@@ -274,7 +276,10 @@ public:
     // Evaluates `arguments` in the caller, in order, as a call evaluates
     // them before it looks its function up. A failure leaves the call's
     // content unseen, as if it had not been made.
-    void evaluate(std::span<const ExprRef> arguments);
+    void evaluate(std::span<const ExprRef> arguments) {
+        for (const ExprRef& a : arguments)
+            call_->PushArgument(evaluateRequired(*a, parent_, msg::kWhatArgument));
+    }
     // What CallFound (MemberCallFound for an instance function) of `f` of
     // `cls` does with the evaluated records handed over; `f` takes them
     // plainly.
@@ -366,5 +371,34 @@ public:
     Var source;
     const EventInfo* _event;
 };
+
+// The inline parts of the call contents' round trip (content.h), here with
+// the class records they release.
+inline void ZLS_Content::clearForReuse() noexcept {
+    slots_.clear();
+    freeSlot_ = -1;
+    blockNames_.clear();
+    blockStarts_.clear();
+    stackExpr_.clear();
+    stackContent_.clear();
+    function = Ident();
+    CallType = nullptr;
+    CallThis = nullptr;
+    environment_ = nullptr;
+}
+
+inline CallContent::~CallContent() {
+    // Only this holder left: nobody can see the content any more.
+    detail::SpareContents& spare = detail::spareContents;
+    ZLS_Content& c = *content_;
+    if (detail::kPooledContents && c.useCount() == 1 &&
+        spare.state == detail::SpareContents::kOpen &&
+        spare.size < detail::SpareContents::kCapacity && c.worthReusing()) {
+        c.clearForReuse();
+        spare.spare[spare.size++] = content_;
+        return;
+    }
+    leave();
+}
 
 }  // namespace zoka

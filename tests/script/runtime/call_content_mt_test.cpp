@@ -51,6 +51,30 @@ TEST(CallContentThreads, AFailedCallsContentOutlivesItsThread) {
     EXPECT_EQ(here.sum(100), 5050);
 }
 
+// A thread's spares hold a fixed number of contents: calls nested deeper make
+// and free the rest, from the thread's very first call on, and a failed
+// call's content, held for its dump, stays out of the spares throughout.
+TEST(CallContentThreads, CallsNestedPastTheSparesOnANewThread) {
+    std::thread worker([] {
+        SumProgram p;
+        for (const std::int32_t depth : {400, 3, 129, 128, 127, 400})
+            EXPECT_EQ(p.sum(depth), depth * (depth + 1) / 2) << depth;
+        try {
+            call(u"fail", {lit(9)})->ComputeValue(*p.content);
+            ADD_FAILURE() << "no error";
+        } catch (const HostError&) {
+        }
+        ASSERT_EQ(p.content->stackContent().size(), 1u);
+        const Ref<ZLS_Content> failed = p.content->stackContent().front();
+        const std::u16string dump = failed->Dump();
+        SumProgram again;
+        EXPECT_EQ(again.sum(300), 45150);
+        EXPECT_EQ(failed->Dump(), dump);
+        EXPECT_NE(dump.find(u"V:n=<System.Int32>9"), std::u16string::npos);
+    });
+    worker.join();
+}
+
 TEST(CallContentThreads, ThreadsCallAtTheSameTime) {
     constexpr int kThreads = 6;
     std::vector<std::thread> threads;
