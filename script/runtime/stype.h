@@ -276,7 +276,7 @@ public:
     // Evaluates `arguments` in the caller, in order, as a call evaluates
     // them before it looks its function up. A failure leaves the call's
     // content unseen, as if it had not been made.
-    void evaluate(std::span<const ExprRef> arguments) {
+    [[gnu::always_inline]] void evaluate(std::span<const ExprRef> arguments) {
         for (const ExprRef& a : arguments)
             call_->PushArgument(evaluateRequired(*a, parent_, msg::kWhatArgument));
     }
@@ -387,7 +387,7 @@ inline void ZLS_Content::clearForReuse() noexcept {
     environment_ = nullptr;
 }
 
-inline CallContent::~CallContent() {
+[[gnu::always_inline]] inline CallContent::~CallContent() {
     // Only this holder left: nobody can see the content any more.
     detail::SpareContents& spare = detail::spareContents;
     ZLS_Content& c = *content_;
