@@ -253,49 +253,11 @@ CallContent::CallContent(const ZLS_Content& caller, SType& type, SInstance* self
     bind(caller, type, self, callerHoldsSelf);
 }
 
-[[gnu::always_inline]] inline void CallContent::bind(const ZLS_Content& caller, SType& type,
-                                                     SInstance* self, bool callerHoldsSelf) {
-    if (callerHoldsSelf || self == caller.CallThis.get())
-        content_->CallThis.lend(self);
-    else
-        content_->CallThis = Ref<SInstance>(self);
-    // The instance, held by the caller or by the call, holds its class.
-    if (&type == caller.CallType.get() || (self && &type == self->type.get()))
-        content_->CallType.lend(&type);
-    else
-        content_->CallType = Ref<SType>(&type);
-}
-
-namespace {
-
-// Runs `body` in `call`, a fresh content nested in `parent`, once `define`
-// defined the parameters.
-template <class Define>
-ValueRef runIn(ZLS_Content& parent, ZLS_Content& call, const IZLS_Expression* body,
-               Define&& define) {
-    ValueRef result;
-    try {
-        define();
-        if (body) {
-            CallDepthGuard guard;
-            result = const_cast<IZLS_Expression*>(body)->ComputeValue(call);
-            if (result) result->breakBlock = kBlockNormal;
-        }
-    } catch (...) {
-        // Only a failed call is left on the caller's nested-call stack (for
-        // the caller's dump, until a try unwinds it); one that ends normally
-        // would be taken off again at once, so it is never put there.
-        parent.InStack(call);
-        throw;
-    }
-    return result;
-}
-
 // A lambda or a script function given back by a function declared to return
 // a host delegate type becomes that delegate, as it does given for a
 // parameter of that type. The result's handle is tested first: calls seldom
 // give back a callable.
-ValueRef returned(ZLS_Content& parent, const SType::Function& decl, ValueRef result) {
+ValueRef detail::returned(ZLS_Content& parent, const SType::Function& decl, ValueRef result) {
     static const ZLType* const lambda = ZLType::From(DeleLambda::staticType());
     static const ZLType* const function = ZLType::From(DeleFunction::staticType());
     if (!result || (result->type != lambda && result->type != function)) return result;
@@ -303,6 +265,8 @@ ValueRef returned(ZLS_Content& parent, const SType::Function& decl, ValueRef res
     if (!becomesDelegate(result->type, declared)) return result;
     return Value::make(declared, convert(parent, result->type, result->value, declared));
 }
+
+namespace {
 
 // Runs `body` of a function declared as `decl` in a fresh content nested in
 // `parent`.
@@ -312,8 +276,9 @@ ValueRef runFunction(ZLS_Content& parent, SType& callType, SInstance* self, Iden
                      bool callerHoldsSelf = false) {
     CallContent call(parent, callType, self, callerHoldsSelf);
     call->function = name;
-    return returned(parent, decl,
-                    runIn(parent, *call, body, [&] { defineParameters(*call, decl, args); }));
+    return detail::returned(parent, decl, detail::runCall(parent, *call, body, [&] {
+                                defineParameters(*call, decl, args);
+                            }));
 }
 
 }  // namespace
@@ -438,23 +403,6 @@ ValueRef SType::CallFound(ZLS_Content& parent, SInstance* self, Ident name, cons
 void SType::link(CallLink& site, const Function& f, std::size_t arguments) const {
     if (!bInterface && f.plainParameters() && f.paramNames().size() == arguments)
         site.learn({handle_, functions.version(), &f});
-}
-
-ValueRef DirectCall::run(SType& cls, SInstance* self, Ident name, const SType::Function& f,
-                         bool callerHoldsSelf) {
-    // As CallFound: a static function runs on no instance, with the static
-    // storage made first, before the call's content is seen.
-    if (f.bStatic) {
-        self = nullptr;
-        if (!cls.contentMemberCalc || !cls.staticMemberInstance)
-            cls.NewStatic(parent_.environment());
-    }
-    call_.bind(parent_, cls, self, callerHoldsSelf);
-    ZLS_Content& c = *call_;
-    c.function = name;
-    return returned(parent_, f, runIn(parent_, c, f.expr_runtime.get(), [&] {
-                        c.NameArguments(f.paramNames(), f.paramHandles());
-                    }));
 }
 
 std::vector<ValueRef> DirectCall::release() {

@@ -15,6 +15,7 @@
 
 #include "core/delegate.h"
 #include "script/runtime/builtin_types.h"
+#include "script/runtime/call_guard.h"
 #include "script/runtime/content.h"
 #include "script/runtime/expression.h"
 #include "script/runtime/ident.h"
@@ -283,6 +284,7 @@ public:
     // What CallFound (MemberCallFound for an instance function) of `f` of
     // `cls` does with the evaluated records handed over; `f` takes them
     // plainly.
+    // Inline: every linked call runs it.
     ValueRef run(SType& cls, SInstance* self, Ident name, const SType::Function& f,
                  bool callerHoldsSelf = false);
     // The evaluated records, in order, for a call that looks its function
@@ -399,6 +401,71 @@ inline void ZLS_Content::clearForReuse() noexcept {
         return;
     }
     leave();
+}
+
+// Runs `body` in `call`, a fresh content nested in `parent`, once `define`
+// defined the parameters.
+namespace detail {
+// A call's result as `decl` gives it back: a lambda or a script function
+// given back by a function declared to return a host delegate type becomes
+// that delegate.
+ValueRef returned(ZLS_Content& parent, const SType::Function& decl, ValueRef result);
+
+template <class Define>
+[[gnu::always_inline]] inline ValueRef runCall(ZLS_Content& parent, ZLS_Content& call,
+                                               const IZLS_Expression* body, Define&& define) {
+    ValueRef result;
+    try {
+        define();
+        if (body) {
+            CallDepthGuard guard;
+            result = const_cast<IZLS_Expression*>(body)->ComputeValue(call);
+            if (result) result->breakBlock = kBlockNormal;
+        }
+    } catch (...) {
+        // Only a failed call is left on the caller's nested-call stack (for
+        // the caller's dump, until a try unwinds it); one that ends normally
+        // would be taken off again at once, so it is never put there.
+        parent.InStack(call);
+        throw;
+    }
+    return result;
+}
+}  // namespace detail
+
+[[gnu::always_inline]] inline void CallContent::bind(const ZLS_Content& caller, SType& type,
+                                                     SInstance* self, bool callerHoldsSelf) {
+    if (callerHoldsSelf || self == caller.CallThis.get())
+        content_->CallThis.lend(self);
+    else
+        content_->CallThis = Ref<SInstance>(self);
+    // The instance, held by the caller or by the call, holds its class.
+    if (&type == caller.CallType.get() || (self && &type == self->type.get()))
+        content_->CallType.lend(&type);
+    else
+        content_->CallType = Ref<SType>(&type);
+}
+
+[[gnu::always_inline]] inline ValueRef DirectCall::run(SType& cls, SInstance* self, Ident name,
+                                                       const SType::Function& f,
+                                                       bool callerHoldsSelf) {
+    // As CallFound: a static function runs on no instance, with the static
+    // storage made first, before the call's content is seen.
+    if (f.bStatic) {
+        self = nullptr;
+        if (!cls.contentMemberCalc || !cls.staticMemberInstance)
+            cls.NewStatic(parent_.environment());
+    }
+    call_.bind(parent_, cls, self, callerHoldsSelf);
+    ZLS_Content& c = *call_;
+    c.function = name;
+    ValueRef result = detail::runCall(parent_, c, f.expr_runtime.get(),
+                                      [&] { c.NameArguments(f.paramNames(), f.paramHandles()); });
+    // A lambda or script function value holds an object or nothing: other
+    // results (numbers, booleans) are what the function gave back.
+    if (result && (result->value.isObject() || result->value.isNone()))
+        return detail::returned(parent_, f, std::move(result));
+    return result;
 }
 
 }  // namespace zoka
