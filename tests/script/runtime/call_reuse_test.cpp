@@ -155,6 +155,40 @@ TEST_F(CallReuseTest, AReusedContentStartsEmpty) {
     EXPECT_TRUE(run(call(u"who"))->value.isNone());
 }
 
+// A lambda made in a call keeps the parameter record it names; the call's
+// content goes back to the spares and serves the next calls through the same
+// site and others, which must leave that record as it was.
+TEST_F(CallReuseTest, ALambdaKeepsAParameterOfAFinishedCall) {
+    ScriptClass c(*env, u"C");
+    c.staticFunction(u"f", {{u"p", intType()}}, ret(lambda({}, get(u"p"))));
+    c.staticFunction(u"g", {{u"q", intType()}},
+                     block({define(intType(), u"r", get(u"q")), ret(get(u"r"))}));
+    callFrom(c);
+    content->DepthAdd();
+    content->DefineAndSet(Ident::of(u"i"), intType(), Var(std::int32_t{0}));
+    const ExprRef makes = call(u"f", {get(u"i")});
+    const ExprRef other = call(u"g", {get(u"i")});
+    std::vector<ValueRef> lambdas;
+    for (std::int32_t i = 0; i < 6; ++i) {
+        content->Set(Ident::of(u"i"), Var(i));
+        lambdas.push_back(run(makes));
+        EXPECT_EQ(run(other)->value.asInt32(), i);
+    }
+    std::vector<const Value*> records;
+    for (std::int32_t i = 0; i < 6; ++i) {
+        const auto* l = lambdas[static_cast<std::size_t>(i)]->value.as<DeleLambda>();
+        ASSERT_NE(l, nullptr);
+        const Value* p = l->content->FindVariable(Ident::of(u"p"));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->value.asInt32(), i);
+        EXPECT_EQ(p->useCount(), 1);  // the lambda's alone
+        records.push_back(p);
+    }
+    std::sort(records.begin(), records.end());
+    EXPECT_EQ(std::adjacent_find(records.begin(), records.end()), records.end());
+    EXPECT_EQ(variable(u"i")->value.asInt32(), 5);
+}
+
 // Spare contents hold neither the environment nor the class of their last
 // call, so both can go once their users are done.
 TEST_F(CallReuseTest, FinishedCallsHoldNothing) {
