@@ -29,51 +29,62 @@ ValueRef callThroughShortcut(const MethodCache& cache, const Value& object, Para
     return Value::make(handle, std::move(result));
 }
 
-RegHelper_TypeFunction* HostShortcut::relearnFor(const ZLS_Content& content, const Value& object,
-                                                 IZLS_TypeFunction& surface) {
+std::unique_ptr<HostShortcut::Learnt> HostShortcut::relearnFor(const ZLS_Content& content,
+                                                               const Value& object,
+                                                               IZLS_TypeFunction& surface,
+                                                               RegHelper_TypeFunction*& host) {
     const Object* o = object.value.object();
     const IZLS_Environment* env = &content.environment();
-    if (!o || (env == env_ && object.type == handle_ && &o->hostType() == type_)) return nullptr;
-    env_ = env;
-    handle_ = object.type;
-    type_ = &o->hostType();
-    keep(nullptr, nullptr);
-    auto* host = dynamic_cast<RegHelper_TypeFunction*>(&surface);
-    return host && &host->type() == type_ ? host : nullptr;
+    if (!o) return nullptr;
+    if (const Learnt* l = learnt_.place();
+        l && env == l->env && object.type == l->handle && &o->hostType() == l->type)
+        return nullptr;
+    auto fresh = std::make_unique<Learnt>();
+    fresh->env = env;
+    fresh->handle = object.type;
+    fresh->type = &o->hostType();
+    host = dynamic_cast<RegHelper_TypeFunction*>(&surface);
+    if (host && &host->type() != fresh->type) host = nullptr;
+    return fresh;
 }
 
-void HostShortcut::keep(const MethodInfo* member, const ZLType* result) {
-    member_ = member;
-    shortcut_ = member ? member->shortcut : nullptr;
-    result_ = result;
+void HostShortcut::keep(std::unique_ptr<Learnt> fresh, const MethodInfo* member,
+                        const ZLType* result) {
+    fresh->member = member;
+    fresh->shortcut = member ? member->shortcut : nullptr;
+    fresh->result = result;
+    learnt_.learn(std::move(fresh));
 }
 
 void HostShortcut::learnIndexGet(const ZLS_Content& content, const Value& object,
                                  IZLS_TypeFunction& surface) {
-    if (RegHelper_TypeFunction* host = relearnFor(content, object, surface)) {
-        const ZLType* result = nullptr;
-        const MethodInfo& m = host->indexGetter(result);
-        keep(&m, result);
-    }
+    RegHelper_TypeFunction* host = nullptr;
+    std::unique_ptr<Learnt> fresh = relearnFor(content, object, surface, host);
+    if (!fresh) return;
+    const ZLType* result = nullptr;
+    const MethodInfo* m = host ? &host->indexGetter(result) : nullptr;
+    keep(std::move(fresh), m, result);
 }
 
 void HostShortcut::learnIndexSet(const ZLS_Content& content, const Value& object,
                                  IZLS_TypeFunction& surface) {
-    if (RegHelper_TypeFunction* host = relearnFor(content, object, surface)) {
-        bool keyFirst = true;
-        const MethodInfo& m = host->indexSetter(keyFirst);
-        // The array form takes (value, index): its sites keep none.
-        if (keyFirst) keep(&m, nullptr);
-    }
+    RegHelper_TypeFunction* host = nullptr;
+    std::unique_ptr<Learnt> fresh = relearnFor(content, object, surface, host);
+    if (!fresh) return;
+    bool keyFirst = true;
+    const MethodInfo* m = host ? &host->indexSetter(keyFirst) : nullptr;
+    // The array form takes (value, index): its sites keep none.
+    keep(std::move(fresh), keyFirst ? m : nullptr, nullptr);
 }
 
 void HostShortcut::learnPropertyGet(const ZLS_Content& content, const Value& object,
                                     IZLS_TypeFunction& surface, std::u16string_view name) {
-    if (RegHelper_TypeFunction* host = relearnFor(content, object, surface)) {
-        const ZLType* result = nullptr;
-        const MethodInfo* m = host->propertyGetter(name, result);
-        keep(m, result);
-    }
+    RegHelper_TypeFunction* host = nullptr;
+    std::unique_ptr<Learnt> fresh = relearnFor(content, object, surface, host);
+    if (!fresh) return;
+    const ZLType* result = nullptr;
+    const MethodInfo* m = host ? host->propertyGetter(name, result) : nullptr;
+    keep(std::move(fresh), m, result);
 }
 
 }  // namespace zoka

@@ -10,6 +10,7 @@
 // any other call the site changes nothing and the node takes the general
 // path, with its errors.
 
+#include <memory>
 #include <span>
 
 #include "script/runtime/detail/node_support.h"
@@ -47,26 +48,26 @@ inline ValueRef callByShortcut(const MethodCache& cache, const Value& object, Pa
 
 // An indexer or property site's member: what it resolved for one
 // environment, record handle and object type, with its shortcut if it has
-// one.
+// one. What a site learns is published whole, so threads making a site's
+// first calls at once each read one whole member; a site keeps the few it
+// learnt, and after that answers what it holds and leaves the rest to the
+// general path.
 class HostShortcut {
 public:
     // Whether the shortcut answered for `object` and `args` (in the member's
     // parameter order), with the member's result in `result`.
     bool answer(const ZLS_Content& content, const Value& object, std::span<const Var* const> args,
                 Var& result) const {
-        if (!shortcut_ || object.type != handle_ || &content.environment() != env_) return false;
-        const Object* o = object.value.object();
-        if (!o || &o->hostType() != type_ || args.size() != member_->params.size()) return false;
-        for (std::size_t i = 0; i < args.size(); ++i)
-            if (!passesAsItIs(*member_->params[i].type, *args[i])) return false;
-        return shortcut_(object.value, args, result);
+        const Learnt* l = learnt_.place();
+        return l && l->answer(content, object, args, result);
     }
     // The record of a read's answer, or none.
     ValueRef read(const ZLS_Content& content, const Value& object,
                   std::span<const Var* const> args) const {
+        const Learnt* l = learnt_.place();
         Var result;
-        if (!answer(content, object, args, result)) return nullptr;
-        return Value::make(result_, std::move(result));
+        if (!l || !l->answer(content, object, args, result)) return nullptr;
+        return Value::make(l->result, std::move(result));
     }
 
     // After a general indexer read, write or property read through
@@ -79,18 +80,35 @@ public:
                           IZLS_TypeFunction& surface, std::u16string_view name);
 
 private:
-    // The host surface of the object's own type, or none when the site
-    // keeps what it resolved for this object's kind already.
-    RegHelper_TypeFunction* relearnFor(const ZLS_Content& content, const Value& object,
-                                       IZLS_TypeFunction& surface);
-    void keep(const MethodInfo* member, const ZLType* result);
+    // One kind of object and its member; never changed once published.
+    struct Learnt {
+        const IZLS_Environment* env = nullptr;
+        const ZLType* handle = nullptr;
+        const HostType* type = nullptr;
+        const MethodInfo* member = nullptr;
+        Shortcut shortcut = nullptr;
+        const ZLType* result = nullptr;
 
-    const IZLS_Environment* env_ = nullptr;
-    const ZLType* handle_ = nullptr;
-    const HostType* type_ = nullptr;
-    const MethodInfo* member_ = nullptr;
-    Shortcut shortcut_ = nullptr;
-    const ZLType* result_ = nullptr;
+        bool answer(const ZLS_Content& content, const Value& object,
+                    std::span<const Var* const> args, Var& out) const {
+            if (!shortcut || object.type != handle || &content.environment() != env) return false;
+            const Object* o = object.value.object();
+            if (!o || &o->hostType() != type || args.size() != member->params.size()) return false;
+            for (std::size_t i = 0; i < args.size(); ++i)
+                if (!passesAsItIs(*member->params[i].type, *args[i])) return false;
+            return shortcut(object.value, args, out);
+        }
+    };
+
+    // A member for the object's kind, with the host surface of the object's
+    // own type (none for a surface of another type); none when the site
+    // keeps what it resolved for this kind already.
+    std::unique_ptr<Learnt> relearnFor(const ZLS_Content& content, const Value& object,
+                                       IZLS_TypeFunction& surface, RegHelper_TypeFunction*& host);
+    // Publishes `fresh`, keeping `member` (none for no shortcut) in it.
+    void keep(std::unique_ptr<Learnt> fresh, const MethodInfo* member, const ZLType* result);
+
+    KeptPlaces<Learnt> learnt_;
 };
 
 }  // namespace zoka
