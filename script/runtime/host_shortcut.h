@@ -54,19 +54,20 @@ inline ValueRef callByShortcut(const MethodCache& cache, const Value& object, Pa
 // general path.
 class HostShortcut {
 public:
-    // Whether the shortcut answered for `object` and `args` (in the member's
-    // parameter order), with the member's result in `result`.
-    bool answer(const ZLS_Content& content, const Value& object, std::span<const Var* const> args,
-                Var& result) const {
+    // Whether the shortcut answered for the object `object` held under
+    // `handle` and `args` (in the member's parameter order), with the
+    // member's result in `result`.
+    bool answer(const ZLS_Content& content, const ZLType* handle, const Var& object,
+                std::span<const Var* const> args, Var& result) const {
         const Learnt* l = learnt_.place();
-        return l && l->answer(content, object, args, result);
+        return l && l->answer(content, handle, object, args, result);
     }
     // The record of a read's answer, or none.
-    ValueRef read(const ZLS_Content& content, const Value& object,
+    ValueRef read(const ZLS_Content& content, const ZLType* handle, const Var& object,
                   std::span<const Var* const> args) const {
         const Learnt* l = learnt_.place();
         Var result;
-        if (!l || !l->answer(content, object, args, result)) return nullptr;
+        if (!l || !l->answer(content, handle, object, args, result)) return nullptr;
         return Value::make(l->result, std::move(result));
     }
 
@@ -89,14 +90,14 @@ private:
         Shortcut shortcut = nullptr;
         const ZLType* result = nullptr;
 
-        bool answer(const ZLS_Content& content, const Value& object,
+        bool answer(const ZLS_Content& content, const ZLType* objectHandle, const Var& object,
                     std::span<const Var* const> args, Var& out) const {
-            if (!shortcut || object.type != handle || &content.environment() != env) return false;
-            const Object* o = object.value.object();
+            if (!shortcut || objectHandle != handle || &content.environment() != env) return false;
+            const Object* o = object.object();
             if (!o || &o->hostType() != type || args.size() != member->params.size()) return false;
             for (std::size_t i = 0; i < args.size(); ++i)
                 if (!passesAsItIs(*member->params[i].type, *args[i])) return false;
-            return shortcut(object.value, args, out);
+            return shortcut(object, args, out);
         }
     };
 

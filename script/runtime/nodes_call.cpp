@@ -160,7 +160,7 @@ ValueRef ZLS_Expression_IndexFind::ReadForUpdate(ZLS_Content& content, UpdatePla
     place.object = evaluateObject(*this, content);
     place.key = evaluateRequired(requiredChild(*this, 1), content, msg::kWhatValue)->value;
     const Var* key[] = {&place.key};
-    ValueRef r = get_.read(content, *place.object, key);
+    ValueRef r = get_.read(content, place.object->type, place.object->value, key);
     if (!r) {
         IZLS_TypeFunction& surface = surfaceOf(&objectType_.get(content, place.object->type));
         r = surface.IndexGet(content, place.object->value, place.key);
@@ -172,7 +172,26 @@ ValueRef ZLS_Expression_IndexFind::ReadForUpdate(ZLS_Content& content, UpdatePla
     throw;
 }
 
+ValueRef ZLS_Expression_IndexFind::readInPlace(ZLS_Content& content) try {
+    IZLS_Expression* objectChild = child(0);
+    IZLS_Expression* keyChild = child(1);
+    const ZLType* objectType = nullptr;
+    const ZLType* keyType = nullptr;
+    const Var* object = nullptr;
+    const Var* key = nullptr;
+    Var objectScratch, keyScratch;
+    if (!objectChild || !keyChild ||
+        !object_.peek(*objectChild, content, objectType, object, objectScratch) ||
+        !key_.peek(*keyChild, content, keyType, key, keyScratch))
+        return nullptr;
+    return get_.read(content, objectType, *object, std::span(&key, 1));
+} catch (...) {
+    unwound(content);
+    throw;
+}
+
 ValueRef ZLS_Expression_IndexFind::ComputeValue(ZLS_Content& content) {
+    if (ValueRef r = readInPlace(content)) return r;
     UpdatePlace place;
     return ReadForUpdate(content, place);
 }
@@ -181,19 +200,39 @@ void ZLS_Expression_IndexFind::WriteBack(ZLS_Content& content, const UpdatePlace
                                          const Var& value) {
     const Var* args[] = {&place.key, &value};
     Var none;
-    if (set_.answer(content, *place.object, args, none)) return;
+    if (set_.answer(content, place.object->type, place.object->value, args, none)) return;
     IZLS_TypeFunction& surface = surfaceOf(&objectType_.get(content, place.object->type));
     surface.IndexSet(content, place.object->value, place.key, value);
     set_.learnIndexSet(content, *place.object, surface);
 }
 
+// Runs inside ComputeValue's handler, which records the node.
+bool ZLS_Expression_IndexSetValue::writeInPlace(ZLS_Content& content) {
+    IZLS_Expression* objectChild = child(0);
+    IZLS_Expression* keyChild = child(1);
+    IZLS_Expression* valueChild = child(2);
+    const ZLType* objectType = nullptr;
+    const ZLType* keyType = nullptr;
+    const ZLType* valueType = nullptr;
+    const Var* object = nullptr;
+    const Var* args[2] = {};
+    Var objectScratch, keyScratch, valueScratch;
+    Var none;
+    return objectChild && keyChild && valueChild &&
+           object_.peek(*objectChild, content, objectType, object, objectScratch) &&
+           key_.peek(*keyChild, content, keyType, args[0], keyScratch) &&
+           value_.peek(*valueChild, content, valueType, args[1], valueScratch) &&
+           set_.answer(content, objectType, *object, args, none);
+}
+
 ValueRef ZLS_Expression_IndexSetValue::ComputeValue(ZLS_Content& content) try {
+    if (writeInPlace(content)) return nullptr;
     ValueRef object = evaluateObject(*this, content);
     Var key = evaluateRequired(requiredChild(*this, 1), content, msg::kWhatValue)->value;
     Var value = evaluateRequired(requiredChild(*this, 2), content, msg::kWhatValue)->value;
     const Var* args[] = {&key, &value};
     Var none;
-    if (!set_.answer(content, *object, args, none)) {
+    if (!set_.answer(content, object->type, object->value, args, none)) {
         IZLS_TypeFunction& surface = surfaceOf(&objectType_.get(content, object->type));
         surface.IndexSet(content, object->value, key, value);
         set_.learnIndexSet(content, *object, surface);

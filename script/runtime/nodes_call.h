@@ -11,6 +11,7 @@
 #include "script/runtime/host_shortcut.h"
 #include "script/runtime/lambda_captures.h"
 #include "script/runtime/lookup_hint.h"
+#include "script/runtime/nodes_operator.h"
 #include "script/runtime/update_target.h"
 
 namespace zoka {
@@ -94,9 +95,15 @@ public:
     void WriteBack(ZLS_Content& content, const UpdatePlace& place, const Var& value) override;
 
 private:
+    // The read through the site's shortcut, with the object and the key read
+    // in place; none where either is not read so or the shortcut does not
+    // answer (nothing has run then).
+    ValueRef readInPlace(ZLS_Content& content);
+
     TypeCache objectType_;
     HostShortcut get_;  // the host indexer's read
     HostShortcut set_;  // its write, for compound assignments
+    OperandSlot object_, key_;
 };
 
 // An indexer write, children: [0] the object, [1] the key, [2] the value.
@@ -111,8 +118,14 @@ public:
     std::u16string ToString() const override { return u"IndexSet[]=|"; }
 
 private:
+    // The write through the site's shortcut, with the object, the key and
+    // the value read in place; false where one is not read so or the
+    // shortcut does not answer (nothing has run then).
+    bool writeInPlace(ZLS_Content& content);
+
     TypeCache objectType_;
     HostShortcut set_;  // the host indexer's write
+    OperandSlot object_, key_, value_;
 };
 
 // A lambda literal, children: [0] a block of the parameter expressions,

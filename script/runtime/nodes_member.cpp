@@ -75,7 +75,7 @@ bool keepsInstance(const Value& object) noexcept {
 
 ValueRef ZLS_Expression_MemberFind::ReadForUpdate(ZLS_Content& content, UpdatePlace& place) try {
     place.object = evaluateObject(*this, content);
-    ValueRef r = property_.read(content, *place.object, {});
+    ValueRef r = property_.read(content, place.object->type, place.object->value, {});
     if (!r) {
         IZLS_TypeFunction& surface = receiverSurface(content, *place.object, objectType_);
         r = surface.MemberValueGet(content, place.object->value, membername.view());

@@ -76,7 +76,8 @@ TEST(HostShortcutThreads, ThreadsMakingASitesFirstCallsGetTheirOwnMembers) {
                 const std::string type = utf8(handleOf(*r.list)->Name());
                 const std::string first = encode(r.item) + " as " + type;
                 const std::string second = encode(r.other) + " as " + type;
-                const std::string one = encode(Var(std::int32_t{1})) + " as " + utf8(intHandle->Name());
+                const std::string one =
+                    encode(Var(std::int32_t{1})) + " as " + utf8(intHandle->Name());
                 Ref<ZLS_Content> c = make<ZLS_Content>(env, true);
                 Ref<List> l = List::make(*r.list);
                 l->add(r.item);

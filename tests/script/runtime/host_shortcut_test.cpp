@@ -401,6 +401,63 @@ TEST_F(HostShortcutTest, ListCallsAndCount) {
         check(count, warm, c.in, c.answered);
 }
 
+// An indexer site reads its children in place where they are variables,
+// constants or arithmetic, and evaluates any other child: the outcome is the
+// same either way, also where the key's arithmetic fails.
+TEST_F(HostShortcutTest, IndexerChildrenReadInPlaceOrEvaluated) {
+    using Build = ExprRef (*)();
+    // A conditional is evaluated, never read in place.
+    const Build objects[] = {
+        [] { return get(u"o"); },
+        [] { return conditional(lit(true), get(u"o"), null()); },
+    };
+    struct Key {
+        Build build;
+        bool fails;
+    };
+    const Key keys[] = {
+        {[] { return get(u"k"); }, false},
+        {[] { return math(u'+', get(u"k"), lit(0)); }, false},
+        {[] { return conditional(lit(true), get(u"k"), null()); }, false},
+        // k / k * k is k, and fails for 0.
+        {[] { return math(u'*', math(u'/', get(u"k"), get(u"k")), get(u"k")); }, true},
+    };
+    const Build values[] = {
+        [] { return get(u"v"); },
+        [] { return math(u'*', get(u"v"), lit(3)); },
+        [] { return lit(5); },
+        [] { return conditional(lit(true), get(u"v"), null()); },
+    };
+    static Build object, key, value;
+    const MakeInputs warm = [] { return Inputs{ints(), ofInt(1), ofInt(1)}; };
+    for (Build o : objects)
+        for (const Key& k : keys) {
+            object = o;
+            key = k.build;
+            for (std::int32_t at : {1, 2, -1, 0}) {
+                const MakeInputs in = [at] { return Inputs{ints(), ofInt(at), ofInt(4)}; };
+                const bool answered = !(k.fails && at == 0);
+                check([] { return index(object(), key()); }, warm, in, answered);
+                for (Build v : values) {
+                    value = v;
+                    check([] { return indexSet(object(), key(), value()); }, warm, in, answered);
+                }
+            }
+        }
+    // A dictionary's missing and present keys, read in place or evaluated.
+    const MakeInputs warmWords = [] { return Inputs{words(), word(u"a"), ofInt(2)}; };
+    for (Build o : objects)
+        for (const Key& k : {keys[0], keys[2]})
+            for (std::u16string_view w : {u"b", u"zz"}) {
+                object = o;
+                key = k.build;
+                const MakeInputs in = [w] { return Inputs{words(), word(w), ofInt(4)}; };
+                check([] { return index(object(), key()); }, warmWords, in, true);
+                value = values[1];
+                check([] { return indexSet(object(), key(), value()); }, warmWords, in, true);
+            }
+}
+
 // Strings' members come from the built-in string type, whose surface is not
 // counted here: only the outcomes are compared.
 TEST_F(HostShortcutTest, StringMembers) {
