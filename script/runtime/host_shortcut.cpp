@@ -5,23 +5,28 @@
 namespace zoka {
 
 ValueRef callThroughShortcut(const MethodCache& cache, const Value& object, Params args) {
+    constexpr std::size_t kMost = 4;
+    if (args.size() > kMost) return nullptr;
+    const Var* values[kMost];
+    for (std::size_t i = 0; i < args.size(); ++i) values[i] = &args[i]->value;
+    return callThroughShortcut(cache, object, std::span(values, args.size()));
+}
+
+ValueRef callThroughShortcut(const MethodCache& cache, const Value& object,
+                             std::span<const Var* const> args) {
     const MethodInfo& m = *cache.info;
     if (args.size() != m.params.size()) return nullptr;
     const Object* o = object.value.object();
     if (!o || &o->hostType() != cache.resolvedFor) return nullptr;
     // The invoker passes any non-null argument to an object parameter as it
     // is, and the site's cache matched every argument's handle.
-    constexpr std::size_t kMost = 4;
-    if (args.size() > kMost) return nullptr;
-    const Var* values[kMost];
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const Var& v = args[i]->value;
+        const Var& v = *args[i];
         const HostType& p = *m.params[i].type;
         if (!passesAsItIs(p, v) && (v.isNone() || &p != &types::object())) return nullptr;
-        values[i] = &v;
     }
     Var result;
-    if (!m.shortcut(object.value, std::span(values, args.size()), result)) return nullptr;
+    if (!m.shortcut(object.value, args, result)) return nullptr;
     // The handle kept with the method, as a call through the cache takes it.
     const ZLType* handle = cache.resultType && cache.resultType->type() == m.returnType
                                ? cache.resultType

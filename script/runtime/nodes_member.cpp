@@ -129,12 +129,33 @@ ValueRef ZLS_Expression_MemberFunction::ComputeValue(ZLS_Content& content) try {
         std::vector<ValueRef> handed = call.release();
         return callWith(content, surface, object, handed);
     }
+    // Only a method with a shortcut is worth reading the arguments for.
+    if (const MethodCache* last = site_.cache();
+        last && last->info && last->info->shortcut && !last->slow)
+        if (ValueRef r = callInPlace(content, surface, object)) return r;
     ArgList args;
     evaluateArguments(*this, 1, content, args);
     return callWith(content, surface, object, args.items());
 } catch (...) {
     unwound(content);
     throw;
+}
+
+[[gnu::noinline]] ValueRef ZLS_Expression_MemberFunction::callInPlace(ZLS_Content& content,
+                                                                      IZLS_TypeFunction& surface,
+                                                                      const Value& object) {
+    const std::size_t count = children_.size() - 1;
+    if (count > kInPlaceArguments || instanceIn(object.value)) return nullptr;
+    const ZLType* types[kInPlaceArguments] = {};
+    const Var* values[kInPlaceArguments] = {};
+    Var scratch[kInPlaceArguments];
+    for (std::size_t i = 0; i < count; ++i) {
+        IZLS_Expression* argument = children_[i + 1].get();
+        if (!argument || !arguments_[i].peek(*argument, content, types[i], values[i], scratch[i]))
+            return nullptr;
+    }
+    const MethodCache* c = site_.hit(content, surface, object.type, std::span(types, count));
+    return c ? callByShortcut(*c, object, std::span(values, count)) : nullptr;
 }
 
 // Inlined: the general path of every call goes through it.

@@ -65,10 +65,17 @@ private:
     // The call on a script instance whose class is `cls`.
     ValueRef callScript(ZLS_Content& content, SType& cls, const Value& object,
                         std::span<ValueRef> handed);
+    // A host method's call through the site's shortcut, with the arguments
+    // read in place; none where one is not read so, the site's cache does
+    // not match or the shortcut does not answer (nothing has run then).
+    ValueRef callInPlace(ZLS_Content& content, IZLS_TypeFunction& surface, const Value& object);
 
     CallLink link_;  // an instance function of the receiver's class, while it stays
     CallSite site_;
     OperandSlot object_;  // the object when it is a variable read
+    // The first arguments, read in place for a host method's shortcut.
+    static constexpr std::size_t kInPlaceArguments = 2;
+    OperandSlot arguments_[kInPlaceArguments];
     TypeCache objectType_;
     LookupHint function_;  // where the receiver's class keeps the function
 };

@@ -74,16 +74,42 @@ IZLS_TypeFunction& receiverSurface(ZLS_Content& content, const Value& object, Ty
 
 // ---- Call sites ----------------------------------------------------------------------
 
-MethodCache* CallSite::hit(const ZLS_Content& content, const IZLS_TypeFunction& surface,
-                           const ZLType* receiver, Params args) const {
+template <class Handles>
+MethodCache* CallSite::hitFor(const ZLS_Content& content, const IZLS_TypeFunction& surface,
+                              const ZLType* receiver, Handles args) const {
     const Resolved* r = resolved_.place();
     if (!r || r->cache.cachefail || !r->cache.info) return nullptr;
     if (&content.environment() != r->env || &surface != r->surface || receiver != r->receiver ||
         args.size() != r->argTypes.size())
         return nullptr;
     for (std::size_t i = 0; i < args.size(); ++i)
-        if (args[i]->type != r->argTypes[i]) return nullptr;
+        if (args.handle(i) != r->argTypes[i]) return nullptr;
     return &r->cache;
+}
+
+namespace {
+
+struct RecordHandles {
+    Params records;
+    std::size_t size() const noexcept { return records.size(); }
+    const ZLType* handle(std::size_t i) const noexcept { return records[i]->type; }
+};
+struct GivenHandles {
+    std::span<const ZLType* const> handles;
+    std::size_t size() const noexcept { return handles.size(); }
+    const ZLType* handle(std::size_t i) const noexcept { return handles[i]; }
+};
+
+}  // namespace
+
+MethodCache* CallSite::hit(const ZLS_Content& content, const IZLS_TypeFunction& surface,
+                           const ZLType* receiver, Params args) const {
+    return hitFor(content, surface, receiver, RecordHandles{args});
+}
+
+MethodCache* CallSite::hit(const ZLS_Content& content, const IZLS_TypeFunction& surface,
+                           const ZLType* receiver, std::span<const ZLType* const> argTypes) const {
+    return hitFor(content, surface, receiver, GivenHandles{argTypes});
 }
 
 CallSite::Fresh::Fresh(CallSite& site, const ZLS_Content& content, const IZLS_TypeFunction& surface,

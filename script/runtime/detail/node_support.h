@@ -143,6 +143,9 @@ public:
     // A surface only reads a cache filled for it.
     MethodCache* hit(const ZLS_Content& content, const IZLS_TypeFunction& surface,
                      const ZLType* receiver, Params args) const;
+    // hit for arguments given by their handles alone.
+    MethodCache* hit(const ZLS_Content& content, const IZLS_TypeFunction& surface,
+                     const ZLType* receiver, std::span<const ZLType* const> argTypes) const;
 
     // A new resolution for these: an empty cache, published when it goes,
     // unless it was left empty.
@@ -168,6 +171,10 @@ public:
     }
 
 private:
+    template <class Handles>
+    MethodCache* hitFor(const ZLS_Content& content, const IZLS_TypeFunction& surface,
+                        const ZLType* receiver, Handles args) const;
+
     KeptPlaces<Resolved> resolved_;
 };
 

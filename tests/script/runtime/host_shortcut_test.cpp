@@ -401,10 +401,10 @@ TEST_F(HostShortcutTest, ListCallsAndCount) {
         check(count, warm, c.in, c.answered);
 }
 
-// An indexer site reads its children in place where they are variables,
-// constants or arithmetic, and evaluates any other child: the outcome is the
-// same either way, also where the key's arithmetic fails.
-TEST_F(HostShortcutTest, IndexerChildrenReadInPlaceOrEvaluated) {
+// Indexer and host call sites read their children in place where they are
+// variables, constants or arithmetic, and evaluate any other child: the
+// outcome is the same either way, also where the key's arithmetic fails.
+TEST_F(HostShortcutTest, ChildrenReadInPlaceOrEvaluated) {
     using Build = ExprRef (*)();
     // A conditional is evaluated, never read in place.
     const Build objects[] = {
@@ -438,6 +438,11 @@ TEST_F(HostShortcutTest, IndexerChildrenReadInPlaceOrEvaluated) {
                 const MakeInputs in = [at] { return Inputs{ints(), ofInt(at), ofInt(4)}; };
                 const bool answered = !(k.fails && at == 0);
                 check([] { return index(object(), key()); }, warm, in, answered);
+                for (Build call : {
+                         +[] { return ExprRef(memberCall(object(), u"Add", {key()})); },
+                         +[] { return ExprRef(memberCall(object(), u"IndexOf", {key()})); },
+                     })
+                    check(call, warm, in, answered);
                 for (Build v : values) {
                     value = v;
                     check([] { return indexSet(object(), key(), value()); }, warm, in, answered);
@@ -453,8 +458,19 @@ TEST_F(HostShortcutTest, IndexerChildrenReadInPlaceOrEvaluated) {
                 key = k.build;
                 const MakeInputs in = [w] { return Inputs{words(), word(w), ofInt(4)}; };
                 check([] { return index(object(), key()); }, warmWords, in, true);
-                value = values[1];
-                check([] { return indexSet(object(), key(), value()); }, warmWords, in, true);
+                for (Build v : values) {
+                    value = v;
+                    check([] { return indexSet(object(), key(), value()); }, warmWords, in, true);
+                    // Add meets a present key ("b") and a new one.
+                    check(
+                        [] {
+                            return ExprRef(memberCall(object(), u"Add", {key(), value()}));
+                        },
+                        [] {
+                            return Inputs{words(), word(u"n"), ofInt(2)};
+                        },
+                        in, true);
+                }
             }
 }
 
