@@ -121,5 +121,24 @@ class Program {
         // expect: trace:2.5,True,2
         // expect: trace:Index was outside the bounds of the array.
         // expect: trace:1.5,True,2
+
+        // Keys, values and arguments that are arithmetic on the variables.
+        Dictionary<int, int> m = new Dictionary<int, int>();
+        List<long> longs = new List<long>();
+        for (int i = 0; i < 4; i++) {
+            m[i * 2] = i * 3 + 1;
+            longs.Add(i);
+        }
+        foreach (int i in new int[] { 1, 2, 4, 0 }) {
+            try { trace(m[i * 2] + m[i - 1 + 1], m[i + i] is int, longs[i - 1] * 2, longs.IndexOf(i - 1)); }
+            catch (KeyNotFoundException e) { trace("missing", i); }
+            catch (ArgumentOutOfRangeException e) { trace("out of range", i); }
+        }
+        // expect: trace:missing,1
+        // expect: trace:11,True,2,1
+        // expect: trace:missing,4
+        // expect: trace:out of range,0
+        trace(m.Count, longs.Count);
+        // expect: trace:4,4
     }
 }
