@@ -411,56 +411,67 @@ TEST_F(HostShortcutTest, ChildrenReadInPlaceOrEvaluated) {
         [] { return get(u"o"); },
         [] { return conditional(lit(true), get(u"o"), null()); },
     };
-    struct Key {
+    // Whether the shortcut takes a child: always, never (a long, which the
+    // general path converts or rejects), or but for a key of 0.
+    enum class Takes { Always, Never, NotZero };
+    struct Child {
         Build build;
-        bool fails;
+        Takes takes;
     };
-    const Key keys[] = {
-        {[] { return get(u"k"); }, false},
-        {[] { return math(u'+', get(u"k"), lit(0)); }, false},
-        {[] { return conditional(lit(true), get(u"k"), null()); }, false},
+    const Child keys[] = {
+        {[] { return get(u"k"); }, Takes::Always},
+        {[] { return math(u'+', get(u"k"), lit(0)); }, Takes::Always},
+        {[] { return conditional(lit(true), get(u"k"), null()); }, Takes::Always},
         // k / k * k is k, and fails for 0.
-        {[] { return math(u'*', math(u'/', get(u"k"), get(u"k")), get(u"k")); }, true},
+        {[] { return math(u'*', math(u'/', get(u"k"), get(u"k")), get(u"k")); }, Takes::NotZero},
+        {[] { return math(u'+', get(u"k"), num(Var(std::int64_t{0}))); }, Takes::Never},
     };
-    const Build values[] = {
-        [] { return get(u"v"); },
-        [] { return math(u'*', get(u"v"), lit(3)); },
-        [] { return lit(5); },
-        [] { return conditional(lit(true), get(u"v"), null()); },
+    const Child values[] = {
+        {[] { return get(u"v"); }, Takes::Always},
+        {[] { return math(u'*', get(u"v"), lit(3)); }, Takes::Always},
+        {[] { return lit(5); }, Takes::Always},
+        {[] { return conditional(lit(true), get(u"v"), null()); }, Takes::Always},
+        {[] { return math(u'*', get(u"v"), num(Var(std::int64_t{3}))); }, Takes::Never},
+    };
+    const auto takes = [](const Child& c, std::int32_t at) {
+        return c.takes == Takes::Always || (c.takes == Takes::NotZero && at != 0);
     };
     static Build object, key, value;
     const MakeInputs warm = [] { return Inputs{ints(), ofInt(1), ofInt(1)}; };
     for (Build o : objects)
-        for (const Key& k : keys) {
+        for (const Child& k : keys) {
             object = o;
             key = k.build;
             for (std::int32_t at : {1, 2, -1, 0}) {
                 const MakeInputs in = [at] { return Inputs{ints(), ofInt(at), ofInt(4)}; };
-                const bool answered = !(k.fails && at == 0);
+                const bool answered = takes(k, at);
                 check([] { return index(object(), key()); }, warm, in, answered);
                 for (Build call : {
                          +[] { return ExprRef(memberCall(object(), u"Add", {key()})); },
                          +[] { return ExprRef(memberCall(object(), u"IndexOf", {key()})); },
                      })
                     check(call, warm, in, answered);
-                for (Build v : values) {
-                    value = v;
-                    check([] { return indexSet(object(), key(), value()); }, warm, in, answered);
+                for (const Child& v : values) {
+                    value = v.build;
+                    check([] { return indexSet(object(), key(), value()); }, warm, in,
+                          answered && takes(v, at));
                 }
             }
         }
     // A dictionary's missing and present keys, read in place or evaluated.
     const MakeInputs warmWords = [] { return Inputs{words(), word(u"a"), ofInt(2)}; };
     for (Build o : objects)
-        for (const Key& k : {keys[0], keys[2]})
+        for (const Child& k : {keys[0], keys[2]})
             for (std::u16string_view w : {u"b", u"zz"}) {
                 object = o;
                 key = k.build;
                 const MakeInputs in = [w] { return Inputs{words(), word(w), ofInt(4)}; };
                 check([] { return index(object(), key()); }, warmWords, in, true);
-                for (Build v : values) {
-                    value = v;
-                    check([] { return indexSet(object(), key(), value()); }, warmWords, in, true);
+                for (const Child& v : values) {
+                    value = v.build;
+                    const bool answered = takes(v, 1);
+                    check([] { return indexSet(object(), key(), value()); }, warmWords, in,
+                          answered);
                     // Add meets a present key ("b") and a new one.
                     check(
                         [] {
@@ -469,7 +480,7 @@ TEST_F(HostShortcutTest, ChildrenReadInPlaceOrEvaluated) {
                         [] {
                             return Inputs{words(), word(u"n"), ofInt(2)};
                         },
-                        in, true);
+                        in, answered);
                 }
             }
 }
