@@ -71,6 +71,12 @@ public:
         const Learnt* l = learnt_.place();
         return l && l->answer(content, handle, object, args, result);
     }
+    // Whether the site keeps a member with a shortcut, so that reading the
+    // arguments for answer() may pay.
+    bool armed() const noexcept {
+        const Learnt* l = learnt_.place();
+        return l && l->shortcut;
+    }
     // The record of a read's answer, or none.
     ValueRef read(const ZLS_Content& content, const ZLType* handle, const Var& object,
                   std::span<const Var* const> args) const {

@@ -173,6 +173,7 @@ ValueRef ZLS_Expression_IndexFind::ReadForUpdate(ZLS_Content& content, UpdatePla
 }
 
 ValueRef ZLS_Expression_IndexFind::readInPlace(ZLS_Content& content) try {
+    if (!get_.armed()) return nullptr;
     IZLS_Expression* objectChild = child(0);
     IZLS_Expression* keyChild = child(1);
     const ZLType* objectType = nullptr;
@@ -208,6 +209,7 @@ void ZLS_Expression_IndexFind::WriteBack(ZLS_Content& content, const UpdatePlace
 
 // Runs inside ComputeValue's handler, which records the node.
 bool ZLS_Expression_IndexSetValue::writeInPlace(ZLS_Content& content) {
+    if (!set_.armed()) return false;
     IZLS_Expression* objectChild = child(0);
     IZLS_Expression* keyChild = child(1);
     IZLS_Expression* valueChild = child(2);

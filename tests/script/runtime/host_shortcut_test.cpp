@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "core/array.h"
 #include "core/collections.h"
 #include "script/runtime/reg_helper_type.h"
 #include "script/runtime/reg_helper_type_function.h"
@@ -458,6 +459,27 @@ TEST_F(HostShortcutTest, ChildrenReadInPlaceOrEvaluated) {
                 }
             }
         }
+    // An array's reads have a shortcut, its writes (value before index) none:
+    // those sites never read their children in place.
+    const auto array = [] {
+        Ref<Array> a = Array::make(intT(), 2);
+        a->set(0, Var(7));
+        a->set(1, Var(8));
+        const HostType& t = a->hostType();
+        return of(t, Var(std::move(a)));
+    };
+    static Slot (*makeArray)() = array;
+    const MakeInputs warmArray = [] { return Inputs{makeArray(), ofInt(1), ofInt(1)}; };
+    for (Build o : objects)
+        for (const Child& k : keys)
+            for (std::int32_t at : {1, 2, 0}) {
+                object = o;
+                key = k.build;
+                const MakeInputs in = [at] { return Inputs{makeArray(), ofInt(at), ofInt(4)}; };
+                check([] { return index(object(), key()); }, warmArray, in, takes(k, at));
+                value = values[1].build;
+                check([] { return indexSet(object(), key(), value()); }, warmArray, in, false);
+            }
     // A dictionary's missing and present keys, read in place or evaluated.
     const MakeInputs warmWords = [] { return Inputs{words(), word(u"a"), ofInt(2)}; };
     for (Build o : objects)
