@@ -90,7 +90,18 @@ ValueRef ZLS_Expression_MemberFind::ReadForUpdate(ZLS_Content& content, UpdatePl
     throw;
 }
 
+ValueRef ZLS_Expression_MemberFind::readInPlace(ZLS_Content& content) try {
+    IZLS_Expression* objectChild = child(0);
+    const Value* object =
+        property_.armed() && objectChild ? object_.variable(*objectChild, content) : nullptr;
+    return object ? property_.read(content, object->type, object->value, {}) : nullptr;
+} catch (...) {
+    unwound(content);
+    throw;
+}
+
 ValueRef ZLS_Expression_MemberFind::ComputeValue(ZLS_Content& content) {
+    if (ValueRef r = readInPlace(content)) return r;
     UpdatePlace place;
     return ReadForUpdate(content, place);
 }

@@ -39,8 +39,13 @@ public:
     Ident membername;
 
 private:
+    // The read through the site's shortcut, with the object a variable read
+    // in place; none where it is not or the shortcut does not answer.
+    ValueRef readInPlace(ZLS_Content& content);
+
     TypeCache objectType_;
     HostShortcut property_;  // a host property's getter
+    OperandSlot object_;     // the object when it is a variable read
 };
 
 // a.functionName(...), children: [0] the object, [1..] the arguments.

@@ -439,6 +439,15 @@ TEST_F(HostShortcutTest, ChildrenReadInPlaceOrEvaluated) {
     };
     static Build object, key, value;
     const MakeInputs warm = [] { return Inputs{ints(), ofInt(1), ofInt(1)}; };
+    for (Build o : objects) {
+        object = o;
+        check([] { return ExprRef(member(object(), u"Count")); }, warm, warm, true);
+        check([] { return ExprRef(member(object(), u"Count")); }, warm,
+              [] {
+                  return Inputs{nullOf(listOf(Kind::Int32)), ofInt(1)};
+              },
+              false);
+    }
     for (Build o : objects)
         for (const Child& k : keys) {
             object = o;
