@@ -8,9 +8,8 @@
 //
 // With debugging on, two stacks record which nodes and which nested call
 // contents a failure passed, so the dump shows its path, and the try node
-// unwinds them. Statement nodes that hold statements (blocks, ifs, loops,
-// tries) are pushed while they run; the others are put there only by a
-// failure leaving them (see Unwound).
+// unwinds them. Nodes are put there only by a failure leaving them (see
+// Unwound).
 
 #include <atomic>
 #include <cstdint>
@@ -178,8 +177,7 @@ public:
     void Restore(const BlockPoint& point, const IZLS_Expression* expr);
 
     // ---- Debug stacks (no-ops with debugging off). ----
-    // Blocks, ifs, loops and tries run these twice per evaluation, so the
-    // checks are inline and only the failures are not.
+    // The checks are inline and only the failures are not.
     void InStack(const IZLS_Expression& expr) {
         if (!useDebug_) return;
         if (!stackExpr_.empty() && stackExpr_.back() == &expr) throwInStack();

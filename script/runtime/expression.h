@@ -1,10 +1,8 @@
 #pragma once
 // The shape every expression node shares: a source range (first and last
 // token index and their lines) and, for nodes that take them, a child list.
-// A failure leaves the nodes it passes on the content's debug stack: blocks,
-// ifs, loops and tries push themselves when they begin and pop when they end
-// (their statements may hold blocks of their own); every other node runs
-// `unwound` as the failure leaves it, and nothing on a normal run.
+// A failure leaves the nodes it passes on the content's debug stack: each
+// node runs `unwound` as the failure leaves it, and nothing on a normal run.
 
 #include "script/runtime/content.h"
 #include "script/runtime/interfaces.h"

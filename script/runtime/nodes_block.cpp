@@ -17,18 +17,25 @@ Var convertValue(ZLS_Content& content, const ZLType* from, const Var& value, con
 
 // ---- Block -----------------------------------------------------------------------
 
-ValueRef ZLS_Expression_Block::ComputeValue(ZLS_Content& content) {
-    content.InStack(*this);
-    content.DepthAdd();
+ValueRef ZLS_Expression_Block::ComputeValue(ZLS_Content& content) try {
+    // The scope opens at the first definition: only a definition puts a name
+    // in it, so a block that defines none has nothing to open or close.
+    bool scoped = false;
     ValueRef result;
     for (const ExprRef& statement : children_) {
         if (!statement) continue;
+        if (!scoped && isDefinition(*statement)) {
+            content.DepthAdd();
+            scoped = true;
+        }
         result = statement->ComputeValue(content);
         if (result && result->breakBlock != kBlockNormal) break;
     }
-    content.DepthRemove();
-    content.OutStack(*this);
+    if (scoped) content.DepthRemove();
     return result;
+} catch (...) {
+    unwound(content);
+    throw;
 }
 
 // ---- Define ----------------------------------------------------------------------

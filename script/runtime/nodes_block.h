@@ -5,6 +5,8 @@
 // Names are interned when the tree is built, so the content compares them by
 // address.
 
+#include <typeinfo>
+
 #include "script/runtime/expression.h"
 
 namespace zoka {
@@ -36,7 +38,8 @@ public:
     std::u16string ToString() const override { return u"Block|"; }
 };
 
-// A local variable definition, children: none or [0] the initialiser.
+// A local variable definition, children: none or [0] the initialiser. It is
+// the only statement that puts a name in the scope it runs in.
 class ZLS_Expression_Define final : public ZLS_Expression {
 public:
     ZLS_Expression_Define(std::int32_t tbegin, std::int32_t tend, std::int32_t lbegin,
@@ -52,6 +55,12 @@ public:
     // value it is given and keeps it for every later evaluation.
     const ZLType* value_type = nullptr;
 };
+
+// Whether `statement` is a definition. The class is final and has a key
+// function, so the exact type's descriptor is one object, compared by address.
+inline bool isDefinition(const IZLS_Expression& statement) {
+    return &typeid(statement) == &typeid(ZLS_Expression_Define);
+}
 
 // A read by name: the variable's own record, a member's, "this", or a
 // function of the calling class.

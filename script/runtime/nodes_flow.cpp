@@ -14,15 +14,12 @@
 namespace zoka {
 namespace {
 
-// Runs a body or part: a block opens its own scope; any other node gets one
-// here, so that what it defines ends with it. An empty slot is not run.
+// Runs a body or part in a scope of its own. A block opens its own where it
+// defines a name, and only a definition puts one in the scope it runs in, so
+// only a lone definition gets one here. An empty slot is not run.
 ValueRef runPart(IZLS_Expression* part, ZLS_Content& content) {
     if (!part) return nullptr;
-    // The block class is final, so comparing the exact type is enough; it
-    // has a key function, so its type's descriptor is one object and the
-    // comparison can be by address (a name compare costs a string compare
-    // for every part that is not a block).
-    if (&typeid(*part) == &typeid(ZLS_Expression_Block)) return part->ComputeValue(content);
+    if (!isDefinition(*part)) return part->ComputeValue(content);
     content.DepthAdd();
     ValueRef r = part->ComputeValue(content);
     content.DepthRemove();
@@ -118,16 +115,15 @@ ValueRef ZLS_Expression_LoopReturn::ComputeValue(ZLS_Content& content) try {
 
 // ---- If and the loops ----------------------------------------------------------------
 
-ValueRef ZLS_Expression_LoopIf::ComputeValue(ZLS_Content& content) {
-    content.InStack(*this);
+ValueRef ZLS_Expression_LoopIf::ComputeValue(ZLS_Content& content) try {
     const bool yes = conditionOf(requiredChild(*this, 0), content);
-    ValueRef r = runPart(child(yes ? 1 : 2), content);
-    content.OutStack(*this);
-    return r;
+    return runPart(child(yes ? 1 : 2), content);
+} catch (...) {
+    unwound(content);
+    throw;
 }
 
-ValueRef ZLS_Expression_LoopWhile::ComputeValue(ZLS_Content& content) {
-    content.InStack(*this);
+ValueRef ZLS_Expression_LoopWhile::ComputeValue(ZLS_Content& content) try {
     content.DepthAdd();
     IZLS_Expression& condition = requiredChild(*this, 0);
     ValueRef result;
@@ -136,12 +132,13 @@ ValueRef ZLS_Expression_LoopWhile::ComputeValue(ZLS_Content& content) {
         safePoint();
     }
     content.DepthRemove();
-    content.OutStack(*this);
     return result;
+} catch (...) {
+    unwound(content);
+    throw;
 }
 
-ValueRef ZLS_Expression_LoopDowhile::ComputeValue(ZLS_Content& content) {
-    content.InStack(*this);
+ValueRef ZLS_Expression_LoopDowhile::ComputeValue(ZLS_Content& content) try {
     content.DepthAdd();
     IZLS_Expression& condition = requiredChild(*this, 1);
     ValueRef result;
@@ -150,12 +147,13 @@ ValueRef ZLS_Expression_LoopDowhile::ComputeValue(ZLS_Content& content) {
         safePoint();
     } while (conditionOf(condition, content));
     content.DepthRemove();
-    content.OutStack(*this);
     return result;
+} catch (...) {
+    unwound(content);
+    throw;
 }
 
-ValueRef ZLS_Expression_LoopFor::ComputeValue(ZLS_Content& content) {
-    content.InStack(*this);
+ValueRef ZLS_Expression_LoopFor::ComputeValue(ZLS_Content& content) try {
     content.DepthAdd();  // the initialiser's variables live in the loop's scope
     if (IZLS_Expression* init = child(0)) init->ComputeValue(content);
     IZLS_Expression* condition = child(1);
@@ -167,12 +165,13 @@ ValueRef ZLS_Expression_LoopFor::ComputeValue(ZLS_Content& content) {
         safePoint();
     }
     content.DepthRemove();
-    content.OutStack(*this);
     return result;
+} catch (...) {
+    unwound(content);
+    throw;
 }
 
-ValueRef ZLS_Expression_LoopForEach::ComputeValue(ZLS_Content& content) {
-    content.InStack(*this);
+ValueRef ZLS_Expression_LoopForEach::ComputeValue(ZLS_Content& content) try {
     content.DepthAdd();
     ZLS_Expression_Define& variable = defineAt(*this, 0);
     variable.ComputeValue(content);  // defined once, with no value
@@ -190,8 +189,10 @@ ValueRef ZLS_Expression_LoopForEach::ComputeValue(ZLS_Content& content) {
         safePoint();
     }
     content.DepthRemove();
-    content.OutStack(*this);
     return result;
+} catch (...) {
+    unwound(content);
+    throw;
 }
 
 // ---- Try -------------------------------------------------------------------------
@@ -212,9 +213,9 @@ std::optional<std::size_t> matchingClause(const ZLS_Expression& node, const Exce
 
 }  // namespace
 
-ValueRef ZLS_Expression_LoopTry::ComputeValue(ZLS_Content& content) {
-    content.InStack(*this);
+ValueRef ZLS_Expression_LoopTry::ComputeValue(ZLS_Content& content) try {
     const ZLS_Content::BlockPoint point = content.Record();
+    const std::size_t expressions = content.stackExpr().size();
     ValueRef result;
     Ref<Exception> caught;
     std::size_t clause = 0;
@@ -227,9 +228,12 @@ ValueRef ZLS_Expression_LoopTry::ComputeValue(ZLS_Content& content) {
         clause = *match;
     }
     if (caught) {
-        // Unwind what the failed body left open before the catch body runs,
-        // so that it runs in the scopes the try began in.
-        content.Restore(point, this);
+        // Unwind what the failed body left open and the path it left on the
+        // debug stack before the catch body runs, so that it runs in the
+        // scopes the try began in.
+        while (content.stackExpr().size() > expressions)
+            content.OutStack(*content.stackExpr().back());
+        content.Restore(point, content.stackExpr().empty() ? nullptr : content.stackExpr().back());
         const ZLS_Expression_Define& variable = defineAt(*this, 1 + 2 * clause);
         content.DepthAdd();
         content.DefineAndSet(variable.value_name, variable.value_type, Var(std::move(caught)));
@@ -237,8 +241,10 @@ ValueRef ZLS_Expression_LoopTry::ComputeValue(ZLS_Content& content) {
         result = body ? body->ComputeValue(content) : nullptr;
         content.DepthRemove();
     }
-    content.OutStack(*this);
     return result;
+} catch (...) {
+    unwound(content);
+    throw;
 }
 
 }  // namespace zoka

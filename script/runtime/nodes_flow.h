@@ -4,8 +4,8 @@
 // (1 goes on, 2 ends the loop, 3 and more end it and become its result).
 // Exceptions are host exceptions, caught by the try node.
 //
-// A body or part that is not a block runs in a scope of its own, so that a
-// definition in it ends with it.
+// A body or part that is a lone definition runs in a scope of its own, so
+// that its name ends with it.
 
 #include "script/runtime/nodes_block.h"
 

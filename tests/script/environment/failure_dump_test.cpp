@@ -27,8 +27,9 @@ protected:
         std::string logged;  // the errors logged while it ran, one a line
     };
 
-    // `program` (class Program) compiled, and Program.Main run once.
-    Run run(const std::string& program) {
+    // `program` (class Program) compiled, and Program.Main run once from a
+    // content with debugging on or off.
+    Run run(const std::string& program, bool debug = true) {
         ProjectMap project;
         project.set(u"a.cs", tokens(program));
         try {
@@ -41,7 +42,8 @@ protected:
         auto* cls = dynamic_cast<ZLS_Type_Class*>(env->GetTypeByKeywordQuiet(u"Program"));
         if (!cls) return {};
         Run r;
-        const Ref<ZLS_Content> content = env->CreateContent();
+        const Ref<ZLS_Content> content =
+            debug ? env->CreateContent() : make<ZLS_Content>(Ref<IZLS_Environment>(env), false);
         try {
             cls->stype().StaticCall(*content, u"Main", {}, nullptr);
             r.error = "<none>";
@@ -436,6 +438,556 @@ TEST_F(FailureDumpTest, EveryKindOfNodeOnThePathShows) {
         EXPECT_EQ(r.error, c.error) << c.name;
         EXPECT_EQ(r.dump, c.dump) << c.name;
         EXPECT_EQ(r.logged, c.logged) << c.name;
+    }
+}
+
+// The path through statements: blocks, ifs, loops, tries, catch bodies,
+// lambdas and calls nested in each other, after flow codes and caught
+// failures. Without debugging the run fails the same way, logs the same and
+// leaves nothing on the content.
+TEST_F(FailureDumpTest, StatementPathsWithAndWithoutDebugging) {
+    const Case cases[] = {
+        {"a division in blocks in a for in an if in a while",
+         "class Program {\n"
+         "  static void Main() {\n"
+         "    int total = 0;\n"
+         "    int i = 0;\n"
+         "    while (i < 3) {\n"
+         "      if (i == 2) {\n"
+         "        for (int j = 0; j < 4; j++) {\n"
+         "          {\n"
+         "            {\n"
+         "              total = total + 10 / (j - 1);\n"
+         "            }\n"
+         "          }\n"
+         "        }\n"
+         "      }\n"
+         "      i++;\n"
+         "    }\n"
+         "  }\n"
+         "}\n",
+         "Object reference not set to an instance of an object.",
+         "DumpValue:(a.cs)Program:Main\n"
+         "V:total=<System.Int32>-10\n"
+         "V:i=<System.Int32>2\n"
+         "V:j=<System.Int32>1\n"
+         "DumpValue:\n"
+         "DumpStack:(a.cs)Program:Main\n"
+         "<VEXO>:line(10-10)10 / ( j - 1 ) \n"
+         "<VEXO>:line(10-10)total + 10 / ( j - 1 ) \n"
+         "<VEXO>:line(10-10)total = total + 10 / ( j - 1 ) \n"
+         "<VEXO>:line(7-13)for ( int j = 0 ; j ...j - 1 ) ; } } } \n"
+         "<VEXO>:line(6-14)if ( i == 2 ) { for ...- 1 ) ; } } } } \n"
+         "<VEXO>:line(6-15)if ( i == 2 ) { for ...) ; } } } } i ++ \n"
+         "<VEXO>:line(5-16)while ( i < 3 ) { if ...} } } } i ++ ; } \n"
+         "<VEXO>:line(3-16)int total = 0 ; int i = ...} } } } i ++ ; } \n"
+         "DumpStack:\n",
+         ""},
+        {"a call in a for condition",
+         "class Program {\n"
+         "  static int Bad(int v) { return 10 / v; }\n"
+         "  static void Main() {\n"
+         "    int s = 0;\n"
+         "    for (int a = 0; a < 2; a++) { s += a; }\n"
+         "    {\n"
+         "      for (int k = 3; Bad(k - 1) > 0; k--) {\n"
+         "        s += k;\n"
+         "      }\n"
+         "    }\n"
+         "  }\n"
+         "}\n",
+         "Object reference not set to an instance of an object.",
+         "DumpValue:(a.cs)Program:Bad\n"
+         "V:v=<System.Int32>0\n"
+         "DumpValue:(a.cs)Program:Main\n"
+         "V:s=<System.Int32>6\n"
+         "V:k=<System.Int32>1\n"
+         "DumpValue:\n"
+         "DumpStack:(a.cs)Program:Bad\n"
+         "<VEXO>:line(2-2)10 / v \n"
+         "<VEXO>:line(2-2)return 10 / v \n"
+         "DumpStack:(a.cs)Program:Main\n"
+         "<VEXO>:line(7-7)Bad ( k - 1 ) \n"
+         "<VEXO>:line(7-7)Bad ( k - 1 ) > 0 \n"
+         "<VEXO>:line(7-9)for ( int k = 3 ; Bad ...-- ) { s += k ; } \n"
+         "<VEXO>:line(4-10)int s = 0 ; for ( int ...) { s += k ; } } \n"
+         "DumpStack:\n",
+         ""},
+        {"a for step",
+         "class Program {\n"
+         "  static void Main() {\n"
+         "    int s = 0;\n"
+         "    if (s == 0)\n"
+         "      for (int k = 2; k < 9; k = k + 1 + 0 / (k - 4)) s = s + k;\n"
+         "  }\n"
+         "}\n",
+         "Object reference not set to an instance of an object.",
+         "DumpValue:(a.cs)Program:Main\n"
+         "V:s=<System.Int32>9\n"
+         "V:k=<System.Int32>4\n"
+         "DumpValue:\n"
+         "DumpStack:(a.cs)Program:Main\n"
+         "<VEXO>:line(5-5)0 / ( k - 4 ) \n"
+         "<VEXO>:line(5-5)k + 1 + 0 / ( k - 4 ) \n"
+         "<VEXO>:line(5-5)k = k + 1 + 0 / ( k - 4 ) \n"
+         "<VEXO>:line(5-5)for ( int k = 2 ; k ...4 ) ) s = s + k \n"
+         "<VEXO>:line(4-5)if ( s == 0 ) for ( ...4 ) ) s = s + k \n"
+         "<VEXO>:line(3-5)int s = 0 ; if ( s ...4 ) ) s = s + k \n"
+         "DumpStack:\n",
+         ""},
+        {"a condition in an else-if chain",
+         "class Program {\n"
+         "  static void Main() {\n"
+         "    int x = 4;\n"
+         "    if (x < 0) {\n"
+         "      x = 1;\n"
+         "    } else if (x < 2) {\n"
+         "      x = 2;\n"
+         "    } else if (x / (x - 4) > 1) {\n"
+         "      x = 3;\n"
+         "    } else {\n"
+         "      x = 5;\n"
+         "    }\n"
+         "  }\n"
+         "}\n",
+         "Object reference not set to an instance of an object.",
+         "DumpValue:(a.cs)Program:Main\n"
+         "V:x=<System.Int32>4\n"
+         "DumpValue:\n"
+         "DumpStack:(a.cs)Program:Main\n"
+         "<VEXO>:line(8-8)x / ( x - 4 ) \n"
+         "<VEXO>:line(8-8)x / ( x - 4 ) > 1 \n"
+         "<VEXO>:line(8-12)if ( x / ( x - 4 ...} else { x = 5 ; } \n"
+         "<VEXO>:line(6-12)if ( x < 2 ) { x ...} else { x = 5 ; } \n"
+         "<VEXO>:line(4-12)if ( x < 0 ) { x ...} else { x = 5 ; } \n"
+         "<VEXO>:line(3-12)int x = 4 ; if ( x ...} else { x = 5 ; } \n"
+         "DumpStack:\n",
+         ""},
+        {"an else part that is one statement",
+         "class Program {\n"
+         "  static void Main() {\n"
+         "    int x = 4;\n"
+         "    int y = 0;\n"
+         "    if (x < 0)\n"
+         "      y = 1;\n"
+         "    else\n"
+         "      y = x / y;\n"
+         "  }\n"
+         "}\n",
+         "Object reference not set to an instance of an object.",
+         "DumpValue:(a.cs)Program:Main\n"
+         "V:x=<System.Int32>4\n"
+         "V:y=<System.Int32>0\n"
+         "DumpValue:\n"
+         "DumpStack:(a.cs)Program:Main\n"
+         "<VEXO>:line(8-8)x / y \n"
+         "<VEXO>:line(8-8)y = x / y \n"
+         "<VEXO>:line(5-8)if ( x < 0 ) y = 1 ; else y = x / y \n"
+         "<VEXO>:line(3-8)int x = 4 ; int y = ...1 ; else y = x / y \n"
+         "DumpStack:\n",
+         ""},
+        {"an if whose condition is no bool",
+         "class Program {\n"
+         "  static void Main() {\n"
+         "    object o = 5;\n"
+         "    int n = 0;\n"
+         "    while (n < 2) {\n"
+         "      n++;\n"
+         "      if (o) { n = 9; }\n"
+         "    }\n"
+         "  }\n"
+         "}\n",
+         "Specified cast is not valid.",
+         "DumpValue:(a.cs)Program:Main\n"
+         "V:o=<System.Object>5\n"
+         "V:n=<System.Int32>1\n"
+         "DumpValue:\n"
+         "DumpStack:(a.cs)Program:Main\n"
+         "<VEXO>:line(7-7)if ( o ) { n = 9 ; } \n"
+         "<VEXO>:line(6-7)n ++ ; if ( o ) { n = 9 ; } \n"
+         "<VEXO>:line(5-8)while ( n < 2 ) { n ...) { n = 9 ; } } \n"
+         "<VEXO>:line(3-8)object o = 5 ; int n = ...) { n = 9 ; } } \n"
+         "DumpStack:\n",
+         ""},
+        {"a do-while condition",
+         "class Program {\n"
+         "  static void Main() {\n"
+         "    int n = 3;\n"
+         "    do {\n"
+         "      n--;\n"
+         "    } while (10 / n > 0);\n"
+         "  }\n"
+         "}\n",
+         "Object reference not set to an instance of an object.",
+         "DumpValue:(a.cs)Program:Main\n"
+         "V:n=<System.Int32>0\n"
+         "DumpValue:\n"
+         "DumpStack:(a.cs)Program:Main\n"
+         "<VEXO>:line(6-6)10 / n \n"
+         "<VEXO>:line(6-6)10 / n > 0 \n"
+         "<VEXO>:line(4-6)do { n -- ; } while ( 10 / n > 0 ) \n"
+         "<VEXO>:line(3-6)int n = 3 ; do { n -- ; } while ( 10 / n > 0 ) \n"
+         "DumpStack:\n",
+         ""},
+        {"a foreach body",
+         "using System.Collections.Generic;\n"
+         "class Program {\n"
+         "  static void Main() {\n"
+         "    List<int> xs = new List<int>();\n"
+         "    xs.Add(2); xs.Add(1); xs.Add(0);\n"
+         "    int s = 0;\n"
+         "    foreach (int v in xs) {\n"
+         "      int w = v * 2;\n"
+         "      if (w >= 0) {\n"
+         "        s += 8 / w;\n"
+         "      }\n"
+         "    }\n"
+         "  }\n"
+         "}\n",
+         "Object reference not set to an instance of an object.",
+         "DumpValue:(a.cs)Program:Main\n"
+         "V:xs=<System.Collections.Generic.List`1[System.Int32]>System.Collections.Generic.List`1["
+         "System.Int32]\n"
+         "V:s=<System.Int32>6\n"
+         "V:v=<System.Int32>0\n"
+         "V:w=<System.Int32>0\n"
+         "DumpValue:\n"
+         "DumpStack:(a.cs)Program:Main\n"
+         "<VEXO>:line(10-10)8 / w \n"
+         "<VEXO>:line(10-10)s += 8 / w \n"
+         "<VEXO>:line(9-11)if ( w >= 0 ) { s += 8 / w ; } \n"
+         "<VEXO>:line(8-11)int w = v * 2 ; if ...{ s += 8 / w ; } \n"
+         "<VEXO>:line(7-12)foreach ( int v in xs ) { ...s += 8 / w ; } } \n"
+         "<VEXO>:line(4-12)List<int> xs = new List<int> ( ) ; ...s += 8 / w ; } } \n"
+         "DumpStack:\n",
+         ""},
+        {"a foreach over null",
+         "using System.Collections.Generic;\n"
+         "class Program {\n"
+         "  static void Main() {\n"
+         "    List<int> xs = null;\n"
+         "    int s = 1;\n"
+         "    {\n"
+         "      foreach (int v in xs) { s += v; }\n"
+         "    }\n"
+         "  }\n"
+         "}\n",
+         "Object reference not set to an instance of an object.",
+         "DumpValue:(a.cs)Program:Main\n"
+         "V:xs=<System.Collections.Generic.List`1[System.Int32]>\n"
+         "V:s=<System.Int32>1\n"
+         "V:v=<System.Int32>\n"
+         "DumpValue:\n"
+         "DumpStack:(a.cs)Program:Main\n"
+         "<VEXO>:line(7-7)foreach ( int v in xs ) { s += v ; } \n"
+         "<VEXO>:line(4-8)List<int> xs = null ; int s = ...) { s += v ; } } \n"
+         "DumpStack:\n",
+         ""},
+        {"a catch body",
+         "using System;\n"
+         "class Program {\n"
+         "  static void Main() {\n"
+         "    int z = 0;\n"
+         "    try {\n"
+         "      int a = 1;\n"
+         "      z = a / z;\n"
+         "    } catch (NullReferenceException e) {\n"
+         "      int b = 2;\n"
+         "      {\n"
+         "        string s = null;\n"
+         "        z = s.Length + b;\n"
+         "      }\n"
+         "    }\n"
+         "  }\n"
+         "}\n",
+         "Non-static method requires a target.",
+         "DumpValue:(a.cs)Program:Main\n"
+         "V:z=<System.Int32>0\n"
+         "V:e=<System.NullReferenceException>System.NullReferenceException: Object reference not "
+         "set to an instance of an object.\n"
+         "V:b=<System.Int32>2\n"
+         "V:s=<System.String>\n"
+         "DumpValue:\n"
+         "DumpStack:(a.cs)Program:Main\n"
+         "<VEXO>:line(12-12)s . Length \n"
+         "<VEXO>:line(12-12)s . Length + b \n"
+         "<VEXO>:line(12-12)z = s . Length + b \n"
+         "<VEXO>:line(11-12)string s = null ; z = s . Length + b \n"
+         "<VEXO>:line(9-13)int b = 2 ; { string s = null ; z = s . Length + b ; } \n"
+         "<VEXO>:line(5-14)try { int a = 1 ; z ...s . Length + b ; } } \n"
+         "<VEXO>:line(4-14)int z = 0 ; try { int ...s . Length + b ; } } \n"
+         "DumpStack:\n",
+         ""},
+        {"after failures a try caught in a loop",
+         "using System;\n"
+         "class Program {\n"
+         "  static void Main() {\n"
+         "    int z = 0;\n"
+         "    for (int i = 0; i < 2; i++) {\n"
+         "      try {\n"
+         "        z = 5 / z;\n"
+         "      } catch (Exception e) {\n"
+         "        z = 0;\n"
+         "      }\n"
+         "    }\n"
+         "    {\n"
+         "      int q = 7;\n"
+         "      z = q / z;\n"
+         "    }\n"
+         "  }\n"
+         "}\n",
+         "Object reference not set to an instance of an object.",
+         "DumpValue:(a.cs)Program:Main\n"
+         "V:z=<System.Int32>0\n"
+         "V:q=<System.Int32>7\n"
+         "DumpValue:\n"
+         "DumpStack:(a.cs)Program:Main\n"
+         "<VEXO>:line(14-14)q / z \n"
+         "<VEXO>:line(14-14)z = q / z \n"
+         "<VEXO>:line(13-14)int q = 7 ; z = q / z \n"
+         "<VEXO>:line(4-15)int z = 0 ; for ( int ...; z = q / z ; } \n"
+         "DumpStack:\n",
+         ""},
+        {"a try that does not match, in a call in a loop in a try",
+         "using System;\n"
+         "class Program {\n"
+         "  static int Fail(int v) {\n"
+         "    if (v > 0) {\n"
+         "      try {\n"
+         "        return 1 / (v - v);\n"
+         "      } catch (FormatException e) {\n"
+         "        return -1;\n"
+         "      }\n"
+         "    }\n"
+         "    return 0;\n"
+         "  }\n"
+         "  static void Main() {\n"
+         "    int r = 0;\n"
+         "    try {\n"
+         "      while (r < 5) {\n"
+         "        r = r + Fail(r + 1);\n"
+         "      }\n"
+         "    } catch (InvalidCastException e) {\n"
+         "      r = 2;\n"
+         "    }\n"
+         "  }\n"
+         "}\n",
+         "Object reference not set to an instance of an object.",
+         "DumpValue:(a.cs)Program:Fail\n"
+         "V:v=<System.Int32>1\n"
+         "DumpValue:(a.cs)Program:Main\n"
+         "V:r=<System.Int32>0\n"
+         "DumpValue:\n"
+         "DumpStack:(a.cs)Program:Fail\n"
+         "<VEXO>:line(6-6)1 / ( v - v ) \n"
+         "<VEXO>:line(6-6)return 1 / ( v - v ) \n"
+         "<VEXO>:line(5-9)try { return 1 / ( v - ...e ) { return - 1 ; } \n"
+         "<VEXO>:line(4-10)if ( v > 0 ) { try ...) { return - 1 ; } } \n"
+         "<VEXO>:line(4-11)if ( v > 0 ) { try ...return - 1 ; } } return 0 \n"
+         "DumpStack:(a.cs)Program:Main\n"
+         "<VEXO>:line(17-17)Fail ( r + 1 ) \n"
+         "<VEXO>:line(17-17)r + Fail ( r + 1 ) \n"
+         "<VEXO>:line(17-17)r = r + Fail ( r + 1 ) \n"
+         "<VEXO>:line(16-18)while ( r < 5 ) { r = r + Fail ( r + 1 ) ; } \n"
+         "<VEXO>:line(15-21)try { while ( r < 5 ) ...e ) { r = 2 ; } \n"
+         "<VEXO>:line(14-21)int r = 0 ; try { while ...e ) { r = 2 ; } \n"
+         "DumpStack:\n",
+         ""},
+        {"a lambda with a loop",
+         "using System;\n"
+         "class Program {\n"
+         "  static void Main() {\n"
+         "    int k = 3;\n"
+         "    Func<int, int> f = v => {\n"
+         "      int acc = 0;\n"
+         "      for (int i = 0; i < v; i++) {\n"
+         "        if (i == 2) { acc += 6 / (i - k + 1); }\n"
+         "      }\n"
+         "      return acc;\n"
+         "    };\n"
+         "    int r = 0;\n"
+         "    while (r == 0) { r = 1 + f(4); }\n"
+         "  }\n"
+         "}\n",
+         "Object reference not set to an instance of an object.",
+         "DumpValue:(a.cs)Program:Main\n"
+         "V:k=<System.Int32>3\n"
+         "V:f=<System.Func`2[System.Int32,System.Int32]>System.Func`2[System.Int32,System.Int32]\n"
+         "V:r=<System.Int32>0\n"
+         "DumpValue:\n"
+         "DumpStack:(a.cs)Program:Main\n"
+         "<VEXO>:line(13-13)f ( 4 ) \n"
+         "<VEXO>:line(13-13)1 + f ( 4 ) \n"
+         "<VEXO>:line(13-13)r = 1 + f ( 4 ) \n"
+         "<VEXO>:line(13-13)while ( r == 0 ) { r = 1 + f ( 4 ) ; } \n"
+         "<VEXO>:line(4-13)int k = 3 ; Func<int,int> f = ...1 + f ( 4 ) ; } \n"
+         "DumpStack:\n",
+         "Dump Call lambda in:Program::\n"
+         "DumpValue:(a.cs)Program:\n"
+         "V:k=<System.Int32>3\n"
+         "V:v=<System.Int32>4\n"
+         "V:acc=<System.Int32>0\n"
+         "V:i=<System.Int32>2\n"
+         "DumpStack:(a.cs)Program:\n"
+         "<VEXO>:line(8-8)6 / ( i - k + 1 ) \n"
+         "<VEXO>:line(8-8)acc += 6 / ( i - k + 1 ) \n"
+         "<VEXO>:line(8-8)if ( i == 2 ) { acc += 6 / ( i - k + 1 ) ; } \n"
+         "<VEXO>:line(7-9)for ( int i = 0 ; i ...- k + 1 ) ; } } \n"
+         "<VEXO>:line(6-10)int acc = 0 ; for ( int ...+ 1 ) ; } } return acc \n"
+         "\n"},
+        {"after break, continue and return",
+         "class Program {\n"
+         "  static int F(int n) {\n"
+         "    int s = 0;\n"
+         "    for (int i = 0; i < 10; i++) {\n"
+         "      if (i == 1) continue;\n"
+         "      if (i == 4) break;\n"
+         "      s += i;\n"
+         "    }\n"
+         "    while (true) {\n"
+         "      if (s > 0) { return s; }\n"
+         "    }\n"
+         "  }\n"
+         "  static void Main() {\n"
+         "    int t = F(1);\n"
+         "    int u = 0;\n"
+         "    {\n"
+         "      if (t > 0) {\n"
+         "        u = t / (t - 5);\n"
+         "      }\n"
+         "    }\n"
+         "  }\n"
+         "}\n",
+         "Object reference not set to an instance of an object.",
+         "DumpValue:(a.cs)Program:Main\n"
+         "V:t=<System.Int32>5\n"
+         "V:u=<System.Int32>0\n"
+         "DumpValue:\n"
+         "DumpStack:(a.cs)Program:Main\n"
+         "<VEXO>:line(18-18)t / ( t - 5 ) \n"
+         "<VEXO>:line(18-18)u = t / ( t - 5 ) \n"
+         "<VEXO>:line(17-19)if ( t > 0 ) { u = t / ( t - 5 ) ; } \n"
+         "<VEXO>:line(14-20)int t = F ( 1 ) ; ...( t - 5 ) ; } } \n"
+         "DumpStack:\n",
+         ""},
+        {"a throw in nested blocks of a call",
+         "using System;\n"
+         "class Program {\n"
+         "  static void Inner() {\n"
+         "    {\n"
+         "      {\n"
+         "        throw new InvalidOperationException(\"deep\");\n"
+         "      }\n"
+         "    }\n"
+         "  }\n"
+         "  static void Main() {\n"
+         "    int x = 1;\n"
+         "    for (int i = 0; i < 3; i++) {\n"
+         "      try {\n"
+         "        if (i == 1) Inner();\n"
+         "      } catch (FormatException e) {\n"
+         "        x = 2;\n"
+         "      }\n"
+         "    }\n"
+         "  }\n"
+         "}\n",
+         "deep",
+         "DumpValue:(a.cs)Program:Inner\n"
+         "DumpValue:(a.cs)Program:Main\n"
+         "V:x=<System.Int32>1\n"
+         "V:i=<System.Int32>1\n"
+         "DumpValue:\n"
+         "DumpStack:(a.cs)Program:Inner\n"
+         "<VEXO>:line(6-6)throw new InvalidOperationException ( \"deep\" ) \n"
+         "DumpStack:(a.cs)Program:Main\n"
+         "<VEXO>:line(14-14)Inner ( ) \n"
+         "<VEXO>:line(14-14)if ( i == 1 ) Inner ( ) \n"
+         "<VEXO>:line(13-17)try { if ( i == 1 ) ...e ) { x = 2 ; } \n"
+         "<VEXO>:line(12-18)for ( int i = 0 ; i ...) { x = 2 ; } } \n"
+         "<VEXO>:line(11-18)int x = 1 ; for ( int ...) { x = 2 ; } } \n"
+         "DumpStack:\n",
+         ""},
+        {"a method call in loops",
+         "class Box {\n"
+         "  int n;\n"
+         "  public Box(int v) { n = v; }\n"
+         "  public int Div(int d) {\n"
+         "    int r = 0;\n"
+         "    do { r = n / d; } while (r > 100);\n"
+         "    return r;\n"
+         "  }\n"
+         "}\n"
+         "class Program {\n"
+         "  static void Main() {\n"
+         "    Box b = new Box(6);\n"
+         "    int s = 0;\n"
+         "    for (int i = 2; i >= 0; i--) {\n"
+         "      s += b.Div(i);\n"
+         "    }\n"
+         "  }\n"
+         "}\n",
+         "Object reference not set to an instance of an object.",
+         "DumpValue:(a.cs)Box:Div\n"
+         "V:d=<System.Int32>0\n"
+         "V:r=<System.Int32>0\n"
+         "DumpValue:(a.cs)Program:Main\n"
+         "V:b=<ZOKA.SType>ZOKA.SInstance\n"
+         "V:s=<System.Int32>9\n"
+         "V:i=<System.Int32>0\n"
+         "DumpValue:\n"
+         "DumpStack:(a.cs)Box:Div\n"
+         "<VEXO>:line(6-6)n / d \n"
+         "<VEXO>:line(6-6)r = n / d \n"
+         "<VEXO>:line(6-6)do { r = n / d ; } while ( r > 100 ) \n"
+         "<VEXO>:line(5-7)int r = 0 ; do { r ...( r > 100 ) ; return r \n"
+         "DumpStack:(a.cs)Program:Main\n"
+         "<VEXO>:line(15-15)b . Div ( i ) \n"
+         "<VEXO>:line(15-15)s += b . Div ( i ) \n"
+         "<VEXO>:line(14-16)for ( int i = 2 ; i ...b . Div ( i ) ; } \n"
+         "<VEXO>:line(12-16)Box b = new Box ( 6 ) ...b . Div ( i ) ; } \n"
+         "DumpStack:\n",
+         ""},
+        {"a catch body after a rethrow",
+         "using System;\n"
+         "class Program {\n"
+         "  static void Main() {\n"
+         "    int z = 0;\n"
+         "    try {\n"
+         "      try {\n"
+         "        z = 1 / z;\n"
+         "      } catch (NullReferenceException e) {\n"
+         "        throw new FormatException(\"again\");\n"
+         "      }\n"
+         "    } catch (FormatException f) {\n"
+         "      int m = 3;\n"
+         "      z = m / z;\n"
+         "    }\n"
+         "  }\n"
+         "}\n",
+         "Object reference not set to an instance of an object.",
+         "DumpValue:(a.cs)Program:Main\n"
+         "V:z=<System.Int32>0\n"
+         "V:f=<System.FormatException>System.FormatException: again\n"
+         "V:m=<System.Int32>3\n"
+         "DumpValue:\n"
+         "DumpStack:(a.cs)Program:Main\n"
+         "<VEXO>:line(13-13)m / z \n"
+         "<VEXO>:line(13-13)z = m / z \n"
+         "<VEXO>:line(12-13)int m = 3 ; z = m / z \n"
+         "<VEXO>:line(5-14)try { try { z = 1 / ...; z = m / z ; } \n"
+         "<VEXO>:line(4-14)int z = 0 ; try { try ...; z = m / z ; } \n"
+         "DumpStack:\n",
+         ""},
+    };
+    for (const Case& c : cases) {
+        const Run r = run(c.program);
+        EXPECT_EQ(r.error, c.error) << c.name;
+        EXPECT_EQ(r.dump, c.dump) << c.name;
+        EXPECT_EQ(r.logged, c.logged) << c.name;
+        const Run quiet = run(c.program, false);
+        EXPECT_EQ(quiet.error, c.error) << c.name;
+        EXPECT_EQ(quiet.dump, "DumpValue:\n") << c.name;
+        EXPECT_EQ(quiet.logged, c.logged) << c.name;
     }
 }
 

@@ -135,7 +135,7 @@ TEST_F(CallReuseTest, AReusedContentStartsEmpty) {
     c.function(
         u"f", {{u"p", intType()}},
         block({namesInto(seen), define(intType(), u"x", lit(1)), probe([&seen](ZLS_Content& k) {
-                   // The probe and f's block are running.
+                   // Only the probe is on the stack: nothing of an earlier call.
                    seen.push_back(std::to_string(k.stackExpr().size()));
                    return ValueRef();
                })}));
@@ -145,7 +145,7 @@ TEST_F(CallReuseTest, AReusedContentStartsEmpty) {
         const bool isF = first[0] == u'f';
         run(isF ? call(u"f", {lit(1)}) : call(u"g", {lit(1), lit(2)}));
         const std::vector<std::string> expected =
-            isF ? std::vector<std::string>{"p", "C:f", "2"}
+            isF ? std::vector<std::string>{"p", "C:f", "1"}
                 : std::vector<std::string>{"q", "r", "inner", "C:g"};
         EXPECT_EQ(seen, expected);
     }

@@ -202,8 +202,10 @@ TEST_F(FlowTest, BreakEndsOnlyTheInnerLoop) {
               (std::vector<std::string>{"c", "c", "after inner", "c", "c", "after inner", "c"}));
 }
 
-// A part that is not a block gets a scope of its own; a block part only its own.
-TEST_F(FlowTest, EveryPartRunsInAScope) {
+// Only a definition puts a name in a scope: a lone definition as a part
+// gets a scope of its own, a block opens its own at its first definition,
+// and any other part runs in the scope it is in.
+TEST_F(FlowTest, APartOpensAScopeOnlyForADefinition) {
     content->DepthAdd();
     std::vector<std::size_t> depths;
     auto depth = [&] {
@@ -215,9 +217,14 @@ TEST_F(FlowTest, EveryPartRunsInAScope) {
     run(ifElse(lit(true), depth()));
     run(ifElse(lit(true), block({depth()})));
     run(ifElse(lit(false), ExprRef(), depth()));
-    EXPECT_EQ(depths, (std::vector<std::size_t>{2, 2, 2}));
-    // A bare definition as a loop body ends with each pass.
+    run(ifElse(lit(true), block({depth(), define(intType(), u"a", lit(1)), depth()})));
     std::vector<std::string> log;
+    run(loop<ZLS_Expression_LoopWhile>(
+        {countdown(log, 1), block({define(intType(), u"b", lit(1)), depth()})}));
+    EXPECT_EQ(depths, (std::vector<std::size_t>{1, 1, 1, 1, 2, 3}));
+    EXPECT_EQ(variable(u"a"), nullptr);
+    EXPECT_EQ(variable(u"b"), nullptr);
+    // A bare definition as a loop body ends with each pass.
     ExprRef defineOnly = define(intType(), u"x", lit(1));
     run(loop<ZLS_Expression_LoopWhile>({countdown(log, 3), defineOnly}));
     run(ifElse(lit(true), defineOnly));
@@ -456,10 +463,12 @@ TEST_F(FlowTest, CatchRunsInTheScopesTheTryBeganIn) {
         block({define(intType(), u"x", lit(1)),
                block({define(intType(), u"y", lit(2)), throwing(error(ErrorKind::Format))})});
     // The catch body defines the failed body's names again.
-    ExprRef handler =
-        block({inspect, define(intType(), u"x", lit(3)), define(intType(), u"y", lit(4))});
-    run(block({tryCatch(failing, {{ErrorKind::Exception, u"e", handler}})}));
-    EXPECT_EQ(seenStack, (std::vector<std::string>{"Block|", "Try|", "Block|", "Probe|"}));
+    ExprRef handler = block({define(intType(), u"w", lit(0)), inspect,
+                             define(intType(), u"x", lit(3)), define(intType(), u"y", lit(4))});
+    run(block({define(intType(), u"z", lit(0)),
+               tryCatch(failing, {{ErrorKind::Exception, u"e", handler}})}));
+    // Nothing of the failed body's path is left: only the probe runs.
+    EXPECT_EQ(seenStack, (std::vector<std::string>{"Probe|"}));
     // The enclosing block, the catch scope and the handler block.
     EXPECT_EQ(blocksInCatch, 3u);
 }
