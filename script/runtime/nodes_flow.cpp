@@ -17,34 +17,88 @@ namespace {
 // Runs a body or part in a scope of its own. A block opens its own where it
 // defines a name, and only a definition puts one in the scope it runs in, so
 // only a lone definition gets one here. An empty slot is not run.
-ValueRef runPart(IZLS_Expression* part, ZLS_Content& content) {
-    if (!part) return nullptr;
-    if (!isDefinition(*part)) return part->ComputeValue(content);
+ValueRef runScoped(IZLS_Expression& part, ZLS_Content& content) {
     content.DepthAdd();
-    ValueRef r = part->ComputeValue(content);
+    ValueRef r = part.ComputeValue(content);
     content.DepthRemove();
     return r;
 }
+ValueRef runPart(IZLS_Expression* part, ZLS_Content& content) {
+    if (!part) return nullptr;
+    return isDefinition(*part) ? runScoped(*part, content) : part->ComputeValue(content);
+}
 
 // A condition must be a boxed bool or a host value that converts to one:
-// none is a null reference, any other value an invalid cast. A comparison answers without a record
-// where it can (the comparison class is final, so the exact type is compared, as for blocks).
-bool conditionOf(IZLS_Expression& condition, ZLS_Content& content) {
-    if (&typeid(condition) == &typeid(ZLS_Expression_Math2ValueLogic))
-        if (bool b; static_cast<ZLS_Expression_Math2ValueLogic&>(condition).TestInPlace(content, b))
-            return b;
+// none is a null reference, any other value an invalid cast.
+bool truthOfValue(IZLS_Expression& condition, ZLS_Content& content) {
     ValueRef r = condition.ComputeValue(content);
     if (!r) throwError(ErrorKind::NullReference);
     return truthOf(content, *r);
 }
 
+// A comparison answers without a record where it can (the comparison class
+// is final, so the exact type is compared, as for definitions).
+ZLS_Expression_Math2ValueLogic* comparisonOf(IZLS_Expression& condition) {
+    if (&typeid(condition) != &typeid(ZLS_Expression_Math2ValueLogic)) return nullptr;
+    return static_cast<ZLS_Expression_Math2ValueLogic*>(&condition);
+}
+
+bool conditionOf(IZLS_Expression& condition, ZLS_Content& content) {
+    if (ZLS_Expression_Math2ValueLogic* comparison = comparisonOf(condition))
+        if (bool b; comparison->TestInPlace(content, b)) return b;
+    return truthOfValue(condition, content);
+}
+
+// A loop's condition, step and body, sorted once when the loop begins, so
+// that its steps test no node's type. The tree does not change while it runs.
+class LoopCondition {
+public:
+    // No condition always holds.
+    explicit LoopCondition(IZLS_Expression* node)
+        : node_(node), comparison_(node ? comparisonOf(*node) : nullptr) {}
+    bool holds(ZLS_Content& content) const {
+        if (comparison_)
+            if (bool b; comparison_->TestInPlace(content, b)) return b;
+        return !node_ || truthOfValue(*node_, content);
+    }
+
+private:
+    IZLS_Expression* node_;
+    ZLS_Expression_Math2ValueLogic* comparison_;
+};
+
 // A for loop's step drops its value, so stepping a variable makes no record
 // of the value before the step.
-void runStep(IZLS_Expression& step, ZLS_Content& content) {
-    if (&typeid(step) == &typeid(ZLS_Expression_SelfOp))
-        return static_cast<ZLS_Expression_SelfOp&>(step).Run(content);
-    step.ComputeValue(content);
-}
+class LoopStep {
+public:
+    explicit LoopStep(IZLS_Expression* node)
+        : node_(node),
+          selfOp_(node && &typeid(*node) == &typeid(ZLS_Expression_SelfOp)
+                      ? static_cast<ZLS_Expression_SelfOp*>(node)
+                      : nullptr) {}
+    void run(ZLS_Content& content) const {
+        if (selfOp_) return selfOp_->Run(content);
+        if (node_) node_->ComputeValue(content);
+    }
+
+private:
+    IZLS_Expression* node_;
+    ZLS_Expression_SelfOp* selfOp_;
+};
+
+// runPart with the body's kind read once.
+class LoopBody {
+public:
+    explicit LoopBody(IZLS_Expression* node) : node_(node), scoped_(node && isDefinition(*node)) {}
+    ValueRef run(ZLS_Content& content) const {
+        if (!node_) return nullptr;
+        return scoped_ ? runScoped(*node_, content) : node_->ComputeValue(content);
+    }
+
+private:
+    IZLS_Expression* node_;
+    bool scoped_;
+};
 
 // The loop reaction to a body's result: true when the loop ends (a break or
 // a return); a return also becomes the loop's result.
@@ -125,10 +179,11 @@ ValueRef ZLS_Expression_LoopIf::ComputeValue(ZLS_Content& content) try {
 
 ValueRef ZLS_Expression_LoopWhile::ComputeValue(ZLS_Content& content) try {
     content.DepthAdd();
-    IZLS_Expression& condition = requiredChild(*this, 0);
+    const LoopCondition condition(&requiredChild(*this, 0));
+    const LoopBody body(child(1));
     ValueRef result;
-    while (conditionOf(condition, content)) {
-        if (endsLoop(runPart(child(1), content), result)) break;
+    while (condition.holds(content)) {
+        if (endsLoop(body.run(content), result)) break;
         safePoint();
     }
     content.DepthRemove();
@@ -140,12 +195,13 @@ ValueRef ZLS_Expression_LoopWhile::ComputeValue(ZLS_Content& content) try {
 
 ValueRef ZLS_Expression_LoopDowhile::ComputeValue(ZLS_Content& content) try {
     content.DepthAdd();
-    IZLS_Expression& condition = requiredChild(*this, 1);
+    const LoopCondition condition(&requiredChild(*this, 1));
+    const LoopBody body(child(0));
     ValueRef result;
     do {
-        if (endsLoop(runPart(child(0), content), result)) break;
+        if (endsLoop(body.run(content), result)) break;
         safePoint();
-    } while (conditionOf(condition, content));
+    } while (condition.holds(content));
     content.DepthRemove();
     return result;
 } catch (...) {
@@ -156,12 +212,13 @@ ValueRef ZLS_Expression_LoopDowhile::ComputeValue(ZLS_Content& content) try {
 ValueRef ZLS_Expression_LoopFor::ComputeValue(ZLS_Content& content) try {
     content.DepthAdd();  // the initialiser's variables live in the loop's scope
     if (IZLS_Expression* init = child(0)) init->ComputeValue(content);
-    IZLS_Expression* condition = child(1);
-    IZLS_Expression* step = child(2);
+    const LoopCondition condition(child(1));
+    const LoopStep step(child(2));
+    const LoopBody body(child(3));
     ValueRef result;
-    while (!condition || conditionOf(*condition, content)) {
-        if (endsLoop(runPart(child(3), content), result)) break;
-        if (step) runStep(*step, content);
+    while (condition.holds(content)) {
+        if (endsLoop(body.run(content), result)) break;
+        step.run(content);
         safePoint();
     }
     content.DepthRemove();
@@ -180,12 +237,13 @@ ValueRef ZLS_Expression_LoopForEach::ComputeValue(ZLS_Content& content) try {
     if (!items) throwError(ErrorKind::NullReference);
     // Held: the loop's own scope keeps the variable for the whole loop.
     const ValueRef record(content.FindVariable(variable.value_name));
+    const LoopBody body(child(2));
     ValueRef result;
     Var item;
     while (items->moveNext(item)) {
         // Stored as it comes: a var variable takes the first typed element's type.
         ZLS_Content::SetVariable(*record, std::move(item));
-        if (endsLoop(runPart(child(2), content), result)) break;
+        if (endsLoop(body.run(content), result)) break;
         safePoint();
     }
     content.DepthRemove();

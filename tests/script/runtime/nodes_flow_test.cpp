@@ -224,9 +224,17 @@ TEST_F(FlowTest, APartOpensAScopeOnlyForADefinition) {
     EXPECT_EQ(depths, (std::vector<std::size_t>{1, 1, 1, 1, 2, 3}));
     EXPECT_EQ(variable(u"a"), nullptr);
     EXPECT_EQ(variable(u"b"), nullptr);
-    // A bare definition as a loop body ends with each pass.
+    // A bare definition as a loop body ends with each pass, in every loop.
     ExprRef defineOnly = define(intType(), u"x", lit(1));
-    run(loop<ZLS_Expression_LoopWhile>({countdown(log, 3), defineOnly}));
+    auto items = List::make(*types::scalar(Kind::Int32));
+    for (std::int32_t i : {1, 2, 3}) items->add(Var(i));
+    const ExprRef loops[] = {
+        loop<ZLS_Expression_LoopWhile>({countdown(log, 3), defineOnly}),
+        loop<ZLS_Expression_LoopDowhile>({defineOnly, countdown(log, 2)}),
+        loop<ZLS_Expression_LoopFor>({ExprRef(), countdown(log, 3), mark(log, "s"), defineOnly}),
+        forEach(varType(), u"v", object(Var(items)), defineOnly),
+    };
+    for (const ExprRef& l : loops) run(l);
     run(ifElse(lit(true), defineOnly));
     EXPECT_EQ(variable(u"x"), nullptr);
     EXPECT_EQ(openBlocks(), 1u);
