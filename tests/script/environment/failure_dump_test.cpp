@@ -700,7 +700,7 @@ TEST_F(FailureDumpTest, StatementPathsWithAndWithoutDebugging) {
          "    }\n"
          "  }\n"
          "}\n",
-         "Non-static method requires a target.",
+         "Object reference not set to an instance of an object.",
          "DumpValue:(a.cs)Program:Main\n"
          "V:z=<System.Int32>0\n"
          "V:e=<System.NullReferenceException>System.NullReferenceException: Object reference not "
