@@ -140,7 +140,9 @@ OperandType::OperandType(const IZLS_Environment* env, const ZLType* handle, Type
       type_(std::move(type)),
       numeric_(dynamic_cast<ZLS_Type_Numeric*>(type_.get())),
       text_(dynamic_cast<ZLS_Type_String*>(type_.get()) != nullptr),
-      fast_(numeric_ && numeric_->fastPaths() ? numeric_->code() : -1) {}
+      fast_(numeric_ && numeric_->fastPaths() ? numeric_->code() : -1),
+      own_(numeric_ ? numeric_->type() : nullptr),
+      fastHandle_(fast_ >= 0 ? NumericTypeUtils::handleOf(fast_) : nullptr) {}
 
 OperandTypeCache::~OperandTypeCache() {
     for (const OperandType* t = made_.load(std::memory_order_acquire); t;) {
@@ -187,7 +189,7 @@ int OperandType::codeOf(const ZLType* handle) const noexcept {
     return numeric_ ? numeric_->codeOf(handle) : NumericTypeUtils::codeOf(handle);
 }
 
-int OperandType::rightCode(const ZLType* handle) const noexcept {
+int OperandType::otherCode(const ZLType* handle) const noexcept {
     return fast_ >= 0 ? NumericTypeUtils::sameOrCodeOf(fast_, handle)
                       : NumericTypeUtils::codeOf(handle);
 }
@@ -218,7 +220,7 @@ bool OperandType::FastConvertTo(const Var& src, const ZLType* targetType, Var& o
 bool OperandType::FastUpdate(char16_t code, Value& target, const ZLType* rightType,
                              const Var& right) const noexcept {
     const int own = fastCode();
-    return own >= 0 && numeric_->type() == target.type &&
+    return own >= 0 && own_ == target.type &&
            numeric::fastUpdate(own, code, target.value, rightCode(rightType), right);
 }
 
@@ -480,9 +482,12 @@ bool ZLS_Expression_Math2ValueLogic::TestInPlace(ZLS_Content& content, bool& ans
     // path orders them.
     if (IZLS_Expression* l = child(0), *r = child(1);
         l && r && leftForm_.ready(*l) && rightForm_.ready(*r)) {
+        // A constant right side (`i < n`) needs no check of its own: the
+        // left side's guards checked the same environment's types.
+        const NumericForm::Number* k = rightForm_.constant();
         NumericForm::Number a, b;
-        if (leftForm_.evaluate(content, a) && rightForm_.evaluate(content, b) &&
-            NumericForm::order(mathop, a, b, answer))
+        if (leftForm_.evaluate(content, a) && (k || rightForm_.evaluate(content, b)) &&
+            NumericForm::order(mathop, a, k ? *k : b, answer))
             return true;
     }
     return recordingFailure(content, *this, [&] {

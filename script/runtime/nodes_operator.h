@@ -55,8 +55,7 @@ public:
                        bool& out) const noexcept;
     bool FastConvertTo(const Var& src, const ZLType* targetType, Var& out) const noexcept;
     bool FastStep(char16_t code, const Var& value, const ZLType* handle, Var& out) const noexcept {
-        return fast_ >= 0 && numeric_->type() == handle &&
-               numeric::fastStep(fast_, code, value, out);
+        return fast_ >= 0 && own_ == handle && numeric::fastStep(fast_, code, value, out);
     }
     // A compound assignment to `target`, a record of the type's own handle,
     // whose fast result converts back unchanged: written straight into the
@@ -73,8 +72,12 @@ private:
     friend class OperandTypeCache;
     OperandType(const IZLS_Environment* env, const ZLType* handle, TypeRef type);
 
-    // The numeric code of the right operand's handle.
-    int rightCode(const ZLType* handle) const noexcept;
+    // The numeric code of the right operand's handle; an operand of the
+    // type's own handle, the usual case, is answered inline.
+    int rightCode(const ZLType* handle) const noexcept {
+        return fast_ >= 0 && handle == fastHandle_ ? fast_ : otherCode(handle);
+    }
+    int otherCode(const ZLType* handle) const noexcept;
 
     const IZLS_Environment* env_;
     const ZLType* met_;  // the handle it was found for
@@ -82,6 +85,8 @@ private:
     ZLS_Type_Numeric* numeric_;
     bool text_;
     int fast_;
+    const ZLType* own_;                     // a numeric type's own handle, else none
+    const ZLType* fastHandle_;              // the handle of the code `fast_`, else none
     const OperandType* earlier_ = nullptr;  // the one made before, in the cache
 };
 

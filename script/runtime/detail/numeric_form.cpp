@@ -94,35 +94,11 @@ bool constantOf(const ZLS_Value_Value& leaf, NumericForm::Number& n) {
 
 }  // namespace
 
-bool NumericForm::order(logictoken op, const Number& a, const Number& b, bool& answer) noexcept {
+bool NumericForm::orderFloating(logictoken op, const Number& a, const Number& b,
+                                bool& answer) noexcept {
+    DecimalForm x, y;
     int o;
-    if (isInteger(a.code) && isInteger(b.code)) {
-        o = a.c < b.c ? -1 : a.c > b.c ? 1 : 0;
-    } else {
-        DecimalForm x, y;
-        if (!formOf(a, x) || !formOf(b, y) || !numeric::exactOrder(x, y, o)) return false;
-    }
-    switch (op) {
-        case logictoken::less:
-            answer = o < 0;
-            return true;
-        case logictoken::less_equal:
-            answer = o <= 0;
-            return true;
-        case logictoken::more:
-            answer = o > 0;
-            return true;
-        case logictoken::more_equal:
-            answer = o >= 0;
-            return true;
-        case logictoken::equal:
-            answer = o == 0;
-            return true;
-        case logictoken::not_equal:
-            answer = o != 0;
-            return true;
-    }
-    return false;
+    return formOf(a, x) && formOf(b, y) && numeric::exactOrder(x, y, o) && answerOf(op, o, answer);
 }
 
 bool NumericForm::convertsBack(const Number& n) noexcept {

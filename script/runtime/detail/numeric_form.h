@@ -65,6 +65,11 @@ public:
         if (state_.load(std::memory_order_acquire) == kUnread) build(&target, op, value);
         return state_.load(std::memory_order_relaxed) == kFormed;
     }
+    // The number of a ready form that is one constant, or none: what it
+    // evaluates to wherever its environment's types have fast paths.
+    const Number* constant() const noexcept {
+        return single_ && steps_[0].kind == Step::Kind::Constant ? &steps_[0].constant : nullptr;
+    }
     // The record of an update's target, the variable its first step reads.
     Value* target(ZLS_Content& content) {
         return content.FindVariable(steps_[0].name, steps_[0].slot);
@@ -92,7 +97,12 @@ public:
     // a op b for a comparison token in `answer`, as the fast path orders
     // them; false where it does not (forms that do not align, a token
     // outside the six).
-    static bool order(logictoken op, const Number& a, const Number& b, bool& answer) noexcept;
+    // Two integers, the usual case, are ordered inline.
+    static bool order(logictoken op, const Number& a, const Number& b, bool& answer) noexcept {
+        if (isInteger(a.code) && isInteger(b.code))
+            return answerOf(op, a.c < b.c ? -1 : a.c > b.c ? 1 : 0, answer);
+        return orderFloating(op, a, b, answer);
+    }
     // The record value of a result.
     static Var toVar(const Number& n) noexcept {
         using U = NumericTypeUtils;
@@ -121,6 +131,33 @@ private:
         SlotHint slot;
     };
     static constexpr std::uint8_t kUnread = 0, kFormed = 1, kNone = 2;
+
+    // `order` for an order `o` (-1, 0, 1) of the operands.
+    static bool answerOf(logictoken op, int o, bool& answer) noexcept {
+        switch (op) {
+            case logictoken::less:
+                answer = o < 0;
+                return true;
+            case logictoken::less_equal:
+                answer = o <= 0;
+                return true;
+            case logictoken::more:
+                answer = o > 0;
+                return true;
+            case logictoken::more_equal:
+                answer = o >= 0;
+                return true;
+            case logictoken::equal:
+                answer = o == 0;
+                return true;
+            case logictoken::not_equal:
+                answer = o != 0;
+                return true;
+        }
+        return false;
+    }
+    static bool orderFloating(logictoken op, const Number& a, const Number& b,
+                              bool& answer) noexcept;
 
     void build(IZLS_Expression* target, char16_t op, IZLS_Expression& expr);
     bool checkTypes(ZLS_Content& content);

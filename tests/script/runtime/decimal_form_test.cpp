@@ -376,6 +376,70 @@ TEST_F(OnePassFloatingTest, TreesOverFloatingVariablesGiveWhatTheDecimalPathGive
     EXPECT_GT(answered, 4000 * 6);
 }
 
+// Comparisons of a variable or a tree with a constant on the right (`i < n`,
+// a loop's condition) give what the decimal path gives: every operator, left
+// sides of the four kinds, constants of the four kinds at their edges, each
+// tree built once and run warm over random values.
+TEST_F(OnePassFloatingTest, ComparisonsWithAConstantGiveWhatTheDecimalPathGives) {
+    const ZLType* doubleT = numberType(U::T_Double);
+    const ZLType* floatT = numberType(U::T_Float);
+    const ZLType* intT = numberType(U::T_Int);
+    const ZLType* longT = numberType(U::T_Long);
+    define({u"x", doubleT, Var(0.0)});
+    define({u"f", floatT, Var(0.0f)});
+    define({u"i", intT, Var(0)});
+    define({u"l", longT, Var(std::int64_t{0})});
+    const std::vector<std::function<ExprRef()>> constants = {
+        [] { return lit(0); },
+        [] { return lit(7); },
+        [] { return lit(INT32_MIN); },
+        [] { return ZLS_Value_Value::of(std::int64_t{INT32_MAX} + 1); },
+        [] { return ZLS_Value_Value::of(INT64_MIN); },
+        [] { return lit(0.1); },
+        [] { return lit(-2.5); },
+        [] { return lit(1e15 + 1); },
+        [] { return lit(std::numeric_limits<double>::infinity()); },
+        [] { return lit(std::numeric_limits<double>::quiet_NaN()); },
+        [] { return ZLS_Value_Value::of(0.1f); },
+    };
+    const std::vector<std::function<ExprRef()>> lefts = {
+        [] { return get(u"x"); },
+        [] { return get(u"f"); },
+        [] { return get(u"i"); },
+        [] { return get(u"l"); },
+        [] { return math(u'%', get(u"i"), lit(7)); },
+        [] { return math(u'*', get(u"x"), lit(1.000001)); },
+    };
+    struct Pair {
+        ExprRef fastTree, slowTree;
+    };
+    std::vector<Pair> cases;
+    for (const logictoken op : {logictoken::less, logictoken::less_equal, logictoken::more,
+                                logictoken::more_equal, logictoken::equal, logictoken::not_equal})
+        for (const auto& left : lefts)
+            for (const auto& k : constants)
+                cases.push_back({logic(op, left(), k()), logic(op, left(), k())});
+    Operands random;
+    int decided = 0;
+    for (int n = 0; n < 300; ++n) {
+        const double d = n < 8 ? std::array{0.0,  7.0,      -7.0,         0.1,
+                                            -2.5, 1e15 + 1, 2147483648.0, -9.2233720368547758e18}
+                                     [static_cast<std::size_t>(n)]
+                               : random.next();
+        setValue(u"x", doubleT, Var(d));
+        setValue(u"f", floatT, Var(static_cast<float>(d)));
+        setValue(u"i", intT,
+                 n < 8 ? Var(static_cast<std::int32_t>(std::fmod(d, 1e9))) : asCode(U::T_Int, d));
+        setValue(u"l", longT, n < 8 ? Var(static_cast<std::int64_t>(d)) : asCode(U::T_Long, d));
+        for (const Pair& c : cases) {
+            const std::string f = outcome(c.fastTree, *fast, u"");
+            ASSERT_EQ(f, outcome(c.slowTree, *slow, u"")) << n << " " << d;
+            decided += f.rfind("True", 0) == 0 || f.rfind("False", 0) == 0;
+        }
+    }
+    EXPECT_GT(decided, static_cast<int>(cases.size()) * 300 * 3 / 4);
+}
+
 // A loop's assignment and compound assignment run again and again give the
 // decimal path's value at every step, each result widened in the next step
 // as the decimal path widens it, and the assignment makes no record.
