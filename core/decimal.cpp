@@ -370,50 +370,20 @@ Decimal modParts(const Decimal& a, const Decimal& b, bool shortcuts) {
 
 // The platform's conversion of a binary floating-point magnitude `value`
 // with binary exponent `exp` (the value lies below 2^exp), rounded to
-// `digits` significant digits. The steps and their double arithmetic are the
-// platform's, so that every result matches it bit for bit.
+// `digits` significant digits (Decimal::roundedDigits).
 Decimal fromBinary(double value, int exp, bool negative, int digits) {
-    // 1. Beyond 2^96 nothing fits; below 2^-94 not even half of 10^-28 is left.
+    // Beyond 2^96 nothing fits; below 2^-94 not even half of 10^-28 is left.
     if (exp < -94) return Decimal{};
     if (exp > 96) overflow();
-    // 2. Scale to a `digits`-digit integer, estimating the power of ten from
-    //    the binary exponent (log10 2 ≈ 19728 / 2^16).
-    int power = digits - 1 - ((exp * 19728) >> 16);
-    if (power >= 0) {
-        power = std::min(power, kMaxScale);
-        value *= kDoublePow10[power];
-    } else if (power != -1 || value >= kDoublePow10[digits]) {
-        value /= kDoublePow10[-power];
-    } else {
-        power = 0;
-    }
-    if (value < kDoublePow10[digits - 1] && power < kMaxScale) {
-        value *= 10;
-        ++power;
-    }
-    // 3. Round to an integer, half to even.
-    auto mant = static_cast<std::uint64_t>(static_cast<std::int64_t>(value));
-    value -= static_cast<double>(static_cast<std::int64_t>(mant));
-    if (value > 0.5 || (value == 0.5 && (mant & 1) != 0)) ++mant;
-    if (mant == 0) return Decimal{};
-    // 4. A negative power multiplies out; otherwise trailing zeros come off
-    //    the scale, at most digits - 1 of them.
-    if (power < 0) {
-        const u128 v = u128{mant} * kPow10Wide[-power];
+    const Decimal::Digits r = Decimal::roundedDigits(value, exp, digits);
+    if (r.mant == 0) return Decimal{};
+    // A negative power multiplies out.
+    if (r.power < 0) {
+        const u128 v = u128{r.mant} * kPow10Wide[-r.power];
         if (v > kMax96) overflow();
         return pack(v, 0, negative);
     }
-    // Eight, four, two, then one at a time: any count below 16 in four tests.
-    int most = std::min(power, digits - 1);
-    for (const int k : {8, 4, 2, 1}) {
-        const std::uint64_t p = kPow10[static_cast<std::size_t>(k)];
-        if (most >= k && mant % p == 0) {
-            mant /= p;
-            power -= k;
-            most -= k;
-        }
-    }
-    return pack(mant, power, negative);
+    return pack(r.mant, r.power, negative);
 }
 
 template <class T>
@@ -436,6 +406,44 @@ Decimal Decimal::fromParts(std::uint32_t lo, std::uint32_t mid, std::uint32_t hi
                            int scale) {
     if (scale < 0 || scale > kMaxScale) throwDecimalScale();
     return pack(u128{hi} << 64 | u128{mid} << 32 | lo, scale, negative);
+}
+
+// The steps and their double arithmetic are the platform's, so that every
+// result matches it bit for bit.
+Decimal::Digits Decimal::roundedDigits(double value, int exp, int digits) noexcept {
+    // 1. Scale to a `digits`-digit integer, estimating the power of ten from
+    //    the binary exponent (log10 2 ≈ 19728 / 2^16).
+    int power = digits - 1 - ((exp * 19728) >> 16);
+    if (power >= 0) {
+        power = std::min(power, kMaxScale);
+        value *= kDoublePow10[power];
+    } else if (power != -1 || value >= kDoublePow10[digits]) {
+        value /= kDoublePow10[-power];
+    } else {
+        power = 0;
+    }
+    if (value < kDoublePow10[digits - 1] && power < kMaxScale) {
+        value *= 10;
+        ++power;
+    }
+    // 2. Round to an integer, half to even.
+    auto mant = static_cast<std::uint64_t>(static_cast<std::int64_t>(value));
+    value -= static_cast<double>(static_cast<std::int64_t>(mant));
+    if (value > 0.5 || (value == 0.5 && (mant & 1) != 0)) ++mant;
+    if (mant == 0 || power < 0) return {mant, power};
+    // 3. Trailing zeros come off the scale, at most digits - 1 of them:
+    //    eight, four, two, then one at a time, any count below 16 in four
+    //    tests.
+    int most = std::min(power, digits - 1);
+    for (const int k : {8, 4, 2, 1}) {
+        const std::uint64_t p = kPow10[static_cast<std::size_t>(k)];
+        if (most >= k && mant % p == 0) {
+            mant /= p;
+            power -= k;
+            most -= k;
+        }
+    }
+    return {mant, power};
 }
 
 Decimal Decimal::fromDouble(double v) {

@@ -44,6 +44,15 @@ public:
     // with OverflowException; magnitudes too small for 28 places give zero.
     static Decimal fromDouble(double v);
     static Decimal fromSingle(float v);
+    // Their rounding of a magnitude `value` below 2^exp, -94 <= exp <= 96,
+    // to `digits` significant digits: `mant` x 10^-power, 0 when nothing is
+    // left; from power 0 on without trailing zeros (as the Decimal holds it),
+    // a negative power to be multiplied out.
+    struct Digits {
+        std::uint64_t mant;
+        int power;
+    };
+    static Digits roundedDigits(double value, int exp, int digits) noexcept;
 
     static constexpr Decimal maxValue() noexcept { return raw(~0u, ~0u, ~0u, 0); }
     static constexpr Decimal minValue() noexcept { return raw(~0u, ~0u, ~0u, kSignBit); }

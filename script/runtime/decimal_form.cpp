@@ -67,10 +67,16 @@ bool aligned(const DecimalForm& a, const DecimalForm& b, Int128& x, Int128& y,
     return scaleUp(a.c, scale - a.scale, x) && scaleUp(b.c, scale - b.scale, y);
 }
 
-// A form read from the Decimal widening made.
-DecimalForm formOf(const Decimal& w) noexcept {
-    const Int128 m = Int128{w.hi} << 64 | Int128{w.mid} << 32 | w.lo;
-    return {w.isNegative() ? -m : m, w.scale()};
+// The form widening gives a magnitude `m` of a binary exponent `exp` (m lies
+// below 2^exp) and a sign, rounded to `digits` digits as Decimal rounds it,
+// without building the Decimal: below 10^28 nothing overflows.
+DecimalForm formOfBinary(double m, int exp, bool negative, int digits) noexcept {
+    if (exp < -94) return {};
+    const Decimal::Digits r = Decimal::roundedDigits(m, exp, digits);
+    if (r.mant == 0) return {};
+    const Int128 c =
+        r.power < 0 ? Int128{r.mant} * kPow10[static_cast<std::size_t>(-r.power)] : Int128{r.mant};
+    return {negative ? -c : c, r.power < 0 ? 0 : r.power};
 }
 
 // A quotient of 64-bit coefficients at the least scale, from the natural one
@@ -121,7 +127,8 @@ bool detail::formOfDoubleWide(double d, DecimalForm& out) noexcept {
     // Below this no conversion to Decimal overflows.
     constexpr double kConvertible = 1e28;
     if (!(std::fabs(d) < kConvertible)) return false;
-    out = formOf(Decimal::fromDouble(d));
+    const int exp = static_cast<int>(std::bit_cast<std::uint64_t>(d) >> 52 & 0x7FF) - 1022;
+    out = formOfBinary(std::fabs(d), exp, d < 0, 15);
     return true;
 }
 
@@ -134,7 +141,8 @@ bool formOfSingle(float f, DecimalForm& out) noexcept {
         return true;
     }
     if (!(m < kConvertible)) return false;
-    out = formOf(Decimal::fromSingle(f));
+    const int exp = static_cast<int>(std::bit_cast<std::uint32_t>(f) >> 23 & 0xFF) - 126;
+    out = formOfBinary(static_cast<double>(m), exp, f < 0, 7);
     return true;
 }
 

@@ -152,26 +152,37 @@ Var asCode(int code, double d) {
 constexpr int kPairs = 1000000;
 const char16_t kOps[] = {u'+', u'-', u'*', u'/', u'%'};
 
+// The form of `v`, of the type `code`, is the Decimal `w` widening makes of
+// it, digit for digit.
+void expectForm(int code, const Var& v, const Decimal& w, double d) {
+    numeric::DecimalForm form;
+    ASSERT_TRUE(numeric::exactForm(code, v, form)) << d;
+    const numeric::Int128 m = form.c < 0 ? -form.c : form.c;
+    ASSERT_EQ(static_cast<std::uint64_t>(m >> 64), w.hi) << d;
+    ASSERT_EQ(static_cast<std::uint64_t>(m), std::uint64_t{w.mid} << 32 | w.lo) << d;
+    ASSERT_EQ(form.scale, w.scale()) << d;
+    if (form.c != 0) {
+        ASSERT_EQ(form.c < 0, w.isNegative()) << d;
+    }
+}
+
+// Doubles and floats, read as the random doubles and as the floats nearest
+// them.
 TEST(DecimalForms, WideningGivesDecimalsDigits) {
     Operands random;
     int held = 0;
     for (int i = 0; i < kPairs; ++i) {
         const double d = random.next();
-        const Var v(d);
         numeric::DecimalForm form;
-        if (!numeric::exactForm(U::T_Double, v, form)) {
+        if (!numeric::exactForm(U::T_Double, Var(d), form)) {
             ASSERT_FALSE(std::fabs(d) < 1e28) << d;
             continue;
         }
         ++held;
-        const Decimal w = Decimal::fromDouble(d);
-        const numeric::Int128 m = form.c < 0 ? -form.c : form.c;
-        ASSERT_EQ(static_cast<std::uint64_t>(m >> 64), w.hi) << d;
-        ASSERT_EQ(static_cast<std::uint64_t>(m), std::uint64_t{w.mid} << 32 | w.lo) << d;
-        ASSERT_EQ(form.scale, w.scale()) << d;
-        if (form.c != 0) {
-            ASSERT_EQ(form.c < 0, w.isNegative()) << d;
-        }
+        expectForm(U::T_Double, Var(d), Decimal::fromDouble(d), d);
+        const auto f = static_cast<float>(d);
+        if (std::fabs(f) < 1e28f) expectForm(U::T_Float, Var(f), Decimal::fromSingle(f), d);
+        if (HasFatalFailure()) return;
     }
     EXPECT_GT(held, kPairs * 3 / 4);
 }
