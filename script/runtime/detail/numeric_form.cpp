@@ -63,7 +63,8 @@ std::mutex& buildLock() {
 }
 
 // a op b into `a`, as the fast path computes it.
-bool combine(char16_t op, NumericForm::Number& a, const NumericForm::Number& b) noexcept {
+[[gnu::always_inline]] inline bool combine(char16_t op, NumericForm::Number& a,
+                                           const NumericForm::Number& b) noexcept {
     if (!NumericForm::isInteger(a.code) || !NumericForm::isInteger(b.code))
         return floatingStep(op, a, b);
     const int code = a.code == U::T_Long || b.code == U::T_Long ? U::T_Long : U::T_Int;
@@ -165,6 +166,7 @@ void NumericForm::build(IZLS_Expression* target, char16_t op, IZLS_Expression& e
     }
     if (!read || deepest > kMaxDepth) steps_.clear();
     single_ = steps_.size() == 1;
+    pair_ = steps_.size() == 3;
     state_.store(steps_.empty() ? kNone : kFormed, std::memory_order_release);
 }
 
@@ -212,11 +214,16 @@ bool NumericForm::evaluateSteps(ZLS_Content& content, Number& out) {
         }
     }
     out = values[0];
-    // The last step is an operation, whose known forms round-trip.
-    if (out.code == U::T_Double && out.scale >= 0) {
-        const std::uint64_t p = pack({out.c, out.scale});
-        if (kept_.load(std::memory_order_relaxed) != p) kept_.store(p, std::memory_order_relaxed);
-    }
+    keep(out);
+    return answered();
+}
+
+bool NumericForm::evaluatePair(ZLS_Content& content, Number& out) {
+    Number a, b;
+    if (!read(steps_[0], content, a) || !read(steps_[1], content, b)) return missed();
+    if (!combine(steps_[2].op, a, b)) return false;
+    out = a;
+    keep(out);
     return answered();
 }
 

@@ -82,7 +82,7 @@ public:
         if (!fastTypes(content)) return false;
         // A lone constant or variable (a comparison's operand) is read inline.
         if (single_) return read(steps_[0], content, out) ? answered() : missed();
-        return evaluateSteps(content, out);
+        return pair_ ? evaluatePair(content, out) : evaluateSteps(content, out);
     }
 
     // Whether the environment's four types compute with fast paths.
@@ -209,6 +209,18 @@ private:
         return {(p >> kSignShift & 1) ? -m : m, static_cast<int>(p >> kScaleShift)};
     }
     bool evaluateSteps(ZLS_Content& content, Number& out);
+    // evaluateSteps for a form of two operands and one operation (`n - 1`),
+    // without the operand stack.
+    bool evaluatePair(ZLS_Content& content, Number& out);
+    // Keeps a result of an operation whose form is known (known forms after
+    // an operation round-trip).
+    void keep(const Number& n) noexcept {
+        if (n.code == NumericTypeUtils::T_Double && n.scale >= 0) {
+            const std::uint64_t p = pack({n.c, n.scale});
+            if (kept_.load(std::memory_order_relaxed) != p)
+                kept_.store(p, std::memory_order_relaxed);
+        }
+    }
     // A guard on a variable failed.
     bool missed();
     bool answered() {
@@ -223,6 +235,7 @@ private:
     std::atomic<bool> answered_{false};
     std::vector<Step> steps_;
     bool single_ = false;  // the form is one step
+    bool pair_ = false;    // the form is two operands and an operation
     std::atomic<const IZLS_Environment*> checkedFor_{nullptr};
     // The last result whose form round-trips (numeric::roundTrips), packed;
     // 0 for none.
