@@ -89,13 +89,8 @@ void ZLS_Content::TakeArguments(std::vector<ValueRef>& out) {
     slots_.clear();
 }
 
-Value* ZLS_Content::FindMember(Ident name, MemberHints* hints) const {
+Value* ZLS_Content::findMember(Ident name, MemberHints* hints) const {
     if (!CallType) return nullptr;
-    if (const InstanceSlot::Place* p = hints ? hints->slot.place() : nullptr;
-        p && CallThis && p->classHandle == CallType->handle() &&
-        p->classVersion == CallType->members.version() &&
-        p->index == CallThis->member.index().get())
-        return CallThis->member.at(p->slot).get();
     const std::u16string_view key = name.view();
     const SType::Member* m = hints ? hints->declared.find(std::as_const(CallType->members), key)
                                    : CallType->members.find(key);

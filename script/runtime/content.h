@@ -129,13 +129,9 @@ public:
         if (ValueRef v = GetQuiet(name, hints)) return v;
         throwNotDefined(name);
     }
-    // Get with the node's guess of the variable's slot.
-    ValueRef Get(Ident name, SlotHint& slot, MemberHints& hints) {
-        if (name == thisName()) return thisRecord();
-        if (Value* v = FindVariable(name, slot)) return ValueRef(v);
-        if (ValueRef m = findInClass(name, &hints)) return m;
-        throwNotDefined(name);
-    }
+    // Get with the node's guess of the variable's slot (stype.h: it tries
+    // the member slot the node kept inline).
+    inline ValueRef Get(Ident name, SlotHint& slot, MemberHints& hints);
     // Reads run on every variable use, so the variable case is inline.
     ValueRef GetQuiet(Ident name, MemberHints* hints = nullptr) {
         if (name == thisName()) return thisRecord();
@@ -157,8 +153,9 @@ public:
         hint.index_.store(static_cast<std::size_t>(found), std::memory_order_relaxed);
         return slots_[static_cast<std::size_t>(found)].record.get();
     }
-    // The record of a member of the calling class, or none.
-    Value* FindMember(Ident name, MemberHints* hints = nullptr) const;
+    // The record of a member of the calling class, or none. The slot the
+    // site kept is tried inline (stype.h, with the class records).
+    inline Value* FindMember(Ident name, MemberHints* hints = nullptr) const;
 
     // ---- Blocks. ----
     void DepthAdd() { blockStarts_.push_back(blockNames_.size()); }
@@ -251,6 +248,11 @@ private:
         return -1;
     }
     ValueRef thisRecord() const;
+    // The calling instance's record in the slot `hints` kept, while its
+    // guards hold; else none (stype.h).
+    inline Value* keptMember(const MemberHints& hints) const noexcept;
+    // FindMember's look-up by name, which also learns the slot.
+    Value* findMember(Ident name, MemberHints* hints) const;
     // GetQuiet's steps after the variables: members and functions.
     ValueRef findInClass(Ident name, MemberHints* hints) const;
     [[noreturn]] static void throwNotDefined(Ident name);

@@ -374,6 +374,30 @@ public:
     const EventInfo* _event;
 };
 
+inline Value* ZLS_Content::keptMember(const MemberHints& hints) const noexcept {
+    const InstanceSlot::Place* p = hints.slot.place();
+    if (!p || !CallType || !CallThis) return nullptr;
+    const SType& type = *CallType;
+    if (p->classHandle != type.handle() || p->classVersion != type.members.version() ||
+        p->index != CallThis->member.index().get())
+        return nullptr;
+    return CallThis->member.at(p->slot).get();
+}
+
+inline ValueRef ZLS_Content::Get(Ident name, SlotHint& slot, MemberHints& hints) {
+    if (name == thisName()) return thisRecord();
+    if (Value* v = FindVariable(name, slot)) return ValueRef(v);
+    if (Value* m = keptMember(hints)) return ValueRef(m);
+    if (ValueRef m = findInClass(name, &hints)) return m;
+    throwNotDefined(name);
+}
+
+inline Value* ZLS_Content::FindMember(Ident name, MemberHints* hints) const {
+    if (hints)
+        if (Value* m = keptMember(*hints)) return m;
+    return findMember(name, hints);
+}
+
 // The inline parts of the call contents' round trip (content.h), here with
 // the class records they release.
 inline void ZLS_Content::clearForReuse() noexcept {

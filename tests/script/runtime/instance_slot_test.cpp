@@ -104,6 +104,27 @@ TEST_F(InstanceSlotTest, ChangedDeclarationsAndOtherClassesAreLookedUpByName) {
     EXPECT_FALSE(fresh.empty());
 }
 
+// A variable of the member's name, defined once the site learnt the slot,
+// hides the member from the warm site as from a new one, for reads and
+// writes, until its block closes.
+TEST_F(InstanceSlotTest, VariablesHideTheMemberTheSiteKept) {
+    Ref<SInstance> one = c.instance(*content);
+    Value* member = read(one);
+    write(one, 7);
+    content->DepthAdd();
+    content->DefineAndSet(Ident::of(u"b"), intType(), Var(std::int32_t{50}));
+    Value* variable = content->FindVariable(Ident::of(u"b"));
+    ASSERT_NE(variable, nullptr);
+    EXPECT_EQ(read(one), variable);
+    write(one, 51);
+    EXPECT_EQ(variable->value.asInt32(), 51);
+    EXPECT_EQ(member->value.asInt32(), 7);
+    content->DepthRemove();
+    EXPECT_EQ(read(one), member);
+    write(one, 8);
+    EXPECT_EQ(member->value.asInt32(), 8);
+}
+
 // A table keeps its first records inline and moves them all to a list when
 // names of its own outgrow that; records stay where the sites find them.
 TEST_F(InstanceSlotTest, RecordsOutgrowingTheInlinePartKeepTheirPlaces) {
