@@ -197,6 +197,15 @@ ValueRef initialValue(const SType::Member& m, ZLS_Content& evalContent, ZLS_Cont
     return Value::make(declared, convert(calling, r->type, r->value, declared));
 }
 
+// initialValue for a member made with every new instance: one without an
+// initialiser gets its default here, with no call.
+[[gnu::always_inline]] inline ValueRef instanceValue(const SType::Member& m,
+                                                     ZLS_Content& evalContent,
+                                                     ZLS_Content& calling) {
+    if (!m.expr_defvalue) return Value::make(m.type->type(), m.type->DefValue());
+    return initialValue(m, evalContent, calling);
+}
+
 // A host delegate stored in a member, called with the arguments' values.
 ValueRef invokeStoredDelegate(const Value* stored, Params params) {
     const auto* d = stored ? stored->value.as<Delegate>() : nullptr;
@@ -297,8 +306,13 @@ void SType::NewStatic(IZLS_Environment& env) {
 }
 
 const std::shared_ptr<MemberTable::Index>& SType::instanceIndex() {
+    if (instanceIndex_ && instanceIndexVersion_ == members.version()) [[likely]]
+        return instanceIndex_;
+    return makeInstanceIndex();
+}
+
+const std::shared_ptr<MemberTable::Index>& SType::makeInstanceIndex() {
     const OrderedMap<Member>& declared = members;
-    if (instanceIndex_ && instanceIndexVersion_ == declared.version()) return instanceIndex_;
     auto index = std::make_shared<MemberTable::Index>();
     for (const auto& [name, m] : declared)
         if (!m.bStatic) index->set(name, index->size());
@@ -331,14 +345,16 @@ ValueRef SType::NewDirect(ZLS_Content& environment, DirectCall& call, const Func
 }
 
 Ref<SInstance> SType::blankInstance(ZLS_Content& environment) {
-    NewStatic(environment.environment());
+    // NewStatic does nothing once both exist.
+    if (!contentMemberCalc || !staticMemberInstance) [[unlikely]]
+        NewStatic(environment.environment());
     auto instance = make<SInstance>();
     instance->type = Ref<SType>(this);
     const OrderedMap<Member>& declared = members;
     std::size_t next = 0;  // the declaration after the last instance member made
     instance->member.fill(instanceIndex(), [&] {
         while (declared.at(next).second.bStatic) ++next;
-        return initialValue(declared.at(next++).second, *contentMemberCalc, environment);
+        return instanceValue(declared.at(next++).second, *contentMemberCalc, environment);
     });
     return instance;
 }

@@ -241,6 +241,8 @@ private:
     // The index of the instance members' names, shared by the instances;
     // made again when the members may have changed since (their version).
     const std::shared_ptr<MemberTable::Index>& instanceIndex();
+    // instanceIndex once it must be made.
+    const std::shared_ptr<MemberTable::Index>& makeInstanceIndex();
 
     const ZLType* handle_;
     std::shared_ptr<MemberTable::Index> instanceIndex_;
