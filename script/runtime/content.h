@@ -11,7 +11,6 @@
 // unwinds them. Nodes are put there only by a failure leaving them (see
 // Unwound).
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -57,20 +56,8 @@ struct MemberHints {
 // checked against that slot's name and record before use, and a live name
 // has one slot, so a stale guess (another content, a slot freed or reused
 // since) costs the scan and nothing worse. Threads sharing a node share its
-// guess, so it is read and written whole (relaxed: only the check trusts it).
-class SlotHint {
-public:
-    SlotHint() = default;
-    SlotHint(const SlotHint& o) noexcept : index_(o.index_.load(std::memory_order_relaxed)) {}
-    SlotHint& operator=(const SlotHint& o) noexcept {
-        index_.store(o.index_.load(std::memory_order_relaxed), std::memory_order_relaxed);
-        return *this;
-    }
-
-private:
-    friend class ZLS_Content;
-    std::atomic<std::size_t> index_ = 0;
-};
+// guess.
+using SlotHint = GuessedIndex;
 
 class ZLS_Content final : public Object {
     ZOKA_HOST_CLASS(ZLS_Content)
@@ -145,12 +132,12 @@ public:
     }
     // FindVariable with the guess of the node asking, which it updates.
     Value* FindVariable(Ident name, SlotHint& hint) const {
-        const std::size_t i = hint.index_.load(std::memory_order_relaxed);
+        const std::size_t i = hint.get();
         if (i < slots_.size() && slots_[i].name == name && slots_[i].record)
             return slots_[i].record.get();
         const std::int32_t found = slotOf(name);
         if (found < 0) return nullptr;
-        hint.index_.store(static_cast<std::size_t>(found), std::memory_order_relaxed);
+        hint.set(static_cast<std::size_t>(found));
         return slots_[static_cast<std::size_t>(found)].record.get();
     }
     // The record of a member of the calling class, or none. The slot the

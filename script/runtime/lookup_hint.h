@@ -15,15 +15,27 @@
 
 namespace zoka {
 
-class LookupHint {
+// An index a site only guesses: threads sharing the site may overwrite each
+// other's, so it is read and written whole (relaxed: whoever uses it checks
+// it first).
+class GuessedIndex {
 public:
-    LookupHint() = default;
-    LookupHint(const LookupHint& o) noexcept : index_(o.index_.load(std::memory_order_relaxed)) {}
-    LookupHint& operator=(const LookupHint& o) noexcept {
-        index_.store(o.index_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    GuessedIndex() = default;
+    GuessedIndex(const GuessedIndex& o) noexcept : index_(o.get()) {}
+    GuessedIndex& operator=(const GuessedIndex& o) noexcept {
+        set(o.get());
         return *this;
     }
 
+    std::size_t get() const noexcept { return index_.load(std::memory_order_relaxed); }
+    void set(std::size_t index) noexcept { index_.store(index, std::memory_order_relaxed); }
+
+private:
+    std::atomic<std::size_t> index_{0};
+};
+
+class LookupHint {
+public:
     template <class V>
     V* find(OrderedMap<V>& map, std::u16string_view key) {
         return findIn(map, key);
@@ -36,18 +48,17 @@ public:
 private:
     template <class Map>
     auto* findIn(Map& map, std::u16string_view key) {
-        if (const std::size_t guess = index_.load(std::memory_order_relaxed); guess < map.size()) {
+        if (const std::size_t guess = index_.get(); guess < map.size()) {
             auto& entry = map.at(guess);
             if (sameText(entry.first, key)) return &entry.second;
         }
         const std::size_t found = map.indexOf(key);
         if (found == map.size()) return static_cast<decltype(&map.at(0).second)>(nullptr);
-        index_.store(found, std::memory_order_relaxed);
+        index_.set(found);
         return &map.at(found).second;
     }
 
-    // Only a guess, so threads sharing a site may overwrite each other's.
-    std::atomic<std::size_t> index_{0};
+    GuessedIndex index_;
 };
 
 // What a site learnt and uses only while the guards it was learnt under
