@@ -46,14 +46,9 @@ inline ValueRef callByShortcut(const MethodCache& cache, const Value& object, Pa
     return callThroughShortcut(cache, object, args);
 }
 // The same for arguments given by their values, whose handles the cache
-// matched.
+// matched, for a cache whose method has a shortcut and is not slow.
 ValueRef callThroughShortcut(const MethodCache& cache, const Value& object,
                              std::span<const Var* const> args);
-inline ValueRef callByShortcut(const MethodCache& cache, const Value& object,
-                               std::span<const Var* const> args) {
-    if (!cache.info->shortcut || cache.slow) return nullptr;
-    return callThroughShortcut(cache, object, args);
-}
 
 // An indexer or property site's member: what it resolved for one
 // environment, record handle and object type, with its shortcut if it has

@@ -141,9 +141,8 @@ ValueRef ZLS_Expression_MemberFunction::ComputeValue(ZLS_Content& content) try {
         return callWith(content, surface, object, handed);
     }
     // Only a method with a shortcut is worth reading the arguments for.
-    if (const MethodCache* last = site_.cache();
-        last && last->info && last->info->shortcut && !last->slow)
-        if (ValueRef r = callInPlace(content, surface, object)) return r;
+    if (const CallSite::Shortcut shortcut = site_.shortcut())
+        if (ValueRef r = callInPlace(content, surface, object, shortcut)) return r;
     ArgList args;
     evaluateArguments(*this, 1, content, args);
     return callWith(content, surface, object, args.items());
@@ -154,7 +153,8 @@ ValueRef ZLS_Expression_MemberFunction::ComputeValue(ZLS_Content& content) try {
 
 [[gnu::noinline]] ValueRef ZLS_Expression_MemberFunction::callInPlace(ZLS_Content& content,
                                                                       IZLS_TypeFunction& surface,
-                                                                      const Value& object) {
+                                                                      const Value& object,
+                                                                      CallSite::Shortcut shortcut) {
     const std::size_t count = children_.size() - 1;
     if (count > kInPlaceArguments || instanceIn(object.value)) return nullptr;
     const ZLType* types[kInPlaceArguments] = {};
@@ -165,8 +165,8 @@ ValueRef ZLS_Expression_MemberFunction::ComputeValue(ZLS_Content& content) try {
         if (!argument || !arguments_[i].peek(*argument, content, types[i], values[i], scratch[i]))
             return nullptr;
     }
-    const MethodCache* c = site_.hit(content, surface, object.type, std::span(types, count));
-    return c ? callByShortcut(*c, object, std::span(values, count)) : nullptr;
+    const MethodCache* c = shortcut.hit(content, surface, object.type, std::span(types, count));
+    return c ? callThroughShortcut(*c, object, std::span(values, count)) : nullptr;
 }
 
 // Inlined: the general path of every call goes through it.

@@ -75,16 +75,14 @@ IZLS_TypeFunction& receiverSurface(ZLS_Content& content, const Value& object, Ty
 // ---- Call sites ----------------------------------------------------------------------
 
 template <class Handles>
-MethodCache* CallSite::hitFor(const ZLS_Content& content, const IZLS_TypeFunction& surface,
-                              const ZLType* receiver, Handles args) const {
-    const Resolved* r = resolved_.place();
-    if (!r || r->cache.cachefail || !r->cache.info) return nullptr;
-    if (&content.environment() != r->env || &surface != r->surface || receiver != r->receiver ||
-        args.size() != r->argTypes.size())
-        return nullptr;
+bool CallSite::madeFor(const Resolved& r, const ZLS_Content& content,
+                       const IZLS_TypeFunction& surface, const ZLType* receiver, Handles args) {
+    if (&content.environment() != r.env || &surface != r.surface || receiver != r.receiver ||
+        args.size() != r.argTypes.size())
+        return false;
     for (std::size_t i = 0; i < args.size(); ++i)
-        if (args.handle(i) != r->argTypes[i]) return nullptr;
-    return &r->cache;
+        if (args.handle(i) != r.argTypes[i]) return false;
+    return true;
 }
 
 namespace {
@@ -104,12 +102,17 @@ struct GivenHandles {
 
 MethodCache* CallSite::hit(const ZLS_Content& content, const IZLS_TypeFunction& surface,
                            const ZLType* receiver, Params args) const {
-    return hitFor(content, surface, receiver, RecordHandles{args});
+    const Resolved* r = resolved_.place();
+    if (!r || r->cache.cachefail || !r->cache.info) return nullptr;
+    return madeFor(*r, content, surface, receiver, RecordHandles{args}) ? &r->cache : nullptr;
 }
 
-MethodCache* CallSite::hit(const ZLS_Content& content, const IZLS_TypeFunction& surface,
-                           const ZLType* receiver, std::span<const ZLType* const> argTypes) const {
-    return hitFor(content, surface, receiver, GivenHandles{argTypes});
+const MethodCache* CallSite::Shortcut::hit(const ZLS_Content& content,
+                                           const IZLS_TypeFunction& surface, const ZLType* receiver,
+                                           std::span<const ZLType* const> argTypes) const {
+    return madeFor(*resolved_, content, surface, receiver, GivenHandles{argTypes})
+               ? &resolved_->cache
+               : nullptr;
 }
 
 CallSite::Fresh::Fresh(CallSite& site, const ZLS_Content& content, const IZLS_TypeFunction& surface,

@@ -143,9 +143,32 @@ public:
     // A surface only reads a cache filled for it.
     MethodCache* hit(const ZLS_Content& content, const IZLS_TypeFunction& surface,
                      const ZLType* receiver, Params args) const;
-    // hit for arguments given by their handles alone.
-    MethodCache* hit(const ZLS_Content& content, const IZLS_TypeFunction& surface,
-                     const ZLType* receiver, std::span<const ZLType* const> argTypes) const;
+
+    // The resolution published last, read once by a call that reads its
+    // arguments in place: it says whether its method has a shortcut, so that
+    // reading them pays, and then whether it was made for what they are.
+    class Shortcut {
+    public:
+        explicit operator bool() const noexcept { return resolved_ != nullptr; }
+        // The cache, whose method has a shortcut, when the resolution was
+        // made for exactly these, else none.
+        const MethodCache* hit(const ZLS_Content& content, const IZLS_TypeFunction& surface,
+                               const ZLType* receiver,
+                               std::span<const ZLType* const> argTypes) const;
+
+    private:
+        friend class CallSite;
+        explicit Shortcut(const Resolved* resolved) noexcept : resolved_(resolved) {}
+        const Resolved* resolved_;
+    };
+    // None before the first resolution, for a failed one or a method
+    // without a usable shortcut.
+    Shortcut shortcut() const noexcept {
+        const Resolved* r = resolved_.place();
+        const bool usable =
+            r && !r->cache.cachefail && r->cache.info && r->cache.info->shortcut && !r->cache.slow;
+        return Shortcut(usable ? r : nullptr);
+    }
 
     // A new resolution for these: an empty cache, published when it goes,
     // unless it was left empty.
@@ -171,9 +194,10 @@ public:
     }
 
 private:
+    // Whether `r` was resolved for exactly these.
     template <class Handles>
-    MethodCache* hitFor(const ZLS_Content& content, const IZLS_TypeFunction& surface,
-                        const ZLType* receiver, Handles args) const;
+    static bool madeFor(const Resolved& r, const ZLS_Content& content,
+                        const IZLS_TypeFunction& surface, const ZLType* receiver, Handles args);
 
     KeptPlaces<Resolved> resolved_;
 };

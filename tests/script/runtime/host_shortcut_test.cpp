@@ -207,6 +207,9 @@ Slot byteOne() {
 Slot longOne() {
     return of(*types::scalar(Kind::Int64), Var(std::int64_t{1}));
 }
+Slot longs() {
+    return of(listOf(Kind::Int64), Var(List::make(*types::scalar(Kind::Int64))));
+}
 // A record whose handle says List<int> but whose list holds strings.
 Slot mislabelled() {
     return of(listOf(Kind::Int32), Var(List::make(types::string())));
@@ -381,6 +384,12 @@ TEST_F(HostShortcutTest, ListCallsAndCount) {
                  // An argument of another kind is converted there.
                  Case{[] {
                           return Inputs{ints(), byteOne()};
+                      },
+                      false},
+                 // A receiver of another handle resolves afresh, though its
+                 // method has a shortcut too.
+                 Case{[] {
+                          return Inputs{longs(), longOne()};
                       },
                       false},
              })
