@@ -8,6 +8,7 @@
 #include "core/exception.h"
 #include "core/messages.h"
 #include "core/reflection.h"
+#include "core/sanitizers.h"
 #include "script/runtime/call_guard.h"
 #include "script/runtime/class_type.h"
 #include "script/runtime/content.h"
@@ -78,7 +79,8 @@ SType::SType(std::u16string keyword, std::u16string _namespace, std::u16string f
       bInterface(isInterface),
       Namespace(std::move(_namespace)),
       Name(std::move(keyword)),
-      handle_(ZLType::makeClassHandle(this)) {}
+      handle_(ZLType::makeClassHandle(this)),
+      nameIdent_(Ident::of(Name)) {}
 
 // The handle outlives the class; it only forgets it.
 SType::~SType() {
@@ -103,6 +105,46 @@ void SType::clearRefs() {
     const auto cached = std::exchange(deles, {});
     const auto calls = std::exchange(functions, {});
     const auto defaults = std::exchange(members, {});
+}
+
+namespace {
+
+// The sanitizer builds take instances from the general heap, so that they
+// still see every use after free.
+#if ZOKA_UNDER_ASAN || ZOKA_UNDER_TSAN
+constexpr bool kPooledInstances = false;
+#else
+constexpr bool kPooledInstances = true;
+#endif
+
+static_assert(sizeof(SInstance) >= sizeof(detail::RecordBlock));
+
+// Frees the thread's instance list when the thread ends; instances freed
+// after that go straight to the heap.
+struct InstancePoolReaper {
+    ~InstancePoolReaper() {
+        detail::InstancePool& pool = detail::instancePool;
+        pool.gone = true;
+        pool.takesBlocks = false;
+        while (detail::RecordBlock* b = pool.head) {
+            pool.head = b->next;
+            ::operator delete(b);
+        }
+        pool.size = 0;
+    }
+};
+
+}  // namespace
+
+void SInstance::deallocate(void* p) noexcept {
+    detail::InstancePool& pool = detail::instancePool;
+    if (!kPooledInstances || pool.gone || pool.size >= detail::InstancePool::kCapacity)
+        return ::operator delete(p);
+    // The thread's first freed instance sets up the reaper, once.
+    static thread_local InstancePoolReaper reaper;
+    (void)reaper;
+    pool.takesBlocks = true;
+    operator delete(p);
 }
 
 void SInstance::visitRefs(RefVisitor& v) const {
@@ -335,7 +377,7 @@ ValueRef SType::NewDirect(ZLS_Content& environment, DirectCall& call, const Func
     // The initialisers ran code: the constructor is looked up again when
     // the functions changed meanwhile.
     if (functions.version() == version) {
-        call.run(*this, instance.get(), ctor.nameIdent(Name), ctor, true);
+        call.run(*this, instance.get(), nameIdent_, ctor, true);
     } else if (const Function* now = constructor_.find(std::as_const(functions), Name)) {
         std::vector<ValueRef> handed = call.release();
         callMember(environment, instance.get(), now->nameIdent(Name), *now, HandedArgs(handed),

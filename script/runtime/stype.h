@@ -5,8 +5,10 @@
 // the host event value DeleEvent. The marker type of "var" is
 // ZLS_Type_Var::varMarker() (builtin_types.h).
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
@@ -219,7 +221,7 @@ public:
     bool bInterface;
     TokenList tokenlist;  // kept only when compiled with debug tokens
     std::u16string Namespace;
-    std::u16string Name;
+    const std::u16string Name;
     Ref<ZLS_Content> contentMemberCalc;
     OrderedMap<Function> functions;
     OrderedMap<Member> members;
@@ -245,6 +247,7 @@ private:
     const std::shared_ptr<MemberTable::Index>& makeInstanceIndex();
 
     const ZLType* handle_;
+    const Ident nameIdent_;  // Name interned: what the constructor is found under
     std::shared_ptr<MemberTable::Index> instanceIndex_;
     std::uint64_t instanceIndexVersion_ = 0;  // of `members`, when it was made
     LookupHint constructor_;
@@ -298,11 +301,45 @@ private:
     CallContent call_;
 };
 
+namespace detail {
+// The calling thread's free list of instance blocks, linked through the
+// blocks as the records' list is (value.h): object-heavy code makes and
+// drops an instance as often as a record. stype.cpp frees it when the
+// thread ends.
+struct InstancePool {
+    static constexpr std::uint32_t kCapacity = 256;
+
+    RecordBlock* head;
+    std::uint32_t size;
+    bool takesBlocks;  // the list is in use and still has room
+    bool gone;         // the thread's end freed the list
+};
+inline constinit thread_local InstancePool instancePool{};
+}  // namespace detail
+
 class SInstance final : public Object {
     ZOKA_HOST_CLASS(SInstance)
 
 public:
     SInstance() = default;
+
+    // Instances come from the calling thread's free list; the common case
+    // is inline.
+    static void* operator new(std::size_t size) {
+        detail::InstancePool& pool = detail::instancePool;
+        detail::RecordBlock* b = pool.head;
+        if (!b || size != sizeof(SInstance)) return ::operator new(size);
+        pool.head = b->next;
+        --pool.size;
+        pool.takesBlocks = true;
+        return b;
+    }
+    static void operator delete(void* p) noexcept {
+        detail::InstancePool& pool = detail::instancePool;
+        if (!pool.takesBlocks) return deallocate(p);
+        pool.head = new (p) detail::RecordBlock{pool.head};
+        pool.takesBlocks = ++pool.size < detail::InstancePool::kCapacity;
+    }
 
     void visitRefs(RefVisitor& v) const override;
     void clearRefs() override;
@@ -310,6 +347,10 @@ public:
     Ref<SType> type;
     MemberTable member;
     DelegateCache deles;
+
+private:
+    // operator delete when the list is not in use yet, full or gone.
+    static void deallocate(void* p) noexcept;
 };
 
 // The script instance `value` holds, or none. The class is final, so an exact
