@@ -124,12 +124,15 @@ ValueRef ZLS_Expression_MemberFunction::ComputeValue(ZLS_Content& content) try {
     ValueRef held;
     if (!variable || variable->useCount() != 1) held = evaluateObject(*this, content);
     const Value& object = held ? *held : *variable;
-    IZLS_TypeFunction& surface = receiverSurface(content, object, objectType_);
+    // A script instance's surface is its own class (receiverSurface).
+    SInstance* receiver = instanceIn(object.value);
+    SType* linkedClass = receiver && object.type ? receiver->type.get() : nullptr;
+    IZLS_TypeFunction& surface =
+        linkedClass ? *linkedClass : receiverSurface(content, object, objectType_);
     // A site linked to an instance function of the receiver's class: the
     // arguments go straight into the call's content. The instance is read
     // after they ran, as it is below.
     const std::size_t count = children_.size() - 1;
-    SType* linkedClass = instanceIn(object.value) ? stypeIn(surface) : nullptr;
     if (const SType::Function* f = linkedClass ? linkedClass->linked(link_, count) : nullptr;
         f && !f->bStatic && scriptSite(site_)) {
         DirectCall call(content);

@@ -390,8 +390,7 @@ Ref<SInstance> SType::blankInstance(ZLS_Content& environment) {
     // NewStatic does nothing once both exist.
     if (!contentMemberCalc || !staticMemberInstance) [[unlikely]]
         NewStatic(environment.environment());
-    auto instance = make<SInstance>();
-    instance->type = Ref<SType>(this);
+    auto instance = make<SInstance>(Ref<SType>(this));
     const OrderedMap<Member>& declared = members;
     std::size_t next = 0;  // the declaration after the last instance member made
     instance->member.fill(instanceIndex(), [&] {

@@ -49,6 +49,7 @@ public:
 
     MemberTable() = default;
     MemberTable(MemberTable&& o) noexcept { *this = std::move(o); }
+
     MemberTable& operator=(MemberTable&& o) noexcept;
 
     ValueRef* find(std::u16string_view name);
@@ -322,6 +323,7 @@ class SInstance final : public Object {
 
 public:
     SInstance() = default;
+    explicit SInstance(Ref<SType> of) noexcept : type(std::move(of)) {}
 
     // Instances come from the calling thread's free list; the common case
     // is inline.

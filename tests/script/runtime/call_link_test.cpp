@@ -445,5 +445,42 @@ TEST_F(CallLinkTest, ALinkHoldsOnlyWhileItsGuardsDo) {
     EXPECT_EQ(i.stype().linked(none, 1), nullptr);
 }
 
+// A member site takes the instance's own class as its receiver only for a
+// record with a type; a record of no type, or an instance whose class was
+// let go, is resolved by the record's type as before, at a warm site too.
+TEST_F(CallLinkTest, TheReceiversClassComesFromTypedInstancesOnly) {
+    ScriptClass c(*env, u"C");
+    ScriptClass d(*env, u"D");
+    c.function(u"f", {{u"a", intType()}}, ret(math(u'+', get(u"a"), get(u"n"))));
+    c.member(u"n", intType(), lit(10));
+    d.function(u"f", {{u"a", intType()}}, ret(math(u'*', get(u"a"), lit(3))));
+    Ref<SInstance> ci = c.instance(*content);
+    Ref<SInstance> cleared = c.instance(*content);
+    cleared->clearRefs();
+    struct Case {
+        const char* name;
+        std::function<ValueRef()> record;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"typed as its class", [&] { return Value::make(c.handle(), Var(ci)); }, "12 of Int32"},
+        // The record's type names another class: the instance's own is called.
+        {"typed as another class", [&] { return Value::make(d.handle(), Var(ci)); }, "12 of Int32"},
+        {"of no type", [&] { return Value::make(nullptr, Var(ci)); }, "NullReferenceException"},
+        {"class let go", [&] { return Value::make(d.handle(), Var(cleared)); }, "6 of Int32"},
+    };
+    const Case* now = &cases[0];
+    auto site = [&] {
+        return memberCall(probe([&](ZLS_Content&) { return now->record(); }), u"f", {lit(2)});
+    };
+    const ExprRef warm = site();
+    for (int round = 0; round < 2; ++round)
+        for (const Case& k : cases) {
+            now = &k;
+            const std::string got = head(same(warm, site()));
+            EXPECT_EQ(got.substr(0, std::string(k.expected).size()), k.expected) << k.name;
+        }
+}
+
 }  // namespace
 }  // namespace zoka::test
