@@ -136,6 +136,9 @@ ValueRef ZLS_Expression_MemberFunction::ComputeValue(ZLS_Content& content) try {
     if (const SType::Function* f = linkedClass ? linkedClass->linked(link_, count) : nullptr;
         f && !f->bStatic && scriptSite(site_)) {
         DirectCall call(content);
+        // Arguments run code: what the call rests on is read again after them.
+        if (count == 0)
+            return call.run(*linkedClass, receiver, functionName, *f, keepsInstance(object));
         call.evaluate(std::span(children_).subspan(1));
         SInstance* self = instanceIn(object.value);
         if (self && linkedClass->linked(link_, count) == f && !f->bStatic)
