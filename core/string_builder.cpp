@@ -7,6 +7,7 @@
 #include "core/composite_format.h"
 #include "core/detail/string_ops.h"
 #include "core/messages.h"
+#include "core/number_text.h"
 #include "core/reflection.h"
 
 namespace zoka {
@@ -51,7 +52,9 @@ Ref<StringBuilder> StringBuilder::append(std::u16string_view text) {
 }
 
 Ref<StringBuilder> StringBuilder::appendValue(const Var& value) {
-    return append(reflect::textOf(value)->view());
+    // A number's text goes in as it is formatted, with no string made of it.
+    if (value.isNone() || value.object()) return append(reflect::textOf(value)->view());
+    return append(formatScalar(value));
 }
 
 Ref<StringBuilder> StringBuilder::appendRepeated(char16_t c, std::int32_t count) {
@@ -143,13 +146,17 @@ Ref<StringBuilder> withCapacity(std::int32_t capacity) {
     return sb;
 }
 
+Ref<StringBuilder> appendAny(StringBuilder& sb, const Var& v) {
+    return sb.appendValue(v);
+}
+
 // Append has one overload per scalar type on the platform; each writes the
-// value's text, so one thunk serves them all.
+// value's text, so one thunk serves them all. The string and scalar forms
+// get shortcuts: their call sites pass only values of exactly that type.
 void bindAppends(TypeBuilder<StringBuilder>& b) {
-    auto appendAny = [](StringBuilder& sb, const Var& v) { return sb.appendValue(v); };
-    b.method(u"Append", appendAny).arg(u"value").params({&types::string()});
+    b.method<&appendAny>(u"Append").arg(u"value").params({&types::string()});
     for (int k = static_cast<int>(Kind::Bool); k <= static_cast<int>(Kind::Decimal); ++k)
-        b.method(u"Append", appendAny).arg(u"value").params({types::scalar(static_cast<Kind>(k))});
+        b.method<&appendAny>(u"Append").arg(u"value").params({types::scalar(static_cast<Kind>(k))});
     b.method(u"Append", appendAny)
         .arg(u"value")
         .method(u"Append", [](StringBuilder& sb,

@@ -75,10 +75,18 @@ public:
     // The record of a read's answer, or none.
     ValueRef read(const ZLS_Content& content, const ZLType* handle, const Var& object,
                   std::span<const Var* const> args) const {
-        const Learnt* l = learnt_.place();
+        const ZLType* type = nullptr;
         Var result;
-        if (!l || !l->answer(content, handle, object, args, result)) return nullptr;
-        return Value::make(l->result, std::move(result));
+        if (!read(content, handle, object, args, type, result)) return nullptr;
+        return Value::make(type, std::move(result));
+    }
+    // A read's answer as the handle and value its record would hold.
+    bool read(const ZLS_Content& content, const ZLType* handle, const Var& object,
+              std::span<const Var* const> args, const ZLType*& type, Var& result) const {
+        const Learnt* l = learnt_.place();
+        if (!l || !l->answer(content, handle, object, args, result)) return false;
+        type = l->result;
+        return true;
     }
 
     // After a general indexer read, write or property read through

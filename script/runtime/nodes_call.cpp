@@ -172,8 +172,9 @@ ValueRef ZLS_Expression_IndexFind::ReadForUpdate(ZLS_Content& content, UpdatePla
     throw;
 }
 
-ValueRef ZLS_Expression_IndexFind::readInPlace(ZLS_Content& content) try {
-    if (!get_.armed()) return nullptr;
+bool ZLS_Expression_IndexFind::ReadInPlace(ZLS_Content& content, const ZLType*& type,
+                                           Var& out) try {
+    if (!get_.armed()) return false;
     IZLS_Expression* objectChild = child(0);
     IZLS_Expression* keyChild = child(1);
     const ZLType* objectType = nullptr;
@@ -181,18 +182,20 @@ ValueRef ZLS_Expression_IndexFind::readInPlace(ZLS_Content& content) try {
     const Var* object = nullptr;
     const Var* key = nullptr;
     Var objectScratch, keyScratch;
-    if (!objectChild || !keyChild ||
-        !object_.peek(*objectChild, content, objectType, object, objectScratch) ||
-        !key_.peek(*keyChild, content, keyType, key, keyScratch))
-        return nullptr;
-    return get_.read(content, objectType, *object, std::span(&key, 1));
+    return objectChild && keyChild &&
+           object_.peek(*objectChild, content, objectType, object, objectScratch) &&
+           key_.peek(*keyChild, content, keyType, key, keyScratch) &&
+           get_.read(content, objectType, *object, std::span(&key, 1), type, out);
 } catch (...) {
     unwound(content);
     throw;
 }
 
 ValueRef ZLS_Expression_IndexFind::ComputeValue(ZLS_Content& content) {
-    if (ValueRef r = readInPlace(content)) return r;
+    if (get_.armed()) {
+        ValueRef r = Value::make();
+        if (ReadInPlace(content, r->type, r->value)) return r;
+    }
     UpdatePlace place;
     return ReadForUpdate(content, place);
 }

@@ -94,12 +94,15 @@ public:
     ValueRef ReadForUpdate(ZLS_Content& content, UpdatePlace& place) override;
     void WriteBack(ZLS_Content& content, const UpdatePlace& place, const Var& value) override;
 
-private:
+    // Whether the site keeps a shortcut, so that ReadInPlace may answer.
+    bool MayReadInPlace() const noexcept { return get_.armed(); }
     // The read through the site's shortcut, with the object and the key read
-    // in place; none where either is not read so or the shortcut does not
-    // answer (nothing has run then).
-    ValueRef readInPlace(ZLS_Content& content);
+    // in place: the handle and value its record would hold in `type` and
+    // `out`. False where either is not read so or the shortcut does not
+    // answer (nothing has run then); the shortcut's failure is the read's.
+    bool ReadInPlace(ZLS_Content& content, const ZLType*& type, Var& out);
 
+private:
     TypeCache objectType_;
     HostShortcut get_;  // the host indexer's read
     HostShortcut set_;  // its write, for compound assignments

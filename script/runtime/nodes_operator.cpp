@@ -10,6 +10,7 @@
 #include "script/runtime/constants.h"
 #include "script/runtime/messages.h"
 #include "script/runtime/nodes_block.h"
+#include "script/runtime/nodes_call.h"
 #include "script/runtime/numeric_paths.h"
 #include "script/runtime/numeric_types.h"
 #include "script/runtime/truth.h"
@@ -245,6 +246,7 @@ const OperandSlot::Reading& OperandSlot::classify(IZLS_Expression& child) {
     r.leaf = dynamic_cast<const ZLS_Leaf*>(&child);
     r.literal = dynamic_cast<const ZLS_Value_Value*>(&child);
     r.math = dynamic_cast<ZLS_Expression_Math2Value*>(&child);
+    r.index = dynamic_cast<ZLS_Expression_IndexFind*>(&child);
     const auto* get = dynamic_cast<const ZLS_Expression_GetValue*>(&child);
     r.variable = get && readsVariable(get->value_name) ? get->value_name : Ident();
     const int code = r.literal ? NumericTypeUtils::codeOf(r.literal->type()) : -1;
@@ -253,6 +255,7 @@ const OperandSlot::Reading& OperandSlot::classify(IZLS_Expression& child) {
     r.shape = r.literal             ? Shape::Literal
               : r.leaf              ? Shape::Leaf
               : r.math              ? Shape::Math
+              : r.index             ? Shape::Index
               : !r.variable.empty() ? Shape::Variable
                                     : Shape::Other;
     // Published whole; a thread that published a reading of this child
@@ -282,6 +285,9 @@ bool OperandSlot::peekOther(const Reading& r, ZLS_Content& content, const ZLType
         case Shape::Math:
             value = &scratch;
             return r.math->MayComputeInPlace() && r.math->ComputeInPlace(content, type, scratch);
+        case Shape::Index:
+            value = &scratch;
+            return r.index->MayReadInPlace() && r.index->ReadInPlace(content, type, scratch);
         default:
             return false;
     }
@@ -650,13 +656,13 @@ bool ZLS_Expression_SelfOpWithValue::updateNumeric(ZLS_Content& content) {
 
 bool ZLS_Expression_SelfOpWithValue::inPlace(ZLS_Content& content) {
     if (updateNumeric(content)) return true;
+    // The target first: the general path evaluates it before the value.
+    Value* current = targetSlot_.variable(requiredChild(*this, 0), content);
     IZLS_Expression* value = child(1);
     const ZLType* type;
     const Var* v;
     Var scratch;
-    if (!value || !valueSlot_.peek(*value, content, type, v, scratch)) return false;
-    Value* current = targetSlot_.variable(requiredChild(*this, 0), content);
-    if (!current) return false;
+    if (!current || !value || !valueSlot_.peek(*value, content, type, v, scratch)) return false;
     const OperandType& target = targetType_.get(content, current->type);
     return target.FastUpdate(mathop, *current, type, *v) ||
            fastAssign(target, mathop, *current, type, *v);

@@ -26,6 +26,7 @@ class ZLS_Type_Numeric;
 class ZLS_Type_String;
 class ZLS_Expression_Math2Value;
 class OperandSlot;
+class ZLS_Expression_IndexFind;
 
 // The script type of a handle an operand had, found through an environment,
 // and the same type as a numeric type when it is one: its operations are
@@ -125,7 +126,10 @@ private:
 // pushes it, makes or finds a record that nothing can fail to give, and pops
 // it, and arithmetic is read in place only where its own operands are and
 // its fast path answers, so reading in place leaves the debug stack as
-// evaluating does. What is settled is published whole, once, so threads
+// evaluating does. A host indexer read is read in place where its site's
+// shortcut answers; it is a pure read, and its failure is raised as
+// evaluating raises it, so a consumer peeks it only where it would evaluate
+// it next. What is settled is published whole, once, so threads
 // first running one tree together all read a finished reading.
 class OperandSlot {
 public:
@@ -138,9 +142,9 @@ public:
     const ZLS_Leaf* constant(IZLS_Expression& child) { return of(child).leaf; }
     // The type and value of a constant, of the variable a variable read names
     // (as the variable's own record holds them, no count taken), or of
-    // arithmetic computed into `scratch`; false for any other child, for a
-    // name that is no variable of `content`, and for arithmetic that its fast
-    // path does not answer.
+    // arithmetic or an indexer read computed into `scratch`; false for any
+    // other child, for a name that is no variable of `content`, and for
+    // arithmetic or a read that its fast path does not answer.
     // Every operand of a loop's arithmetic is peeked on every pass, so the
     // variable and literal cases are inline.
     bool peek(IZLS_Expression& child, ZLS_Content& content, const ZLType*& type, const Var*& value,
@@ -170,7 +174,7 @@ public:
 
 private:
     // How the child is read in place.
-    enum class Shape : std::uint8_t { Other, Literal, Leaf, Variable, Math };
+    enum class Shape : std::uint8_t { Other, Literal, Leaf, Variable, Math, Index };
     // What is settled of one child; never changed once published.
     struct Reading {
         ExprRef child;  // held, so that no other node can take its address
@@ -180,6 +184,7 @@ private:
         // the virtual detour other leaves take.
         const ZLS_Value_Value* literal = nullptr;
         ZLS_Expression_Math2Value* math = nullptr;
+        ZLS_Expression_IndexFind* index = nullptr;
         numeric::DecimalForm form;
         int formCode = -1;
         Ident variable;

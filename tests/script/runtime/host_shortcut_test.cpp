@@ -11,6 +11,9 @@
 
 #include "core/array.h"
 #include "core/collections.h"
+#include "core/decimal.h"
+#include "core/string_builder.h"
+#include "script/runtime/record_count.h"
 #include "script/runtime/reg_helper_type.h"
 #include "script/runtime/reg_helper_type_function.h"
 #include "tests/script/runtime/operator_trees.h"
@@ -103,6 +106,8 @@ std::string contentText(const Var& v) {
         d->forEach([&s](const Var& key, const Var& value) {
             s += encode(key) + "=" + encode(value) + ";";
         });
+    } else if (const StringBuilder* b = v.as<StringBuilder>()) {
+        s = "text:" + b->toString()->toUtf8();
     } else {
         s = encode(v);
     }
@@ -134,7 +139,8 @@ protected:
     // encoding and handle and the receiver afterwards, or the error's type
     // and text with the debug stack it left; `general` counts the calls that
     // reached the general path.
-    std::string outcome(const ExprRef& site, const Inputs& in, int& general) {
+    std::string outcome(const ExprRef& site, const Inputs& in, int& general,
+                        std::uint64_t* records = nullptr) {
         auto c = make<ZLS_Content>(Ref<IZLS_Environment>(env), true);
         c->DefineAndSet(Ident::of(u"o"), in.o.type, in.o.value);
         c->DefineAndSet(Ident::of(u"k"), in.k.type, in.k.value);
@@ -142,10 +148,16 @@ protected:
         const int before = generalCalls;
         std::string s;
         try {
-            ValueRef r = site->ComputeValue(*c);
+            ValueRef r;
+            {
+                RecordCounter made;
+                r = site->ComputeValue(*c);
+                if (records) *records = made.count();
+            }
             if (!c->stackExpr().empty()) s = "stack left ";
             s += r ? encode(r->value) + " as " + utf8(r->type->Name()) : "no record";
             s += " | " + contentText(c->FindVariable(Ident::of(u"o"))->value);
+            if (in.v.type) s += " | v " + contentText(c->FindVariable(Ident::of(u"v"))->value);
         } catch (const HostError& e) {
             s = utf8(e.exception()->hostType().name()) + ": " + utf8(e.message());
             for (const IZLS_Expression* x : c->stackExpr()) s += " | " + utf8(x->ToString());
@@ -523,6 +535,183 @@ TEST_F(HostShortcutTest, ChildrenReadInPlaceOrEvaluated) {
                         in, answered);
                 }
             }
+}
+
+// Indexer reads that are operands of arithmetic, comparisons, compound
+// assignments, calls, writes and other reads are read in place on a warm
+// site, with no record: the outcome is the general path's, the failures
+// too, and a read the shortcut declines is evaluated as before.
+TEST_F(HostShortcutTest, IndexerReadsInsideOtherNodes) {
+    struct Shape {
+        ExprRef (*build)();
+        std::uint64_t records;  // made on a warm site whose reads all answer
+    };
+    const auto at = [] { return index(get(u"o"), get(u"k")); };
+    static ExprRef (*read)() = at;
+    const Shape lists[] = {
+        {[] { return math(u'+', read(), get(u"v")); }, 1},
+        {[] { return math(u'-', get(u"v"), read()); }, 1},
+        {[] { return logic(logictoken::less, read(), get(u"v")); }, 1},
+        {[] { return compound(u'+', get(u"v"), math(u'+', read(), read())); }, 0},
+        {[] { return compound(u'*', get(u"v"), read()); }, 0},
+        {[] { return ExprRef(memberCall(get(u"o"), u"IndexOf", {read()})); }, 1},
+        {[] { return indexSet(get(u"o"), get(u"k"), math(u'+', read(), lit(1))); }, 0},
+        {[] { return index(get(u"o"), math(u'-', read(), lit(7))); }, 1},
+    };
+    const MakeInputs warm = [] { return Inputs{ints(), ofInt(0), ofInt(1)}; };
+    for (const Case& c : {
+             Case{[] {
+                      return Inputs{ints(), ofInt(1), ofInt(3)};
+                  },
+                  true},
+             // Out of range: the indexer's own error, from the shortcut.
+             Case{[] {
+                      return Inputs{ints(), ofInt(2), ofInt(3)};
+                  },
+                  true},
+             Case{[] {
+                      return Inputs{ints(), byteOne(), ofInt(3)};
+                  },
+                  false},
+             Case{[] {
+                      return Inputs{nullOf(listOf(Kind::Int32)), ofInt(0), ofInt(3)};
+                  },
+                  false},
+             Case{[] {
+                      return Inputs{mislabelled(), ofInt(0), ofInt(3)};
+                  },
+                  false},
+             Case{[] {
+                      return Inputs{longs(), ofInt(0), ofInt(3)};
+                  },
+                  false},
+         })
+        for (const Shape& shape : lists) {
+            int coldCalls = 0, warmCalls = 0, caseCalls = 0;
+            const Inputs in = c.in();
+            const std::string cold = outcome(shape.build(), c.in(), coldCalls);
+            ExprRef site = shape.build();
+            const std::string first = outcome(site, warm(), warmCalls);
+            ASSERT_EQ(first.find("Exception"), std::string::npos) << first;
+            std::uint64_t records = 0;
+            EXPECT_EQ(outcome(site, c.in(), caseCalls, &records), cold);
+            EXPECT_GT(coldCalls, 0) << cold;
+            if (c.answered) {
+                EXPECT_EQ(caseCalls, 0) << cold;
+                if (cold.find("Exception") == std::string::npos) {
+                    EXPECT_EQ(records, shape.records) << cold;
+                }
+            } else {
+                EXPECT_GT(caseCalls, 0) << cold;
+            }
+        }
+    // A dictionary's present and missing keys.
+    const MakeInputs warmWords = [] { return Inputs{words(), word(u"a"), ofInt(1)}; };
+    for (std::u16string_view w : {u"b", u"zz"})
+        for (const Shape& shape : {lists[0], lists[3], lists[6]}) {
+            int coldCalls = 0, warmCalls = 0, caseCalls = 0;
+            const MakeInputs in = [w] { return Inputs{words(), word(w), ofInt(3)}; };
+            const std::string cold = outcome(shape.build(), in(), coldCalls);
+            ExprRef site = shape.build();
+            outcome(site, warmWords(), warmCalls);
+            EXPECT_EQ(outcome(site, in(), caseCalls), cold);
+            EXPECT_EQ(caseCalls, 0) << cold;
+        }
+}
+
+// A compound assignment evaluates its target before its value: where the
+// target is no variable, a failing target read is the error even when the
+// value's read would fail too, warm or fresh.
+TEST_F(HostShortcutTest, CompoundTargetFailsBeforeItsValue) {
+    const auto build = [] {
+        return compound(u'+', index(get(u"o"), lit(5)), index(get(u"v"), get(u"k")));
+    };
+    const auto six = [] { return of(listOf(Kind::Int32), listOfInts({0, 0, 0, 0, 0, 0})); };
+    int calls = 0;
+    ExprRef site = build();
+    const std::string first = outcome(site, Inputs{six(), word(u"a"), words()}, calls);
+    ASSERT_EQ(first.find("Exception"), std::string::npos) << first;
+    const std::string cold = outcome(build(), Inputs{ints(), word(u"zz"), words()}, calls);
+    EXPECT_NE(cold.find("ArgumentOutOfRangeException"), std::string::npos) << cold;
+    EXPECT_EQ(outcome(site, Inputs{ints(), word(u"zz"), words()}, calls), cold);
+}
+
+// StringBuilder.Append through its shortcuts: each scalar kind and a string
+// append the same text as the general path; a null string, another
+// receiver type or another argument kind resolve there.
+TEST_F(HostShortcutTest, StringBuilderAppends) {
+    const auto builder = [] {
+        Ref<StringBuilder> b = make<StringBuilder>();
+        b->append(u"x");
+        const HostType& t = b->hostType();
+        return of(t, Var(std::move(b)));
+    };
+    static Slot (*sb)() = builder;
+    const auto append = [] { return ExprRef(memberCall(get(u"o"), u"Append", {get(u"k")})); };
+    struct Arg {
+        Slot (*warm)();
+        Slot (*given)();
+        const char* text;  // the builder's text afterwards; none for a failure
+    };
+    const Arg args[] = {
+        {[] { return ofInt(1); }, [] { return ofInt(-42); }, "x-42"},
+        {[] { return of(*types::scalar(Kind::Char), Var(u'a')); },
+         [] { return of(*types::scalar(Kind::Char), Var(u',')); }, "x,"},
+        {[] { return of(*types::scalar(Kind::Bool), Var(false)); },
+         [] { return of(*types::scalar(Kind::Bool), Var(true)); }, "xTrue"},
+        {[] { return of(*types::scalar(Kind::Double), Var(1.0)); },
+         [] { return of(*types::scalar(Kind::Double), Var(0.1)); }, "x0.1"},
+        {[] { return longOne(); },
+         [] { return of(*types::scalar(Kind::Int64), Var(std::int64_t{-9000000000})); },
+         "x-9000000000"},
+        {[] { return byteOne(); },
+         [] { return of(*types::scalar(Kind::Byte), Var(std::uint8_t{255})); }, "x255"},
+        {[] { return of(*types::scalar(Kind::Decimal), Var(Decimal::parse(u"1"))); },
+         [] { return of(*types::scalar(Kind::Decimal), Var(Decimal::parse(u"1.50"))); }, "x1.50"},
+        {[] { return word(u"a"); }, [] { return word(u"bc"); }, "xbc"},
+    };
+    for (const Arg& a : args) {
+        static const Arg* arg;
+        arg = &a;
+        check(
+            append,
+            [] {
+                return Inputs{sb(), arg->warm()};
+            },
+            [] {
+                return Inputs{sb(), arg->given()};
+            },
+            true);
+        int calls = 0;
+        const std::string out = outcome(append(), Inputs{sb(), a.given()}, calls);
+        EXPECT_NE(out.find(std::string("text:") + a.text), std::string::npos) << out;
+    }
+    // Declined: a null string, an int site meeting a char, a null receiver.
+    const MakeInputs warm = [] { return Inputs{sb(), word(u"a")}; };
+    check(
+        append, warm,
+        [] {
+            return Inputs{sb(), nullOf(types::string())};
+        },
+        false);
+    check(
+        append,
+        [] {
+            return Inputs{sb(), ofInt(1)};
+        },
+        [] {
+            return Inputs{sb(), of(*types::scalar(Kind::Char), Var(u'q'))};
+        },
+        false);
+    check(
+        append,
+        [] {
+            return Inputs{sb(), ofInt(1)};
+        },
+        [] {
+            return Inputs{nullOf(StringBuilder::staticType()), ofInt(1)};
+        },
+        false);
 }
 
 // Strings' members come from the built-in string type, whose surface is not
