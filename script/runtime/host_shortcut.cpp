@@ -9,14 +9,14 @@ ValueRef callThroughShortcut(const MethodCache& cache, const Value& object, Para
     if (args.size() > kMost) return nullptr;
     const Var* values[kMost];
     for (std::size_t i = 0; i < args.size(); ++i) values[i] = &args[i]->value;
-    return callThroughShortcut(cache, object, std::span(values, args.size()));
+    return callThroughShortcut(cache, object.value, std::span(values, args.size()));
 }
 
-ValueRef callThroughShortcut(const MethodCache& cache, const Value& object,
+ValueRef callThroughShortcut(const MethodCache& cache, const Var& object,
                              std::span<const Var* const> args) {
     const MethodInfo& m = *cache.info;
     if (args.size() != m.params.size()) return nullptr;
-    const Object* o = object.value.object();
+    const Object* o = object.object();
     if (!o || &o->hostType() != cache.resolvedFor) return nullptr;
     // The invoker passes any non-null argument to an object parameter as it
     // is, and the site's cache matched every argument's handle.
@@ -26,7 +26,7 @@ ValueRef callThroughShortcut(const MethodCache& cache, const Value& object,
         if (!passesAsItIs(p, v) && (v.isNone() || &p != &types::object())) return nullptr;
     }
     Var result;
-    if (!m.shortcut(object.value, args, result)) return nullptr;
+    if (!m.shortcut(object, args, result)) return nullptr;
     // The handle kept with the method, as a call through the cache takes it.
     const ZLType* handle = cache.resultType && cache.resultType->type() == m.returnType
                                ? cache.resultType

@@ -45,9 +45,9 @@ inline ValueRef callByShortcut(const MethodCache& cache, const Value& object, Pa
     if (!cache.info->shortcut || cache.slow) return nullptr;
     return callThroughShortcut(cache, object, args);
 }
-// The same for arguments given by their values, whose handles the cache
-// matched, for a cache whose method has a shortcut and is not slow.
-ValueRef callThroughShortcut(const MethodCache& cache, const Value& object,
+// The same for an object and arguments given by their values, whose handles
+// the cache matched, for a cache whose method has a shortcut and is not slow.
+ValueRef callThroughShortcut(const MethodCache& cache, const Var& object,
                              std::span<const Var* const> args);
 
 // An indexer or property site's member: what it resolved for one

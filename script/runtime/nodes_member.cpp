@@ -117,6 +117,10 @@ void ZLS_Expression_MemberFind::WriteBack(ZLS_Content& content, const UpdatePlac
 // ---- a.f(...) ------------------------------------------------------------------------------
 
 ValueRef ZLS_Expression_MemberFunction::ComputeValue(ZLS_Content& content) try {
+    // Only a host method with a shortcut is worth reading the object and the
+    // arguments in place for.
+    if (const CallSite::Shortcut shortcut = site_.shortcut())
+        if (ValueRef r = callInPlace(content, shortcut)) return r;
     // A variable that nothing else holds is read in place: the record is
     // the one its read yields, and taking no count on it leaves it with one
     // holder, so that a call on its instance can borrow the instance.
@@ -146,9 +150,6 @@ ValueRef ZLS_Expression_MemberFunction::ComputeValue(ZLS_Content& content) try {
         std::vector<ValueRef> handed = call.release();
         return callWith(content, surface, object, handed);
     }
-    // Only a method with a shortcut is worth reading the arguments for.
-    if (const CallSite::Shortcut shortcut = site_.shortcut())
-        if (ValueRef r = callInPlace(content, surface, object, shortcut)) return r;
     ArgList args;
     evaluateArguments(*this, 1, content, args);
     return callWith(content, surface, object, args.items());
@@ -157,12 +158,20 @@ ValueRef ZLS_Expression_MemberFunction::ComputeValue(ZLS_Content& content) try {
     throw;
 }
 
-[[gnu::noinline]] ValueRef ZLS_Expression_MemberFunction::callInPlace(ZLS_Content& content,
-                                                                      IZLS_TypeFunction& surface,
-                                                                      const Value& object,
-                                                                      CallSite::Shortcut shortcut) {
+// Reads the object, finds its surface and reads the arguments in the
+// general path's order; each read runs nothing the general path would not.
+ValueRef ZLS_Expression_MemberFunction::callInPlace(ZLS_Content& content,
+                                                    CallSite::Shortcut shortcut) {
     const std::size_t count = children_.size() - 1;
-    if (count > kInPlaceArguments || instanceIn(object.value)) return nullptr;
+    IZLS_Expression* objectChild = child(0);
+    if (count > kInPlaceArguments || !objectChild) return nullptr;
+    const ZLType* objectType = nullptr;
+    const Var* object = nullptr;
+    Var objectScratch;
+    if (!object_.peek(*objectChild, content, objectType, object, objectScratch) ||
+        instanceIn(*object))
+        return nullptr;
+    IZLS_TypeFunction& surface = surfaceOf(&objectType_.get(content, objectType));
     const ZLType* types[kInPlaceArguments] = {};
     const Var* values[kInPlaceArguments] = {};
     Var scratch[kInPlaceArguments];
@@ -171,8 +180,8 @@ ValueRef ZLS_Expression_MemberFunction::ComputeValue(ZLS_Content& content) try {
         if (!argument || !arguments_[i].peek(*argument, content, types[i], values[i], scratch[i]))
             return nullptr;
     }
-    const MethodCache* c = shortcut.hit(content, surface, object.type, std::span(types, count));
-    return c ? callThroughShortcut(*c, object, std::span(values, count)) : nullptr;
+    const MethodCache* c = shortcut.hit(content, surface, objectType, std::span(types, count));
+    return c ? callThroughShortcut(*c, *object, std::span(values, count)) : nullptr;
 }
 
 // Inlined: the general path of every call goes through it.

@@ -71,11 +71,10 @@ private:
     ValueRef callScript(ZLS_Content& content, SType& cls, const Value& object,
                         std::span<ValueRef> handed);
     // A host method's call through the shortcut of the site's resolution
-    // `shortcut`, with the arguments read in place; none where one is not
-    // read so, the resolution does not match or the shortcut does not answer
-    // (nothing has run then).
-    ValueRef callInPlace(ZLS_Content& content, IZLS_TypeFunction& surface, const Value& object,
-                         CallSite::Shortcut shortcut);
+    // `shortcut`, with the object and the arguments read in place; none
+    // where one is not read so, the resolution does not match or the
+    // shortcut does not answer (nothing has run then).
+    ValueRef callInPlace(ZLS_Content& content, CallSite::Shortcut shortcut);
 
     CallLink link_;  // an instance function of the receiver's class, while it stays
     CallSite site_;

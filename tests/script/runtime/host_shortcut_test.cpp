@@ -636,6 +636,39 @@ TEST_F(HostShortcutTest, CompoundTargetFailsBeforeItsValue) {
     EXPECT_EQ(outcome(site, Inputs{ints(), word(u"zz"), words()}, calls), cold);
 }
 
+// A host call's object is read in place too, here an indexer read of a
+// List<string>: its failure comes before the call's, a null element fails in
+// the general path, and a warm call that answers makes only its result.
+TEST_F(HostShortcutTest, CallOnAnIndexerRead) {
+    const auto build = [] {
+        return ExprRef(memberCall(index(get(u"o"), get(u"k")), u"Substring", {get(u"v")}));
+    };
+    const auto texts = [] {
+        Ref<List> l = List::make(types::string());
+        l->add(str(u"hello"));
+        l->add(Var());
+        return of(List::typeOf(types::string()), Var(std::move(l)));
+    };
+    static Slot (*made)() = texts;
+    struct Given {
+        std::int32_t at, from;
+        std::uint64_t records;  // on the warm site, where it answers
+    };
+    for (const Given& g : {Given{0, 1, 1}, Given{0, 5, 1}, Given{0, 6, 0}, Given{2, 1, 0},
+                           Given{1, 1, 0}, Given{-1, 0, 0}}) {
+        int calls = 0;
+        const Inputs in{made(), ofInt(g.at), ofInt(g.from)};
+        const std::string cold = outcome(build(), in, calls);
+        ExprRef site = build();
+        outcome(site, Inputs{made(), ofInt(0), ofInt(2)}, calls);
+        std::uint64_t records = 0;
+        EXPECT_EQ(outcome(site, Inputs{made(), ofInt(g.at), ofInt(g.from)}, calls, &records), cold);
+        if (g.records) {
+            EXPECT_EQ(records, g.records) << cold;
+        }
+    }
+}
+
 // StringBuilder.Append through its shortcuts: each scalar kind and a string
 // append the same text as the general path; a null string, another
 // receiver type or another argument kind resolve there.
