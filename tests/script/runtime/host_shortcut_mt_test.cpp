@@ -2,7 +2,8 @@
 // once, each on a receiver of a host type of its own: lists of different
 // element types share the indexer's C++ code but not its result type, so a
 // site that paired one thread's receiver check with another's member would
-// answer with the wrong value or handle. Every thread must get its own.
+// answer with the wrong value or handle. Every thread must get its own, also
+// where a read is another site's argument.
 
 #include <latch>
 #include <string>
@@ -67,6 +68,8 @@ TEST(HostShortcutThreads, ThreadsMakingASitesFirstCallsGetTheirOwnMembers) {
         const ExprRef read = index(get(u"o"), get(u"k"));
         const ExprRef write = indexSet(get(u"o"), get(u"k"), get(u"v"));
         const ExprRef count = member(get(u"o"), u"Count");
+        // A read that is a call's argument, read in place once warm.
+        const ExprRef find = memberCall(get(u"o"), u"IndexOf", {index(get(u"o"), get(u"k"))});
         std::latch start(kThreads);
         std::vector<std::thread> threads;
         for (int t = 0; t < kThreads; ++t)
@@ -78,6 +81,8 @@ TEST(HostShortcutThreads, ThreadsMakingASitesFirstCallsGetTheirOwnMembers) {
                 const std::string second = encode(r.other) + " as " + type;
                 const std::string one =
                     encode(Var(std::int32_t{1})) + " as " + utf8(intHandle->Name());
+                const std::string zero =
+                    encode(Var(std::int32_t{0})) + " as " + utf8(intHandle->Name());
                 Ref<ZLS_Content> c = make<ZLS_Content>(env, true);
                 Ref<List> l = List::make(*r.list);
                 l->add(r.item);
@@ -91,6 +96,7 @@ TEST(HostShortcutThreads, ThreadsMakingASitesFirstCallsGetTheirOwnMembers) {
                     write->ComputeValue(*c);
                     if (said(read->ComputeValue(*c)) != second) ++wrong[i];
                     if (said(count->ComputeValue(*c)) != one) ++wrong[i];
+                    if (said(find->ComputeValue(*c)) != zero) ++wrong[i];
                 }
             });
         for (std::thread& th : threads) th.join();
