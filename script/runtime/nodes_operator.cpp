@@ -656,13 +656,15 @@ bool ZLS_Expression_SelfOpWithValue::updateNumeric(ZLS_Content& content) {
 
 bool ZLS_Expression_SelfOpWithValue::inPlace(ZLS_Content& content) {
     if (updateNumeric(content)) return true;
-    // The target first: the general path evaluates it before the value.
-    Value* current = targetSlot_.variable(requiredChild(*this, 0), content);
     IZLS_Expression* value = child(1);
+    if (!value || !valueSlot_.mayPeek(*value)) return false;
+    // The target before the value, as the general path evaluates them: a
+    // value read in place may fail.
+    Value* current = targetSlot_.variable(requiredChild(*this, 0), content);
     const ZLType* type;
     const Var* v;
     Var scratch;
-    if (!current || !value || !valueSlot_.peek(*value, content, type, v, scratch)) return false;
+    if (!current || !valueSlot_.peek(*value, content, type, v, scratch)) return false;
     const OperandType& target = targetType_.get(content, current->type);
     return target.FastUpdate(mathop, *current, type, *v) ||
            fastAssign(target, mathop, *current, type, *v);

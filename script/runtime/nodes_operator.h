@@ -157,11 +157,15 @@ public:
             value = &variable->value;
             return true;
         }
-        if (r.shape != Shape::Literal) return peekOther(r, content, type, value, scratch);
+        if (r.shape != Shape::Literal)
+            return r.shape != Shape::Other && peekOther(r, content, type, value, scratch);
         type = r.literal->type();
         value = &r.literal->value();
         return true;
     }
+    // Whether peek may answer for the child: false for a child of a shape
+    // never read in place.
+    bool mayPeek(IZLS_Expression& child) { return of(child).shape != Shape::Other; }
     // The record of the variable a variable read names, or none.
     Value* variable(IZLS_Expression& child, const ZLS_Content& content);
     // The decimal form of a floating constant child as the type `code` reads
