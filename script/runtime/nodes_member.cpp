@@ -1,10 +1,13 @@
 #include "script/runtime/nodes_member.h"
 
+#include <typeinfo>
 #include <utility>
 
 #include "core/exception.h"
+#include "script/runtime/constants.h"
 #include "script/runtime/messages.h"
 #include "script/runtime/nodes_block.h"
+#include "script/runtime/nodes_call.h"
 
 namespace zoka {
 namespace {
@@ -68,6 +71,58 @@ void markScriptSite(CallSite& site, const ZLS_Content& content, SType& cls, cons
 bool keepsInstance(const Value& object) noexcept {
     return object.useCount() == 1;
 }
+
+// Whether evaluating `e` only reads: no call, assignment or step in it, so
+// no variable or member can change while it runs.
+bool onlyReads(const IZLS_Expression& e) {
+    if (dynamic_cast<const ZLS_Leaf*>(&e)) return true;
+    const std::type_info& t = typeid(e);
+    const bool reads =
+        t == typeid(ZLS_Expression_GetValue) || t == typeid(ZLS_Expression_MemberFind) ||
+        t == typeid(ZLS_Expression_StaticFind) || t == typeid(ZLS_Expression_IndexFind) ||
+        t == typeid(ZLS_Expression_Math2Value) || t == typeid(ZLS_Expression_Math2ValueAndOr) ||
+        t == typeid(ZLS_Expression_Math2ValueLogic) || t == typeid(ZLS_Expression_Math3Value) ||
+        t == typeid(ZLS_Expression_NegativeLogic) || t == typeid(ZLS_Expression_NegativeValue) ||
+        t == typeid(ZLS_Expression_TypeCheck) || t == typeid(ZLS_Expression_TypeConvert);
+    if (!reads) return false;
+    if (const ExprList* children = e.listParam())
+        for (const ExprRef& c : *children)
+            if (c && !onlyReads(*c)) return false;
+    return true;
+}
+
+// The object of a member call as it was read before the arguments ran. An
+// argument that assigns (`p.f(p = q)`) may change what the object
+// expression read; the call goes to the object read first, as C# calls it.
+// An object that is still the same one is called where it stands, so a
+// method that changes a value in place changes the variable's.
+class ReadObject {
+public:
+    ReadObject(const Value& read, bool argumentsMayAssign) : read_(&read) {
+        if (argumentsMayAssign) {
+            kept_ = read.value;
+            type_ = read.type;
+            keeping_ = true;
+        }
+    }
+    // The object to call, once the arguments ran.
+    const Value& afterArguments() {
+        if (keeping_ && (kept_.kind() != read_->value.kind() || !kept_.isObject() ||
+                         kept_.object() != read_->value.object())) {
+            copy_ = Value::make(type_, std::move(kept_));
+            read_ = copy_.get();
+            keeping_ = false;
+        }
+        return *read_;
+    }
+
+private:
+    const Value* read_;
+    Var kept_;
+    const ZLType* type_ = nullptr;
+    ValueRef copy_;
+    bool keeping_ = false;
+};
 
 }  // namespace
 
@@ -137,25 +192,39 @@ ValueRef ZLS_Expression_MemberFunction::ComputeValue(ZLS_Content& content) try {
     // arguments go straight into the call's content. The instance is read
     // after they ran, as it is below.
     const std::size_t count = children_.size() - 1;
-    if (const SType::Function* f = linkedClass ? linkedClass->linked(link_, count) : nullptr;
-        f && !f->bStatic && scriptSite(site_)) {
+    const SType::Function* f = linkedClass ? linkedClass->linked(link_, count) : nullptr;
+    if (f && !f->bStatic && count == 0 && scriptSite(site_))
+        return DirectCall(content).run(*linkedClass, receiver, functionName, *f,
+                                       keepsInstance(object));
+    ReadObject read(object, count > 0 && argumentsMayAssign());
+    if (f && !f->bStatic && scriptSite(site_)) {
         DirectCall call(content);
         // Arguments run code: what the call rests on is read again after them.
-        if (count == 0)
-            return call.run(*linkedClass, receiver, functionName, *f, keepsInstance(object));
         call.evaluate(std::span(children_).subspan(1));
-        SInstance* self = instanceIn(object.value);
+        const Value& target = read.afterArguments();
+        SInstance* self = instanceIn(target.value);
         if (self && linkedClass->linked(link_, count) == f && !f->bStatic)
-            return call.run(*linkedClass, self, functionName, *f, keepsInstance(object));
+            return call.run(*linkedClass, self, functionName, *f, keepsInstance(target));
         std::vector<ValueRef> handed = call.release();
-        return callWith(content, surface, object, handed);
+        return callWith(content, surface, target, handed);
     }
     ArgList args;
     evaluateArguments(*this, 1, content, args);
-    return callWith(content, surface, object, args.items());
+    return callWith(content, surface, read.afterArguments(), args.items());
 } catch (...) {
     unwound(content);
     throw;
+}
+
+bool ZLS_Expression_MemberFunction::argumentsMayAssign() {
+    std::uint8_t kind = argumentsKind_.load(std::memory_order_relaxed);
+    if (kind == kArgumentsUnknown) {
+        kind = kArgumentsRead;
+        for (std::size_t i = 1; i < children_.size(); ++i)
+            if (children_[i] && !onlyReads(*children_[i])) kind = kArgumentsMayAssign;
+        argumentsKind_.store(kind, std::memory_order_relaxed);
+    }
+    return kind == kArgumentsMayAssign;
 }
 
 // Reads the object, finds its surface and reads the arguments in the

@@ -15,6 +15,9 @@
 // (with a guess of where it sits) and hands the argument records over, as a
 // call by bare name does.
 
+#include <atomic>
+#include <cstdint>
+
 #include "script/runtime/host_shortcut.h"
 #include "script/runtime/lookup_hint.h"
 #include "script/runtime/nodes_operator.h"
@@ -75,6 +78,9 @@ private:
     // where one is not read so, the resolution does not match or the
     // shortcut does not answer (nothing has run then).
     ValueRef callInPlace(ZLS_Content& content, CallSite::Shortcut shortcut);
+    // Whether an argument may assign a variable or member while it runs;
+    // settled at the first call (the tree does not change).
+    bool argumentsMayAssign();
 
     CallLink link_;  // an instance function of the receiver's class, while it stays
     CallSite site_;
@@ -84,6 +90,9 @@ private:
     OperandSlot arguments_[kInPlaceArguments];
     TypeCache objectType_;
     LookupHint function_;  // where the receiver's class keeps the function
+    static constexpr std::uint8_t kArgumentsUnknown = 0, kArgumentsRead = 1,
+                                  kArgumentsMayAssign = 2;
+    std::atomic<std::uint8_t> argumentsKind_{kArgumentsUnknown};
 };
 
 // a.membername++ / a.membername--, children: [0] the object, optional [1]
