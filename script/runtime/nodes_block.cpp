@@ -88,8 +88,26 @@ ZLS_Expression_Math2Value* ZLS_Expression_SetValue::arithmetic(IZLS_Expression& 
     return arithmetic_;
 }
 
+bool ZLS_Expression_SetValue::assignInteger(ZLS_Content& content, ZLS_Expression_Math2Value& math,
+                                            ValueRef& r) {
+    IntegerPass::Number n;
+    if (!math.ComputeInteger(content, n)) return false;
+    const ZLType* type = n.wide ? IntegerTypes::longHandle() : IntegerTypes::intHandle();
+    Value* variable = content.FindVariable(value_name, slot_);
+    if (variable && variable->type == type && !variable->value.isObject()) {
+        overwriteInteger(variable->value, n.value, n.wide);
+        return true;
+    }
+    r = Value::make(type, n.wide ? Var(n.value) : Var(static_cast<std::int32_t>(n.value)));
+    return false;
+}
+
 bool ZLS_Expression_SetValue::assignNumeric(ZLS_Content& content, ZLS_Expression_Math2Value& math,
                                             ValueRef& r) {
+    if (math.IntegerReady()) {
+        if (assignInteger(content, math, r)) return true;
+        if (r) return false;  // an integer for a target of another type
+    }
     NumericForm::Number n;
     if (!math.ComputeNumber(content, n)) return false;
     const ZLType* type = NumericForm::handleOf(n.code);

@@ -100,6 +100,8 @@ private:
     // variable of its own type (true), else made a record in `r` for the
     // general assignment.
     bool assignNumeric(ZLS_Content& content, ZLS_Expression_Math2Value& math, ValueRef& r);
+    // The same for an integer value (IntegerPass), asked first.
+    bool assignInteger(ZLS_Content& content, ZLS_Expression_Math2Value& math, ValueRef& r);
 
     SlotHint slot_;
     MemberHints member_;

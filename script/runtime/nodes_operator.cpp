@@ -1,5 +1,6 @@
 #include "script/runtime/nodes_operator.h"
 
+#include <climits>
 #include <memory>
 
 #include "core/exception.h"
@@ -367,6 +368,14 @@ struct InPlaceOperands {
 
 }  // namespace
 
+bool ZLS_Expression_Math2Value::integerValue(ZLS_Content& content, const ZLType*& type, Var& out) {
+    IntegerPass::Number n;
+    if (!integer_.evaluate(content, n)) return false;
+    type = n.wide ? IntegerTypes::longHandle() : IntegerTypes::intHandle();
+    out = n.wide ? Var(n.value) : Var(static_cast<std::int32_t>(n.value));
+    return true;
+}
+
 bool ZLS_Expression_Math2Value::numericValue(ZLS_Content& content, const ZLType*& type, Var& out) {
     NumericForm::Number n;
     if (!form_.evaluate(content, n)) return false;
@@ -388,7 +397,7 @@ bool ZLS_Expression_Math2Value::inPlace(ZLS_Content& content, const ZLType*& typ
 ValueRef ZLS_Expression_Math2Value::ComputeValue(ZLS_Content& content) {
     // The result is written into its record where it is made: a value made
     // elsewhere and moved in costs a store-forwarding stall on the payload.
-    if (form_.ready(*this) || MayComputeInPlace()) {
+    if (MayComputeNumeric() || MayComputeInPlace()) {
         ValueRef result = Value::make();
         if (ComputeNumeric(content, result->type, result->value) ||
             (MayComputeInPlace() && inPlace(content, result->type, result->value)))
@@ -484,6 +493,22 @@ std::u16string ZLS_Expression_Math2ValueAndOr::ToString() const {
 }
 
 bool ZLS_Expression_Math2ValueLogic::TestInPlace(ZLS_Content& content, bool& answer) {
+    // Two integer sides (`i < n`) are ordered as 64-bit integers.
+    if (IZLS_Expression* l = child(0), *r = child(1);
+        l && r && leftInteger_.ready(*l) && rightInteger_.ready(*r)) {
+        const IntegerPass::Number* k = rightInteger_.constant();
+        IntegerPass::Number a, b;
+        if (leftInteger_.evaluate(content, a) && (k || rightInteger_.evaluate(content, b))) {
+            const std::int64_t y = k ? k->value : b.value;
+            if (NumericForm::order(mathop, {NumericTypeUtils::T_Long, 0, a.value, 0.0},
+                                   {NumericTypeUtils::T_Long, 0, y, 0.0}, answer))
+                return true;
+        }
+    }
+    return testOther(content, answer);
+}
+
+bool ZLS_Expression_Math2ValueLogic::testOther(ZLS_Content& content, bool& answer) {
     // Numbers of both sides computed in one pass are ordered as the fast
     // path orders them.
     if (IZLS_Expression* l = child(0), *r = child(1);
@@ -601,6 +626,20 @@ Var ZLS_Expression_SelfOp::stepped(ZLS_Content& content, const Value& variable) 
 
 [[gnu::always_inline]] inline void ZLS_Expression_SelfOp::step(ZLS_Content& content,
                                                                Value& variable, ValueRef& held) {
+    // An int or long counter of an environment whose integers have fast
+    // paths steps inline; out of range it goes down the type's path.
+    std::int64_t v;
+    bool wide;
+    if ((mathop == u'+' || mathop == u'-') && integers_.hold(content) &&
+        integerOf(variable, v, wide)) {
+        const bool up = mathop == u'+';
+        const std::int64_t limit =
+            up ? (wide ? INT64_MAX : INT32_MAX) : (wide ? INT64_MIN : INT32_MIN);
+        if (v != limit) {
+            overwriteInteger(variable.value, up ? v + 1 : v - 1, wide);
+            return;
+        }
+    }
     // The fast step reads the value before it writes it back.
     if (variableType_.get(content, variable.type)
             .FastStep(mathop, variable.value, variable.type, variable.value))
@@ -640,6 +679,21 @@ ZLS_UpdateTarget* ZLS_Expression_SelfOpWithValue::updateTarget(IZLS_Expression& 
     return place_;
 }
 
+bool ZLS_Expression_SelfOpWithValue::updateInteger(ZLS_Content& content) {
+    IZLS_Expression* target = child(0);
+    IZLS_Expression* value = child(1);
+    IntegerPass::Number n;
+    if (!target || !value || !integer_.readyAsUpdate(*target, mathop, *value)) return false;
+    // The pass read the target as an int or a long, and an integer of its
+    // own width converts back unchanged.
+    Value* current = integer_.evaluateUpdate(content, n);
+    if (!current ||
+        current->type != (n.wide ? IntegerTypes::longHandle() : IntegerTypes::intHandle()))
+        return false;
+    overwriteInteger(current->value, n.value, n.wide);
+    return true;
+}
+
 bool ZLS_Expression_SelfOpWithValue::updateNumeric(ZLS_Content& content) {
     IZLS_Expression* target = child(0);
     IZLS_Expression* value = child(1);
@@ -671,7 +725,7 @@ bool ZLS_Expression_SelfOpWithValue::inPlace(ZLS_Content& content) {
 }
 
 ValueRef ZLS_Expression_SelfOpWithValue::ComputeValue(ZLS_Content& content) try {
-    if (inPlace(content)) return nullptr;
+    if (updateInteger(content) || inPlace(content)) return nullptr;
     IZLS_Expression& target = requiredChild(*this, 0);
     ZLS_UpdateTarget* place = updateTarget(target);
     UpdatePlace where;

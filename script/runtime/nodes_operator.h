@@ -14,6 +14,7 @@
 // answers, the node takes no counted reference at all.
 
 #include "script/runtime/constants.h"
+#include "script/runtime/detail/integer_pass.h"
 #include "script/runtime/detail/node_support.h"
 #include "script/runtime/detail/numeric_form.h"
 #include "script/runtime/update_target.h"
@@ -238,13 +239,23 @@ public:
     }
     // The result of a numeric tree (NumericForm) in `type` and `out` when
     // its guards hold; false otherwise, nothing evaluated.
+    // An integer tree (IntegerPass) is tried first.
     bool ComputeNumeric(ZLS_Content& content, const ZLType*& type, Var& out) {
-        return form_.ready(*this) && numericValue(content, type, out);
+        return (integer_.ready(*this) && integerValue(content, type, out)) ||
+               (form_.ready(*this) && numericValue(content, type, out));
+    }
+    // Whether the tree is one the integer pass reads.
+    bool IntegerReady() { return integer_.ready(*this); }
+    // The same as the integer pass's own number, once IntegerReady.
+    bool ComputeInteger(ZLS_Content& content, IntegerPass::Number& n) {
+        return integer_.evaluate(content, n);
     }
     // The same as the form's own number.
     bool ComputeNumber(ZLS_Content& content, NumericForm::Number& n) {
         return form_.ready(*this) && form_.evaluate(content, n);
     }
+    // Whether either one-pass reading holds this tree.
+    bool MayComputeNumeric() { return integer_.ready(*this) || form_.ready(*this); }
     // Whether ComputeInPlace is worth asking: false when the left operand's
     // type had no fast paths last time (a string concatenation), so that a
     // chain of such nodes is not tried in place at every level.
@@ -261,13 +272,15 @@ public:
     char16_t mathop = u'+';
 
 private:
-    // ComputeNumeric once the form is known to exist.
+    // ComputeNumeric once the pass or the form is known to exist.
+    bool integerValue(ZLS_Content& content, const ZLType*& type, Var& out);
     bool numericValue(ZLS_Content& content, const ZLType*& type, Var& out);
     // ComputeInPlace on the operands' own fast paths.
     bool inPlace(ZLS_Content& content, const ZLType*& type, Var& out);
 
     OperandTypeCache leftType_;
     OperandSlot leftSlot_, rightSlot_;
+    IntegerPass integer_;
     NumericForm form_;
 };
 
@@ -302,8 +315,12 @@ public:
     logictoken mathop = logictoken::equal;
 
 private:
+    // TestInPlace past the integer sides.
+    [[gnu::noinline]] bool testOther(ZLS_Content& content, bool& answer);
+
     OperandTypeCache leftType_;
     OperandSlot leftSlot_, rightSlot_;
+    IntegerPass leftInteger_, rightInteger_;
     NumericForm leftForm_, rightForm_;
 };
 
@@ -372,6 +389,7 @@ private:
     Var stepped(ZLS_Content& content, const Value& variable);
 
     OperandTypeCache variableType_;
+    IntegerTypes integers_;
     SlotHint slot_;
 };
 
@@ -402,9 +420,12 @@ private:
     // (NumericForm), its result of the target's handle converting back
     // unchanged.
     bool updateNumeric(ZLS_Content& content);
+    // The same for an integer target and value (IntegerPass), asked first.
+    bool updateInteger(ZLS_Content& content);
 
     OperandTypeCache targetType_;
     OperandSlot targetSlot_, valueSlot_;
+    IntegerPass integer_;
     NumericForm form_;
     const IZLS_Expression* classified_ = nullptr;
     ZLS_UpdateTarget* place_ = nullptr;

@@ -1,0 +1,162 @@
+#pragma once
+// Integer arithmetic read off a tree once and computed in one pass over
+// 64-bit integers: a tree of + - * / % nodes whose leaves are int and long
+// constants and variables read by name (or `target op value`, a compound
+// assignment). It is the integer-only case of NumericForm, tried first
+// because loop counters and sums are mostly integers: no floating step, no
+// decimal form, one 64-bit value and one width bit per operand.
+//
+// It answers only what the fast path answers, so results, kinds and errors
+// stay the nodes' own:
+//   - every variable is found and its record holds an int of the int handle
+//     or a long of the long handle;
+//   - the environment's int and long types are the numeric types with fast
+//     paths (checked once per environment, IntegerTypes);
+//   - every step has no overflow and no zero divisor, and a result of two
+//     ints is in int range.
+// On any miss nothing has changed; the caller goes on to its next path. A
+// pass whose variables held other kinds the first few times and never
+// answered is given up (only the speed changes).
+
+#include <atomic>
+#include <cstdint>
+#include <new>
+#include <vector>
+
+#include "script/runtime/content.h"
+#include "script/runtime/ident.h"
+
+namespace zoka {
+
+class IZLS_Expression;
+
+// The int and long handles, and whether an environment's int and long types
+// compute with their fast paths.
+class IntegerTypes {
+public:
+    // None until the first check or pass reading sets them.
+    static const ZLType* intHandle() noexcept { return int_.load(std::memory_order_relaxed); }
+    static const ZLType* longHandle() noexcept { return long_.load(std::memory_order_relaxed); }
+    // Whether `content`'s environment computes ints and longs on the fast
+    // paths; the last environment that did is kept.
+    bool hold(ZLS_Content& content) {
+        return &content.environment() == checkedFor_.load(std::memory_order_relaxed) ||
+               check(content);
+    }
+    // Sets the two handles; called before any pass is read.
+    static void init();
+
+private:
+    bool check(ZLS_Content& content);
+
+    static inline std::atomic<const ZLType*> int_{nullptr}, long_{nullptr};
+    std::atomic<const IZLS_Environment*> checkedFor_{nullptr};
+};
+
+// An integer read off a record: the value and whether it is a long; false
+// for a record of any other handle or kind.
+inline bool integerOf(const Value& record, std::int64_t& value, bool& wide) noexcept {
+    if (record.type == IntegerTypes::intHandle() && record.value.kind() == Kind::Int32) {
+        wide = false;
+    } else if (record.type == IntegerTypes::longHandle() && record.value.kind() == Kind::Int64) {
+        wide = true;
+    } else {
+        return false;
+    }
+    value = record.value.asSigned();
+    return true;
+}
+
+// Writes an int or long into `slot`, which holds an int or a long (checked
+// by the caller): no object is held, so nothing is released.
+inline void overwriteInteger(Var& slot, std::int64_t value, bool wide) noexcept {
+    if (wide)
+        ::new (&slot) Var(value);
+    else
+        ::new (&slot) Var(static_cast<std::int32_t>(value));
+}
+
+class IntegerPass {
+public:
+    static constexpr std::size_t kMaxDepth = 16;
+    static constexpr std::uint8_t kMaxMisses = 8;
+
+    // A result: the value and whether it is a long (else an int).
+    struct Number {
+        std::int64_t value;
+        bool wide;
+    };
+
+    // Whether `expr` is such a tree; read the first time any thread asks.
+    bool ready(IZLS_Expression& expr) {
+        if (state_.load(std::memory_order_acquire) == kUnread) build(nullptr, 0, expr);
+        return state_.load(std::memory_order_relaxed) == kFormed;
+    }
+    // The same for `target op value`, a compound assignment to a variable.
+    bool readyAsUpdate(IZLS_Expression& target, char16_t op, IZLS_Expression& value) {
+        if (state_.load(std::memory_order_acquire) == kUnread) build(&target, op, value);
+        return state_.load(std::memory_order_relaxed) == kFormed;
+    }
+    // The number of a ready pass that is one constant, or none.
+    const Number* constant() const noexcept {
+        return steps_.size() == 1 && steps_[0].kind == Step::Kind::Constant ? &steps_[0].constant
+                                                                            : nullptr;
+    }
+    // The value of a ready pass when every guard holds; false otherwise.
+    bool evaluate(ZLS_Content& content, Number& out) {
+        if (!types_.hold(content)) return false;
+        if (steps_.size() == 1) return read(steps_[0], content, out) ? answered() : missed();
+        Value* first;
+        return evaluateSteps(content, out, first);
+    }
+    // The value of a ready update pass and the record of its target, the
+    // variable its first step read; none when a guard fails.
+    Value* evaluateUpdate(ZLS_Content& content, Number& out) {
+        Value* target = nullptr;
+        return types_.hold(content) && evaluateSteps(content, out, target) ? target : nullptr;
+    }
+
+private:
+    struct Step {
+        enum class Kind : std::uint8_t { Constant, Variable, Operation };
+        Kind kind = Kind::Constant;
+        char16_t op = 0;
+        Number constant{};
+        Ident name;
+        SlotHint slot;
+    };
+    static constexpr std::uint8_t kUnread = 0, kFormed = 1, kNone = 2;
+
+    void build(IZLS_Expression* target, char16_t op, IZLS_Expression& expr);
+    bool append(IZLS_Expression& expr, std::size_t depth, std::size_t& deepest);
+    void appendVariable(Ident name);
+    bool read(Step& s, ZLS_Content& content, Number& n) {
+        Value* record;
+        return read(s, content, n, record);
+    }
+    // read, with the variable's record in `record`.
+    bool read(Step& s, ZLS_Content& content, Number& n, Value*& record) {
+        if (s.kind == Step::Kind::Constant) {
+            n = s.constant;
+            return true;
+        }
+        record = content.FindVariable(s.name, s.slot);
+        return record && integerOf(*record, n.value, n.wide);
+    }
+    // The steps in order, with the record the first one read in `first`.
+    bool evaluateSteps(ZLS_Content& content, Number& out, Value*& first);
+    bool missed();
+    bool answered() {
+        if (!answered_.load(std::memory_order_relaxed))
+            answered_.store(true, std::memory_order_relaxed);
+        return true;
+    }
+
+    std::atomic<std::uint8_t> state_{kUnread};
+    std::atomic<std::uint8_t> misses_{0};
+    std::atomic<bool> answered_{false};
+    std::vector<Step> steps_;
+    IntegerTypes types_;
+};
+
+}  // namespace zoka
