@@ -94,11 +94,11 @@ bool ZLS_Expression_SetValue::assignInteger(ZLS_Content& content, ZLS_Expression
     if (!math.ComputeInteger(content, n)) return false;
     const ZLType* type = n.wide ? IntegerTypes::longHandle() : IntegerTypes::intHandle();
     Value* variable = content.FindVariable(value_name, slot_);
-    if (variable && variable->type == type && !variable->value.isObject()) {
-        overwriteInteger(variable->value, n.value, n.wide);
+    if (variable && variable->type == type) {
+        storeNumber(variable->value, varOfInteger(n.value, n.wide));
         return true;
     }
-    r = Value::make(type, n.wide ? Var(n.value) : Var(static_cast<std::int32_t>(n.value)));
+    r = Value::make(type, varOfInteger(n.value, n.wide));
     return false;
 }
 
@@ -113,7 +113,7 @@ bool ZLS_Expression_SetValue::assignNumeric(ZLS_Content& content, ZLS_Expression
     const ZLType* type = NumericForm::handleOf(n.code);
     if (Value* variable = content.FindVariable(value_name, slot_);
         variable && variable->type == type) {
-        variable->value = NumericForm::toVar(n);
+        storeNumber(variable->value, NumericForm::toVar(n));
         return true;
     }
     r = Value::make(type, NumericForm::toVar(n));

@@ -372,7 +372,7 @@ bool ZLS_Expression_Math2Value::integerValue(ZLS_Content& content, const ZLType*
     IntegerPass::Number n;
     if (!integer_.evaluate(content, n)) return false;
     type = n.wide ? IntegerTypes::longHandle() : IntegerTypes::intHandle();
-    out = n.wide ? Var(n.value) : Var(static_cast<std::int32_t>(n.value));
+    out = varOfInteger(n.value, n.wide);
     return true;
 }
 
@@ -492,23 +492,37 @@ std::u16string ZLS_Expression_Math2ValueAndOr::ToString() const {
     return u"Math2ValueAndOr|a" + std::u16string(1, mathop) + u"b";
 }
 
+namespace {
+
+// x op y for a comparison token, as the fast path orders two integers.
+inline bool orderIntegers(logictoken op, std::int64_t x, std::int64_t y, bool& answer) {
+    using U = NumericTypeUtils;
+    return NumericForm::order(op, {U::T_Long, 0, x, 0.0}, {U::T_Long, 0, y, 0.0}, answer);
+}
+
+}  // namespace
+
 bool ZLS_Expression_Math2ValueLogic::TestInPlace(ZLS_Content& content, bool& answer) {
-    // Two integer sides (`i < n`) are ordered as 64-bit integers.
+    // An int or long variable against a constant or another variable
+    // (`i < n`) is ordered as 64-bit integers.
+    if (IZLS_Expression* l = child(0), *r = child(1); l && r && order_.ready(*l, *r))
+        if (std::int64_t x = 0, y = 0;
+            order_.read(content, x, y) && orderIntegers(mathop, x, y, answer))
+            return true;
+    return testOther(content, answer);
+}
+
+bool ZLS_Expression_Math2ValueLogic::testOther(ZLS_Content& content, bool& answer) {
+    // Two integer sides (`i + 1 < n`) are ordered as 64-bit integers.
     if (IZLS_Expression* l = child(0), *r = child(1);
         l && r && leftInteger_.ready(*l) && rightInteger_.ready(*r)) {
         const IntegerPass::Number* k = rightInteger_.constant();
         IntegerPass::Number a, b;
         if (leftInteger_.evaluate(content, a) && (k || rightInteger_.evaluate(content, b))) {
             const std::int64_t y = k ? k->value : b.value;
-            if (NumericForm::order(mathop, {NumericTypeUtils::T_Long, 0, a.value, 0.0},
-                                   {NumericTypeUtils::T_Long, 0, y, 0.0}, answer))
-                return true;
+            if (orderIntegers(mathop, a.value, y, answer)) return true;
         }
     }
-    return testOther(content, answer);
-}
-
-bool ZLS_Expression_Math2ValueLogic::testOther(ZLS_Content& content, bool& answer) {
     // Numbers of both sides computed in one pass are ordered as the fast
     // path orders them.
     if (IZLS_Expression* l = child(0), *r = child(1);
@@ -704,7 +718,7 @@ bool ZLS_Expression_SelfOpWithValue::updateNumeric(ZLS_Content& content) {
     Value* current = form_.target(content);
     if (!current || current->type != NumericForm::handleOf(n.code) || !NumericForm::convertsBack(n))
         return false;
-    current->value = NumericForm::toVar(n);
+    storeNumber(current->value, NumericForm::toVar(n));
     return true;
 }
 

@@ -315,11 +315,12 @@ public:
     logictoken mathop = logictoken::equal;
 
 private:
-    // TestInPlace past the integer sides.
+    // TestInPlace past an integer variable against a constant or variable.
     [[gnu::noinline]] bool testOther(ZLS_Content& content, bool& answer);
 
     OperandTypeCache leftType_;
     OperandSlot leftSlot_, rightSlot_;
+    IntegerOrder order_;
     IntegerPass leftInteger_, rightInteger_;
     NumericForm leftForm_, rightForm_;
 };

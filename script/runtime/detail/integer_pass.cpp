@@ -61,13 +61,43 @@ bool IntegerTypes::check(ZLS_Content& content) {
     init();
     const IZLS_Environment* env = &content.environment();
     for (const int code : {U::T_Int, U::T_Long}) {
-        auto* type = dynamic_cast<ZLS_Type_Numeric*>(content.environment().GetType(U::handleOf(code)));
-        if (!type || !type->fastPaths() || type->code() != code || type->type() != U::handleOf(code) ||
-            &type->handles() != &U::handles())
+        auto* type =
+            dynamic_cast<ZLS_Type_Numeric*>(content.environment().GetType(U::handleOf(code)));
+        if (!type || !type->fastPaths() || type->code() != code ||
+            type->type() != U::handleOf(code) || &type->handles() != &U::handles())
             return false;
     }
     checkedFor_.store(env, std::memory_order_relaxed);
     return true;
+}
+
+void IntegerOrder::build(IZLS_Expression& left, IZLS_Expression& right) {
+    const std::lock_guard<std::mutex> hold(buildLock());
+    if (state_.load(std::memory_order_relaxed) != kUnread) return;
+    IntegerTypes::init();
+    const auto* l = dynamic_cast<const ZLS_Expression_GetValue*>(&left);
+    const auto* r = dynamic_cast<const ZLS_Expression_GetValue*>(&right);
+    const auto* leaf = dynamic_cast<const ZLS_Value_Value*>(&right);
+    IntegerPass::Number k{};
+    bool formed = l && readsVariable(*l);
+    if (formed) left_ = l->value_name;
+    if (r && readsVariable(*r)) {
+        right_ = r->value_name;
+    } else if (leaf && constantOf(*leaf, k)) {
+        constant_ = true;
+        k_ = k.value;
+    } else {
+        formed = false;
+    }
+    state_.store(formed ? kFormed : kNone, std::memory_order_release);
+}
+
+bool IntegerOrder::missed() {
+    if (answered_.load(std::memory_order_relaxed)) return false;
+    const std::uint8_t n = misses_.load(std::memory_order_relaxed) + 1;
+    misses_.store(n, std::memory_order_relaxed);
+    if (n >= IntegerPass::kMaxMisses) state_.store(kNone, std::memory_order_relaxed);
+    return false;
 }
 
 void IntegerPass::build(IZLS_Expression* target, char16_t op, IZLS_Expression& expr) {

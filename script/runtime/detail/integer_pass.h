@@ -67,14 +67,70 @@ inline bool integerOf(const Value& record, std::int64_t& value, bool& wide) noex
     return true;
 }
 
+// Stores a number in `slot`; in place, with nothing to release, when the
+// slot holds no object.
+inline void storeNumber(Var& slot, const Var& value) noexcept {
+    if (slot.isObject())
+        slot = value;
+    else
+        ::new (&slot) Var(value);
+}
+inline Var varOfInteger(std::int64_t value, bool wide) noexcept {
+    return wide ? Var(value) : Var(static_cast<std::int32_t>(value));
+}
 // Writes an int or long into `slot`, which holds an int or a long (checked
-// by the caller): no object is held, so nothing is released.
+// by the caller), so nothing is released.
 inline void overwriteInteger(Var& slot, std::int64_t value, bool wide) noexcept {
     if (wide)
         ::new (&slot) Var(value);
     else
         ::new (&slot) Var(static_cast<std::int32_t>(value));
 }
+
+// A comparison of an int or long variable with an int or long constant or
+// variable (`i < n`), read off its sides once: ordered as 64-bit integers
+// when the guards of IntegerPass hold, which is how the fast path orders
+// two integers. A comparison whose variables held other kinds the first
+// few times and never answered is given up.
+class IntegerOrder {
+public:
+    // Whether the sides are of that shape; read the first time any thread
+    // asks.
+    bool ready(IZLS_Expression& left, IZLS_Expression& right) {
+        if (state_.load(std::memory_order_acquire) == kUnread) build(left, right);
+        return state_.load(std::memory_order_relaxed) == kFormed;
+    }
+    // The values of the sides when every guard holds.
+    bool read(ZLS_Content& content, std::int64_t& x, std::int64_t& y) {
+        bool wide;
+        if (!types_.hold(content)) return false;
+        const Value* a = content.FindVariable(left_, leftSlot_);
+        if (!a || !integerOf(*a, x, wide)) return missed();
+        if (constant_) {
+            y = k_;
+        } else if (const Value* b = content.FindVariable(right_, rightSlot_);
+                   !b || !integerOf(*b, y, wide)) {
+            return missed();
+        }
+        if (!answered_.load(std::memory_order_relaxed))
+            answered_.store(true, std::memory_order_relaxed);
+        return true;
+    }
+
+private:
+    static constexpr std::uint8_t kUnread = 0, kFormed = 1, kNone = 2;
+    void build(IZLS_Expression& left, IZLS_Expression& right);
+    bool missed();
+
+    std::atomic<std::uint8_t> state_{kUnread};
+    std::atomic<std::uint8_t> misses_{0};
+    std::atomic<bool> answered_{false};
+    bool constant_ = false;
+    std::int64_t k_ = 0;
+    Ident left_, right_;
+    SlotHint leftSlot_, rightSlot_;
+    IntegerTypes types_;
+};
 
 class IntegerPass {
 public:

@@ -39,8 +39,8 @@ std::vector<Typed> values() {
     v.push_back({numberType(U::T_Double), Var(2.5)});
     v.push_back({objectType(), Var(4)});
     v.push_back({stringType(), Var(String::make(u"x"))});
-    v.push_back({intT, Var()});                  // null in an int variable
-    v.push_back({longT, Var(5)});                // an int under the long handle
+    v.push_back({intT, Var()});                 // null in an int variable
+    v.push_back({longT, Var(5)});               // an int under the long handle
     v.push_back({intT, Var(std::int64_t{5})});  // a long under the int handle
     v.push_back({intT, Var(std::int64_t{1} << 40)});
     v.push_back({intT, Var(2.5)});
@@ -67,14 +67,16 @@ const Shape kShapes[] = {
     {"a*b", [] { return math(u'*', get(u"a"), get(u"b")); }},
     {"a/b", [] { return math(u'/', get(u"a"), get(u"b")); }},
     {"a%b", [] { return math(u'%', get(u"a"), get(u"b")); }},
-    {"a*a%7+b", [] { return math(u'+', math(u'%', math(u'*', get(u"a"), get(u"a")), lit(7)), get(u"b")); }},
+    {"a*a%7+b",
+     [] { return math(u'+', math(u'%', math(u'*', get(u"a"), get(u"a")), lit(7)), get(u"b")); }},
     {"a-1L", [] { return math(u'-', get(u"a"), lng(1)); }},
     {"a<b", [] { return logic(logictoken::less, get(u"a"), get(u"b")); }},
     {"a>=b", [] { return logic(logictoken::more_equal, get(u"a"), get(u"b")); }},
     {"a==b", [] { return logic(logictoken::equal, get(u"a"), get(u"b")); }},
     {"a<100", [] { return logic(logictoken::less, get(u"a"), lit(100)); }},
     {"a!=2^31", [] { return logic(logictoken::not_equal, get(u"a"), lng(std::int64_t{1} << 31)); }},
-    {"a+1<=b", [] { return logic(logictoken::less_equal, math(u'+', get(u"a"), lit(1)), get(u"b")); }},
+    {"a+1<=b",
+     [] { return logic(logictoken::less_equal, math(u'+', get(u"a"), lit(1)), get(u"b")); }},
     {"a++", [] { return stepped(u'+'); }},
     {"a--", [] { return stepped(u'-'); }},
     {"a++ as a step", [] { return stepped(u'+'); }, Run::Step},
@@ -167,14 +169,13 @@ TEST_F(IntegerPassTest, EveryShapeGivesWhatTheGeneralPathGives) {
 // general path each time, and an overflowing step or sum fails as it does.
 TEST_F(IntegerPassTest, OverflowAndChangingKindsOnAWarmTree) {
     define({u"v", varType(), Var()});
-    const ExprRef sumFast = compound(u'+', get(u"v"), lit(1)), sumSlow = compound(u'+', get(u"v"), lit(1));
+    const ExprRef sumFast = compound(u'+', get(u"v"), lit(1)),
+                  sumSlow = compound(u'+', get(u"v"), lit(1));
     const ExprRef stepFast = step(u"v"), stepSlow = step(u"v");
-    const Typed seq[] = {{numberType(U::T_Int), Var(INT32_MAX - 2)},
-                         {numberType(U::T_Double), Var(0.5)},
-                         {numberType(U::T_Int), Var(INT32_MAX - 1)},
-                         {numberType(U::T_Long), Var(INT64_MAX - 1)},
-                         {stringType(), Var(String::make(u"t"))},
-                         {numberType(U::T_Int), Var(INT32_MIN)}};
+    const Typed seq[] = {
+        {numberType(U::T_Int), Var(INT32_MAX - 2)}, {numberType(U::T_Double), Var(0.5)},
+        {numberType(U::T_Int), Var(INT32_MAX - 1)}, {numberType(U::T_Long), Var(INT64_MAX - 1)},
+        {stringType(), Var(String::make(u"t"))},    {numberType(U::T_Int), Var(INT32_MIN)}};
     std::vector<std::string> seen;
     for (const Typed& t : seq)
         for (int round = 0; round < 2; ++round) {
