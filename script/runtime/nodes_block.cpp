@@ -121,15 +121,22 @@ bool ZLS_Expression_SetValue::assignNumeric(ZLS_Content& content, ZLS_Expression
 }
 
 ValueRef ZLS_Expression_SetValue::ComputeValue(ZLS_Content& content) try {
+    // Numeric arithmetic, the usual assignment in a loop, is computed
+    // without records before anything else.
     IZLS_Expression& value = requiredChild(*this, 0);
+    ZLS_Expression_Math2Value* math = arithmetic(value);
     ValueRef r;
-    // Numeric arithmetic is computed without records, and `s = s + x` on a
-    // string variable appends in place where it can.
-    if (ZLS_Expression_Math2Value* math = arithmetic(value);
-        math && (assignNumeric(content, *math, r) ||
-                 (!r && concatenation_ && math->ConcatenateOnto(content, r) && !r))) {
-        return nullptr;
-    }
+    if (math && assignNumeric(content, *math, r)) return nullptr;
+    return assign(content, value, math, r);
+} catch (...) {
+    unwound(content);
+    throw;
+}
+
+ValueRef ZLS_Expression_SetValue::assign(ZLS_Content& content, IZLS_Expression& value,
+                                         ZLS_Expression_Math2Value* math, ValueRef& r) {
+    // `s = s + x` on a string variable appends in place where it can.
+    if (!r && math && concatenation_ && math->ConcatenateOnto(content, r) && !r) return nullptr;
     if (!r) r = evaluateRequired(value, content, msg::kWhatAssignment);
     // The target's type: the variable's, else the calling class member's.
     // The value is converted to it first, unless it is var-typed.
@@ -150,9 +157,6 @@ ValueRef ZLS_Expression_SetValue::ComputeValue(ZLS_Content& content) try {
         content.Set(value_name, r->value);  // fails as Set does for an unknown name
     }
     return nullptr;
-} catch (...) {
-    unwound(content);
-    throw;
 }
 
 }  // namespace zoka

@@ -100,6 +100,11 @@ private:
     // variable of its own type (true), else made a record in `r` for the
     // general assignment.
     bool assignNumeric(ZLS_Content& content, ZLS_Expression_Math2Value& math, ValueRef& r);
+    // The assignment past a numeric value, `value` read as `math` (`r`
+    // holds the value when it was a number for a target of another type);
+    // not inlined, so that a numeric assignment does not pay for its frame.
+    [[gnu::noinline]] ValueRef assign(ZLS_Content& content, IZLS_Expression& value,
+                                      ZLS_Expression_Math2Value* math, ValueRef& r);
     // The same for an integer value (IntegerPass), asked first.
     bool assignInteger(ZLS_Content& content, ZLS_Expression_Math2Value& math, ValueRef& r);
 

@@ -740,6 +740,13 @@ bool ZLS_Expression_SelfOpWithValue::inPlace(ZLS_Content& content) {
 
 ValueRef ZLS_Expression_SelfOpWithValue::ComputeValue(ZLS_Content& content) try {
     if (updateInteger(content) || inPlace(content)) return nullptr;
+    return update(content);
+} catch (...) {
+    unwound(content);
+    throw;
+}
+
+ValueRef ZLS_Expression_SelfOpWithValue::update(ZLS_Content& content) {
     IZLS_Expression& target = requiredChild(*this, 0);
     ZLS_UpdateTarget* place = updateTarget(target);
     UpdatePlace where;
@@ -765,9 +772,6 @@ ValueRef ZLS_Expression_SelfOpWithValue::ComputeValue(ZLS_Content& content) try 
     else
         current->value = std::move(back);
     return nullptr;
-} catch (...) {
-    unwound(content);
-    throw;
 }
 
 std::u16string ZLS_Expression_SelfOpWithValue::ToString() const {

@@ -423,6 +423,9 @@ private:
     bool updateNumeric(ZLS_Content& content);
     // The same for an integer target and value (IntegerPass), asked first.
     bool updateInteger(ZLS_Content& content);
+    // The assignment past the in-place updates; not inlined, so that those
+    // do not pay for its frame.
+    [[gnu::noinline]] ValueRef update(ZLS_Content& content);
 
     OperandTypeCache targetType_;
     OperandSlot targetSlot_, valueSlot_;
