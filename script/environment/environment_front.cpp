@@ -41,7 +41,7 @@ Ref<ZLS_Content> ZLS_Environment::CreateContent() {
 ValueRef ZLS_Environment::Expr_Execute(const ExprRef& expr, ZLS_Content* content) {
     if (!expr) throwError(ErrorKind::ArgumentNull, msg::kNoExpression);
     Ref<ZLS_Content> own = content ? Ref<ZLS_Content>(content) : CreateContent();
-    return expr->ComputeValue(*own);
+    return own->takeFlow(expr->ComputeValue(*own));
 }
 
 void ZLS_Environment::File_PreCompileToken(std::u16string_view filename,

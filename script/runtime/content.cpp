@@ -84,6 +84,17 @@ void ZLS_Content::DefineAndTake(Ident name, const ZLType* type, ValueRef record)
     addVariable(name, std::move(record));
 }
 
+ValueRef ZLS_Content::takeFlow(ValueRef result) {
+    const std::int32_t code = std::exchange(flow_, kBlockNormal);
+    if (code == kBlockNormal) return result;
+    if (!result)
+        result = Value::make();
+    else if (result->useCount() != 1)
+        result = Value::make(result->type, result->value);
+    result->breakBlock = code;
+    return result;
+}
+
 void ZLS_Content::TakeArguments(std::vector<ValueRef>& out) {
     for (Slot& s : slots_) out.push_back(std::move(s.record));
     slots_.clear();

@@ -160,6 +160,23 @@ public:
     // is an error.
     void Restore(const BlockPoint& point, const IZLS_Expression* expr);
 
+    // ---- Flow codes. ----
+    // A break, continue or return leaves its block code here (value.h) as it
+    // runs. The blocks and loops around it pass it up or take it, and whatever
+    // runs a body takes what is left; it is kBlockNormal between statements.
+    std::int32_t flow() const noexcept { return flow_; }
+    void setFlow(std::int32_t code) noexcept { flow_ = code; }
+    // Takes the code a tree run here left, for code outside the script, which
+    // sees it on the tree's result: `result` (a copy when something else holds
+    // it, a new record for none) carrying the code.
+    ValueRef takeFlow(ValueRef result);
+    // Lets the variables go: only for a finished call's content that nothing
+    // else holds.
+    void dropVariables() noexcept {
+        slots_.clear();
+        freeSlot_ = -1;
+    }
+
     // ---- Debug stacks (no-ops with debugging off). ----
     // The checks are inline and only the failures are not.
     void InStack(const IZLS_Expression& expr) {
@@ -268,6 +285,7 @@ private:
 
     HeldRef<IZLS_Environment> environment_;
     bool useDebug_;
+    std::int32_t flow_ = kBlockNormal;
     std::vector<Slot> slots_;
     std::int32_t freeSlot_ = -1;
     // The names of open blocks, innermost last, and where each block's begin.

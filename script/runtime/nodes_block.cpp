@@ -29,7 +29,7 @@ ValueRef ZLS_Expression_Block::ComputeValue(ZLS_Content& content) try {
             scoped = true;
         }
         result = statement->ComputeValue(content);
-        if (result && result->breakBlock != kBlockNormal) break;
+        if (content.flow() != kBlockNormal) break;
     }
     if (scoped) content.DepthRemove();
     return result;

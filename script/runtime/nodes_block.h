@@ -26,8 +26,8 @@ inline IZLS_Expression& requiredChild(const ZLS_Expression& node, std::size_t i)
 // `from`, the source type being the one asked.
 Var convertValue(ZLS_Content& content, const ZLType* from, const Var& value, const ZLType* to);
 
-// A sequence of statements in its own scope; it stops at the first result
-// that carries a block code and passes that record upward.
+// A sequence of statements in its own scope; it stops at the first
+// statement that leaves a block code and passes its result upward.
 class ZLS_Expression_Block final : public ZLS_Expression {
 public:
     ZLS_Expression_Block(std::int32_t tbegin, std::int32_t tend, std::int32_t lbegin,

@@ -100,18 +100,18 @@ private:
     bool scoped_;
 };
 
-// The loop reaction to a body's result: true when the loop ends (a break or
-// a return); a return also becomes the loop's result.
-bool endsLoop(ValueRef bodyResult, ValueRef& loopResult) {
-    if (!bodyResult || bodyResult->breakBlock < kBlockBreak) return false;
-    if (bodyResult->breakBlock > kBlockBreak) loopResult = std::move(bodyResult);
-    return true;
-}
-
-ValueRef blockRecord(std::int32_t code) {
-    ValueRef r = Value::make();
-    r->breakBlock = code;
-    return r;
+// The loop reaction to the code a body left: true when the loop ends (a
+// break or a return); a continue or a break is taken, a return goes on up
+// with the body's result as the loop's result.
+bool endsLoop(ZLS_Content& content, ValueRef bodyResult, ValueRef& loopResult) {
+    const std::int32_t code = content.flow();
+    if (code == kBlockNormal) return false;
+    if (code > kBlockBreak) {
+        loopResult = std::move(bodyResult);
+        return true;
+    }
+    content.setFlow(kBlockNormal);
+    return code == kBlockBreak;
 }
 
 // The definition at child `i` (a loop or catch variable).
@@ -134,33 +134,23 @@ ValueRef ZLS_Expression_Throw::ComputeValue(ZLS_Content& content) try {
     throw;
 }
 
-ValueRef ZLS_Expression_LoopBreak::ComputeValue(ZLS_Content& content) try {
-    return blockRecord(kBlockBreak);
-} catch (...) {
-    unwound(content);
-    throw;
+ValueRef ZLS_Expression_LoopBreak::ComputeValue(ZLS_Content& content) {
+    content.setFlow(kBlockBreak);
+    return nullptr;
 }
 
-ValueRef ZLS_Expression_LoopContinue::ComputeValue(ZLS_Content& content) try {
-    return blockRecord(kBlockContinue);
-} catch (...) {
-    unwound(content);
-    throw;
+ValueRef ZLS_Expression_LoopContinue::ComputeValue(ZLS_Content& content) {
+    content.setFlow(kBlockContinue);
+    return nullptr;
 }
 
 ValueRef ZLS_Expression_LoopReturn::ComputeValue(ZLS_Content& content) try {
     static const ZLType* const voidType = ZLType::From(types::voidType());
-    ValueRef r;
-    if (IZLS_Expression* value = child(0)) {
-        r = evaluateRequired(*value, content, msg::kWhatReturn);
-        // A record only this node holds (an operator's or a call's result)
-        // carries the code itself; one that a variable or member is gets
-        // copied, so that the code never lands in a record others see.
-        if (r->useCount() != 1) r = Value::make(r->type, r->value);
-    } else {
-        r = Value::make(voidType, Var());
-    }
-    r->breakBlock = kBlockReturn;
+    // The value goes up as it is (a variable's own record too): the call
+    // that runs the body hands it on (detail::handedOn).
+    ValueRef r = child(0) ? evaluateRequired(*child(0), content, msg::kWhatReturn)
+                          : Value::make(voidType, Var());
+    content.setFlow(kBlockReturn);
     return r;
 } catch (...) {
     unwound(content);
@@ -183,7 +173,7 @@ ValueRef ZLS_Expression_LoopWhile::ComputeValue(ZLS_Content& content) try {
     const LoopBody body(child(1));
     ValueRef result;
     while (condition.holds(content)) {
-        if (endsLoop(body.run(content), result)) break;
+        if (endsLoop(content, body.run(content), result)) break;
         safePoint();
     }
     content.DepthRemove();
@@ -199,7 +189,7 @@ ValueRef ZLS_Expression_LoopDowhile::ComputeValue(ZLS_Content& content) try {
     const LoopBody body(child(0));
     ValueRef result;
     do {
-        if (endsLoop(body.run(content), result)) break;
+        if (endsLoop(content, body.run(content), result)) break;
         safePoint();
     } while (condition.holds(content));
     content.DepthRemove();
@@ -217,7 +207,7 @@ ValueRef ZLS_Expression_LoopFor::ComputeValue(ZLS_Content& content) try {
     const LoopBody body(child(3));
     ValueRef result;
     while (condition.holds(content)) {
-        if (endsLoop(body.run(content), result)) break;
+        if (endsLoop(content, body.run(content), result)) break;
         step.run(content);
         safePoint();
     }
@@ -243,7 +233,7 @@ ValueRef ZLS_Expression_LoopForEach::ComputeValue(ZLS_Content& content) try {
     while (items->moveNext(item)) {
         // Stored as it comes: a var variable takes the first typed element's type.
         ZLS_Content::SetVariable(*record, std::move(item));
-        if (endsLoop(body.run(content), result)) break;
+        if (endsLoop(content, body.run(content), result)) break;
         safePoint();
     }
     content.DepthRemove();

@@ -1,8 +1,9 @@
 #pragma once
-// Flow control. The engine has no jumps: break, continue and return are
-// records carrying a block code, which blocks pass upward and loops consume
-// (1 goes on, 2 ends the loop, 3 and more end it and become its result).
-// Exceptions are host exceptions, caught by the try node.
+// Flow control. The engine has no jumps: break, continue and return leave
+// a block code on the content (ZLS_Content::flow), which blocks pass upward
+// and loops take (1 goes on, 2 ends the loop, 3 and more end it and its
+// result is the body's). Exceptions are host exceptions, caught by the
+// try node.
 //
 // A body or part that is a lone definition runs in a scope of its own, so
 // that its name ends with it.

@@ -182,6 +182,7 @@ Var DeleFunctionInvoker::call(std::span<const Var> args) const {
             content->DefineAndSet(names[i], f->paramHandle(i), args[i]);
         }
         ValueRef r = body->ComputeValue(*content);
+        content->setFlow(kBlockNormal);
         content->DepthRemove();
         return castResult(*content, r.get());
     } catch (...) {
@@ -246,6 +247,7 @@ Var DeleLambdaInvoker::call(std::span<const Var> args) const {
             c.DefineAndSet((*pnames)[i], paramHandles_[i], args[i]);
         }
         ValueRef r = expr->ComputeValue(c);
+        c.setFlow(kBlockNormal);
         c.DepthRemove();
         open = false;
         return castResult(c, r.get());

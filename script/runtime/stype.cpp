@@ -327,9 +327,10 @@ ValueRef runFunction(ZLS_Content& parent, SType& callType, SInstance* self, Iden
                      bool callerHoldsSelf = false) {
     CallContent call(parent, callType, self, callerHoldsSelf);
     call->function = name;
-    return detail::returned(parent, decl, detail::runCall(parent, *call, body, [&] {
-                                defineParameters(*call, decl, args);
-                            }));
+    return detail::handedOn(
+        *call, detail::returned(parent, decl, detail::runCall(parent, *call, body, [&] {
+                                    defineParameters(*call, decl, args);
+                                })));
 }
 
 }  // namespace
@@ -377,7 +378,7 @@ ValueRef SType::NewDirect(ZLS_Content& environment, DirectCall& call, const Func
     // The initialisers ran code: the constructor is looked up again when
     // the functions changed meanwhile.
     if (functions.version() == version) {
-        call.run(*this, instance.get(), nameIdent_, ctor, true);
+        call.construct(*this, instance.get(), nameIdent_, ctor);
     } else if (const Function* now = constructor_.find(std::as_const(functions), Name)) {
         std::vector<ValueRef> handed = call.release();
         callMember(environment, instance.get(), now->nameIdent(Name), *now, HandedArgs(handed),

@@ -293,11 +293,21 @@ public:
     // Inline: every linked call runs it.
     ValueRef run(SType& cls, SInstance* self, Ident name, const SType::Function& f,
                  bool callerHoldsSelf = false);
+    // The same for constructor `f` on `self`, which the caller keeps; the
+    // result goes unused.
+    [[gnu::always_inline]] void construct(SType& cls, SInstance* self, Ident name,
+                                          const SType::Function& f) {
+        runBody(cls, self, name, f, true);
+    }
     // The evaluated records, in order, for a call that looks its function
     // up after all.
     std::vector<ValueRef> release();
 
 private:
+    // run up to the body's result as it came.
+    ValueRef runBody(SType& cls, SInstance* self, Ident name, const SType::Function& f,
+                     bool callerHoldsSelf);
+
     ZLS_Content& parent_;
     CallContent call_;
 };
@@ -489,7 +499,7 @@ template <class Define>
         if (body) {
             CallDepthGuard guard;
             result = const_cast<IZLS_Expression*>(body)->ComputeValue(call);
-            if (result) result->breakBlock = kBlockNormal;
+            call.setFlow(kBlockNormal);
         }
     } catch (...) {
         // Only a failed call is left on the caller's nested-call stack (for
@@ -499,6 +509,18 @@ template <class Define>
         throw;
     }
     return result;
+}
+
+// A finished call's result, for its caller to own. The call's content lets
+// its variables go first when nothing else holds it (it is given back or
+// freed next), so a returned parameter or local is handed on as it is; a
+// record something else still holds (a member, a captured variable) is
+// copied, so that a write into it reaches no one else.
+[[gnu::always_inline]] inline ValueRef handedOn(ZLS_Content& call, ValueRef result) {
+    if (!result || result->useCount() == 1) return result;
+    if (call.useCount() == 1) call.dropVariables();
+    if (result->useCount() == 1) return result;
+    return Value::make(result->type, result->value);
 }
 }  // namespace detail
 
@@ -515,9 +537,9 @@ template <class Define>
         content_->CallType = Ref<SType>(&type);
 }
 
-[[gnu::always_inline]] inline ValueRef DirectCall::run(SType& cls, SInstance* self, Ident name,
-                                                       const SType::Function& f,
-                                                       bool callerHoldsSelf) {
+[[gnu::always_inline]] inline ValueRef DirectCall::runBody(SType& cls, SInstance* self, Ident name,
+                                                           const SType::Function& f,
+                                                           bool callerHoldsSelf) {
     // As CallFound: a static function runs on no instance, with the static
     // storage made first, before the call's content is seen.
     if (f.bStatic) {
@@ -528,13 +550,19 @@ template <class Define>
     call_.bind(parent_, cls, self, callerHoldsSelf);
     ZLS_Content& c = *call_;
     c.function = name;
-    ValueRef result = detail::runCall(parent_, c, f.expr_runtime.get(),
-                                      [&] { c.NameArguments(f.paramNames(), f.paramHandles()); });
+    return detail::runCall(parent_, c, f.expr_runtime.get(),
+                           [&] { c.NameArguments(f.paramNames(), f.paramHandles()); });
+}
+
+[[gnu::always_inline]] inline ValueRef DirectCall::run(SType& cls, SInstance* self, Ident name,
+                                                       const SType::Function& f,
+                                                       bool callerHoldsSelf) {
+    ValueRef result = runBody(cls, self, name, f, callerHoldsSelf);
     // A lambda or script function value holds an object or nothing: other
     // results (numbers, booleans) are what the function gave back.
     if (result && (result->value.isObject() || result->value.isNone()))
-        return detail::returned(parent_, f, std::move(result));
-    return result;
+        result = detail::returned(parent_, f, std::move(result));
+    return detail::handedOn(*call_, std::move(result));
 }
 
 }  // namespace zoka

@@ -991,5 +991,142 @@ TEST_F(FailureDumpTest, StatementPathsWithAndWithoutDebugging) {
     }
 }
 
+// Returns, breaks and continues inside try bodies, catch bodies, nested
+// loops and lambdas, with parameters, locals and members returned, run with
+// debugging on and off: the values (in the closing error) and Main's dump.
+TEST_F(FailureDumpTest, FlowCodesWithAndWithoutDebugging) {
+    const std::string helpers =
+        "using System;\n"
+        "class Box {\n"
+        "  public int n = 5;\n"
+        "  public int Get() { return n; }\n"
+        "  public int Twice(int k) { int d = k * 2; return d; }\n"
+        "}\n"
+        "class Program {\n"
+        "  static int Id(int n) { return n; }\n"
+        "  static int InTry(int n) { try { if (n > 1) return n; } catch (Exception e) { return -1; "
+        "} "
+        "return 0; }\n"
+        "  static int InCatch(string t) { try { return int.Parse(t); } catch (FormatException e) { "
+        "return -2; } }\n"
+        "  static int Find(int k) {\n"
+        "    for (int i = 1; i < 4; i++) {\n"
+        "      int j = 0;\n"
+        "      while (true) { if (i * j == k) return i * 10 + j; j++; if (j > 5) break; }\n"
+        "    }\n"
+        "    return -1;\n"
+        "  }\n"
+        "  static Func<int> Make(int n) { int m = n * 2; Func<int> f = () => { return n + m; }; "
+        "return f; }\n"
+        "  static int Fib(int n) { if (n < 2) return n; return Fib(n - 1) + Fib(n - 2); }\n"
+        "  static void Main() {\n";
+    struct FlowCase {
+        const char* name;
+        std::vector<std::string> statements;
+        const char* error;
+        const char* dump;
+    };
+    const FlowCase cases[] = {
+        {"returns from try and catch bodies",
+         {"int a = InTry(3);", "int b = InTry(1);", "int c = InCatch(\"x\");",
+          "int d = InCatch(\"7\");", "throw new Exception(a + \",\" + b + \",\" + c + \",\" + d);"},
+         "3,0,-2,7",
+         "DumpValue:(a.cs)Program:Main\n"
+         "V:a=<System.Int32>3\n"
+         "V:b=<System.Int32>0\n"
+         "V:c=<System.Int32>-2\n"
+         "V:d=<System.Int32>7\n"
+         "DumpValue:\n"
+         "DumpStack:(a.cs)Program:Main\n"
+         "<VEXO>:line(25-25)throw new Exception ( a + \",\" + b + \",\" + c + \",\" + d ) \n"
+         "<VEXO>:line(21-25)int a = InTry ( 3 ) ; ...\",\" + c + \",\" + d ) \n"
+         "DumpStack:\n"},
+        {"break and continue in a try in a loop",
+         {"int s = 0;",
+          "for (int i = 0; i < 6; i++) { try { if (i == 1) continue; if (i == 4) break; s += i; } "
+          "catch (Exception e) { s += 100; } }",
+          "int w = 0;", "do { w++; if (w < 3) continue; } while (w < 5);",
+          "throw new Exception(s + \",\" + w);"},
+         "5,5",
+         "DumpValue:(a.cs)Program:Main\n"
+         "V:s=<System.Int32>5\n"
+         "V:w=<System.Int32>5\n"
+         "DumpValue:\n"
+         "DumpStack:(a.cs)Program:Main\n"
+         "<VEXO>:line(25-25)throw new Exception ( s + \",\" + w ) \n"
+         "<VEXO>:line(21-25)int s = 0 ; for ( int ...Exception ( s + \",\" + w ) \n"
+         "DumpStack:\n"},
+        {"a return from nested loops and recursion",
+         {"int f = Find(6);", "int g = Find(100);", "int r = Fib(10);",
+          "throw new Exception(f + \",\" + g + \",\" + r);"},
+         "23,-1,55",
+         "DumpValue:(a.cs)Program:Main\n"
+         "V:f=<System.Int32>23\n"
+         "V:g=<System.Int32>-1\n"
+         "V:r=<System.Int32>55\n"
+         "DumpValue:\n"
+         "DumpStack:(a.cs)Program:Main\n"
+         "<VEXO>:line(24-24)throw new Exception ( f + \",\" + g + \",\" + r ) \n"
+         "<VEXO>:line(21-24)int f = Find ( 6 ) ; ...\",\" + g + \",\" + r ) \n"
+         "DumpStack:\n"},
+        {"returned parameters, locals and members stay their owners'",
+         {"int x = 4;", "int y = Id(x);", "y++;", "Box b = new Box();", "int m = b.Get();", "m++;",
+          "int t = b.Twice(x);",
+          "throw new Exception(x + \",\" + y + \",\" + b.n + \",\" + m + \",\" + t);"},
+         "4,5,5,6,8",
+         "DumpValue:(a.cs)Program:Main\n"
+         "V:x=<System.Int32>4\n"
+         "V:y=<System.Int32>5\n"
+         "V:b=<ZOKA.SType>ZOKA.SInstance\n"
+         "V:m=<System.Int32>6\n"
+         "V:t=<System.Int32>8\n"
+         "DumpValue:\n"
+         "DumpStack:(a.cs)Program:Main\n"
+         "<VEXO>:line(28-28)throw new Exception ( x + \",\" + ...\",\" + m + \",\" + t ) \n"
+         "<VEXO>:line(21-28)int x = 4 ; int y = ...\",\" + m + \",\" + t ) \n"
+         "DumpStack:\n"},
+        {"a lambda returning captured parameters and locals",
+         {"Func<int> f = Make(3);", "int u = f() + f();",
+          "Func<int, int> h = v => { if (v > 2) return v; return -v; };",
+          "throw new Exception(u + \",\" + h(5) + \",\" + h(1));"},
+         "18,5,-1",
+         "DumpValue:(a.cs)Program:Main\n"
+         "V:f=<System.Func`1[System.Int32]>System.Func`1[System.Int32]\n"
+         "V:u=<System.Int32>18\n"
+         "V:h=<System.Func`2[System.Int32,System.Int32]>System.Func`2[System.Int32,System.Int32]\n"
+         "DumpValue:\n"
+         "DumpStack:(a.cs)Program:Main\n"
+         "<VEXO>:line(24-24)throw new Exception ( u + \",\" + h ( 5 ) + \",\" + h ( 1 ) ) \n"
+         "<VEXO>:line(21-24)Func<int> f = Make ( 3 ) ; ...+ \",\" + h ( 1 ) ) \n"
+         "DumpStack:\n"},
+        {"a failure after returns and caught failures",
+         {"int k = InCatch(\"q\") + InTry(9);", "int z = 0;",
+          "foreach (int e in new int[] { 1, 2, 3 }) { if (e == 3) break; z += e; }",
+          "int v = 10 / (z - 3);"},
+         "Object reference not set to an instance of an object.",
+         "DumpValue:(a.cs)Program:Main\n"
+         "V:k=<System.Int32>7\n"
+         "V:z=<System.Int32>3\n"
+         "DumpValue:\n"
+         "DumpStack:(a.cs)Program:Main\n"
+         "<VEXO>:line(24-24)10 / ( z - 3 ) \n"
+         "<VEXO>:line(24-24)int v = 10 / ( z - 3 ) \n"
+         "<VEXO>:line(21-24)int k = InCatch ( \"q\" ) + ...= 10 / ( z - 3 ) \n"
+         "DumpStack:\n"},
+    };
+    for (const FlowCase& c : cases) {
+        std::string program = helpers;
+        for (const std::string& s : c.statements) program += "    " + s + "\n";
+        program += "  }\n}\n";
+        const Run r = run(program);
+        EXPECT_EQ(r.error, c.error) << c.name;
+        EXPECT_EQ(r.dump, c.dump) << c.name;
+        const Run quiet = run(program, false);
+        EXPECT_EQ(quiet.error, c.error) << c.name;
+        EXPECT_EQ(quiet.dump, "DumpValue:\n") << c.name;
+        EXPECT_EQ(quiet.logged, r.logged) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace zoka::test

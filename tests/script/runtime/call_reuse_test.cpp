@@ -33,6 +33,7 @@ protected:
     static ExprRef held(const ValueRef& kept) {
         return probe([kept](ZLS_Content&) { return kept; });
     }
+    Value* made_ = nullptr;
     static std::string textOf(const ValueRef& r) { return utf8(reflect::textOf(r->value)->view()); }
     // The variable names of the content a probe runs in, in table order.
     static ExprRef namesInto(std::vector<std::string>& seen) {
@@ -234,6 +235,48 @@ TEST_F(CallReuseTest, ReturnHandsOnOnlyUnsharedRecords) {
     EXPECT_EQ(m.breakBlock, kBlockNormal);
     r->value = Var(std::int32_t{6});
     EXPECT_EQ(m.value.asInt32(), 5);
+}
+
+// A returned parameter or local goes to the caller as it is once the call's
+// content has let it go: the argument record a caller made comes back, and a
+// write into it reaches no variable of the finished call.
+TEST_F(CallReuseTest, ReturnedVariablesAreHandedOnWithoutACopy) {
+    ScriptClass c(*env, u"C");
+    c.staticFunction(u"id", {{u"p", intType()}}, block({ret(get(u"p"))}));
+    c.function(u"own", {{u"p", intType()}}, block({ret(get(u"p"))}));
+    c.staticFunction(u"local", {{u"p", intType()}},
+                     block({define(intType(), u"q", get(u"p")), ret(get(u"q"))}));
+    Ref<SInstance> self = c.instance(*content);
+    struct Form {
+        const char* name;
+        std::function<ExprRef(ExprRef)> call;
+        bool argumentBack;    // the result is the argument's record
+        std::size_t records;  // records made by the whole call
+    };
+    const Form forms[] = {
+        {"by name", [](ExprRef a) { return call(u"id", {a}); }, true, 1},
+        {"static", [&](ExprRef a) -> ExprRef { return staticCall(c.type, u"id", {a}); }, true, 1},
+        // The object's leaf makes a record too.
+        {"member", [&](ExprRef a) -> ExprRef { return memberCall(c.held(self), u"own", {a}); },
+         true, 2},
+        // The parameter is shared while the local is defined, so the local
+        // gets a copy, which goes back.
+        {"through a local", [](ExprRef a) { return call(u"local", {a}); }, false, 2},
+    };
+    callFrom(c);
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.name);
+        const ExprRef site = form.call(fresh(made_, 7));
+        for (int pass = 0; pass < 2; ++pass) {  // the site's first and linked calls
+            RecordCounter counter;
+            ValueRef r = site->ComputeValue(*content);
+            EXPECT_EQ(r.get() == made_, form.argumentBack);
+            EXPECT_EQ(r->useCount(), 1);
+            EXPECT_EQ(r->value.asInt32(), 7);
+            EXPECT_EQ(content->flow(), kBlockNormal);
+            EXPECT_EQ(counter.count(), form.records);
+        }
+    }
 }
 
 // A definition takes an unshared result as the variable's own record and

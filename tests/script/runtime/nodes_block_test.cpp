@@ -8,11 +8,12 @@ namespace {
 
 using BlockTest = TreeTest;
 
-// A record carrying `code`, made by a probe so that its identity can be checked.
+// A statement that leaves `code` with a record it made, so that the record's
+// identity can be checked.
 ExprRef coded(ValueRef& made, std::int32_t code) {
-    return probe([&made, code](ZLS_Content&) {
+    return probe([&made, code](ZLS_Content& c) {
         made = Value::make(intType(), Var(std::int32_t{code}));
-        made->breakBlock = code;
+        c.setFlow(code);
         return made;
     });
 }
@@ -54,11 +55,17 @@ TEST_F(BlockTest, EveryCodePassesUpThroughNestedBlocksUnchanged) {
     for (std::int32_t code : {kBlockContinue, kBlockBreak, kBlockReturn, 3}) {
         std::vector<std::string> log;
         ValueRef made;
-        ValueRef r = run(
-            block({block({block({coded(made, code)}), mark(log, "inner")}), mark(log, "outer")}));
+        ValueRef r =
+            block({block({block({coded(made, code)}), mark(log, "inner")}), mark(log, "outer")})
+                ->ComputeValue(*content);
         EXPECT_EQ(r.get(), made.get()) << code;
-        EXPECT_EQ(r->breakBlock, code);
+        EXPECT_EQ(content->flow(), code);
         EXPECT_TRUE(log.empty()) << code;
+        // Host code sees the code on the result.
+        made = nullptr;
+        r = content->takeFlow(std::move(r));
+        EXPECT_EQ(r->breakBlock, code);
+        EXPECT_EQ(content->flow(), kBlockNormal);
     }
 }
 

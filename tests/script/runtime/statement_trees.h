@@ -143,8 +143,10 @@ protected:
         env->makeHostType = [this](const ZLType* t) { return TypeRef(make<FakeType>(t, asked)); };
     }
 
+    // As host code runs a tree (Expr_Execute): a block code it left ends
+    // on the result.
     ValueRef run(const ExprRef& tree) {
-        ValueRef r = tree->ComputeValue(*content);
+        ValueRef r = content->takeFlow(tree->ComputeValue(*content));
         EXPECT_TRUE(content->stackExpr().empty());
         EXPECT_TRUE(content->stackContent().empty());
         return r;
