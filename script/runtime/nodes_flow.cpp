@@ -103,9 +103,10 @@ private:
 // The loop reaction to the code a body left: true when the loop ends (a
 // break or a return); a continue or a break is taken, a return goes on up
 // with the body's result as the loop's result.
-bool endsLoop(ZLS_Content& content, ValueRef bodyResult, ValueRef& loopResult) {
+bool endsLoop(ZLS_Content& content, ValueRef&& bodyResult, ValueRef& loopResult) {
     const std::int32_t code = content.flow();
-    if (code == kBlockNormal) return false;
+    if (code == kBlockNormal) [[likely]]
+        return false;
     if (code > kBlockBreak) {
         loopResult = std::move(bodyResult);
         return true;
