@@ -23,12 +23,7 @@ using u128 = unsigned __int128;
 constexpr u128 kMax96 = (u128{1} << 96) - 1;
 constexpr int kMaxScale = Decimal::kMaxScale;
 
-constexpr std::array<std::uint64_t, 20> kPow10 = [] {
-    std::array<std::uint64_t, 20> p{};
-    p[0] = 1;
-    for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
-    return p;
-}();
+constexpr const auto& kPow10 = detail::kDecimalPow10;
 
 // 10^0 .. 10^28 as 128-bit integers.
 constexpr std::array<u128, kMaxScale + 1> kPow10Wide = [] {
@@ -46,9 +41,7 @@ constexpr std::array<u128, 10> kMaxBeforeDigits = [] {
 }();
 
 // The platform's powers of ten as doubles (each the double nearest 10^i).
-constexpr std::array<double, kMaxScale + 1> kDoublePow10 = {
-    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14,
-    1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22, 1e23, 1e24, 1e25, 1e26, 1e27, 1e28};
+constexpr const auto& kDoublePow10 = detail::kDecimalDoublePow10;
 
 struct Parts {
     u128 mag;
@@ -406,44 +399,6 @@ Decimal Decimal::fromParts(std::uint32_t lo, std::uint32_t mid, std::uint32_t hi
                            int scale) {
     if (scale < 0 || scale > kMaxScale) throwDecimalScale();
     return pack(u128{hi} << 64 | u128{mid} << 32 | lo, scale, negative);
-}
-
-// The steps and their double arithmetic are the platform's, so that every
-// result matches it bit for bit.
-Decimal::Digits Decimal::roundedDigits(double value, int exp, int digits) noexcept {
-    // 1. Scale to a `digits`-digit integer, estimating the power of ten from
-    //    the binary exponent (log10 2 ≈ 19728 / 2^16).
-    int power = digits - 1 - ((exp * 19728) >> 16);
-    if (power >= 0) {
-        power = std::min(power, kMaxScale);
-        value *= kDoublePow10[power];
-    } else if (power != -1 || value >= kDoublePow10[digits]) {
-        value /= kDoublePow10[-power];
-    } else {
-        power = 0;
-    }
-    if (value < kDoublePow10[digits - 1] && power < kMaxScale) {
-        value *= 10;
-        ++power;
-    }
-    // 2. Round to an integer, half to even.
-    auto mant = static_cast<std::uint64_t>(static_cast<std::int64_t>(value));
-    value -= static_cast<double>(static_cast<std::int64_t>(mant));
-    if (value > 0.5 || (value == 0.5 && (mant & 1) != 0)) ++mant;
-    if (mant == 0 || power < 0) return {mant, power};
-    // 3. Trailing zeros come off the scale, at most digits - 1 of them:
-    //    eight, four, two, then one at a time, any count below 16 in four
-    //    tests.
-    int most = std::min(power, digits - 1);
-    for (const int k : {8, 4, 2, 1}) {
-        const std::uint64_t p = kPow10[static_cast<std::size_t>(k)];
-        if (most >= k && mant % p == 0) {
-            mant /= p;
-            power -= k;
-            most -= k;
-        }
-    }
-    return {mant, power};
 }
 
 Decimal Decimal::fromDouble(double v) {

@@ -21,6 +21,8 @@
 // Errors are host exceptions (core/exception.h): OverflowException and
 // DivideByZeroException with the platform's texts.
 
+#include <algorithm>
+#include <array>
 #include <compare>
 #include <cstdint>
 #include <optional>
@@ -47,12 +49,13 @@ public:
     // Their rounding of a magnitude `value` below 2^exp, -94 <= exp <= 96,
     // to `digits` significant digits: `mant` x 10^-power, 0 when nothing is
     // left; from power 0 on without trailing zeros (as the Decimal holds it),
-    // a negative power to be multiplied out.
+    // a negative power to be multiplied out. Inline, so that a caller with a
+    // constant `digits` gets it specialized.
     struct Digits {
         std::uint64_t mant;
         int power;
     };
-    static Digits roundedDigits(double value, int exp, int digits) noexcept;
+    static inline Digits roundedDigits(double value, int exp, int digits) noexcept;
 
     static constexpr Decimal maxValue() noexcept { return raw(~0u, ~0u, ~0u, 0); }
     static constexpr Decimal minValue() noexcept { return raw(~0u, ~0u, ~0u, kSignBit); }
@@ -131,6 +134,17 @@ extern template std::uint64_t Decimal::toInteger<std::uint64_t>() const;
 extern template char16_t Decimal::toInteger<char16_t>() const;
 
 namespace detail {
+// 10^0 .. 10^19, and the doubles nearest 10^0 .. 10^28 (the platform's).
+inline constexpr std::array<std::uint64_t, 20> kDecimalPow10 = [] {
+    std::array<std::uint64_t, 20> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+    return p;
+}();
+inline constexpr std::array<double, Decimal::kMaxScale + 1> kDecimalDoublePow10 = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14,
+    1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22, 1e23, 1e24, 1e25, 1e26, 1e27, 1e28};
+
 // The arithmetic without its 64- and 128-bit shortcuts: every operation on the
 // widest intermediate form. Tests and benchmarks hold the shortcuts to these.
 Decimal addFull(const Decimal& a, const Decimal& b);
@@ -139,5 +153,45 @@ Decimal divFull(const Decimal& a, const Decimal& b);
 Decimal modFull(const Decimal& a, const Decimal& b);
 int compareFull(const Decimal& a, const Decimal& b) noexcept;
 }  // namespace detail
+
+// The steps and their double arithmetic are the platform's, so that every
+// result matches it bit for bit.
+inline Decimal::Digits Decimal::roundedDigits(double value, int exp, int digits) noexcept {
+    const auto& pow10 = detail::kDecimalDoublePow10;
+    const auto p = [](int i) { return static_cast<std::size_t>(i); };
+    // 1. Scale to a `digits`-digit integer, estimating the power of ten from
+    //    the binary exponent (log10 2 ≈ 19728 / 2^16).
+    int power = digits - 1 - ((exp * 19728) >> 16);
+    if (power >= 0) {
+        power = std::min(power, kMaxScale);
+        value *= pow10[p(power)];
+    } else if (power != -1 || value >= pow10[p(digits)]) {
+        value /= pow10[p(-power)];
+    } else {
+        power = 0;
+    }
+    if (value < pow10[p(digits - 1)] && power < kMaxScale) {
+        value *= 10;
+        ++power;
+    }
+    // 2. Round to an integer, half to even.
+    auto mant = static_cast<std::uint64_t>(static_cast<std::int64_t>(value));
+    value -= static_cast<double>(static_cast<std::int64_t>(mant));
+    if (value > 0.5 || (value == 0.5 && (mant & 1) != 0)) ++mant;
+    if (mant == 0 || power < 0 || mant % 10 != 0) return {mant, power};
+    // 3. Trailing zeros come off the scale, at most digits - 1 of them:
+    //    eight, four, two, then one at a time, any count below 16 in four
+    //    tests.
+    int most = std::min(power, digits - 1);
+    for (const int k : {8, 4, 2, 1}) {
+        const std::uint64_t d = detail::kDecimalPow10[p(k)];
+        if (most >= k && mant % d == 0) {
+            mant /= d;
+            power -= k;
+            most -= k;
+        }
+    }
+    return {mant, power};
+}
 
 }  // namespace zoka

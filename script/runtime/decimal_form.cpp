@@ -71,7 +71,7 @@ bool aligned(const DecimalForm& a, const DecimalForm& b, Int128& x, Int128& y,
 // below 2^exp) and a sign, rounded to `digits` digits as Decimal rounds it,
 // without building the Decimal: below 10^28 nothing overflows.
 DecimalForm formOfBinary(double m, int exp, bool negative, int digits) noexcept {
-    if (exp < -94) return {};
+    if (exp < detail::kLeastExponent) return {};
     const Decimal::Digits r = Decimal::roundedDigits(m, exp, digits);
     if (r.mant == 0) return {};
     const Int128 c =
@@ -180,22 +180,6 @@ bool exactOrder(const DecimalForm& a, const DecimalForm& b, int& order) noexcept
     int scale;
     if (!aligned(a, b, x, y, scale)) return false;
     order = x < y ? -1 : x > y ? 1 : 0;
-    return true;
-}
-
-bool detail::doubleOfWide(const DecimalForm& r, double& d) noexcept {
-    // Decimal::toDouble's own steps: the 96-bit magnitude as two doubles,
-    // summed, divided by the nearest double to 10^scale.
-    static constexpr std::array<double, kMaxScale + 1> kDivisors = {
-        1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14,
-        1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22, 1e23, 1e24, 1e25, 1e26, 1e27, 1e28};
-    if (r.c == 0) return false;
-    const auto m = static_cast<UInt128>(magnitude(r.c));
-    const double v =
-        (static_cast<double>(static_cast<std::uint64_t>(m)) +
-         static_cast<double>(static_cast<std::uint32_t>(m >> 64)) * 18446744073709551616.0) /
-        kDivisors[static_cast<std::size_t>(r.scale)];
-    d = r.c < 0 ? -v : v;
     return true;
 }
 

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/decimal.h"
+
 namespace zoka::numeric {
 
 __extension__ using Int128 = __int128;
@@ -40,6 +42,9 @@ inline constexpr std::array<double, 23> kPow10Double = [] {
     return p;
 }();
 
+// Below 2^-94 widening leaves nothing.
+inline constexpr int kLeastExponent = -94;
+
 inline bool fits64(Int128 v) noexcept {
     return v == static_cast<std::int64_t>(v);
 }
@@ -47,7 +52,6 @@ inline bool fits64(Int128 v) noexcept {
 // The general forms of the operations below, on 128-bit coefficients.
 bool formOfDoubleWide(double d, DecimalForm& out) noexcept;
 bool exactOpWide(char16_t op, const DecimalForm& a, const DecimalForm& b, DecimalForm& r) noexcept;
-bool doubleOfWide(const DecimalForm& r, double& d) noexcept;
 
 }  // namespace detail
 
@@ -74,16 +78,29 @@ inline bool shortForm(double d, DecimalForm& out) noexcept {
 
 // The form widening gives a double (a float): Decimal's own 15-digit (7-digit)
 // rounding; a whole number below 10^15 (10^7) and one of few binary places
-// read directly. False at 10^28 and beyond, NaN and the infinities.
+// read directly, any other magnitude below 10^15 rounded inline. False at 10^28 and beyond, NaN and
+// the infinities.
 inline bool formOfDouble(double d, DecimalForm& out) noexcept {
-    if (std::fabs(d) < 1e15) {
+    const double m = std::fabs(d);
+    if (m < 1e15) {
         const auto whole = static_cast<std::int64_t>(d);
         if (static_cast<double>(whole) == d) {
             out = {whole, 0};
             return true;
         }
+        if (shortForm(d, out)) return true;
+        // Below 10^15 the rounded digits come at a scale of 0 or more.
+        const int exp = static_cast<int>(std::bit_cast<std::uint64_t>(d) >> 52 & 0x7FF) - 1022;
+        if (exp >= detail::kLeastExponent) {
+            const Decimal::Digits r = Decimal::roundedDigits(m, exp, 15);
+            const auto c = static_cast<std::int64_t>(r.mant);
+            if (r.power >= 0) {
+                out = {d < 0 ? -c : c, r.mant == 0 ? 0 : r.power};
+                return true;
+            }
+        }
     }
-    return shortForm(d, out) || detail::formOfDoubleWide(d, out);
+    return detail::formOfDoubleWide(d, out);
 }
 bool formOfSingle(float f, DecimalForm& out) noexcept;
 
@@ -117,18 +134,21 @@ inline bool exactOp(char16_t op, const DecimalForm& a, const DecimalForm& b,
 }
 // The order of a and b (-1, 0, 1), when both align to one scale in 96 bits.
 bool exactOrder(const DecimalForm& a, const DecimalForm& b, int& order) noexcept;
-// The double Decimal narrows a form to; false for zero, whose sign Decimal
-// decides case by case. Below 2^53 and at most 22 places, Decimal's own
-// conversion is one division of two exact doubles.
+// The double Decimal narrows a form to, by Decimal::toDouble's own steps:
+// the 96-bit magnitude as two doubles, summed, divided by the nearest double
+// to 10^scale. False for zero, whose sign Decimal decides case by case.
 inline bool doubleOf(const DecimalForm& r, double& d) noexcept {
-    constexpr Int128 kExactDouble = Int128{1} << 53;
-    if (r.c != 0 && r.c < kExactDouble && r.c > -kExactDouble &&
-        r.scale < static_cast<int>(detail::kPow10Double.size())) {
-        d = static_cast<double>(static_cast<std::int64_t>(r.c)) /
-            detail::kPow10Double[static_cast<std::size_t>(r.scale)];
-        return true;
-    }
-    return detail::doubleOfWide(r, d);
+    __extension__ using UInt128 = unsigned __int128;
+    if (r.c == 0) return false;
+    const auto m = static_cast<UInt128>(r.c < 0 ? -r.c : r.c);
+    const auto low = static_cast<std::uint64_t>(m);
+    const auto high = static_cast<std::uint32_t>(m >> 64);
+    // A high part of zero adds nothing.
+    double v = static_cast<double>(low);
+    if (high != 0) v += static_cast<double>(high) * 18446744073709551616.0;
+    v /= zoka::detail::kDecimalDoublePow10[static_cast<std::size_t>(r.scale)];
+    d = r.c < 0 ? -v : v;
+    return true;
 }
 // The form truncated toward zero.
 Int128 wholePart(const DecimalForm& r) noexcept;
@@ -138,6 +158,8 @@ Int128 wholePart(const DecimalForm& r) noexcept;
 inline DecimalForm normalized(DecimalForm r) noexcept {
     using detail::kPow10Int;
     auto c = static_cast<std::int64_t>(r.c);
+    r.c = c;
+    if (r.scale == 0 || c % 10 != 0) return r;
     for (const int k : {8, 4, 2, 1})
         if (r.scale >= k && c % kPow10Int[static_cast<std::size_t>(k)] == 0) {
             c /= kPow10Int[static_cast<std::size_t>(k)];

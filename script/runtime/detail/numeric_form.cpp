@@ -35,15 +35,10 @@ std::mutex& buildLock() {
                                  : numeric::formOfSingle(static_cast<float>(n.floating), out);
 }
 
-// a op b with a floating operand, into `a`, as the fast path computes it:
-// both widened, combined exactly and narrowed to the promoted type.
-[[gnu::noinline]] bool floatingStep(char16_t op, NumericForm::Number& a,
-                                    const NumericForm::Number& b) noexcept {
-    DecimalForm x, y, r;
-    double d;
-    if (!formOf(a, x) || !formOf(b, y) || !numeric::exactOp(op, x, y, r) ||
-        !numeric::doubleOf(r, d))
-        return false;
+// The double result `d` of a floating step whose exact decimal result is
+// `r`, into `a`: of the promoted type, its form kept when known.
+[[gnu::always_inline]] inline void narrowInto(NumericForm::Number& a, const NumericForm::Number& b,
+                                              const DecimalForm& r, double d) noexcept {
     if (a.code == U::T_Double || b.code == U::T_Double) {
         a.code = U::T_Double;
         a.floating = d;
@@ -59,7 +54,74 @@ std::mutex& buildLock() {
         a.floating = static_cast<float>(d);
         a.scale = -1;
     }
+}
+
+// a op b with a floating operand, into `a`, as the fast path computes it:
+// both widened, combined exactly and narrowed to the promoted type.
+[[gnu::noinline]] bool wideStep(char16_t op, NumericForm::Number& a,
+                                const NumericForm::Number& b) noexcept {
+    DecimalForm x, y, r;
+    double d;
+    if (!formOf(a, x) || !formOf(b, y) || !numeric::exactOp(op, x, y, r) ||
+        !numeric::doubleOf(r, d))
+        return false;
+    narrowInto(a, b, r, d);
     return true;
+}
+
+// The decimal form of an operand when it has 64 bits: known, or a double
+// widened inline.
+[[gnu::always_inline]] inline bool form64(const NumericForm::Number& n, std::int64_t& c,
+                                          int& scale) noexcept {
+    if (n.scale >= 0) {
+        c = n.c;
+        scale = n.scale;
+        return true;
+    }
+    DecimalForm f;
+    if (n.code != U::T_Double || !numeric::formOfDouble(n.floating, f) ||
+        !numeric::detail::fits64(f.c))
+        return false;
+    c = static_cast<std::int64_t>(f.c);
+    scale = f.scale;
+    return true;
+}
+
+// wideStep for the usual case, a sum, difference or product of 64-bit forms
+// that needs no rounding (exactOp's own first case); anything else goes to
+// wideStep from the start.
+[[gnu::noinline]] bool floatingStep(char16_t op, NumericForm::Number& a,
+                                    const NumericForm::Number& b) noexcept {
+    using numeric::detail::kPow10Int;
+    std::int64_t x, y;
+    int sx, sy;
+    if (form64(a, x, sx) && form64(b, y, sy)) {
+        DecimalForm r;
+        double d;
+        bool exact = false;
+        if (op == u'*') {
+            r = {static_cast<Int128>(x) * y, sx + sy};
+            exact = r.scale <= Decimal::kMaxScale && r.c <= numeric::detail::kMax96 &&
+                    r.c >= -numeric::detail::kMax96;
+        } else if (op == u'+' || op == u'-') {
+            const int by = sx - sy;
+            std::int64_t xs, ys, sum = 0;
+            exact = by >= -18 && by <= 18 &&
+                    !__builtin_mul_overflow(
+                        x, kPow10Int[static_cast<std::size_t>(by < 0 ? -by : 0)], &xs) &&
+                    !__builtin_mul_overflow(y, kPow10Int[static_cast<std::size_t>(by > 0 ? by : 0)],
+                                            &ys) &&
+                    !(op == u'+' ? __builtin_add_overflow(xs, ys, &sum)
+                                 : __builtin_sub_overflow(xs, ys, &sum));
+            r = {sum, by > 0 ? sx : sy};
+        }
+        if (exact) {
+            if (!numeric::doubleOf(r, d)) return false;
+            narrowInto(a, b, r, d);
+            return true;
+        }
+    }
+    return wideStep(op, a, b);
 }
 
 // a op b into `a`, as the fast path computes it.
@@ -165,9 +227,24 @@ void NumericForm::build(IZLS_Expression* target, char16_t op, IZLS_Expression& e
         read = append(expr, 1, deepest);
     }
     if (!read || deepest > kMaxDepth) steps_.clear();
+    foldConstants();
     single_ = steps_.size() == 1;
-    pair_ = steps_.size() == 3;
+    pair_ = steps_.size() == 2;
     state_.store(steps_.empty() ? kNone : kFormed, std::memory_order_release);
+}
+
+void NumericForm::foldConstants() {
+    std::vector<Step> folded;
+    for (Step& s : steps_) {
+        if (s.kind == Step::Kind::Operation && !folded.empty() &&
+            folded.back().kind == Step::Kind::Constant && folded.size() > 1) {
+            folded.back().kind = Step::Kind::OperationWithConstant;
+            folded.back().op = s.op;
+        } else {
+            folded.push_back(s);
+        }
+    }
+    steps_ = std::move(folded);
 }
 
 void NumericForm::appendVariable(Ident name) {
@@ -206,7 +283,9 @@ bool NumericForm::evaluateSteps(ZLS_Content& content, Number& out) {
     Number values[kMaxDepth];
     std::size_t top = 0;
     for (Step& s : steps_) {
-        if (s.kind == Step::Kind::Operation) {
+        if (s.kind == Step::Kind::OperationWithConstant) {
+            if (!combine(s.op, values[top - 1], s.constant)) return false;
+        } else if (s.kind == Step::Kind::Operation) {
             --top;
             if (!combine(s.op, values[top - 1], values[top])) return false;
         } else if (!read(s, content, values[top++])) {
@@ -219,9 +298,9 @@ bool NumericForm::evaluateSteps(ZLS_Content& content, Number& out) {
 }
 
 bool NumericForm::evaluatePair(ZLS_Content& content, Number& out) {
-    Number a, b;
-    if (!read(steps_[0], content, a) || !read(steps_[1], content, b)) return missed();
-    if (!combine(steps_[2].op, a, b)) return false;
+    Number a;
+    if (!read(steps_[0], content, a)) return missed();
+    if (!combine(steps_[1].op, a, steps_[1].constant)) return false;
     out = a;
     keep(out);
     return answered();

@@ -123,7 +123,9 @@ public:
 
 private:
     struct Step {
-        enum class Kind : std::uint8_t { Constant, Variable, Operation };
+        // OperationWithConstant: an operation whose right operand is the
+        // step's own constant.
+        enum class Kind : std::uint8_t { Constant, Variable, Operation, OperationWithConstant };
         Kind kind = Kind::Constant;
         char16_t op = 0;
         Number constant{};
@@ -167,6 +169,9 @@ private:
     // Appends the steps of `expr`; false when it is no such tree.
     bool append(IZLS_Expression& expr, std::size_t depth, std::size_t& deepest);
     void appendVariable(Ident name);
+    // A constant followed by an operation becomes one step, the operation
+    // with that constant.
+    void foldConstants();
 
     // A constant or a variable into `n`; false when a variable's guard fails.
     bool read(Step& s, ZLS_Content& content, Number& n) {
@@ -209,8 +214,8 @@ private:
         return {(p >> kSignShift & 1) ? -m : m, static_cast<int>(p >> kScaleShift)};
     }
     bool evaluateSteps(ZLS_Content& content, Number& out);
-    // evaluateSteps for a form of two operands and one operation (`n - 1`),
-    // without the operand stack.
+    // evaluateSteps for a form of an operand and an operation with a
+    // constant (`n - 1`), without the operand stack.
     bool evaluatePair(ZLS_Content& content, Number& out);
     // Keeps a result of an operation whose form is known (known forms after
     // an operation round-trip).
@@ -235,7 +240,7 @@ private:
     std::atomic<bool> answered_{false};
     std::vector<Step> steps_;
     bool single_ = false;  // the form is one step
-    bool pair_ = false;    // the form is two operands and an operation
+    bool pair_ = false;    // the form is an operand and an operation with a constant
     std::atomic<const IZLS_Environment*> checkedFor_{nullptr};
     // The last result whose form round-trips (numeric::roundTrips), packed;
     // 0 for none.
