@@ -171,33 +171,6 @@ bool NumericForm::convertsBack(const Number& n) noexcept {
     return isInteger(n.code) || (n.code == U::T_Double && n.scale >= 0);
 }
 
-bool NumericForm::readFloating(const Value& record, Number& n) const noexcept {
-    using U = NumericTypeUtils;
-    const Var& v = record.value;
-    if (record.type == handles_[U::T_Double] && v.kind() == Kind::Double) {
-        n.code = U::T_Double;
-        n.floating = v.asDouble();
-        // The kept form is this value's when the value is its nearest
-        // double.
-        const std::uint64_t p = kept_.load(std::memory_order_relaxed);
-        const numeric::DecimalForm f = unpack(p);
-        n.c = static_cast<std::int64_t>(f.c);
-        const bool kept =
-            p != 0 && static_cast<double>(n.c) /
-                              numeric::detail::kPow10Double[static_cast<std::size_t>(f.scale)] ==
-                          n.floating;
-        n.scale = kept ? f.scale : -1;
-        return true;
-    }
-    if (record.type == handles_[U::T_Float] && v.kind() == Kind::Single) {
-        n.code = U::T_Float;
-        n.floating = v.asSingle();
-        n.scale = -1;
-        return true;
-    }
-    return false;
-}
-
 bool NumericForm::checkTypes(ZLS_Content& content) {
     const IZLS_Environment* env = &content.environment();
     for (const int code : kFormCodes) {
@@ -227,18 +200,21 @@ void NumericForm::build(IZLS_Expression* target, char16_t op, IZLS_Expression& e
         read = append(expr, 1, deepest);
     }
     if (!read || deepest > kMaxDepth) steps_.clear();
-    foldConstants();
+    foldOperands();
     single_ = steps_.size() == 1;
-    pair_ = steps_.size() == 2;
+    chain_ = steps_.size() > 1;
+    for (std::size_t i = 1; i < steps_.size(); ++i)
+        chain_ = chain_ && steps_[i].kind != Step::Kind::Operation;
     state_.store(steps_.empty() ? kNone : kFormed, std::memory_order_release);
 }
 
-void NumericForm::foldConstants() {
+void NumericForm::foldOperands() {
     std::vector<Step> folded;
     for (Step& s : steps_) {
-        if (s.kind == Step::Kind::Operation && !folded.empty() &&
-            folded.back().kind == Step::Kind::Constant && folded.size() > 1) {
-            folded.back().kind = Step::Kind::OperationWithConstant;
+        // The step before an operation ends its right operand: a lone leaf
+        // is all of it.
+        if (s.kind == Step::Kind::Operation && folded.size() > 1 &&
+            folded.back().kind != Step::Kind::Operation && folded.back().op == 0) {
             folded.back().op = s.op;
         } else {
             folded.push_back(s);
@@ -279,15 +255,23 @@ bool NumericForm::append(IZLS_Expression& expr, std::size_t depth, std::size_t& 
     return true;
 }
 
+inline bool NumericForm::combineWith(Step& s, ZLS_Content& content, Number& a, bool& miss) {
+    if (s.kind == Step::Kind::Constant) return combine(s.op, a, s.constant);
+    Number b;
+    miss = !read(s, content, b);
+    return !miss && combine(s.op, a, b);
+}
+
 bool NumericForm::evaluateSteps(ZLS_Content& content, Number& out) {
     Number values[kMaxDepth];
     std::size_t top = 0;
+    bool miss = false;
     for (Step& s : steps_) {
-        if (s.kind == Step::Kind::OperationWithConstant) {
-            if (!combine(s.op, values[top - 1], s.constant)) return false;
-        } else if (s.kind == Step::Kind::Operation) {
+        if (s.kind == Step::Kind::Operation) {
             --top;
             if (!combine(s.op, values[top - 1], values[top])) return false;
+        } else if (s.op != 0) {
+            if (!combineWith(s, content, values[top - 1], miss)) return miss ? missed() : false;
         } else if (!read(s, content, values[top++])) {
             return missed();
         }
@@ -297,10 +281,12 @@ bool NumericForm::evaluateSteps(ZLS_Content& content, Number& out) {
     return answered();
 }
 
-bool NumericForm::evaluatePair(ZLS_Content& content, Number& out) {
+bool NumericForm::evaluateChain(ZLS_Content& content, Number& out) {
     Number a;
     if (!read(steps_[0], content, a)) return missed();
-    if (!combine(steps_[1].op, a, steps_[1].constant)) return false;
+    bool miss = false;
+    for (auto s = steps_.begin() + 1, end = steps_.end(); s != end; ++s)
+        if (!combineWith(*s, content, a, miss)) return miss ? missed() : false;
     out = a;
     keep(out);
     return answered();

@@ -82,7 +82,7 @@ public:
         if (!fastTypes(content)) return false;
         // A lone constant or variable (a comparison's operand) is read inline.
         if (single_) return read(steps_[0], content, out) ? answered() : missed();
-        return pair_ ? evaluatePair(content, out) : evaluateSteps(content, out);
+        return chain_ ? evaluateChain(content, out) : evaluateSteps(content, out);
     }
 
     // Whether the environment's four types compute with fast paths.
@@ -123,10 +123,10 @@ public:
 
 private:
     struct Step {
-        // OperationWithConstant: an operation whose right operand is the
-        // step's own constant.
-        enum class Kind : std::uint8_t { Constant, Variable, Operation, OperationWithConstant };
+        enum class Kind : std::uint8_t { Constant, Variable, Operation };
         Kind kind = Kind::Constant;
+        // For a constant or a variable, 0, or an operation whose left
+        // operand is the value before and whose right one is this.
         char16_t op = 0;
         Number constant{};
         Ident name;
@@ -169,9 +169,9 @@ private:
     // Appends the steps of `expr`; false when it is no such tree.
     bool append(IZLS_Expression& expr, std::size_t depth, std::size_t& deepest);
     void appendVariable(Ident name);
-    // A constant followed by an operation becomes one step, the operation
-    // with that constant.
-    void foldConstants();
+    // A constant or a variable followed by an operation becomes one step,
+    // the operation with that right operand.
+    void foldOperands();
 
     // A constant or a variable into `n`; false when a variable's guard fails.
     bool read(Step& s, ZLS_Content& content, Number& n) {
@@ -199,7 +199,33 @@ private:
         }
         return readFloating(record, n);
     }
-    bool readFloating(const Value& record, Number& n) const noexcept;
+    bool readFloating(const Value& record, Number& n) const noexcept {
+        using U = NumericTypeUtils;
+        const Var& v = record.value;
+        if (record.type == handles_[U::T_Double] && v.kind() == Kind::Double) {
+            n.code = U::T_Double;
+            n.floating = v.asDouble();
+            // The kept form is this value's when the value is its nearest
+            // double.
+            const std::uint64_t p = kept_.load(std::memory_order_relaxed);
+            const numeric::DecimalForm f = unpack(p);
+            n.c = static_cast<std::int64_t>(f.c);
+            const bool kept =
+                p != 0 &&
+                static_cast<double>(n.c) /
+                        numeric::detail::kPow10Double[static_cast<std::size_t>(f.scale)] ==
+                    n.floating;
+            n.scale = kept ? f.scale : -1;
+            return true;
+        }
+        if (record.type == handles_[U::T_Float] && v.kind() == Kind::Single) {
+            n.code = U::T_Float;
+            n.floating = v.asSingle();
+            n.scale = -1;
+            return true;
+        }
+        return false;
+    }
     // A form that round-trips packed into 64 bits: the magnitude (below
     // 10^15, 50 bits), the sign and the scale (at most 22). Never 0.
     static constexpr int kSignShift = 50, kScaleShift = 51;
@@ -214,9 +240,12 @@ private:
         return {(p >> kSignShift & 1) ? -m : m, static_cast<int>(p >> kScaleShift)};
     }
     bool evaluateSteps(ZLS_Content& content, Number& out);
-    // evaluateSteps for a form of an operand and an operation with a
-    // constant (`n - 1`), without the operand stack.
-    bool evaluatePair(ZLS_Content& content, Number& out);
+    // evaluateSteps for a form of an operand and operations, each with its
+    // right operand (`n - 1`, `x * k + c`), without the operand stack.
+    bool evaluateChain(ZLS_Content& content, Number& out);
+    // a op s, for a step with an operand; false when its guard fails
+    // (`missed` then tells) or the step is not answered.
+    [[gnu::always_inline]] bool combineWith(Step& s, ZLS_Content& content, Number& a, bool& missed);
     // Keeps a result of an operation whose form is known (known forms after
     // an operation round-trip).
     void keep(const Number& n) noexcept {
@@ -240,7 +269,7 @@ private:
     std::atomic<bool> answered_{false};
     std::vector<Step> steps_;
     bool single_ = false;  // the form is one step
-    bool pair_ = false;    // the form is an operand and an operation with a constant
+    bool chain_ = false;   // every step after the first has its operand
     std::atomic<const IZLS_Environment*> checkedFor_{nullptr};
     // The last result whose form round-trips (numeric::roundTrips), packed;
     // 0 for none.
