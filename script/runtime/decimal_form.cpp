@@ -71,7 +71,7 @@ bool aligned(const DecimalForm& a, const DecimalForm& b, Int128& x, Int128& y,
 // below 2^exp) and a sign, rounded to `digits` digits as Decimal rounds it,
 // without building the Decimal: below 10^28 nothing overflows.
 DecimalForm formOfBinary(double m, int exp, bool negative, int digits) noexcept {
-    if (exp < detail::kLeastExponent) return {};
+    if (exp < -94) return {};
     const Decimal::Digits r = Decimal::roundedDigits(m, exp, digits);
     if (r.mant == 0) return {};
     const Int128 c =

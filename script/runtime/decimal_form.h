@@ -42,9 +42,6 @@ inline constexpr std::array<double, 23> kPow10Double = [] {
     return p;
 }();
 
-// Below 2^-94 widening leaves nothing.
-inline constexpr int kLeastExponent = -94;
-
 inline bool fits64(Int128 v) noexcept {
     return v == static_cast<std::int64_t>(v);
 }
@@ -89,15 +86,15 @@ inline bool formOfDouble(double d, DecimalForm& out) noexcept {
             return true;
         }
         if (shortForm(d, out)) return true;
-        // Below 10^15 the rounded digits come at a scale of 0 or more.
+        // Below 10^15 the rounded digits come at a scale of 0 or more; below
+        // 2^-94 (where widening stops early) they round to 0 as well, being
+        // scaled by 10^28 to less than 1/2.
         const int exp = static_cast<int>(std::bit_cast<std::uint64_t>(d) >> 52 & 0x7FF) - 1022;
-        if (exp >= detail::kLeastExponent) {
-            const Decimal::Digits r = Decimal::roundedDigits(m, exp, 15);
-            const auto c = static_cast<std::int64_t>(r.mant);
-            if (r.power >= 0) {
-                out = {d < 0 ? -c : c, r.mant == 0 ? 0 : r.power};
-                return true;
-            }
+        const Decimal::Digits r = Decimal::roundedDigits(m, exp, 15);
+        const auto c = static_cast<std::int64_t>(r.mant);
+        if (r.power >= 0) {
+            out = {d < 0 ? -c : c, r.mant == 0 ? 0 : r.power};
+            return true;
         }
     }
     return detail::formOfDoubleWide(d, out);

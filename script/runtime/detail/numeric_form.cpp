@@ -204,7 +204,7 @@ void NumericForm::build(IZLS_Expression* target, char16_t op, IZLS_Expression& e
     single_ = steps_.size() == 1;
     chain_ = steps_.size() > 1;
     for (std::size_t i = 1; i < steps_.size(); ++i)
-        chain_ = chain_ && steps_[i].kind != Step::Kind::Operation;
+        chain_ = chain_ && steps_[i].kind != Step::Kind::Operation && steps_[i].op != 0;
     state_.store(steps_.empty() ? kNone : kFormed, std::memory_order_release);
 }
 

@@ -10,6 +10,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <random>
@@ -150,6 +151,14 @@ Var asCode(int code, double d) {
 }
 
 constexpr int kPairs = 1000000;
+
+// The number of random cases a test runs: `base`, times ZOKA_DECIMAL_CASES
+// when set (for long runs by hand).
+int caseCount(int base) {
+    const char* times = std::getenv("ZOKA_DECIMAL_CASES");
+    const int k = times ? std::atoi(times) : 1;
+    return base * (k > 0 ? k : 1);
+}
 const char16_t kOps[] = {u'+', u'-', u'*', u'/', u'%'};
 
 // The form of `v`, of the type `code`, is the Decimal `w` widening makes of
@@ -332,6 +341,95 @@ TEST(DecimalForms, FormsKnownAfterNarrowingAreWhatWideningGives) {
     }
     EXPECT_GT(known, kPairs * 4 / 5);
     EXPECT_GT(refusedRight, kPairs / 10);
+}
+
+// Narrowing a form gives Decimal::toDouble's double, bit for bit, for
+// coefficients of every width to 96 bits at every scale, and the edges
+// where a double stops holding the coefficient or the power exactly.
+TEST(DecimalForms, NarrowingGivesWhatToDoubleGives) {
+    using numeric::Int128;
+    __extension__ using UInt128 = unsigned __int128;
+    std::mt19937_64 random(20270102);
+    constexpr Int128 k53 = Int128{1} << 53, k64 = Int128{1} << 64, kMax = (Int128{1} << 96) - 1;
+    const Int128 edges[] = {1, 9, k53 - 1, k53, k53 + 1, k64 - 1, k64, k64 + 1, kMax / 2, kMax};
+    std::vector<numeric::DecimalForm> forms;
+    for (const Int128 c : edges)
+        for (const int scale : {0, 1, 15, 22, 23, 28}) {
+            forms.push_back({c, scale});
+            forms.push_back({-c, scale});
+        }
+    const int count = caseCount(300000);
+    for (int i = 0; i < count; ++i) {
+        const int bits = 1 + static_cast<int>(random() % 96);
+        const auto wide =
+            static_cast<Int128>((UInt128{random()} << 64 | random()) & static_cast<UInt128>(kMax));
+        const Int128 c = (wide >> (96 - bits)) | 1;
+        forms.push_back({random() & 1 ? -c : c, static_cast<int>(random() % 29)});
+    }
+    for (const numeric::DecimalForm& f : forms) {
+        const auto m = static_cast<UInt128>(f.c < 0 ? -f.c : f.c);
+        const Decimal w =
+            Decimal::fromParts(static_cast<std::uint32_t>(m), static_cast<std::uint32_t>(m >> 32),
+                               static_cast<std::uint32_t>(m >> 64), f.c < 0, f.scale);
+        double d;
+        ASSERT_TRUE(numeric::doubleOf(f, d)) << text(f);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(d), std::bit_cast<std::uint64_t>(w.toDouble()))
+            << text(f);
+    }
+    double d;
+    EXPECT_FALSE(numeric::doubleOf({0, 3}, d));
+}
+
+// The one-pass form's floating steps over random operands of every sort
+// give what the decimal path gives: sums, differences and products of
+// 64-bit forms (known after a step, widened, whole), chains with constants
+// and variables, quotients and remainders left to the wide step, floats and
+// integers mixed in. Each tree is built once and run warm.
+class FloatingStepTest : public FastAndDecimalTest {};
+
+TEST_F(FloatingStepTest, RandomStepsGiveWhatTheDecimalPathGives) {
+    const ZLType* doubleT = numberType(U::T_Double);
+    define({u"x", doubleT, Var(0.0)});
+    define({u"y", doubleT, Var(0.0)});
+    define({u"f", numberType(U::T_Float), Var(0.0f)});
+    define({u"i", numberType(U::T_Int), Var(0)});
+    const std::vector<std::function<ExprRef()>> shapes = {
+        [] { return math(u'+', math(u'*', get(u"x"), lit(1.000001)), lit(0.5)); },
+        [] { return math(u'-', math(u'*', get(u"x"), get(u"y")), get(u"x")); },
+        [] { return math(u'+', math(u'+', get(u"x"), get(u"y")), get(u"i")); },
+        [] { return math(u'-', math(u'-', get(u"y"), lit(0.1)), get(u"x")); },
+        [] { return math(u'*', math(u'*', get(u"x"), get(u"i")), lit(-2.5)); },
+        [] { return math(u'/', math(u'+', get(u"x"), get(u"y")), lit(4)); },
+        [] { return math(u'%', math(u'*', get(u"y"), lit(3)), get(u"x")); },
+        [] { return math(u'+', math(u'*', get(u"f"), get(u"x")), get(u"f")); },
+        [] { return compound(u'+', get(u"y"), math(u'*', get(u"x"), get(u"i"))); },
+    };
+    struct Pair {
+        ExprRef fastTree, slowTree;
+    };
+    std::vector<Pair> cases;
+    for (const auto& shape : shapes) cases.push_back({shape(), shape()});
+    Operands random;
+    const int count = caseCount(30000);
+    std::vector<int> answered(cases.size());
+    for (int k = 0; k < count; ++k) {
+        setValue(u"x", doubleT, Var(random.next()));
+        setValue(u"y", doubleT, Var(random.next()));
+        setValue(u"f", numberType(U::T_Float), Var(static_cast<float>(random.next())));
+        setValue(u"i", numberType(U::T_Int), asCode(U::T_Int, random.next()));
+        for (std::size_t n = 0; n < cases.size(); ++n) {
+            const Pair& c = cases[n];
+            RecordCounter counter;
+            const std::string f = outcome(c.fastTree, *fast, u"y");
+            // The form answered when it made no record but the result's.
+            answered[n] += f.rfind("double:", 0) == 0 && counter.count() <= 1;
+            ASSERT_EQ(f, outcome(c.slowTree, *slow, u"y")) << k;
+        }
+    }
+    // Every shape is answered for most operands, the quotient and the
+    // remainder for some.
+    for (std::size_t n = 0; n < cases.size(); ++n)
+        EXPECT_GT(answered[n], count / (n == 5 || n == 6 ? 50 : 2)) << n;
 }
 
 // Trees over floating variables computed in one pass give what the decimal
