@@ -73,22 +73,14 @@ inline bool shortForm(double d, DecimalForm& out) noexcept {
     return true;
 }
 
-// The form widening gives a double (a float): Decimal's own 15-digit (7-digit)
-// rounding; a whole number below 10^15 (10^7) and one of few binary places
-// read directly, any other magnitude below 10^15 rounded inline. False at 10^28 and beyond, NaN and
-// the infinities.
-inline bool formOfDouble(double d, DecimalForm& out) noexcept {
+// The form widening gives a double: Decimal's own 15-digit rounding, inline
+// below 10^15, where the rounded digits come at a scale of 0 or more (below
+// 2^-94, where widening stops early, they round to 0 as well, being scaled
+// by 10^28 to less than 1/2). False at 10^28 and beyond, NaN and the
+// infinities.
+inline bool roundedFormOfDouble(double d, DecimalForm& out) noexcept {
     const double m = std::fabs(d);
     if (m < 1e15) {
-        const auto whole = static_cast<std::int64_t>(d);
-        if (static_cast<double>(whole) == d) {
-            out = {whole, 0};
-            return true;
-        }
-        if (shortForm(d, out)) return true;
-        // Below 10^15 the rounded digits come at a scale of 0 or more; below
-        // 2^-94 (where widening stops early) they round to 0 as well, being
-        // scaled by 10^28 to less than 1/2.
         const int exp = static_cast<int>(std::bit_cast<std::uint64_t>(d) >> 52 & 0x7FF) - 1022;
         const Decimal::Digits r = Decimal::roundedDigits(m, exp, 15);
         const auto c = static_cast<std::int64_t>(r.mant);
@@ -98,6 +90,19 @@ inline bool formOfDouble(double d, DecimalForm& out) noexcept {
         }
     }
     return detail::formOfDoubleWide(d, out);
+}
+// The same form (and a float's, at 7 digits), a whole number below 10^15
+// (10^7) and one of few binary places read directly.
+inline bool formOfDouble(double d, DecimalForm& out) noexcept {
+    if (std::fabs(d) < 1e15) {
+        const auto whole = static_cast<std::int64_t>(d);
+        if (static_cast<double>(whole) == d) {
+            out = {whole, 0};
+            return true;
+        }
+        if (shortForm(d, out)) return true;
+    }
+    return roundedFormOfDouble(d, out);
 }
 bool formOfSingle(float f, DecimalForm& out) noexcept;
 

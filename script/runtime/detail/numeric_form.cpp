@@ -43,7 +43,7 @@ std::mutex& buildLock() {
         a.code = U::T_Double;
         a.floating = d;
         DecimalForm known;
-        a.scale = -1;
+        a.scale = NumericForm::kRounded;
         if (numeric::narrowedForm(r, known)) {
             a.c = static_cast<std::int64_t>(known.c);
             a.scale = known.scale;
@@ -79,7 +79,9 @@ std::mutex& buildLock() {
         return true;
     }
     DecimalForm f;
-    if (n.code != U::T_Double || !numeric::formOfDouble(n.floating, f) ||
+    if (n.code != U::T_Double ||
+        !(n.scale == NumericForm::kRounded ? numeric::roundedFormOfDouble(n.floating, f)
+                                           : numeric::formOfDouble(n.floating, f)) ||
         !numeric::detail::fits64(f.c))
         return false;
     c = static_cast<std::int64_t>(f.c);
@@ -90,8 +92,8 @@ std::mutex& buildLock() {
 // wideStep for the usual case, a sum, difference or product of 64-bit forms
 // that needs no rounding (exactOp's own first case); anything else goes to
 // wideStep from the start.
-[[gnu::noinline]] bool floatingStep(char16_t op, NumericForm::Number& a,
-                                    const NumericForm::Number& b) noexcept {
+[[gnu::always_inline]] inline bool floatingStep(char16_t op, NumericForm::Number& a,
+                                                const NumericForm::Number& b) noexcept {
     using numeric::detail::kPow10Int;
     std::int64_t x, y;
     int sx, sy;

@@ -45,7 +45,10 @@ public:
     // float): an integer in `c`, a floating value in `floating` (a float held
     // exactly as a double). A floating value's decimal form, as widening
     // gives it, is c x 10^-scale when `scale` is not negative; an integer's
-    // form is itself.
+    // form is itself. kRounded marks a double result whose form is not
+    // known: widening rounds it without trying its shortcuts for whole
+    // numbers and few binary places first (they give the same form).
+    static constexpr int kRounded = -2;
     struct Number {
         int code;
         int scale;
