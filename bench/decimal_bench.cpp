@@ -2,7 +2,7 @@
 // two places, and long values (20 to 28 digits). Each operation is timed on
 // the operators (with their 64/128-bit shortcuts) and on the full path that
 // always works on the widest form; before timing, each benchmark checks that
-// both give the same bits on its operands.
+// both give the same bits on its operands. Widening from double is timed too.
 
 #include <benchmark/benchmark.h>
 
@@ -102,6 +102,31 @@ void fullPath(benchmark::State& state, Op shortcut, Op full, Values kind) {
     BENCHMARK_CAPTURE(fullPath, name##_money, shortcut, full, Values::Money);          \
     BENCHMARK_CAPTURE(operators, name##_long, shortcut, full, Values::Long);           \
     BENCHMARK_CAPTURE(fullPath, name##_long, shortcut, full, Values::Long)
+
+// Widening doubles as script arithmetic does: fractions of 15 to 17 digits,
+// short decimals and whole numbers, a third of each.
+void fromDouble(benchmark::State& state) {
+    std::mt19937_64 rng(7);
+    std::vector<double> v;
+    for (int i = 0; i < 1024; ++i) {
+        const auto digits = static_cast<double>(rng() % 1000000000000000);
+        switch (i % 3) {
+            case 0:
+                v.push_back(digits / 3e7);
+                break;
+            case 1:
+                v.push_back(static_cast<double>(rng() % 100000) / 100);
+                break;
+            default:
+                v.push_back(static_cast<double>(rng() % 1000000));
+                break;
+        }
+    }
+    for (auto _ : state)
+        for (const double d : v) benchmark::DoNotOptimize(Decimal::fromDouble(d));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(v.size()));
+}
+BENCHMARK(fromDouble);
 
 ZOKA_DECIMAL_BENCH(add, add, detail::addFull);
 ZOKA_DECIMAL_BENCH(mul, mul, detail::mulFull);
