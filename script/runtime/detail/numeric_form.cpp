@@ -191,18 +191,31 @@ void NumericForm::build(IZLS_Expression* target, char16_t op, IZLS_Expression& e
     if (!handles_[U::T_Int]) handles_ = U::handles();
     std::size_t deepest = 0;
     bool read;
+    // A sum or product with a value that is not a lone leaf is read the
+    // other way round, the target last: the fast path's sums and products
+    // are the same either way, and the form is then a chain.
+    bool targetLast = false;
     if (target) {
-        // The target first, then the value one level deeper, then op.
         const auto* get = dynamic_cast<const ZLS_Expression_GetValue*>(target);
         read = get && isArithmetic(op) && !(get->value_name == ZLS_Content::thisName());
-        if (read) appendVariable(get->value_name);
-        read = read && append(expr, 2, deepest);
-        if (read) steps_.push_back(Step{Step::Kind::Operation, op, {}, {}, {}});
+        targetLast = (op == u'+' || op == u'*') && !dynamic_cast<ZLS_Value_Value*>(&expr) &&
+                     !dynamic_cast<ZLS_Expression_GetValue*>(&expr);
+        if (read && targetLast) {
+            read = append(expr, 1, deepest);
+            appendVariable(get->value_name);
+            steps_.back().op = op;
+        } else if (read) {
+            // The target first, then the value one level deeper, then op.
+            appendVariable(get->value_name);
+            read = append(expr, 2, deepest);
+            if (read) steps_.push_back(Step{Step::Kind::Operation, op, {}, {}, {}});
+        }
     } else {
         read = append(expr, 1, deepest);
     }
     if (!read || deepest > kMaxDepth) steps_.clear();
     foldOperands();
+    target_ = targetLast && !steps_.empty() ? steps_.size() - 1 : 0;
     single_ = steps_.size() == 1;
     chain_ = steps_.size() > 1;
     for (std::size_t i = 1; i < steps_.size(); ++i)

@@ -73,9 +73,9 @@ public:
     const Number* constant() const noexcept {
         return single_ && steps_[0].kind == Step::Kind::Constant ? &steps_[0].constant : nullptr;
     }
-    // The record of an update's target, the variable its first step reads.
+    // The record of an update's target, the variable one of its steps reads.
     Value* target(ZLS_Content& content) {
-        return content.FindVariable(steps_[0].name, steps_[0].slot);
+        return content.FindVariable(steps_[target_].name, steps_[target_].slot);
     }
 
     // The value when every guard holds; false otherwise. A form whose
@@ -271,8 +271,9 @@ private:
     std::atomic<std::uint8_t> misses_{0};
     std::atomic<bool> answered_{false};
     std::vector<Step> steps_;
-    bool single_ = false;  // the form is one step
-    bool chain_ = false;   // every step after the first has its operand
+    bool single_ = false;     // the form is one step
+    bool chain_ = false;      // every step after the first has its operand
+    std::size_t target_ = 0;  // the step that reads an update's target
     std::atomic<const IZLS_Environment*> checkedFor_{nullptr};
     // The last result whose form round-trips (numeric::roundTrips), packed;
     // 0 for none.

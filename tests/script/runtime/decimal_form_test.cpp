@@ -432,6 +432,60 @@ TEST_F(FloatingStepTest, RandomStepsGiveWhatTheDecimalPathGives) {
         EXPECT_GT(answered[n], count / (n == 5 || n == 6 ? 50 : 2)) << n;
 }
 
+// Compound assignments whose value is a tree (read target last for sums and
+// products) give what the decimal path gives for every operator, on double,
+// long and int targets, integer overflow included, and are answered.
+TEST_F(FloatingStepTest, UpdatesByATreeGiveWhatTheDecimalPathGives) {
+    const ZLType* doubleT = numberType(U::T_Double);
+    const ZLType* intT = numberType(U::T_Int);
+    const ZLType* longT = numberType(U::T_Long);
+    define({u"x", doubleT, Var(0.0)});
+    define({u"y", doubleT, Var(0.0)});
+    define({u"i", intT, Var(0)});
+    define({u"n", intT, Var(0)});
+    define({u"l", longT, Var(std::int64_t{0})});
+    struct Case {
+        std::u16string_view target;
+        ExprRef fastTree, slowTree;
+    };
+    std::vector<Case> cases;
+    for (const char16_t op : kOps) {
+        const auto add = [&](std::u16string_view t, const std::function<ExprRef()>& value) {
+            cases.push_back({t, compound(op, get(t), value()), compound(op, get(t), value())});
+        };
+        add(u"y", [] { return math(u'*', get(u"x"), get(u"i")); });
+        add(u"y", [] { return math(u'-', get(u"x"), lit(0.25)); });
+        add(u"l", [] { return math(u'*', get(u"i"), get(u"i")); });
+        add(u"n", [] { return math(u'%', get(u"i"), lit(7)); });
+        add(u"n", [] { return math(u'+', get(u"i"), get(u"n")); });
+    }
+    Operands random;
+    const int count = caseCount(3000);
+    std::vector<int> answered(cases.size());
+    for (int k = 0; k < count; ++k) {
+        setValue(u"x", doubleT, Var(random.next()));
+        setValue(
+            u"i", intT,
+            k % 4 == 0 ? Var(k % 8 == 0 ? INT32_MAX : -46341) : asCode(U::T_Int, random.next()));
+        for (std::size_t c = 0; c < cases.size(); ++c) {
+            // Every case starts from the same targets.
+            setValue(u"y", doubleT, Var(static_cast<double>(k % 13) - 6.5));
+            setValue(u"n", intT, Var(k % 3 == 0 ? INT32_MIN + 1 : k % 17 - 8));
+            setValue(u"l", longT, Var(k % 5 == 0 ? INT64_MAX - 1 : std::int64_t{k}));
+            RecordCounter counter;
+            const std::string f = outcome(cases[c].fastTree, *fast, cases[c].target);
+            answered[c] += counter.count() == 0;
+            setValue(u"y", doubleT, Var(static_cast<double>(k % 13) - 6.5));
+            setValue(u"n", intT, Var(k % 3 == 0 ? INT32_MIN + 1 : k % 17 - 8));
+            setValue(u"l", longT, Var(k % 5 == 0 ? INT64_MAX - 1 : std::int64_t{k}));
+            ASSERT_EQ(f, outcome(cases[c].slowTree, *slow, cases[c].target)) << k << " " << c;
+        }
+    }
+    // Quotients are answered only where they end.
+    for (std::size_t c = 0; c < cases.size(); ++c)
+        EXPECT_GT(answered[c], kOps[c / 5] == u'/' ? 0 : count / 10) << c;
+}
+
 // Trees over floating variables computed in one pass give what the decimal
 // path gives: mixed with int, long and float operands, nested, compared,
 // assigned and compound-assigned, over random values of every sort.
