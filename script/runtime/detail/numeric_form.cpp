@@ -19,6 +19,11 @@ bool isArithmetic(char16_t op) noexcept {
     return op == u'+' || op == u'-' || op == u'*' || op == u'/' || op == u'%';
 }
 
+// A constant or a variable read.
+bool isLeaf(IZLS_Expression& expr) {
+    return dynamic_cast<ZLS_Value_Value*>(&expr) || dynamic_cast<ZLS_Expression_GetValue*>(&expr);
+}
+
 // Forms are read once; reading is rare, so one lock serves them all.
 std::mutex& buildLock() {
     static std::mutex lock;
@@ -198,8 +203,7 @@ void NumericForm::build(IZLS_Expression* target, char16_t op, IZLS_Expression& e
     if (target) {
         const auto* get = dynamic_cast<const ZLS_Expression_GetValue*>(target);
         read = get && isArithmetic(op) && !(get->value_name == ZLS_Content::thisName());
-        targetLast = (op == u'+' || op == u'*') && !dynamic_cast<ZLS_Value_Value*>(&expr) &&
-                     !dynamic_cast<ZLS_Expression_GetValue*>(&expr);
+        targetLast = (op == u'+' || op == u'*') && !isLeaf(expr);
         if (read && targetLast) {
             read = append(expr, 1, deepest);
             appendVariable(get->value_name);
@@ -261,6 +265,15 @@ bool NumericForm::append(IZLS_Expression& expr, std::size_t depth, std::size_t& 
     }
     auto* math = dynamic_cast<ZLS_Expression_Math2Value*>(&expr);
     if (!math || !isArithmetic(math->mathop) || !math->child(0) || !math->child(1)) return false;
+    // A leaf plus or times a tree is read the other way round, the leaf
+    // last, as an operand the operation takes (a chain).
+    if ((math->mathop == u'+' || math->mathop == u'*') && isLeaf(*math->child(0)) &&
+        !isLeaf(*math->child(1))) {
+        if (!append(*math->child(1), depth, deepest) || !append(*math->child(0), depth, deepest))
+            return false;
+        steps_.back().op = math->mathop;
+        return true;
+    }
     if (!append(*math->child(0), depth, deepest) || !append(*math->child(1), depth + 1, deepest))
         return false;
     Step s;
