@@ -59,21 +59,12 @@ void IntegerTypes::init() {
 
 bool IntegerTypes::check(ZLS_Content& content) {
     init();
-    const IZLS_Environment* env = &content.environment();
-    for (const int code : {U::T_Int, U::T_Long}) {
-        auto* type =
-            dynamic_cast<ZLS_Type_Numeric*>(content.environment().GetType(U::handleOf(code)));
-        if (!type || !type->fastPaths() || type->code() != code ||
-            type->type() != U::handleOf(code) || &type->handles() != &U::handles())
-            return false;
-    }
-    checkedFor_.store(env, std::memory_order_relaxed);
-    return true;
+    return types_.check(content, kCodes);
 }
 
 void IntegerOrder::build(IZLS_Expression& left, IZLS_Expression& right) {
     const std::lock_guard<std::mutex> hold(buildLock());
-    if (state_.load(std::memory_order_relaxed) != kUnread) return;
+    if (state_.readAlready()) return;
     IntegerTypes::init();
     const auto* l = dynamic_cast<const ZLS_Expression_GetValue*>(&left);
     const auto* r = dynamic_cast<const ZLS_Expression_GetValue*>(&right);
@@ -89,20 +80,12 @@ void IntegerOrder::build(IZLS_Expression& left, IZLS_Expression& right) {
     } else {
         formed = false;
     }
-    state_.store(formed ? kFormed : kNone, std::memory_order_release);
-}
-
-bool IntegerOrder::missed() {
-    if (answered_.load(std::memory_order_relaxed)) return false;
-    const std::uint8_t n = misses_.load(std::memory_order_relaxed) + 1;
-    misses_.store(n, std::memory_order_relaxed);
-    if (n >= IntegerPass::kMaxMisses) state_.store(kNone, std::memory_order_relaxed);
-    return false;
+    state_.settle(formed);
 }
 
 void IntegerPass::build(IZLS_Expression* target, char16_t op, IZLS_Expression& expr) {
     const std::lock_guard<std::mutex> hold(buildLock());
-    if (state_.load(std::memory_order_relaxed) != kUnread) return;
+    if (state_.readAlready()) return;
     IntegerTypes::init();
     std::size_t deepest = 0;
     bool read;
@@ -117,7 +100,7 @@ void IntegerPass::build(IZLS_Expression* target, char16_t op, IZLS_Expression& e
         read = append(expr, 1, deepest);
     }
     if (!read || deepest > kMaxDepth) steps_.clear();
-    state_.store(steps_.empty() ? kNone : kFormed, std::memory_order_release);
+    state_.settle(!steps_.empty());
 }
 
 void IntegerPass::appendVariable(Ident name) {
@@ -154,26 +137,18 @@ bool IntegerPass::append(IZLS_Expression& expr, std::size_t depth, std::size_t& 
 
 bool IntegerPass::evaluateSteps(ZLS_Content& content, Number& out, Value*& first) {
     Number values[kMaxDepth];
-    if (!read(steps_[0], content, values[0], first)) return missed();
+    if (!read(steps_[0], content, values[0], first)) return state_.missed();
     std::size_t top = 1;
     for (auto s = steps_.begin() + 1; s != steps_.end(); ++s) {
         if (s->kind == Step::Kind::Operation) {
             --top;
             if (!combine(s->op, values[top - 1], values[top])) return false;
         } else if (!read(*s, content, values[top++])) {
-            return missed();
+            return state_.missed();
         }
     }
     out = values[0];
-    return answered();
-}
-
-bool IntegerPass::missed() {
-    if (answered_.load(std::memory_order_relaxed)) return false;
-    const std::uint8_t n = misses_.load(std::memory_order_relaxed) + 1;
-    misses_.store(n, std::memory_order_relaxed);
-    if (n >= kMaxMisses) state_.store(kNone, std::memory_order_relaxed);
-    return false;
+    return state_.answered();
 }
 
 }  // namespace zoka

@@ -24,7 +24,9 @@
 #include <vector>
 
 #include "script/runtime/content.h"
+#include "script/runtime/detail/form_state.h"
 #include "script/runtime/ident.h"
+#include "script/runtime/numeric_types.h"
 
 namespace zoka {
 
@@ -39,18 +41,17 @@ public:
     static const ZLType* longHandle() noexcept { return long_.load(std::memory_order_relaxed); }
     // Whether `content`'s environment computes ints and longs on the fast
     // paths; the last environment that did is kept.
-    bool hold(ZLS_Content& content) {
-        return &content.environment() == checkedFor_.load(std::memory_order_relaxed) ||
-               check(content);
-    }
+    bool hold(ZLS_Content& content) { return types_.heldFor(content) || check(content); }
     // Sets the two handles; called before any pass is read.
     static void init();
 
 private:
     bool check(ZLS_Content& content);
 
+    static constexpr int kCodes[] = {NumericTypeUtils::T_Int, NumericTypeUtils::T_Long};
+
     static inline std::atomic<const ZLType*> int_{nullptr}, long_{nullptr};
-    std::atomic<const IZLS_Environment*> checkedFor_{nullptr};
+    FastTypes types_;
 };
 
 // An integer read off a record: the value and whether it is a long; false
@@ -97,34 +98,28 @@ public:
     // Whether the sides are of that shape; read the first time any thread
     // asks.
     bool ready(IZLS_Expression& left, IZLS_Expression& right) {
-        if (state_.load(std::memory_order_acquire) == kUnread) build(left, right);
-        return state_.load(std::memory_order_relaxed) == kFormed;
+        if (state_.unread()) build(left, right);
+        return state_.formed();
     }
     // The values of the sides when every guard holds.
     bool read(ZLS_Content& content, std::int64_t& x, std::int64_t& y) {
         bool wide;
         if (!types_.hold(content)) return false;
         const Value* a = content.FindVariable(left_, leftSlot_);
-        if (!a || !integerOf(*a, x, wide)) return missed();
+        if (!a || !integerOf(*a, x, wide)) return state_.missed();
         if (constant_) {
             y = k_;
         } else if (const Value* b = content.FindVariable(right_, rightSlot_);
                    !b || !integerOf(*b, y, wide)) {
-            return missed();
+            return state_.missed();
         }
-        if (!answered_.load(std::memory_order_relaxed))
-            answered_.store(true, std::memory_order_relaxed);
-        return true;
+        return state_.answered();
     }
 
 private:
-    static constexpr std::uint8_t kUnread = 0, kFormed = 1, kNone = 2;
     void build(IZLS_Expression& left, IZLS_Expression& right);
-    bool missed();
 
-    std::atomic<std::uint8_t> state_{kUnread};
-    std::atomic<std::uint8_t> misses_{0};
-    std::atomic<bool> answered_{false};
+    FormState state_;
     bool constant_ = false;
     std::int64_t k_ = 0;
     Ident left_, right_;
@@ -135,7 +130,6 @@ private:
 class IntegerPass {
 public:
     static constexpr std::size_t kMaxDepth = 16;
-    static constexpr std::uint8_t kMaxMisses = 8;
 
     // A result: the value and whether it is a long (else an int).
     struct Number {
@@ -145,13 +139,13 @@ public:
 
     // Whether `expr` is such a tree; read the first time any thread asks.
     bool ready(IZLS_Expression& expr) {
-        if (state_.load(std::memory_order_acquire) == kUnread) build(nullptr, 0, expr);
-        return state_.load(std::memory_order_relaxed) == kFormed;
+        if (state_.unread()) build(nullptr, 0, expr);
+        return state_.formed();
     }
     // The same for `target op value`, a compound assignment to a variable.
     bool readyAsUpdate(IZLS_Expression& target, char16_t op, IZLS_Expression& value) {
-        if (state_.load(std::memory_order_acquire) == kUnread) build(&target, op, value);
-        return state_.load(std::memory_order_relaxed) == kFormed;
+        if (state_.unread()) build(&target, op, value);
+        return state_.formed();
     }
     // The number of a ready pass that is one constant, or none.
     const Number* constant() const noexcept {
@@ -161,7 +155,8 @@ public:
     // The value of a ready pass when every guard holds; false otherwise.
     bool evaluate(ZLS_Content& content, Number& out) {
         if (!types_.hold(content)) return false;
-        if (steps_.size() == 1) return read(steps_[0], content, out) ? answered() : missed();
+        if (steps_.size() == 1)
+            return read(steps_[0], content, out) ? state_.answered() : state_.missed();
         Value* first;
         return evaluateSteps(content, out, first);
     }
@@ -181,8 +176,6 @@ private:
         Ident name;
         SlotHint slot;
     };
-    static constexpr std::uint8_t kUnread = 0, kFormed = 1, kNone = 2;
-
     void build(IZLS_Expression* target, char16_t op, IZLS_Expression& expr);
     bool append(IZLS_Expression& expr, std::size_t depth, std::size_t& deepest);
     void appendVariable(Ident name);
@@ -201,16 +194,8 @@ private:
     }
     // The steps in order, with the record the first one read in `first`.
     bool evaluateSteps(ZLS_Content& content, Number& out, Value*& first);
-    bool missed();
-    bool answered() {
-        if (!answered_.load(std::memory_order_relaxed))
-            answered_.store(true, std::memory_order_relaxed);
-        return true;
-    }
 
-    std::atomic<std::uint8_t> state_{kUnread};
-    std::atomic<std::uint8_t> misses_{0};
-    std::atomic<bool> answered_{false};
+    FormState state_;
     std::vector<Step> steps_;
     IntegerTypes types_;
 };

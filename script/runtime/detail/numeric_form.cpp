@@ -13,8 +13,6 @@ using U = NumericTypeUtils;
 using numeric::DecimalForm;
 using numeric::Int128;
 
-constexpr int kFormCodes[] = {U::T_Int, U::T_Long, U::T_Double, U::T_Float};
-
 bool isArithmetic(char16_t op) noexcept {
     return op == u'+' || op == u'-' || op == u'*' || op == u'/' || op == u'%';
 }
@@ -178,21 +176,9 @@ bool NumericForm::convertsBack(const Number& n) noexcept {
     return isInteger(n.code) || (n.code == U::T_Double && n.scale >= 0);
 }
 
-bool NumericForm::checkTypes(ZLS_Content& content) {
-    const IZLS_Environment* env = &content.environment();
-    for (const int code : kFormCodes) {
-        auto* type = dynamic_cast<ZLS_Type_Numeric*>(content.environment().GetType(handleOf(code)));
-        if (!type || !type->fastPaths() || type->code() != code || type->type() != handleOf(code) ||
-            &type->handles() != &U::handles())
-            return false;
-    }
-    checkedFor_.store(env, std::memory_order_relaxed);
-    return true;
-}
-
 void NumericForm::build(IZLS_Expression* target, char16_t op, IZLS_Expression& expr) {
     const std::lock_guard<std::mutex> hold(buildLock());
-    if (state_.load(std::memory_order_relaxed) != kUnread) return;
+    if (state_.readAlready()) return;
     if (!handles_[U::T_Int]) handles_ = U::handles();
     std::size_t deepest = 0;
     bool read;
@@ -224,7 +210,7 @@ void NumericForm::build(IZLS_Expression* target, char16_t op, IZLS_Expression& e
     chain_ = steps_.size() > 1;
     for (std::size_t i = 1; i < steps_.size(); ++i)
         chain_ = chain_ && steps_[i].kind != Step::Kind::Operation && steps_[i].op != 0;
-    state_.store(steps_.empty() ? kNone : kFormed, std::memory_order_release);
+    state_.settle(!steps_.empty());
 }
 
 void NumericForm::foldOperands() {
@@ -299,35 +285,26 @@ bool NumericForm::evaluateSteps(ZLS_Content& content, Number& out) {
             --top;
             if (!combine(s.op, values[top - 1], values[top])) return false;
         } else if (s.op != 0) {
-            if (!combineWith(s, content, values[top - 1], miss)) return miss ? missed() : false;
+            if (!combineWith(s, content, values[top - 1], miss))
+                return miss ? state_.missed() : false;
         } else if (!read(s, content, values[top++])) {
-            return missed();
+            return state_.missed();
         }
     }
     out = values[0];
     keep(out);
-    return answered();
+    return state_.answered();
 }
 
 bool NumericForm::evaluateChain(ZLS_Content& content, Number& out) {
     Number a;
-    if (!read(steps_[0], content, a)) return missed();
+    if (!read(steps_[0], content, a)) return state_.missed();
     bool miss = false;
     for (auto s = steps_.begin() + 1, end = steps_.end(); s != end; ++s)
-        if (!combineWith(*s, content, a, miss)) return miss ? missed() : false;
+        if (!combineWith(*s, content, a, miss)) return miss ? state_.missed() : false;
     out = a;
     keep(out);
-    return answered();
-}
-
-bool NumericForm::missed() {
-    if (answered_.load(std::memory_order_relaxed)) return false;
-    const std::uint8_t n = misses_.load(std::memory_order_relaxed) + 1;
-    misses_.store(n, std::memory_order_relaxed);
-    // Only the answer changes when the form is given up: the nodes' own
-    // evaluation is what a miss runs anyway.
-    if (n >= kMaxMisses) state_.store(kNone, std::memory_order_relaxed);
-    return false;
+    return state_.answered();
 }
 
 }  // namespace zoka

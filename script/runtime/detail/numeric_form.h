@@ -26,6 +26,7 @@
 
 #include "script/runtime/content.h"
 #include "script/runtime/decimal_form.h"
+#include "script/runtime/detail/form_state.h"
 #include "script/runtime/ident.h"
 #include "script/runtime/interfaces.h"
 #include "script/runtime/numeric_paths.h"
@@ -39,7 +40,6 @@ class NumericForm {
 public:
     // The deepest operand stack a form may need; deeper trees are not read.
     static constexpr std::size_t kMaxDepth = 16;
-    static constexpr std::uint8_t kMaxMisses = 8;
 
     // A value of the form, of the numeric code `code` (int, long, double or
     // float): an integer in `c`, a floating value in `floating` (a float held
@@ -59,14 +59,14 @@ public:
     // Whether `expr`, the node that owns the form, is one of the trees
     // above. The tree is read the first time any thread asks.
     bool ready(IZLS_Expression& expr) {
-        if (state_.load(std::memory_order_acquire) == kUnread) build(nullptr, 0, expr);
-        return state_.load(std::memory_order_relaxed) == kFormed;
+        if (state_.unread()) build(nullptr, 0, expr);
+        return state_.formed();
     }
     // The same for `target op value`, a compound assignment to a variable
     // read.
     bool readyAsUpdate(IZLS_Expression& target, char16_t op, IZLS_Expression& value) {
-        if (state_.load(std::memory_order_acquire) == kUnread) build(&target, op, value);
-        return state_.load(std::memory_order_relaxed) == kFormed;
+        if (state_.unread()) build(&target, op, value);
+        return state_.formed();
     }
     // The number of a ready form that is one constant, or none: what it
     // evaluates to wherever its environment's types have fast paths.
@@ -79,20 +79,17 @@ public:
     }
 
     // The value when every guard holds; false otherwise. A form whose
-    // variables held other kinds the first kMaxMisses times it was asked,
+    // variables held other kinds the first FormState::kMaxMisses times it was asked,
     // and never answered, is given up.
     bool evaluate(ZLS_Content& content, Number& out) {
         if (!fastTypes(content)) return false;
         // A lone constant or variable (a comparison's operand) is read inline.
-        if (single_) return read(steps_[0], content, out) ? answered() : missed();
+        if (single_) return read(steps_[0], content, out) ? state_.answered() : state_.missed();
         return chain_ ? evaluateChain(content, out) : evaluateSteps(content, out);
     }
 
     // Whether the environment's four types compute with fast paths.
-    bool fastTypes(ZLS_Content& content) {
-        return &content.environment() == checkedFor_.load(std::memory_order_relaxed) ||
-               checkTypes(content);
-    }
+    bool fastTypes(ZLS_Content& content) { return types_.hold(content, kFormCodes); }
     static const ZLType* handleOf(int code) noexcept {
         return handles_[static_cast<std::size_t>(code)];
     }
@@ -135,7 +132,8 @@ private:
         Ident name;
         SlotHint slot;
     };
-    static constexpr std::uint8_t kUnread = 0, kFormed = 1, kNone = 2;
+    static constexpr int kFormCodes[] = {NumericTypeUtils::T_Int, NumericTypeUtils::T_Long,
+                                         NumericTypeUtils::T_Double, NumericTypeUtils::T_Float};
 
     // `order` for an order `o` (-1, 0, 1) of the operands.
     static bool answerOf(logictoken op, int o, bool& answer) noexcept {
@@ -165,7 +163,6 @@ private:
                               bool& answer) noexcept;
 
     void build(IZLS_Expression* target, char16_t op, IZLS_Expression& expr);
-    bool checkTypes(ZLS_Content& content);
 
     // The handles of the four codes, set before the first form is read.
     static inline NumericHandles handles_{};
@@ -258,23 +255,12 @@ private:
                 kept_.store(p, std::memory_order_relaxed);
         }
     }
-    // A guard on a variable failed.
-    bool missed();
-    bool answered() {
-        if (!answered_.load(std::memory_order_relaxed))
-            answered_.store(true, std::memory_order_relaxed);
-        return true;
-    }
-
-    std::atomic<std::uint8_t> state_{kUnread};
-    // Evaluations whose variables held other kinds, while none answered.
-    std::atomic<std::uint8_t> misses_{0};
-    std::atomic<bool> answered_{false};
+    FormState state_;
     std::vector<Step> steps_;
     bool single_ = false;     // the form is one step
     bool chain_ = false;      // every step after the first has its operand
     std::size_t target_ = 0;  // the step that reads an update's target
-    std::atomic<const IZLS_Environment*> checkedFor_{nullptr};
+    FastTypes types_;
     // The last result whose form round-trips (numeric::roundTrips), packed;
     // 0 for none.
     std::atomic<std::uint64_t> kept_{0};
