@@ -8,7 +8,6 @@
 #include "core/exception.h"
 #include "core/messages.h"
 #include "core/reflection.h"
-#include "core/sanitizers.h"
 #include "script/runtime/call_guard.h"
 #include "script/runtime/class_type.h"
 #include "script/runtime/content.h"
@@ -109,42 +108,22 @@ void SType::clearRefs() {
 
 namespace {
 
-// The sanitizer builds take instances from the general heap, so that they
-// still see every use after free.
-#if ZOKA_UNDER_ASAN || ZOKA_UNDER_TSAN
-constexpr bool kPooledInstances = false;
-#else
-constexpr bool kPooledInstances = true;
-#endif
-
-static_assert(sizeof(SInstance) >= sizeof(detail::RecordBlock));
+static_assert(sizeof(SInstance) >= sizeof(detail::FreeBlock));
 
 // Frees the thread's instance list when the thread ends; instances freed
 // after that go straight to the heap.
 struct InstancePoolReaper {
-    ~InstancePoolReaper() {
-        detail::InstancePool& pool = detail::instancePool;
-        pool.gone = true;
-        pool.takesBlocks = false;
-        while (detail::RecordBlock* b = pool.head) {
-            pool.head = b->next;
-            ::operator delete(b);
-        }
-        pool.size = 0;
-    }
+    ~InstancePoolReaper() { detail::instancePool.freeAll(); }
 };
 
 }  // namespace
 
 void SInstance::deallocate(void* p) noexcept {
-    detail::InstancePool& pool = detail::instancePool;
-    if (!kPooledInstances || pool.gone || pool.size >= detail::InstancePool::kCapacity)
-        return ::operator delete(p);
-    // The thread's first freed instance sets up the reaper, once.
-    static thread_local InstancePoolReaper reaper;
-    (void)reaper;
-    pool.takesBlocks = true;
-    operator delete(p);
+    // The thread's first kept instance sets up the reaper, once.
+    detail::instancePool.keepOrFree(p, [] {
+        static thread_local InstancePoolReaper reaper;
+        (void)reaper;
+    });
 }
 
 void SInstance::visitRefs(RefVisitor& v) const {

@@ -313,18 +313,10 @@ private:
 };
 
 namespace detail {
-// The calling thread's free list of instance blocks, linked through the
-// blocks as the records' list is (value.h): object-heavy code makes and
-// drops an instance as often as a record. stype.cpp frees it when the
-// thread ends.
-struct InstancePool {
-    static constexpr std::uint32_t kCapacity = 256;
-
-    RecordBlock* head;
-    std::uint32_t size;
-    bool takesBlocks;  // the list is in use and still has room
-    bool gone;         // the thread's end freed the list
-};
+// The calling thread's free list of instance blocks: object-heavy code
+// makes and drops an instance as often as a record. stype.cpp frees it when
+// the thread ends.
+using InstancePool = BlockPool<256>;
 inline constinit thread_local InstancePool instancePool{};
 }  // namespace detail
 
@@ -338,19 +330,12 @@ public:
     // Instances come from the calling thread's free list; the common case
     // is inline.
     static void* operator new(std::size_t size) {
-        detail::InstancePool& pool = detail::instancePool;
-        detail::RecordBlock* b = pool.head;
-        if (!b || size != sizeof(SInstance)) return ::operator new(size);
-        pool.head = b->next;
-        --pool.size;
-        pool.takesBlocks = true;
-        return b;
+        if (size == sizeof(SInstance))
+            if (void* b = detail::instancePool.take()) return b;
+        return ::operator new(size);
     }
     static void operator delete(void* p) noexcept {
-        detail::InstancePool& pool = detail::instancePool;
-        if (!pool.takesBlocks) return deallocate(p);
-        pool.head = new (p) detail::RecordBlock{pool.head};
-        pool.takesBlocks = ++pool.size < detail::InstancePool::kCapacity;
+        if (!detail::instancePool.keep(p)) deallocate(p);
     }
 
     void visitRefs(RefVisitor& v) const override;

@@ -4,7 +4,6 @@
 
 #include "core/object_cycles.h"
 #include "core/reflection.h"
-#include "core/sanitizers.h"
 #include "script/runtime/interfaces.h"
 #include "script/runtime/record_count.h"
 #include "script/runtime/zl_type.h"
@@ -12,29 +11,12 @@
 namespace zoka {
 namespace {
 
-// The sanitizer builds take records from the general heap, so that they
-// still see every use after free.
-#if ZOKA_UNDER_ASAN || ZOKA_UNDER_TSAN
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-
-static_assert(sizeof(Value) >= sizeof(detail::RecordBlock));
+static_assert(sizeof(Value) >= sizeof(detail::FreeBlock));
 
 // Frees the thread's free list when the thread ends; records freed after
 // that (by other thread-local destructors) go straight to the heap.
 struct PoolReaper {
-    ~PoolReaper() {
-        detail::RecordPool& pool = detail::recordPool;
-        pool.gone = true;
-        pool.takesBlocks = false;
-        while (detail::RecordBlock* b = pool.head) {
-            pool.head = b->next;
-            ::operator delete(b);
-        }
-        pool.size = 0;
-    }
+    ~PoolReaper() { detail::recordPool.freeAll(); }
 };
 
 const ZLType* intType() {
@@ -59,24 +41,18 @@ void Value::suspectValue() const noexcept {
 void* Value::allocate(std::size_t size) {
     detail::RecordPool& pool = detail::recordPool;
     if (pool.counter) ++pool.counter->count_;
-    detail::RecordBlock* b = pool.head;
-    if (!b || size != sizeof(Value)) return ::operator new(size);
-    pool.head = b->next;
-    --pool.size;
-    pool.takesBlocks = true;
-    return b;
+    if (size == sizeof(Value))
+        if (void* b = pool.take()) return b;
+    return ::operator new(size);
 }
 
 // What the inline path leaves: a list not in use yet, full, or gone.
 void Value::deallocate(void* p) noexcept {
-    detail::RecordPool& pool = detail::recordPool;
-    if (!kPooled || pool.gone || pool.size >= detail::RecordPool::kCapacity)
-        return ::operator delete(p);
-    // The thread's first freed record sets up the reaper, once.
-    static thread_local PoolReaper reaper;
-    (void)reaper;
-    pool.takesBlocks = true;
-    operator delete(p);
+    // The thread's first kept record sets up the reaper, once.
+    detail::recordPool.keepOrFree(p, [] {
+        static thread_local PoolReaper reaper;
+        (void)reaper;
+    });
 }
 
 // The shared records live for the process (never freed, so no record is

@@ -14,6 +14,7 @@
 
 #include "core/object.h"
 #include "core/var.h"
+#include "script/runtime/detail/block_pool.h"
 
 namespace zoka {
 
@@ -23,19 +24,9 @@ class RecordCounter;
 
 namespace detail {
 
-// The calling thread's free list of record blocks, linked through the blocks
-// themselves. Plain data with a constant start, so that reaching it costs no
-// per-access set-up; value.cpp fills it and frees it when the thread ends.
-struct RecordBlock {
-    RecordBlock* next;
-};
-struct RecordPool {
-    static constexpr std::uint32_t kCapacity = 4096;
-
-    RecordBlock* head;
-    std::uint32_t size;
-    bool takesBlocks;        // the list is in use and still has room
-    bool gone;               // the thread's end freed the list
+// The calling thread's free list of record blocks; value.cpp frees it when
+// the thread ends.
+struct RecordPool : BlockPool<4096> {
     RecordCounter* counter;  // the thread's innermost record counter, or none
 };
 inline constinit thread_local RecordPool recordPool{};
@@ -97,18 +88,12 @@ public:
     // one happen on every evaluation, so the common case is inline.
     static void* operator new(std::size_t size) {
         detail::RecordPool& pool = detail::recordPool;
-        detail::RecordBlock* b = pool.head;
-        if (!b || pool.counter || size != sizeof(Value)) return allocate(size);
-        pool.head = b->next;
-        --pool.size;
-        pool.takesBlocks = true;
-        return b;
+        if (pool.counter || size != sizeof(Value)) return allocate(size);
+        if (void* b = pool.take()) return b;
+        return ::operator new(size);
     }
     static void operator delete(void* p) noexcept {
-        detail::RecordPool& pool = detail::recordPool;
-        if (!pool.takesBlocks) return deallocate(p);
-        pool.head = new (p) detail::RecordBlock{pool.head};
-        pool.takesBlocks = ++pool.size < detail::RecordPool::kCapacity;
+        if (!detail::recordPool.keep(p)) deallocate(p);
     }
 
     const ZLType* type = nullptr;

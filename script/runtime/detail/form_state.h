@@ -23,9 +23,7 @@ public:
     // Whether no thread has read the tree yet.
     bool unread() const noexcept { return state_.load(std::memory_order_acquire) == kUnread; }
     // Whether another thread read it first (asked under the build lock).
-    bool readAlready() const noexcept {
-        return state_.load(std::memory_order_relaxed) != kUnread;
-    }
+    bool readAlready() const noexcept { return state_.load(std::memory_order_relaxed) != kUnread; }
     // Whether the tree was read into a form that is still tried.
     bool formed() const noexcept { return state_.load(std::memory_order_relaxed) == kFormed; }
     // Publishes what reading the tree gave.
