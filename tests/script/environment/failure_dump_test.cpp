@@ -54,6 +54,16 @@ protected:
         for (const std::string& e : errors()) r.logged += e + "\n";
         return r;
     }
+
+    // `program` run with debugging off ends with `error` and logs `logged`,
+    // and its dump shows nothing.
+    void expectQuietRun(const std::string& program, const std::string& error,
+                        const std::string& logged, const char* name) {
+        const Run quiet = run(program, false);
+        EXPECT_EQ(quiet.error, error) << name;
+        EXPECT_EQ(quiet.dump, "DumpValue:\n") << name;
+        EXPECT_EQ(quiet.logged, logged) << name;
+    }
 };
 
 struct Case {
@@ -984,10 +994,7 @@ TEST_F(FailureDumpTest, StatementPathsWithAndWithoutDebugging) {
         EXPECT_EQ(r.error, c.error) << c.name;
         EXPECT_EQ(r.dump, c.dump) << c.name;
         EXPECT_EQ(r.logged, c.logged) << c.name;
-        const Run quiet = run(c.program, false);
-        EXPECT_EQ(quiet.error, c.error) << c.name;
-        EXPECT_EQ(quiet.dump, "DumpValue:\n") << c.name;
-        EXPECT_EQ(quiet.logged, c.logged) << c.name;
+        expectQuietRun(c.program, c.error, c.logged, c.name);
     }
 }
 
@@ -1121,10 +1128,7 @@ TEST_F(FailureDumpTest, FlowCodesWithAndWithoutDebugging) {
         const Run r = run(program);
         EXPECT_EQ(r.error, c.error) << c.name;
         EXPECT_EQ(r.dump, c.dump) << c.name;
-        const Run quiet = run(program, false);
-        EXPECT_EQ(quiet.error, c.error) << c.name;
-        EXPECT_EQ(quiet.dump, "DumpValue:\n") << c.name;
-        EXPECT_EQ(quiet.logged, r.logged) << c.name;
+        expectQuietRun(program, c.error, r.logged, c.name);
     }
 }
 
