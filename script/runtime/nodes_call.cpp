@@ -23,6 +23,22 @@ const ZLType* intHandle() {
     return handle;
 }
 
+// A linked call's argument record. Integer arithmetic the integer pass
+// answers makes its record from the number, as the operator node itself
+// would, without the node's own evaluation around it; anything else (and a
+// miss, which has evaluated nothing) is evaluated as usual.
+[[gnu::always_inline]] inline ValueRef argumentRecord(IZLS_Expression& argument,
+                                                      ZLS_Content& content) {
+    // The operator node class is final, so its exact type is compared.
+    if (&typeid(argument) == &typeid(ZLS_Expression_Math2Value)) {
+        auto& math = static_cast<ZLS_Expression_Math2Value&>(argument);
+        if (IntegerPass::Number n; math.IntegerReady() && math.ComputeInteger(content, n))
+            return Value::make(n.wide ? IntegerTypes::longHandle() : IntegerTypes::intHandle(),
+                               varOfInteger(n.value, n.wide));
+    }
+    return evaluateRequired(argument, content, msg::kWhatArgument);
+}
+
 }  // namespace
 
 // ---- Call by bare name -----------------------------------------------------------------
@@ -36,7 +52,7 @@ ValueRef ZLS_Expression_Function::ComputeValue(ZLS_Content& content) try {
     SType* cls = content.CallType.get();
     if (const SType::Function* f = cls ? cls->linked(link_, children_.size()) : nullptr) {
         DirectCall call(content);
-        call.evaluate(children_);
+        call.evaluate(children_, argumentRecord);
         if (cls->linked(link_, children_.size()) == f)
             return call.run(*cls, content.CallThis.get(), funcname, *f);
         std::vector<ValueRef> handed = call.release();

@@ -284,8 +284,15 @@ public:
     // them before it looks its function up. A failure leaves the call's
     // content unseen, as if it had not been made.
     [[gnu::always_inline]] void evaluate(std::span<const ExprRef> arguments) {
-        for (const ExprRef& a : arguments)
-            call_->PushArgument(evaluateRequired(*a, parent_, msg::kWhatArgument));
+        evaluate(arguments, [](IZLS_Expression& a, ZLS_Content& parent) {
+            return evaluateRequired(a, parent, msg::kWhatArgument);
+        });
+    }
+    // The same with each argument's record from `read(argument, caller)`,
+    // which gives what evaluateRequired would.
+    template <class Read>
+    [[gnu::always_inline]] void evaluate(std::span<const ExprRef> arguments, Read&& read) {
+        for (const ExprRef& a : arguments) call_->PushArgument(read(*a, parent_));
     }
     // What CallFound (MemberCallFound for an instance function) of `f` of
     // `cls` does with the evaluated records handed over; `f` takes them

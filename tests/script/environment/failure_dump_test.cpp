@@ -1132,5 +1132,73 @@ TEST_F(FailureDumpTest, FlowCodesWithAndWithoutDebugging) {
     }
 }
 
+// A call site's first call looks its function up by name; later ones take
+// their arguments straight into the call. Each argument runs at two sites
+// called once each, then at one site called twice: the values, conversions
+// to the parameter's type and caught errors must be the same.
+TEST_F(FailureDumpTest, ArgumentsOfALinkedCallAsOfAFirstCall) {
+    const std::string helpers =
+        "using System;\n"
+        "class Program {\n"
+        "  static string I(int a) { return \"i\" + a; }\n"
+        "  static string L(long a) { return \"l\" + a; }\n"
+        "  static string D(double a) { return \"d\" + a; }\n"
+        "  static string O(object a) { return \"o\" + a; }\n"
+        "  static string P(int a, long b) { return a + \":\" + b; }\n"
+        "  static void Main() {\n"
+        "    int x = 7; int z = 0; int m = int.MaxValue; long big = 4000000000; double h = 0.5;\n"
+        "    string s = \"\";\n";
+    // What this engine fails with for an int overflow or a division by zero.
+    constexpr const char* kNull = "Object reference not set to an instance of an object.";
+    struct ArgumentCase {
+        const char* call;
+        const char* value;  // what one call adds to s
+    };
+    const ArgumentCase cases[] = {
+        {"I(x * 3 - 1)", "i20"},
+        {"I(m - 1)", "i2147483646"},
+        {"I(m + 1)", kNull},
+        {"I(-x / 2 % 3)", "i0"},
+        {"L(big * 3 + x)", "l12000000007"},
+        {"L(x + 1)", "l8"},
+        {"L(m + big)", "l6147483647"},
+        {"D(x + 1)", "d8"},
+        {"D(x + h)", "d7.5"},
+        {"O(x - 9)", "o-2"},
+        {"O(big - 1)", "o3999999999"},
+        {"P(x * 2, big / x)", "14:571428571"},
+        {"I(x / z)", kNull},
+        {"P(x % z, 1)", kNull},
+    };
+    for (const ArgumentCase& c : cases) {
+        const std::string once = std::string("try { s += ") + c.call +
+                                 " + \"|\"; } catch (Exception e) { s += e.Message + \"|\"; }";
+        const std::string twice = helpers + "    " + once + "\n    " + once + "\n";
+        const std::string loop = helpers + "    for (int k = 0; k < 2; k++) { " + once + " }\n";
+        const std::string expected = std::string(c.value) + "|" + c.value + "|";
+        for (const bool debug : {true, false}) {
+            const std::string end = "    throw new Exception(s);\n  }\n}\n";
+            const Run first = run(twice + end, debug);
+            EXPECT_EQ(first.error, expected) << c.call << (debug ? "" : " quiet");
+            EXPECT_EQ(run(loop + end, debug).error, first.error) << c.call;
+        }
+    }
+    // A failing argument of a first call and of a linked one: the same error
+    // and path (the variables differ: the linked call failed on the second
+    // round).
+    auto failing = [&](int z0) {
+        return helpers + "    z = " + std::to_string(z0) +
+               ";\n    for (int k = 0; k < 2; k++) { s += P(x * 2, x / z); z--; }\n  }\n}\n";
+    };
+    const Run first = run(failing(0));
+    const Run linked = run(failing(1));
+    EXPECT_EQ(first.error, kNull);
+    EXPECT_EQ(linked.error, first.error);
+    const auto path = [](const std::string& dump) { return dump.substr(dump.find("DumpStack:")); };
+    EXPECT_EQ(path(linked.dump), path(first.dump));
+    EXPECT_NE(path(first.dump).find("x / z"), std::string::npos) << first.dump;
+    EXPECT_EQ(linked.logged, first.logged);
+}
+
 }  // namespace
 }  // namespace zoka::test
