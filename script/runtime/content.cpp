@@ -192,6 +192,7 @@ void ZLS_Content::Restore(const BlockPoint& point, const IZLS_Expression* expr) 
 
 void ZLS_Content::Unwound(const IZLS_Expression& expr, const ExprList* children) {
     if (!useDebug_) return;
+    tablesUsed_ = true;
     if (children && placed_ < stackExpr_.size()) {
         const IZLS_Expression* last = stackExpr_[placed_];
         for (const ExprRef& c : *children)
@@ -226,6 +227,14 @@ void ZLS_Content::throwOutStackContent(const ZLS_Content& nested) const {
 }
 
 // ---- Call contents ---------------------------------------------------------------------
+
+void ZLS_Content::clearTables() noexcept {
+    blockNames_.clear();
+    blockStarts_.clear();
+    stackExpr_.clear();
+    stackContent_.clear();
+    tablesUsed_ = false;
+}
 
 void ZLS_Content::keepBorrowed() noexcept {
     environment_.keep();

@@ -132,9 +132,14 @@ public:
     }
     // FindVariable with the guess of the node asking, which it updates.
     Value* FindVariable(Ident name, SlotHint& hint) const {
-        const std::size_t i = hint.get();
-        if (i < slots_.size() && slots_[i].name == name && slots_[i].record)
-            return slots_[i].record.get();
+        // The guess's address is checked against the table's end: no
+        // division by the slot's size. (A guess is a slot a table had.)
+        const auto at = [](const Slot* p) { return reinterpret_cast<std::uintptr_t>(p); };
+        const std::uintptr_t guess = at(slots_.data()) + hint.get() * sizeof(Slot);
+        if (guess < at(std::to_address(slots_.end()))) {
+            const Slot& s = *reinterpret_cast<const Slot*>(guess);
+            if (s.name == name && s.record) return s.record.get();
+        }
         const std::int32_t found = slotOf(name);
         if (found < 0) return nullptr;
         hint.set(static_cast<std::size_t>(found));
@@ -145,7 +150,10 @@ public:
     inline Value* FindMember(Ident name, MemberHints* hints = nullptr) const;
 
     // ---- Blocks. ----
-    void DepthAdd() { blockStarts_.push_back(blockNames_.size()); }
+    void DepthAdd() {
+        tablesUsed_ = true;
+        blockStarts_.push_back(blockNames_.size());
+    }
     void DepthRemove() {
         // Most blocks define nothing; closing one is then only the pop.
         if (!blockStarts_.empty() && blockStarts_.back() == blockNames_.size())
@@ -182,6 +190,7 @@ public:
     void InStack(const IZLS_Expression& expr) {
         if (!useDebug_) return;
         if (!stackExpr_.empty() && stackExpr_.back() == &expr) throwInStack();
+        tablesUsed_ = true;
         placed_ = stackExpr_.size();
         stackExpr_.push_back(&expr);
     }
@@ -193,6 +202,7 @@ public:
     void InStack(ZLS_Content& nested) {
         if (!useDebug_) return;
         if (!stackContent_.empty() && stackContent_.back().get() == &nested) throwInStackContent();
+        tablesUsed_ = true;
         stackContent_.emplace_back(&nested);
     }
     void OutStack(ZLS_Content& nested) {
@@ -277,15 +287,21 @@ private:
     bool worthReusing() const noexcept {
         // A content whose tables grew past this is freed rather than kept.
         constexpr std::size_t kLargest = 1024;
-        return slots_.capacity() <= kLargest && blockNames_.capacity() <= kLargest &&
-               stackExpr_.capacity() <= kLargest;
+        return slots_.capacity() <= kLargest &&
+               (!tablesUsed_ ||
+                (blockNames_.capacity() <= kLargest && stackExpr_.capacity() <= kLargest));
     }
+    // clearForReuse's part for the block and debug tables, once any was used.
+    void clearTables() noexcept;
     // Counts what it borrowed from its caller, so that it outlives the call.
     void keepBorrowed() noexcept;
 
     HeldRef<IZLS_Environment> environment_;
     bool useDebug_;
     std::int32_t flow_ = kBlockNormal;
+    // Whether a block or debug table below was pushed since the content was
+    // made or cleared for reuse: most calls use only the variables.
+    bool tablesUsed_ = false;
     std::vector<Slot> slots_;
     std::int32_t freeSlot_ = -1;
     // The names of open blocks, innermost last, and where each block's begin.
@@ -348,10 +364,11 @@ public:
     CallContent(const ZLS_Content& caller, SType& type, SInstance* self, bool callerHoldsSelf);
     // A call made by `caller` that gets its class and instance later (bind).
     explicit CallContent(const ZLS_Content& caller) : content_(takeSpare()) {
-        content_->environment_.lend(caller.environment_.get());
+        content_->environment_.lendToEmpty(caller.environment_.get());
     }
     // Gives the call of `type`'s function on `self` its class and instance
-    // (defined with the class records, which it reads).
+    // (defined with the class records, which it reads); only once, to a
+    // content made by the constructor above.
     inline void bind(const ZLS_Content& caller, SType& type, SInstance* self, bool callerHoldsSelf);
     // Gives the content back (inline with the class records, stype.h: it
     // may release them).

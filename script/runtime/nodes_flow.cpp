@@ -23,6 +23,13 @@ ValueRef runScoped(IZLS_Expression& part, ZLS_Content& content) {
     content.DepthRemove();
     return r;
 }
+
+// A new record of void, for `return;`: only that form reads the type.
+ValueRef voidRecord() {
+    static const ZLType* const voidType = ZLType::From(types::voidType());
+    return Value::make(voidType, Var());
+}
+
 ValueRef runPart(IZLS_Expression* part, ZLS_Content& content) {
     if (!part) return nullptr;
     return isDefinition(*part) ? runScoped(*part, content) : part->ComputeValue(content);
@@ -146,11 +153,9 @@ ValueRef ZLS_Expression_LoopContinue::ComputeValue(ZLS_Content& content) {
 }
 
 ValueRef ZLS_Expression_LoopReturn::ComputeValue(ZLS_Content& content) try {
-    static const ZLType* const voidType = ZLType::From(types::voidType());
     // The value goes up as it is (a variable's own record too): the call
     // that runs the body hands it on (detail::handedOn).
-    ValueRef r = child(0) ? evaluateRequired(*child(0), content, msg::kWhatReturn)
-                          : Value::make(voidType, Var());
+    ValueRef r = child(0) ? evaluateRequired(*child(0), content, msg::kWhatReturn) : voidRecord();
     content.setFlow(kBlockReturn);
     return r;
 } catch (...) {

@@ -450,10 +450,8 @@ inline Value* ZLS_Content::FindMember(Ident name, MemberHints* hints) const {
 inline void ZLS_Content::clearForReuse() noexcept {
     slots_.clear();
     freeSlot_ = -1;
-    blockNames_.clear();
-    blockStarts_.clear();
-    stackExpr_.clear();
-    stackContent_.clear();
+    if (tablesUsed_) [[unlikely]]
+        clearTables();
     function = Ident();
     CallType = nullptr;
     CallThis = nullptr;
@@ -518,13 +516,14 @@ template <class Define>
 
 [[gnu::always_inline]] inline void CallContent::bind(const ZLS_Content& caller, SType& type,
                                                      SInstance* self, bool callerHoldsSelf) {
+    // A spare or new content refers to no class or instance yet.
     if (callerHoldsSelf || self == caller.CallThis.get())
-        content_->CallThis.lend(self);
+        content_->CallThis.lendToEmpty(self);
     else
         content_->CallThis = Ref<SInstance>(self);
     // The instance, held by the caller or by the call, holds its class.
     if (&type == caller.CallType.get() || (self && &type == self->type.get()))
-        content_->CallType.lend(&type);
+        content_->CallType.lendToEmpty(&type);
     else
         content_->CallType = Ref<SType>(&type);
 }

@@ -38,6 +38,12 @@ public:
         owned_ = false;
         return *this;
     }
+    // lend for one that refers to nothing (none is held, none dropped).
+    HeldRef& lendToEmpty(T* p) noexcept {
+        p_ = p;
+        owned_ = false;
+        return *this;
+    }
     // Takes a count on what was lent, so that it stays beyond its lender.
     void keep() noexcept {
         if (p_ && !owned_) p_->retain();

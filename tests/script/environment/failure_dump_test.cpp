@@ -1200,5 +1200,30 @@ TEST_F(FailureDumpTest, ArgumentsOfALinkedCallAsOfAFirstCall) {
     EXPECT_EQ(linked.logged, first.logged);
 }
 
+// A call that fails under a caller without debugging is not kept for the
+// dump, so its content goes back to the spares: the path its failure left
+// must not show in a later call's dump.
+TEST_F(FailureDumpTest, ACallContentGoesBackWithoutThePathOfItsFailure) {
+    // The failing call directly under Main, and under another call.
+    for (const char* call : {"Div(0)", "Outer(1)"}) {
+        const std::string program =
+            std::string(
+                "class Program {\n"
+                "  static int Div(int n) { return 10 / n; }\n"
+                "  static int Outer(int n) { if (n > 0) return Div(n - 1); return n; }\n"
+                "  static void Main() {\n"
+                "    int a = ") +
+            call + ";\n  }\n}\n";
+        const Run first = run(program);
+        EXPECT_NE(first.dump.find("10 / n"), std::string::npos) << first.dump;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(run(program, false).error, first.error) << call;
+            const Run again = run(program);
+            EXPECT_EQ(again.error, first.error) << call;
+            EXPECT_EQ(again.dump, first.dump) << call;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zoka::test
