@@ -131,7 +131,8 @@ public:
         return i < 0 ? nullptr : slots_[static_cast<std::size_t>(i)].record.get();
     }
     // FindVariable with the guess of the node asking, which it updates.
-    Value* FindVariable(Ident name, SlotHint& hint) const {
+    // The guess is tried inline everywhere; the look-up by name may not be.
+    [[gnu::always_inline]] Value* FindVariable(Ident name, SlotHint& hint) const {
         // The guess's address is checked against the table's end: no
         // division by the slot's size. (A guess is a slot a table had.)
         const auto at = [](const Slot* p) { return reinterpret_cast<std::uintptr_t>(p); };
@@ -140,10 +141,7 @@ public:
             const Slot& s = *reinterpret_cast<const Slot*>(guess);
             if (s.name == name && s.record) return s.record.get();
         }
-        const std::int32_t found = slotOf(name);
-        if (found < 0) return nullptr;
-        hint.set(static_cast<std::size_t>(found));
-        return slots_[static_cast<std::size_t>(found)].record.get();
+        return findAndGuess(name, hint);
     }
     // The record of a member of the calling class, or none. The slot the
     // site kept is tried inline (stype.h, with the class records).
@@ -256,9 +254,18 @@ private:
 
     friend class CallContent;
 
+    // FindVariable's look-up once the guess missed; it sets the guess.
+    Value* findAndGuess(Ident name, SlotHint& hint) const {
+        const std::int32_t found = slotOf(name);
+        if (found < 0) return nullptr;
+        hint.set(static_cast<std::size_t>(found));
+        return slots_[static_cast<std::size_t>(found)].record.get();
+    }
     std::int32_t slotOf(Ident name) const noexcept {
-        for (std::size_t i = 0; i < slots_.size(); ++i)
-            if (slots_[i].name == name && slots_[i].record) return static_cast<std::int32_t>(i);
+        // Walked to the table's end: a miss divides nothing by the slot's size.
+        const Slot* const first = slots_.data();
+        for (const Slot* s = first; s != std::to_address(slots_.end()); ++s)
+            if (s->name == name && s->record) return static_cast<std::int32_t>(s - first);
         return -1;
     }
     ValueRef thisRecord() const;
