@@ -366,6 +366,15 @@ bool shortcutOf(const Var& self, std::span<const Var* const> args, Var& result) 
     return true;
 }
 
+// The shortcut of `Fn` that first lets `Fast` answer: Fast(receiver, args,
+// result) serves the calls it can as Fn would and declines the rest, having
+// changed nothing.
+template <auto Fn, auto Fast, class T>
+bool fastFirst(const Var& self, std::span<const Var* const> args, Var& result) {
+    if (T* receiver = self.as<T>(); receiver && Fast(*receiver, args, result)) return true;
+    return shortcutOf<Fn, T>(self, args, result);
+}
+
 [[noreturn]] inline void throwConstantField() {
     throwError(ErrorKind::FieldAccess, core::msg::kConstantField);
 }
@@ -564,6 +573,13 @@ public:
     TypeBuilder& method(std::u16string name) {
         method(std::move(name), Fn);
         if (!guard_) last_->shortcut = &detail::shortcutOf<Fn, T>;
+        return *this;
+    }
+    // The same, with a shortcut that tries `Fast` first (detail::fastFirst).
+    template <auto Fn, auto Fast>
+    TypeBuilder& method(std::u16string name) {
+        method<Fn>(std::move(name));
+        if (!guard_) last_->shortcut = &detail::fastFirst<Fn, Fast, T>;
         return *this;
     }
     template <auto Getter>

@@ -35,12 +35,31 @@ Ref<Array> toArray(const List& l) {
     return a;
 }
 
+// The bound indexers and additions, and their fast forms for collections
+// keeping plain bits.
+constexpr auto listGet = [](const List& l, std::int32_t i) { return l.at(i); };
+constexpr auto dictionaryGet = [](const Dictionary& d, const Var& k) { return d.get(k); };
+constexpr auto dictionarySet = [](Dictionary& d, const Var& k, Var v) { d.set(k, std::move(v)); };
+
+bool plainListGet(const List& l, std::span<const Var* const> args, Var& out) {
+    return l.plainAt(*args[0], out);
+}
+bool plainListAdd(List& l, std::span<const Var* const> args, Var&) {
+    return l.plainAdd(*args[0]);
+}
+bool plainDictionaryGet(const Dictionary& d, std::span<const Var* const> args, Var& out) {
+    return d.plainGet(*args[0], out);
+}
+bool plainDictionarySet(Dictionary& d, std::span<const Var* const> args, Var&) {
+    return d.plainSet(*args[0], *args[1]);
+}
+
 // Members shared by List<T> and ArrayList; `element` is T or object.
 void bindListCommon(TypeBuilder<List>& b, const HostType* element) {
     const HostType* index = &hostTypeFor<std::int32_t>();
     b.ctor([](const MethodInfo& m) { return zoka::make<List>(*m.declaringType); })
         .property<[](const List& l) { return static_cast<std::int32_t>(l.size()); }>(u"Count")
-        .method<[](const List& l, std::int32_t i) { return l.at(i); }>(u"get_Item")
+        .method<listGet, &plainListGet>(u"get_Item")
         .arg(u"index")
         .returns(*element)
         .method<[](List& l, std::int32_t i, Var v) { l.set(i, std::move(v)); }>(u"set_Item")
@@ -154,7 +173,7 @@ void bindList(TypeBuilder<List>& b) {
          return l;
      })
         .arg(u"capacity")
-        .method<&List::add>(u"Add")
+        .method<&List::add, &plainListAdd>(u"Add")
         .arg(u"item")
         .params({T0()})
         .method(u"Remove", &List::remove)
@@ -192,11 +211,11 @@ void bindDictionaryCommon(TypeBuilder<Dictionary>& b, const HostType* key, const
                           const HostType& keys, const HostType& values) {
     b.ctor([](const MethodInfo& m) { return zoka::make<Dictionary>(*m.declaringType); })
         .property<[](const Dictionary& d) { return static_cast<std::int32_t>(d.size()); }>(u"Count")
-        .method<[](const Dictionary& d, const Var& k) { return d.get(k); }>(u"get_Item")
+        .method<dictionaryGet, &plainDictionaryGet>(u"get_Item")
         .arg(u"key")
         .params({key})
         .returns(*value)
-        .method<[](Dictionary& d, const Var& k, Var v) { d.set(k, std::move(v)); }>(u"set_Item")
+        .method<dictionarySet, &plainDictionarySet>(u"set_Item")
         .args(u"key", u"value")
         .params({key, value})
         .method<[](Dictionary& d, const Var& k, Var v) { d.add(k, std::move(v)); }>(u"Add")
@@ -353,6 +372,38 @@ void List::set(std::int64_t index, Var value) {
     makeRoomFor(value);
     std::visit([&](auto& s) { s.a[i] = stored(s, std::move(value)); }, store_);
     ++version_;
+}
+
+bool List::plainAt(const Var& index, Var& out) const {
+    if (index.kind() != Kind::Int32) return false;
+    const std::int32_t i = index.asInt32();
+    return std::visit(
+        [&](const auto& s) {
+            if constexpr (std::is_same_v<ElementOf<decltype(s)>, Var>) {
+                return false;
+            } else {
+                if (i < 0 || static_cast<std::size_t>(i) >= s.a.size()) return false;
+                out = boxAt(s, static_cast<std::size_t>(i));
+                return true;
+            }
+        },
+        store_);
+}
+
+bool List::plainAdd(const Var& value) {
+    const bool added = std::visit(
+        [&](auto& s) {
+            if constexpr (std::is_same_v<ElementOf<decltype(s)>, Var>) {
+                return false;
+            } else {
+                if (!plain::Cell<ElementOf<decltype(s)>>::holds(s.kind, value)) return false;
+                s.a.push_back(stored(s, value));
+                return true;
+            }
+        },
+        store_);
+    if (added) ++version_;
+    return added;
 }
 
 void List::add(Var value) {
@@ -577,6 +628,35 @@ Var Dictionary::get(const Var& key) const {
 void Dictionary::set(Var key, Var value) {
     checkKey(key);
     storing(key, value, [&](auto& m) { return m.insert(std::move(key), std::move(value), true); });
+}
+
+bool Dictionary::plainGet(const Var& key, Var& out) const {
+    return std::visit(
+        [&](const auto& m) {
+            if constexpr (std::is_same_v<typename std::remove_cvref_t<decltype(m)>::Key, Var>) {
+                return false;
+            } else {
+                const std::int32_t i = m.find(key);
+                if (i < 0) return false;
+                out = m.valueAt(i);
+                return true;
+            }
+        },
+        map_);
+}
+
+bool Dictionary::plainSet(const Var& key, const Var& value) {
+    return std::visit(
+        [&](auto& m) {
+            if constexpr (std::is_same_v<typename std::remove_cvref_t<decltype(m)>::Key, Var>) {
+                return false;
+            } else {
+                if (!m.holds(key, value)) return false;
+                m.insert(key, value, true);
+                return true;
+            }
+        },
+        map_);
 }
 
 void Dictionary::setPairs(std::span<Var> pairs) {

@@ -63,6 +63,11 @@ public:
     Var at(std::int64_t index) const;
     void set(std::int64_t index, Var value);
     void add(Var value);
+    // at() and add() for a list keeping plain bits, given an int index or a
+    // value of the kept kind: false, having changed nothing, for any other
+    // list or argument and for an index outside the list.
+    bool plainAt(const Var& index, Var& out) const;
+    bool plainAdd(const Var& value);
     void insert(std::int64_t index, Var value);
     void removeAt(std::int64_t index);
     bool remove(const Var& value);
@@ -115,6 +120,11 @@ public:
     // The value of `key`, or nothing when absent.
     std::optional<Var> find(const Var& key) const;
     void set(Var key, Var value);
+    // get() and set() for a dictionary keeping its keys as plain bits, given
+    // a key (and a value) it keeps as they are: false, having changed
+    // nothing, for any other dictionary or argument and for a missing key.
+    bool plainGet(const Var& key, Var& out) const;
+    bool plainSet(const Var& key, const Var& value);
     // set() of each key and value pair (key, value, key, value...) in turn,
     // with room made once; the pairs are left moved from.
     void setPairs(std::span<Var> pairs);

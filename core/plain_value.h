@@ -113,8 +113,10 @@ template <class T>
 struct Cell {
     static_assert(std::is_same_v<T, std::uint32_t> || std::is_same_v<T, std::uint64_t>);
     static bool holds(Kind k, const Var& v) noexcept { return v.kind() == k; }
-    static T store(Kind k, const Var& v) noexcept { return static_cast<T>(pack(k, v)); }
-    static Var box(Kind k, T bits) noexcept { return unpack(k, bits); }
+    [[gnu::always_inline]] static T store(Kind k, const Var& v) noexcept {
+        return static_cast<T>(pack(k, v));
+    }
+    [[gnu::always_inline]] static Var box(Kind k, T bits) noexcept { return unpack(k, bits); }
     // Value equality, as reflect::valueEquals gives it for boxed values.
     static bool equals(Kind k, T bits, const Var& v) {
         if (v.kind() != k) return false;

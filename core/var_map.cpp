@@ -59,38 +59,6 @@ std::uint32_t HashSlots<K, V>::slotHash(const Slot& s) const {
 }
 
 template <class K, class V>
-bool HashSlots<K, V>::insert(Var key, Var value, bool replace) {
-    const std::uint32_t hash = hashOf(key);
-    if (const std::int32_t i = slots_.empty() ? -1 : findHashed(key, hash); i >= 0) {
-        if (!replace) return false;
-        replaceAt(i, std::move(value));
-        return true;
-    }
-    std::size_t index;
-    if (freeCount_ > 0) {
-        index = static_cast<std::size_t>(freeList_);
-        freeList_ = kFreeLink - slots_[index].next;
-        --freeCount_;
-    } else {
-        if (count_ == slots_.size()) rehash(slots_.empty() ? 4 : slots_.size() * 2);
-        index = count_++;
-    }
-    Slot& s = slots_[index];
-    s.key = plain::Cell<K>::store(keyKind_, std::move(key));
-    s.value = plain::Cell<V>::store(valueKind_, std::move(value));
-    if constexpr (std::is_same_v<K, Var>) s.hash.value = hash;
-    link(index, hash);
-    ++version_;
-    return true;
-}
-
-template <class K, class V>
-void HashSlots<K, V>::replaceAt(std::int32_t i, Var value) {
-    slots_[static_cast<std::size_t>(i)].value = plain::Cell<V>::store(valueKind_, std::move(value));
-    ++version_;
-}
-
-template <class K, class V>
 bool HashSlots<K, V>::erase(const Var& key) {
     if (slots_.empty() || !plain::Cell<K>::holds(keyKind_, key)) return false;
     const std::uint32_t hash = hashOf(key);
@@ -130,15 +98,6 @@ void HashSlots<K, V>::clear() {
 template <class K, class V>
 void HashSlots<K, V>::reserve(std::size_t capacity) {
     if (capacity > slots_.size()) rehash(capacity);
-}
-
-// Puts the used slot `index`, whose key has `hash`, at the front of its
-// bucket's chain.
-template <class K, class V>
-void HashSlots<K, V>::link(std::size_t index, std::uint32_t hash) {
-    std::int32_t& head = headOf(hash);
-    slots_[index].next = head;
-    head = static_cast<std::int32_t>(index);
 }
 
 // More slots, the same entries in them: only the chains of the used slots

@@ -43,6 +43,7 @@ struct StoredHash<std::uint64_t> {};
 template <class K, class V>
 class HashSlots {
 public:
+    using Key = K;
     struct Slot {
         K key{};
         V value{};
@@ -67,13 +68,13 @@ public:
         return plain::Cell<K>::holds(keyKind_, key) && plain::Cell<V>::holds(valueKind_, value);
     }
     // The slot index of `key`, or -1.
-    std::int32_t find(const Var& key) const;
+    [[gnu::always_inline]] std::int32_t find(const Var& key) const;
     // Adds or replaces; with `replace` false an existing key is left alone
     // and false is returned. A replacement keeps the key already stored.
-    // The key and value must be held (holds()).
-    bool insert(Var key, Var value, bool replace);
-    // Replaces the value of the used slot `i` (held, as for insert).
-    void replaceAt(std::int32_t i, Var value);
+    // The key and value must be held (holds()). Given as Vars, moved or
+    // copied.
+    template <class KeyVar, class ValueVar>
+    bool insert(KeyVar&& key, ValueVar&& value, bool replace);
     bool erase(const Var& key);
     void clear();
     // Room for `capacity` entries in all, so that adding up to that many
@@ -109,10 +110,16 @@ private:
     static std::uint32_t hashOf(const Var& key);
     std::uint32_t slotHash(const Slot& s) const;
     // The slot of `key`, which is of the keys' kind, or -1.
-    std::int32_t findHashed(const Var& key, std::uint32_t hash) const;
+    [[gnu::always_inline]] std::int32_t findHashed(const Var& key, std::uint32_t hash) const;
     // Grows to the first prime slot count of at least `capacity`.
     void rehash(std::size_t capacity);
-    void link(std::size_t index, std::uint32_t hash);
+    // Puts the used slot `index`, whose key has `hash`, at the front of its
+    // bucket's chain.
+    void link(std::size_t index, std::uint32_t hash) noexcept {
+        std::int32_t& head = headOf(hash);
+        slots_[index].next = head;
+        head = static_cast<std::int32_t>(index);
+    }
     // The hash modulo the slot count, by multiplying with a precomputed
     // inverse instead of dividing (exact for 32-bit hashes and counts).
     std::size_t bucketOf(std::uint32_t hash) const noexcept {
@@ -143,13 +150,42 @@ std::uint32_t HashSlots<K, V>::hashOf(const Var& key) {
 }
 
 template <class K, class V>
-std::int32_t HashSlots<K, V>::find(const Var& key) const {
+template <class KeyVar, class ValueVar>
+bool HashSlots<K, V>::insert(KeyVar&& key, ValueVar&& value, bool replace) {
+    const std::uint32_t hash = hashOf(key);
+    if (const std::int32_t i = slots_.empty() ? -1 : findHashed(key, hash); i >= 0) {
+        if (!replace) return false;
+        slots_[static_cast<std::size_t>(i)].value =
+            plain::Cell<V>::store(valueKind_, std::forward<ValueVar>(value));
+        ++version_;
+        return true;
+    }
+    std::size_t index;
+    if (freeCount_ > 0) {
+        index = static_cast<std::size_t>(freeList_);
+        freeList_ = kFreeLink - slots_[index].next;
+        --freeCount_;
+    } else {
+        if (count_ == slots_.size()) rehash(slots_.empty() ? 4 : slots_.size() * 2);
+        index = count_++;
+    }
+    Slot& s = slots_[index];
+    s.key = plain::Cell<K>::store(keyKind_, std::forward<KeyVar>(key));
+    s.value = plain::Cell<V>::store(valueKind_, std::forward<ValueVar>(value));
+    if constexpr (std::is_same_v<K, Var>) s.hash.value = hash;
+    link(index, hash);
+    ++version_;
+    return true;
+}
+
+template <class K, class V>
+inline std::int32_t HashSlots<K, V>::find(const Var& key) const {
     if (slots_.empty() || !plain::Cell<K>::holds(keyKind_, key)) return -1;
     return findHashed(key, hashOf(key));
 }
 
 template <class K, class V>
-std::int32_t HashSlots<K, V>::findHashed(const Var& key, std::uint32_t hash) const {
+inline std::int32_t HashSlots<K, V>::findHashed(const Var& key, std::uint32_t hash) const {
     if constexpr (!std::is_same_v<K, Var>) {
         // The key's kind is the keys' kind: bits are equal exactly when the
         // values are, but for floating keys.
