@@ -69,7 +69,8 @@ Var intList(bool keptAsVars) {
 }
 Var longList() {
     Ref<List> l = List::make(hostTypeFor<std::int64_t>());
-    for (std::int64_t v : {std::int64_t{1} << 40, std::int64_t{-5}, std::int64_t{0}}) l->add(Var(v));
+    for (std::int64_t v : {std::int64_t{1} << 40, std::int64_t{-5}, std::int64_t{0}})
+        l->add(Var(v));
     return Var(l);
 }
 Var doubleList() {

@@ -11,7 +11,9 @@
 
 #include "core/array.h"
 #include "core/collections.h"
+#include "core/date_time.h"
 #include "core/decimal.h"
+#include "core/file_stream.h"
 #include "core/string_builder.h"
 #include "script/runtime/record_count.h"
 #include "script/runtime/reg_helper_type.h"
@@ -369,6 +371,115 @@ TEST_F(HostShortcutTest, DictionaryIndexerAndCalls) {
             return Inputs{words(), word(u"a"), ofInt(5)};
         },
         true);
+}
+
+// Dictionary<int,int> keeps plain bits, which its shortcuts read and store
+// straight; one gone over to Vars, a missing key and keys of other kinds
+// take the bound function's ways. An enum-keyed dictionary checks its key's
+// enum type.
+Slot intMap(bool keptAsVars) {
+    Ref<Dictionary> d = Dictionary::make(intT(), intT());
+    d->set(Var(std::int32_t{1}), Var(std::int32_t{10}));
+    d->set(Var(std::int32_t{-2}), Var(std::int32_t{20}));
+    if (keptAsVars) d->keepVars();
+    return of(Dictionary::typeOf(intT(), intT()), Var(std::move(d)));
+}
+const HostType& days() {
+    return hostEnumType(DayOfWeek{});
+}
+Slot day(DayOfWeek d) {
+    return of(days(), Var::enumValue(days(), static_cast<std::int64_t>(d)));
+}
+Slot dayMap() {
+    Ref<Dictionary> d = Dictionary::make(days(), intT());
+    d->set(day(DayOfWeek::Monday).value, Var(std::int32_t{1}));
+    return of(Dictionary::typeOf(days(), intT()), Var(std::move(d)));
+}
+
+TEST_F(HostShortcutTest, PlainDictionaries) {
+    struct PlainCase {
+        MakeInputs in;
+        bool read, write;  // whether the warm read and write sites answer
+    };
+    const MakeInputs warm = [] { return Inputs{intMap(false), ofInt(1), ofInt(3)}; };
+    const PlainCase cases[] = {
+        {[] {
+             return Inputs{intMap(false), ofInt(-2), ofInt(5)};
+         },
+         true, true},
+        {[] {
+             return Inputs{intMap(false), ofInt(7), ofInt(5)};
+         },
+         true, true},
+        {[] {
+             return Inputs{intMap(true), ofInt(-2), ofInt(5)};
+         },
+         true, true},
+        {[] {
+             return Inputs{intMap(true), ofInt(7), ofInt(5)};
+         },
+         true, true},
+        {[] {
+             return Inputs{intMap(false), longOne(), ofInt(5)};
+         },
+         false, false},
+        {[] {
+             return Inputs{intMap(false), byteOne(), ofInt(5)};
+         },
+         false, false},
+        // A read takes no value.
+        {[] {
+             return Inputs{intMap(false), ofInt(1), longOne()};
+         },
+         true, false},
+        {[] {
+             return Inputs{intMap(false), nullOf(types::object()), ofInt(5)};
+         },
+         false, false},
+        {[] {
+             return Inputs{nullOf(Dictionary::typeOf(intT(), intT())), ofInt(1), ofInt(5)};
+         },
+         false, false},
+    };
+    for (const PlainCase& c : cases) {
+        check(readAt, warm, c.in, c.read);
+        check(writeAt, warm, c.in, c.write);
+    }
+    // A step through a warm site: the read and the write back answer.
+    for (std::int32_t k : {1, 7}) {
+        int coldCalls = 0, warmCalls = 0, caseCalls = 0;
+        const std::string cold = outcome(stepAt(), Inputs{intMap(false), ofInt(k)}, coldCalls);
+        ExprRef site = stepAt();
+        outcome(site, Inputs{intMap(false), ofInt(1)}, warmCalls);
+        EXPECT_EQ(outcome(site, Inputs{intMap(false), ofInt(k)}, caseCalls), cold);
+        EXPECT_GT(coldCalls, 0);
+        EXPECT_EQ(caseCalls, 0) << cold;
+    }
+    const MakeInputs warmDays = [] { return Inputs{dayMap(), day(DayOfWeek::Monday), ofInt(2)}; };
+    for (const Case& c : {
+             Case{[] {
+                      return Inputs{dayMap(), day(DayOfWeek::Monday), ofInt(4)};
+                  },
+                  true},
+             Case{[] {
+                      return Inputs{dayMap(), day(DayOfWeek::Friday), ofInt(4)};
+                  },
+                  true},
+             // An int or another enum where the key is a DayOfWeek: the
+             // general path converts or refuses it.
+             Case{[] {
+                      return Inputs{dayMap(), ofInt(1), ofInt(4)};
+                  },
+                  false},
+             Case{[] {
+                      const HostType& modes = hostEnumType(FileMode{});
+                      return Inputs{dayMap(), of(modes, Var::enumValue(modes, 1)), ofInt(4)};
+                  },
+                  false},
+         }) {
+        check(readAt, warmDays, c.in, c.answered);
+        check(writeAt, warmDays, c.in, c.answered);
+    }
 }
 
 TEST_F(HostShortcutTest, ListCallsAndCount) {
