@@ -303,7 +303,7 @@ Store storeFor(const HostType& element) {
 }
 
 template <class S>
-Var boxAt(const S& s, std::size_t i) {
+[[gnu::always_inline]] inline Var boxAt(const S& s, std::size_t i) {
     return plain::Cell<ElementOf<S>>::box(s.kind, s.a[i]);
 }
 
@@ -383,7 +383,8 @@ bool List::plainAt(const Var& index, Var& out) const {
                 return false;
             } else {
                 if (i < 0 || static_cast<std::size_t>(i) >= s.a.size()) return false;
-                out = boxAt(s, static_cast<std::size_t>(i));
+                Var v = boxAt(s, static_cast<std::size_t>(i));
+                out.swap(v);
                 return true;
             }
         },
@@ -638,7 +639,8 @@ bool Dictionary::plainGet(const Var& key, Var& out) const {
             } else {
                 const std::int32_t i = m.find(key);
                 if (i < 0) return false;
-                out = m.valueAt(i);
+                Var v = m.valueAt(i);
+                out.swap(v);
                 return true;
             }
         },

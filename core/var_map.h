@@ -87,7 +87,7 @@ public:
     decltype(auto) keyAt(std::size_t i) const noexcept {
         return plain::Cell<K>::box(keyKind_, slots_[i].key);
     }
-    decltype(auto) valueAt(std::int32_t i) const noexcept {
+    [[gnu::always_inline]] decltype(auto) valueAt(std::int32_t i) const noexcept {
         return plain::Cell<V>::box(valueKind_, slots_[static_cast<std::size_t>(i)].value);
     }
     // Changes with every addition, removal and replacement.
