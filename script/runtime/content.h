@@ -146,6 +146,9 @@ public:
     // The record of a member of the calling class, or none. The slot the
     // site kept is tried inline (stype.h, with the class records).
     inline Value* FindMember(Ident name, MemberHints* hints = nullptr) const;
+    // FindMember for a read that may give up: none, with nothing thrown, when
+    // there is no calling instance (stype.h).
+    inline Value* FindMemberQuiet(Ident name, MemberHints& hints) const;
 
     // ---- Blocks. ----
     void DepthAdd() {

@@ -83,6 +83,11 @@ ZLS_Expression_Math2Value* ZLS_Expression_SetValue::arithmetic(IZLS_Expression& 
     if (&value != classified_.get()) {
         arithmetic_ = dynamic_cast<ZLS_Expression_Math2Value*>(&value);
         concatenation_ = ZLS_Expression_Math2Value::ConcatenationOf(value, value_name) != nullptr;
+        const auto* read = typeid(value) == typeid(ZLS_Expression_GetValue)
+                               ? static_cast<const ZLS_Expression_GetValue*>(&value)
+                               : nullptr;
+        readsName_ = read && !(read->value_name == ZLS_Content::thisName());
+        if (readsName_) source_ = read->value_name;
         classified_ = ExprRef(&value);
     }
     return arithmetic_;
@@ -127,10 +132,25 @@ ValueRef ZLS_Expression_SetValue::ComputeValue(ZLS_Content& content) try {
     ZLS_Expression_Math2Value* math = arithmetic(value);
     ValueRef r;
     if (math && assignNumeric(content, *math, r)) return nullptr;
+    if (readsName_ && storeIntoMember(content)) return nullptr;
     return assign(content, value, math, r);
 } catch (...) {
     unwound(content);
     throw;
+}
+
+bool ZLS_Expression_SetValue::storeIntoMember(ZLS_Content& content) {
+    // Reading a variable runs nothing, so the target may be found first.
+    if (content.FindVariable(value_name, slot_)) return false;
+    const Value* source = content.FindVariable(source_, sourceSlot_);
+    if (!source) return false;
+    Value* member = content.FindMemberQuiet(value_name, member_);
+    // No conversion: what the general path stores is a copy of the value.
+    if (!member || member->type != source->type) return false;
+    Var v = source->value;
+    ownBox(v);
+    member->value = std::move(v);
+    return true;
 }
 
 ValueRef ZLS_Expression_SetValue::assign(ZLS_Content& content, IZLS_Expression& value,

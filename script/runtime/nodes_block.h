@@ -94,7 +94,7 @@ public:
 
 private:
     // The value as arithmetic, settled once per child, or none; whether it
-    // is `name + x`.
+    // is `name + x`, or a read by name.
     ZLS_Expression_Math2Value* arithmetic(IZLS_Expression& value);
     // A numeric value (NumericForm) of arithmetic: written straight into a
     // variable of its own type (true), else made a record in `r` for the
@@ -107,12 +107,20 @@ private:
                                       ZLS_Expression_Math2Value* math, ValueRef& r);
     // The same for an integer value (IntegerPass), asked first.
     bool assignInteger(ZLS_Content& content, ZLS_Expression_Math2Value& math, ValueRef& r);
+    // `x = v` for a member x of the calling class and a variable v of the
+    // member's own type: v's value stored straight into the member's record
+    // (true); false, nothing done, for anything else.
+    bool storeIntoMember(ZLS_Content& content);
 
     SlotHint slot_;
     MemberHints member_;
     ExprRef classified_;  // held, so that no other node can take its address
     ZLS_Expression_Math2Value* arithmetic_ = nullptr;
     bool concatenation_ = false;
+    // Whether the value is a read by name (not "this"): `source_`.
+    bool readsName_ = false;
+    Ident source_;
+    SlotHint sourceSlot_;
 };
 
 }  // namespace zoka

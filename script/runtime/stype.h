@@ -445,6 +445,11 @@ inline Value* ZLS_Content::FindMember(Ident name, MemberHints* hints) const {
     return findMember(name, hints);
 }
 
+inline Value* ZLS_Content::FindMemberQuiet(Ident name, MemberHints& hints) const {
+    if (Value* m = keptMember(hints)) return m;
+    return CallThis ? findMember(name, &hints) : nullptr;
+}
+
 // The inline parts of the call contents' round trip (content.h), here with
 // the class records they release.
 inline void ZLS_Content::clearForReuse() noexcept {

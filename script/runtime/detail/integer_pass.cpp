@@ -95,7 +95,7 @@ void IntegerPass::build(IZLS_Expression* target, char16_t op, IZLS_Expression& e
         read = get && isArithmetic(op) && readsVariable(*get);
         if (read) appendVariable(get->value_name);
         read = read && append(expr, 2, deepest);
-        if (read) steps_.push_back(Step{Step::Kind::Operation, op, {}, {}, {}});
+        if (read) steps_.push_back(Step{Step::Kind::Operation, op, {}, {}, {}, {}});
     } else {
         read = append(expr, 1, deepest);
     }
@@ -107,6 +107,7 @@ void IntegerPass::appendVariable(Ident name) {
     Step s;
     s.kind = Step::Kind::Variable;
     s.name = name;
+    s.member = std::make_shared<MemberHints>();
     steps_.push_back(s);
 }
 
@@ -135,20 +136,27 @@ bool IntegerPass::append(IZLS_Expression& expr, std::size_t depth, std::size_t& 
     return true;
 }
 
+template <bool Members>
 bool IntegerPass::evaluateSteps(ZLS_Content& content, Number& out, Value*& first) {
+    // A member is read in the second run only, so that passes over
+    // variables alone keep their short path.
     Number values[kMaxDepth];
-    if (!read(steps_[0], content, values[0], first)) return state_.missed();
+    if (!read<Members>(steps_[0], content, values[0], first))
+        return Members || first ? state_.missed() : evaluateSteps<true>(content, out, first);
     std::size_t top = 1;
     for (auto s = steps_.begin() + 1; s != steps_.end(); ++s) {
+        Value* record = nullptr;
         if (s->kind == Step::Kind::Operation) {
             --top;
             if (!combine(s->op, values[top - 1], values[top])) return false;
-        } else if (!read(*s, content, values[top++])) {
-            return state_.missed();
+        } else if (!read<Members>(*s, content, values[top++], record)) {
+            return Members || record ? state_.missed() : evaluateSteps<true>(content, out, first);
         }
     }
     out = values[0];
     return state_.answered();
 }
+
+template bool IntegerPass::evaluateSteps<false>(ZLS_Content&, Number&, Value*&);
 
 }  // namespace zoka

@@ -1,10 +1,12 @@
 #pragma once
 // Integer arithmetic read off a tree once and computed in one pass over
 // 64-bit integers: a tree of + - * / % nodes whose leaves are int and long
-// constants and variables read by name (or `target op value`, a compound
-// assignment). It is the integer-only case of NumericForm, tried first
-// because loop counters and sums are mostly integers: no floating step, no
-// decimal form, one 64-bit value and one width bit per operand.
+// constants and variables read by name, a name that is no variable reading
+// the calling instance's member as a read by name does (or `target op
+// value`, a compound assignment). It is the integer-only case of
+// NumericForm, tried first because loop counters and sums are mostly
+// integers: no floating step, no decimal form, one 64-bit value and one
+// width bit per operand.
 //
 // It answers only what the fast path answers, so results, kinds and errors
 // stay the nodes' own:
@@ -20,6 +22,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -175,6 +178,7 @@ private:
         Number constant{};
         Ident name;
         SlotHint slot;
+        std::shared_ptr<MemberHints> member;  // a variable step's, for a member of that name
     };
     void build(IZLS_Expression* target, char16_t op, IZLS_Expression& expr);
     bool append(IZLS_Expression& expr, std::size_t depth, std::size_t& deepest);
@@ -183,16 +187,23 @@ private:
         Value* record;
         return read(s, content, n, record);
     }
-    // read, with the variable's record in `record`.
+    // read, with the variable's record in `record` (none when there is no
+    // such variable; with `Members`, the member a name that is no variable
+    // names).
+    template <bool Members = false>
     bool read(Step& s, ZLS_Content& content, Number& n, Value*& record) {
         if (s.kind == Step::Kind::Constant) {
             n = s.constant;
             return true;
         }
         record = content.FindVariable(s.name, s.slot);
+        if constexpr (Members)
+            if (!record) record = content.FindMemberQuiet(s.name, *s.member);
         return record && integerOf(*record, n.value, n.wide);
     }
     // The steps in order, with the record the first one read in `first`.
+    // Without `Members` a name that is no variable runs them again with.
+    template <bool Members = false>
     bool evaluateSteps(ZLS_Content& content, Number& out, Value*& first);
 
     FormState state_;
