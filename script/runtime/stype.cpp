@@ -208,23 +208,16 @@ Var convert(ZLS_Content& calling, const ZLType* from, const Var& value, const ZL
     return calling.environment().GetType(from)->ConvertTo(calling, value, to);
 }
 
-// The record a member gets from its declaration: the declared type's default,
-// or its initialiser's result (converted to the declared type).
-ValueRef initialValue(const SType::Member& m, ZLS_Content& evalContent, ZLS_Content& calling) {
-    const ZLType* declared = m.type->type();
-    if (!m.expr_defvalue) return Value::make(declared, m.type->DefValue());
-    ValueRef r = evaluateRequired(*m.expr_defvalue, evalContent, u"member initialiser");
+// The record a member declared as `type` with initialiser `init` (or none)
+// gets: the declared type's default, or the initialiser's result (converted
+// to the declared type).
+ValueRef initialValue(const TypeRef& type, const ExprRef& init, ZLS_Content& evalContent,
+                      ZLS_Content& calling) {
+    const ZLType* declared = type->type();
+    if (!init) return Value::make(declared, type->DefValue());
+    ValueRef r = evaluateRequired(*init, evalContent, u"member initialiser");
     if (r->type == declared) return r;
     return Value::make(declared, convert(calling, r->type, r->value, declared));
-}
-
-// initialValue for a member made with every new instance: one without an
-// initialiser gets its default here, with no call.
-[[gnu::always_inline]] inline ValueRef instanceValue(const SType::Member& m,
-                                                     ZLS_Content& evalContent,
-                                                     ZLS_Content& calling) {
-    if (!m.expr_defvalue) return Value::make(m.type->type(), m.type->DefValue());
-    return initialValue(m, evalContent, calling);
 }
 
 // A host delegate stored in a member, called with the arguments' values.
@@ -323,24 +316,37 @@ void SType::NewStatic(IZLS_Environment& env) {
     staticMemberInstance.emplace();
     for (const auto& [name, m] : members)
         if (m.bStatic)
-            staticMemberInstance->set(name,
-                                      initialValue(m, *contentMemberCalc, *contentMemberCalc));
+            staticMemberInstance->set(name, initialValue(m.type, m.expr_defvalue,
+                                                         *contentMemberCalc, *contentMemberCalc));
 }
 
-const std::shared_ptr<MemberTable::Index>& SType::instanceIndex() {
-    if (instanceIndex_ && instanceIndexVersion_ == members.version()) [[likely]]
-        return instanceIndex_;
-    return makeInstanceIndex();
+const SType::InstanceLayout& SType::instanceLayout() {
+    if (layout_ && instanceIndexVersion_ == members.version()) [[likely]]
+        return *layout_;
+    return makeInstanceLayout();
 }
 
-const std::shared_ptr<MemberTable::Index>& SType::makeInstanceIndex() {
+const SType::InstanceLayout& SType::makeInstanceLayout() {
     const OrderedMap<Member>& declared = members;
-    auto index = std::make_shared<MemberTable::Index>();
-    for (const auto& [name, m] : declared)
-        if (!m.bStatic) index->set(name, index->size());
-    instanceIndex_ = std::move(index);
+    auto layout = std::make_shared<InstanceLayout>();
+    layout->index = std::make_shared<MemberTable::Index>();
+    for (const auto& [name, m] : declared) {
+        if (m.bStatic) continue;
+        layout->index->set(name, layout->index->size());
+        InstanceLayout::Start& start = layout->members.emplace_back();
+        start.type = m.type;
+        start.init = m.expr_defvalue;
+        if (!m.expr_defvalue) {
+            start.handle = m.type->type();
+            start.value = m.type->DefValue();
+            // A box is made anew for each instance, so that none shares it.
+            start.fixed = !start.value.isObject();
+        }
+        layout->runsCode = layout->runsCode || !start.fixed;
+    }
+    layout_ = std::move(layout);
     instanceIndexVersion_ = declared.version();
-    return instanceIndex_;
+    return *layout_;
 }
 
 ValueRef SType::New(ZLS_Content& environment, Params params) {
@@ -363,7 +369,9 @@ ValueRef SType::NewDirect(ZLS_Content& environment, DirectCall& call, const Func
         callMember(environment, instance.get(), now->nameIdent(Name), *now, HandedArgs(handed),
                    true);
     }
-    return Value::make(handle(), Var(std::move(instance)));
+    // Made here rather than through Value::make, which this large function
+    // would call out of line.
+    return ValueRef(new Value(handle(), Var(std::move(instance))));
 }
 
 Ref<SInstance> SType::blankInstance(ZLS_Content& environment) {
@@ -371,11 +379,15 @@ Ref<SInstance> SType::blankInstance(ZLS_Content& environment) {
     if (!contentMemberCalc || !staticMemberInstance) [[unlikely]]
         NewStatic(environment.environment());
     auto instance = make<SInstance>(Ref<SType>(this));
-    const OrderedMap<Member>& declared = members;
-    std::size_t next = 0;  // the declaration after the last instance member made
-    instance->member.fill(instanceIndex(), [&] {
-        while (declared.at(next).second.bStatic) ++next;
-        return instanceValue(declared.at(next++).second, *contentMemberCalc, environment);
+    const InstanceLayout& layout = instanceLayout();
+    // Code an initialiser runs may change the class and so its layout: this
+    // one is kept until the instance has all its records.
+    const std::shared_ptr<const InstanceLayout> held = layout.runsCode ? layout_ : nullptr;
+    std::size_t next = 0;
+    instance->member.fill(layout.index, [&] {
+        const InstanceLayout::Start& start = layout.members[next++];
+        if (start.fixed) return Value::make(start.handle, start.value);
+        return initialValue(start.type, start.init, *contentMemberCalc, environment);
     });
     return instance;
 }

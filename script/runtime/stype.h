@@ -209,7 +209,8 @@ public:
     // The names index new instances get, while it is still the one for
     // the members as they are now; else none.
     const MemberTable::Index* newInstanceIndex() const noexcept {
-        return instanceIndexVersion_ == members.version() ? instanceIndex_.get() : nullptr;
+        return layout_ && instanceIndexVersion_ == members.version() ? layout_->index.get()
+                                                                     : nullptr;
     }
 
     // Makes the static storage once, running the static initialisers.
@@ -241,16 +242,33 @@ private:
                         Args args, bool callerHoldsSelf = false);
     const Function* findFunction(std::u16string_view name, MethodCache* cache) const;
     ValueRef functionValue(SInstance* self, std::u16string_view name);
-    // The index of the instance members' names, shared by the instances;
-    // made again when the members may have changed since (their version).
-    const std::shared_ptr<MemberTable::Index>& instanceIndex();
-    // instanceIndex once it must be made.
-    const std::shared_ptr<MemberTable::Index>& makeInstanceIndex();
+    // How a new instance's members start, in the order of its names index
+    // (shared by the instances), for the members as they were at one
+    // version. A member without initialiser whose type's default is no
+    // object starts as that handle and default, read off the type once (a
+    // type's default does not change); any other is made per instance.
+    struct InstanceLayout {
+        struct Start {
+            TypeRef type;
+            ExprRef init;  // the initialiser, or none
+            const ZLType* handle = nullptr;
+            Var value;           // the default, when `fixed`
+            bool fixed = false;  // made from handle and value alone
+        };
+        std::shared_ptr<MemberTable::Index> index;
+        std::vector<Start> members;
+        bool runsCode = false;  // some member is not `fixed`
+    };
+    // The layout for the members as they are now; made again when they may
+    // have changed since (their version).
+    const InstanceLayout& instanceLayout();
+    // instanceLayout once it must be made.
+    const InstanceLayout& makeInstanceLayout();
 
     const ZLType* handle_;
     const Ident nameIdent_;  // Name interned: what the constructor is found under
-    std::shared_ptr<MemberTable::Index> instanceIndex_;
-    std::uint64_t instanceIndexVersion_ = 0;  // of `members`, when it was made
+    std::shared_ptr<const InstanceLayout> layout_;
+    std::uint64_t instanceIndexVersion_ = 0;  // of `members`, when layout_ was made
     LookupHint constructor_;
 };
 
