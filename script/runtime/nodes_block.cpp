@@ -1,5 +1,7 @@
 #include "script/runtime/nodes_block.h"
 
+#include <memory>
+
 #include "core/exception.h"
 #include "script/runtime/messages.h"
 #include "script/runtime/nodes_operator.h"
@@ -79,18 +81,35 @@ ValueRef ZLS_Expression_GetValue::ComputeValue(ZLS_Content& content) try {
 
 // ---- SetValue --------------------------------------------------------------------
 
-ZLS_Expression_Math2Value* ZLS_Expression_SetValue::arithmetic(IZLS_Expression& value) {
-    if (&value != classified_.get()) {
-        arithmetic_ = dynamic_cast<ZLS_Expression_Math2Value*>(&value);
-        concatenation_ = ZLS_Expression_Math2Value::ConcatenationOf(value, value_name) != nullptr;
-        const auto* read = typeid(value) == typeid(ZLS_Expression_GetValue)
-                               ? static_cast<const ZLS_Expression_GetValue*>(&value)
-                               : nullptr;
-        readsName_ = read && !(read->value_name == ZLS_Content::thisName());
-        if (readsName_) source_ = read->value_name;
-        classified_ = ExprRef(&value);
+ZLS_Expression_SetValue::~ZLS_Expression_SetValue() {
+    for (const Reading* r = reading_.load(std::memory_order_acquire); r;) {
+        const Reading* earlier = r->earlier;
+        delete r;
+        r = earlier;
     }
-    return arithmetic_;
+}
+
+const ZLS_Expression_SetValue::Reading& ZLS_Expression_SetValue::classify(IZLS_Expression& value) {
+    auto fresh = std::make_unique<Reading>();
+    Reading& r = *fresh;
+    r.child = ExprRef(&value);
+    r.arithmetic = dynamic_cast<ZLS_Expression_Math2Value*>(&value);
+    r.concatenation = ZLS_Expression_Math2Value::ConcatenationOf(value, value_name) != nullptr;
+    const auto* read = typeid(value) == typeid(ZLS_Expression_GetValue)
+                           ? static_cast<const ZLS_Expression_GetValue*>(&value)
+                           : nullptr;
+    r.readsName = read && !(read->value_name == ZLS_Content::thisName());
+    if (r.readsName) r.source = read->value_name;
+    // Published whole; a thread that published a reading of this child
+    // first is the one kept.
+    const Reading* seen = reading_.load(std::memory_order_acquire);
+    for (;;) {
+        if (seen && seen->child.get() == &value) return *seen;
+        r.earlier = seen;
+        if (reading_.compare_exchange_weak(seen, &r, std::memory_order_acq_rel,
+                                           std::memory_order_acquire))
+            return *fresh.release();
+    }
 }
 
 bool ZLS_Expression_SetValue::assignInteger(ZLS_Content& content, ZLS_Expression_Math2Value& math,
@@ -129,34 +148,35 @@ ValueRef ZLS_Expression_SetValue::ComputeValue(ZLS_Content& content) try {
     // Numeric arithmetic, the usual assignment in a loop, is computed
     // without records before anything else.
     IZLS_Expression& value = requiredChild(*this, 0);
-    ZLS_Expression_Math2Value* math = arithmetic(value);
+    const Reading& k = reading(value);
     ValueRef r;
-    if (math && assignNumeric(content, *math, r)) return nullptr;
-    if (readsName_ && storeIntoMember(content)) return nullptr;
-    return assign(content, value, math, r);
+    if (k.arithmetic && assignNumeric(content, *k.arithmetic, r)) return nullptr;
+    if (k.readsName && storeIntoMember(content, k.source)) return nullptr;
+    return assign(content, value, k, r);
 } catch (...) {
     unwound(content);
     throw;
 }
 
-bool ZLS_Expression_SetValue::storeIntoMember(ZLS_Content& content) {
+bool ZLS_Expression_SetValue::storeIntoMember(ZLS_Content& content, Ident source) {
     // Reading a variable runs nothing, so the target may be found first.
     if (content.FindVariable(value_name, slot_)) return false;
-    const Value* source = content.FindVariable(source_, sourceSlot_);
-    if (!source) return false;
+    const Value* variable = content.FindVariable(source, sourceSlot_);
+    if (!variable) return false;
     Value* member = content.FindMemberQuiet(value_name, member_);
     // No conversion: what the general path stores is a copy of the value.
-    if (!member || member->type != source->type) return false;
-    Var v = source->value;
+    if (!member || member->type != variable->type) return false;
+    Var v = variable->value;
     ownBox(v);
     member->value = std::move(v);
     return true;
 }
 
 ValueRef ZLS_Expression_SetValue::assign(ZLS_Content& content, IZLS_Expression& value,
-                                         ZLS_Expression_Math2Value* math, ValueRef& r) {
+                                         const Reading& k, ValueRef& r) {
     // `s = s + x` on a string variable appends in place where it can.
-    if (!r && math && concatenation_ && math->ConcatenateOnto(content, r) && !r) return nullptr;
+    ZLS_Expression_Math2Value* math = k.arithmetic;
+    if (!r && math && k.concatenation && math->ConcatenateOnto(content, r) && !r) return nullptr;
     if (!r) r = evaluateRequired(value, content, msg::kWhatAssignment);
     // The target's type: the variable's, else the calling class member's.
     // The value is converted to it first, unless it is var-typed.

@@ -5,6 +5,7 @@
 // Names are interned when the tree is built, so the content compares them by
 // address.
 
+#include <atomic>
 #include <typeinfo>
 
 #include "script/runtime/expression.h"
@@ -86,6 +87,7 @@ public:
     ZLS_Expression_SetValue(std::int32_t tbegin, std::int32_t tend, std::int32_t lbegin,
                             std::int32_t lend)
         : ZLS_Expression(tbegin, tend, lbegin, lend, true) {}
+    ~ZLS_Expression_SetValue() override;
 
     ValueRef ComputeValue(ZLS_Content& content) override;
     std::u16string ToString() const override { return u"SetValue|" + value_name.text() + u"="; }
@@ -93,33 +95,43 @@ public:
     Ident value_name;
 
 private:
-    // The value as arithmetic, settled once per child, or none; whether it
-    // is `name + x`, or a read by name.
-    ZLS_Expression_Math2Value* arithmetic(IZLS_Expression& value);
+    // What is settled of one value child, once: it as arithmetic, or none;
+    // whether it is `name + x`; the name it reads, when it is a read by name
+    // (not "this"). Published whole and never changed, so that threads
+    // first running one tree together all read a finished one.
+    struct Reading {
+        ExprRef child;  // held, so that no other node can take its address
+        ZLS_Expression_Math2Value* arithmetic = nullptr;
+        bool concatenation = false;
+        bool readsName = false;
+        Ident source;
+        // The reading of an earlier child, kept for threads still reading it.
+        const Reading* earlier = nullptr;
+    };
+    const Reading& reading(IZLS_Expression& value) {
+        const Reading* r = reading_.load(std::memory_order_acquire);
+        return r && r->child.get() == &value ? *r : classify(value);
+    }
+    const Reading& classify(IZLS_Expression& value);
     // A numeric value (NumericForm) of arithmetic: written straight into a
     // variable of its own type (true), else made a record in `r` for the
     // general assignment.
     bool assignNumeric(ZLS_Content& content, ZLS_Expression_Math2Value& math, ValueRef& r);
-    // The assignment past a numeric value, `value` read as `math` (`r`
-    // holds the value when it was a number for a target of another type);
-    // not inlined, so that a numeric assignment does not pay for its frame.
+    // The assignment past a numeric value, `value` read as `k` (`r` holds
+    // the value when it was a number for a target of another type); not
+    // inlined, so that a numeric assignment does not pay for its frame.
     [[gnu::noinline]] ValueRef assign(ZLS_Content& content, IZLS_Expression& value,
-                                      ZLS_Expression_Math2Value* math, ValueRef& r);
+                                      const Reading& k, ValueRef& r);
     // The same for an integer value (IntegerPass), asked first.
     bool assignInteger(ZLS_Content& content, ZLS_Expression_Math2Value& math, ValueRef& r);
-    // `x = v` for a member x of the calling class and a variable v of the
-    // member's own type: v's value stored straight into the member's record
-    // (true); false, nothing done, for anything else.
-    bool storeIntoMember(ZLS_Content& content);
+    // `x = v` for a member x of the calling class and a variable v (named
+    // `source`) of the member's own type: v's value stored straight into
+    // the member's record (true); false, nothing done, for anything else.
+    bool storeIntoMember(ZLS_Content& content, Ident source);
 
     SlotHint slot_;
     MemberHints member_;
-    ExprRef classified_;  // held, so that no other node can take its address
-    ZLS_Expression_Math2Value* arithmetic_ = nullptr;
-    bool concatenation_ = false;
-    // Whether the value is a read by name (not "this"): `source_`.
-    bool readsName_ = false;
-    Ident source_;
+    std::atomic<const Reading*> reading_{nullptr};
     SlotHint sourceSlot_;
 };
 
