@@ -140,10 +140,6 @@ template <bool Members>
 bool IntegerPass::evaluateSteps(ZLS_Content& content, Number& out, Value*& first) {
     // A member is read in the second run only, so that passes over
     // variables alone keep their short path.
-    if (readsMembers_.load(std::memory_order_relaxed) != Members) {
-        if constexpr (!Members) return evaluateSteps<true>(content, out, first);
-        readsMembers_.store(true, std::memory_order_relaxed);
-    }
     Number values[kMaxDepth];
     if (!read<Members>(steps_[0], content, values[0], first))
         return Members || first ? state_.missed() : evaluateSteps<true>(content, out, first);

@@ -202,17 +202,13 @@ private:
         return record && integerOf(*record, n.value, n.wide);
     }
     // The steps in order, with the record the first one read in `first`.
-    // Without `Members` a name that is no variable runs them again with
-    // (and every later evaluation at once).
+    // Without `Members` a name that is no variable runs them again with.
     template <bool Members = false>
     bool evaluateSteps(ZLS_Content& content, Number& out, Value*& first);
 
     FormState state_;
     std::vector<Step> steps_;
     IntegerTypes types_;
-    // Whether a name has been no variable here: the steps then go straight
-    // to the run that reads members.
-    std::atomic<bool> readsMembers_{false};
 };
 
 }  // namespace zoka
