@@ -712,10 +712,8 @@ bool ZLS_Expression_SelfOpWithValue::updateNumeric(ZLS_Content& content) {
     IZLS_Expression* target = child(0);
     IZLS_Expression* value = child(1);
     NumericForm::Number n;
-    if (!target || !value || !form_.readyAsUpdate(*target, mathop, *value) ||
-        !form_.evaluate(content, n))
-        return false;
-    Value* current = form_.target(content);
+    if (!target || !value || !form_.readyAsUpdate(*target, mathop, *value)) return false;
+    Value* current = form_.evaluateUpdate(content, n);
     if (!current || current->type != NumericForm::handleOf(n.code) || !NumericForm::convertsBack(n))
         return false;
     storeNumber(current->value, NumericForm::toVar(n));

@@ -198,7 +198,7 @@ void NumericForm::build(IZLS_Expression* target, char16_t op, IZLS_Expression& e
             // The target first, then the value one level deeper, then op.
             appendVariable(get->value_name);
             read = append(expr, 2, deepest);
-            if (read) steps_.push_back(Step{Step::Kind::Operation, op, {}, {}, {}});
+            if (read) steps_.push_back(Step{Step::Kind::Operation, op, {}, {}, {}, {}});
         }
     } else {
         read = append(expr, 1, deepest);
@@ -269,42 +269,57 @@ bool NumericForm::append(IZLS_Expression& expr, std::size_t depth, std::size_t& 
     return true;
 }
 
-inline bool NumericForm::combineWith(Step& s, ZLS_Content& content, Number& a, bool& miss) {
+inline bool NumericForm::combineWith(Step& s, ZLS_Content& content, Number& a, bool& miss,
+                                     Value*& record) {
     if (s.kind == Step::Kind::Constant) return combine(s.op, a, s.constant);
     Number b;
-    miss = !read(s, content, b);
+    miss = !read(s, content, b, record);
     return !miss && combine(s.op, a, b);
 }
 
-bool NumericForm::evaluateSteps(ZLS_Content& content, Number& out) {
+template <bool Update>
+bool NumericForm::evaluateSteps(ZLS_Content& content, Number& out, Value*& target) {
     Number values[kMaxDepth];
     std::size_t top = 0;
     bool miss = false;
-    for (Step& s : steps_) {
+    Value* record = nullptr;
+    for (std::size_t i = 0, n = steps_.size(); i < n; ++i) {
+        Step& s = steps_[i];
         if (s.kind == Step::Kind::Operation) {
             --top;
             if (!combine(s.op, values[top - 1], values[top])) return false;
         } else if (s.op != 0) {
-            if (!combineWith(s, content, values[top - 1], miss))
+            if (!combineWith(s, content, values[top - 1], miss, record))
                 return miss ? state_.missed() : false;
-        } else if (!read(s, content, values[top++])) {
+        } else if (!read(s, content, values[top++], record)) {
             return state_.missed();
         }
+        if (Update && i == target_) target = record;
     }
     out = values[0];
     keep(out);
     return state_.answered();
 }
 
-bool NumericForm::evaluateChain(ZLS_Content& content, Number& out) {
+template <bool Update>
+bool NumericForm::evaluateChain(ZLS_Content& content, Number& out, Value*& target) {
     Number a;
-    if (!read(steps_[0], content, a)) return state_.missed();
+    Value* record = nullptr;
+    if (!read(steps_[0], content, a, record)) return state_.missed();
+    if (Update && target_ == 0) target = record;
     bool miss = false;
     for (auto s = steps_.begin() + 1, end = steps_.end(); s != end; ++s)
-        if (!combineWith(*s, content, a, miss)) return miss ? state_.missed() : false;
+        if (!combineWith(*s, content, a, miss, record)) return miss ? state_.missed() : false;
+    // A target read after the first step is the last one.
+    if (Update && target_ != 0) target = record;
     out = a;
     keep(out);
     return state_.answered();
 }
+
+template bool NumericForm::evaluateSteps<false>(ZLS_Content&, Number&, Value*&);
+template bool NumericForm::evaluateSteps<true>(ZLS_Content&, Number&, Value*&);
+template bool NumericForm::evaluateChain<false>(ZLS_Content&, Number&, Value*&);
+template bool NumericForm::evaluateChain<true>(ZLS_Content&, Number&, Value*&);
 
 }  // namespace zoka

@@ -17,7 +17,8 @@
 // not widened again by the step that takes it, and the last such result is
 // kept, so that a variable the form assigned in its previous run is not
 // widened either: a variable holding exactly the nearest double of the kept
-// form widens to it.
+// form widens to it. Each variable step keeps its own last widening the
+// same way (a loop's invariant operand is widened once).
 
 #include <atomic>
 #include <climits>
@@ -77,6 +78,15 @@ public:
     Value* target(ZLS_Content& content) {
         return content.FindVariable(steps_[target_].name, steps_[target_].slot);
     }
+    // evaluate for an update, with the target's record as its step read it;
+    // none when a guard fails.
+    Value* evaluateUpdate(ZLS_Content& content, Number& out) {
+        Value* record = nullptr;
+        if (!fastTypes(content)) return nullptr;
+        const bool done = chain_ ? evaluateChain<true>(content, out, record)
+                                 : evaluateSteps<true>(content, out, record);
+        return done ? record : nullptr;
+    }
 
     // The value when every guard holds; false otherwise. A form whose
     // variables held other kinds the first FormState::kMaxMisses times it was asked,
@@ -85,7 +95,9 @@ public:
         if (!fastTypes(content)) return false;
         // A lone constant or variable (a comparison's operand) is read inline.
         if (single_) return read(steps_[0], content, out) ? state_.answered() : state_.missed();
-        return chain_ ? evaluateChain(content, out) : evaluateSteps(content, out);
+        Value* record;
+        return chain_ ? evaluateChain<false>(content, out, record)
+                      : evaluateSteps<false>(content, out, record);
     }
 
     // Whether the environment's four types compute with fast paths.
@@ -122,6 +134,23 @@ public:
     static bool convertsBack(const Number& n) noexcept;
 
 private:
+    // A form that round-trips (numeric::roundTrips), packed; 0 for none.
+    // Relaxed: a reader takes it only for a double it checks to be the
+    // form's nearest, which any value once stored is.
+    struct KeptForm {
+        std::atomic<std::uint64_t> packed{0};
+        KeptForm() = default;
+        KeptForm(const KeptForm& other) noexcept
+            : packed(other.packed.load(std::memory_order_relaxed)) {}
+        KeptForm& operator=(const KeptForm& other) noexcept {
+            packed.store(other.packed.load(std::memory_order_relaxed), std::memory_order_relaxed);
+            return *this;
+        }
+        std::uint64_t get() const noexcept { return packed.load(std::memory_order_relaxed); }
+        void set(std::uint64_t p) noexcept {
+            if (get() != p) packed.store(p, std::memory_order_relaxed);
+        }
+    };
     struct Step {
         enum class Kind : std::uint8_t { Constant, Variable, Operation };
         Kind kind = Kind::Constant;
@@ -131,6 +160,8 @@ private:
         Number constant{};
         Ident name;
         SlotHint slot;
+        // A variable's form as last widened, when it round-trips.
+        KeptForm widened;
     };
     static constexpr int kFormCodes[] = {NumericTypeUtils::T_Int, NumericTypeUtils::T_Long,
                                          NumericTypeUtils::T_Double, NumericTypeUtils::T_Float};
@@ -175,14 +206,19 @@ private:
 
     // A constant or a variable into `n`; false when a variable's guard fails.
     bool read(Step& s, ZLS_Content& content, Number& n) {
+        Value* record;
+        return read(s, content, n, record);
+    }
+    // read, with a variable's record in `record`.
+    bool read(Step& s, ZLS_Content& content, Number& n, Value*& record) {
         if (s.kind == Step::Kind::Constant) {
             n = s.constant;
             return true;
         }
-        const Value* v = content.FindVariable(s.name, s.slot);
-        return v && readRecord(*v, n);
+        record = content.FindVariable(s.name, s.slot);
+        return record && readRecord(*record, s, n);
     }
-    bool readRecord(const Value& record, Number& n) const noexcept {
+    bool readRecord(const Value& record, Step& s, Number& n) noexcept {
         using U = NumericTypeUtils;
         const Var& v = record.value;
         if (record.type == handles_[U::T_Int] && v.kind() == Kind::Int32) {
@@ -197,25 +233,37 @@ private:
             n.c = v.asSigned();
             return true;
         }
-        return readFloating(record, n);
+        return readFloating(record, s, n);
     }
-    bool readFloating(const Value& record, Number& n) const noexcept {
+    // Whether the double `d` is the nearest double of the packed form `p`
+    // (one exact division, correctly rounded), which then is its widening.
+    static bool isNearest(std::uint64_t p, double d, Number& n) noexcept {
+        const numeric::DecimalForm f = unpack(p);
+        if (p == 0 || static_cast<double>(static_cast<std::int64_t>(f.c)) /
+                              numeric::detail::kPow10Double[static_cast<std::size_t>(f.scale)] !=
+                          d)
+            return false;
+        n.c = static_cast<std::int64_t>(f.c);
+        n.scale = f.scale;
+        return true;
+    }
+    bool readFloating(const Value& record, Step& s, Number& n) noexcept {
         using U = NumericTypeUtils;
         const Var& v = record.value;
         if (record.type == handles_[U::T_Double] && v.kind() == Kind::Double) {
             n.code = U::T_Double;
             n.floating = v.asDouble();
-            // The kept form is this value's when the value is its nearest
-            // double.
-            const std::uint64_t p = kept_.load(std::memory_order_relaxed);
-            const numeric::DecimalForm f = unpack(p);
-            n.c = static_cast<std::int64_t>(f.c);
-            const bool kept =
-                p != 0 &&
-                static_cast<double>(n.c) /
-                        numeric::detail::kPow10Double[static_cast<std::size_t>(f.scale)] ==
-                    n.floating;
-            n.scale = kept ? f.scale : -1;
+            // The form's last result, then the variable's last widening;
+            // else it is widened here (every use of a double widens it).
+            if (isNearest(kept_.get(), n.floating, n) || isNearest(s.widened.get(), n.floating, n))
+                return true;
+            numeric::DecimalForm f;
+            n.scale = -1;
+            if (numeric::formOfDouble(n.floating, f) && numeric::detail::fits64(f.c)) {
+                n.c = static_cast<std::int64_t>(f.c);
+                n.scale = f.scale;
+                if (numeric::roundTrips(f)) s.widened.set(pack(f));
+            }
             return true;
         }
         if (record.type == handles_[U::T_Float] && v.kind() == Kind::Single) {
@@ -239,21 +287,21 @@ private:
         const auto m = static_cast<std::int64_t>(p & ((std::uint64_t{1} << kSignShift) - 1));
         return {(p >> kSignShift & 1) ? -m : m, static_cast<int>(p >> kScaleShift)};
     }
-    bool evaluateSteps(ZLS_Content& content, Number& out);
+    // The form's value; for an update (`Update`) also the target's record.
+    template <bool Update>
+    bool evaluateSteps(ZLS_Content& content, Number& out, Value*& target);
     // evaluateSteps for a form of an operand and operations, each with its
     // right operand (`n - 1`, `x * k + c`), without the operand stack.
-    bool evaluateChain(ZLS_Content& content, Number& out);
+    template <bool Update>
+    bool evaluateChain(ZLS_Content& content, Number& out, Value*& target);
     // a op s, for a step with an operand; false when its guard fails
     // (`missed` then tells) or the step is not answered.
-    [[gnu::always_inline]] bool combineWith(Step& s, ZLS_Content& content, Number& a, bool& missed);
+    [[gnu::always_inline]] bool combineWith(Step& s, ZLS_Content& content, Number& a, bool& missed,
+                                            Value*& record);
     // Keeps a result of an operation whose form is known (known forms after
     // an operation round-trip).
     void keep(const Number& n) noexcept {
-        if (n.code == NumericTypeUtils::T_Double && n.scale >= 0) {
-            const std::uint64_t p = pack({n.c, n.scale});
-            if (kept_.load(std::memory_order_relaxed) != p)
-                kept_.store(p, std::memory_order_relaxed);
-        }
+        if (n.code == NumericTypeUtils::T_Double && n.scale >= 0) kept_.set(pack({n.c, n.scale}));
     }
     FormState state_;
     std::vector<Step> steps_;
@@ -261,9 +309,8 @@ private:
     bool chain_ = false;      // every step after the first has its operand
     std::size_t target_ = 0;  // the step that reads an update's target
     FastTypes types_;
-    // The last result whose form round-trips (numeric::roundTrips), packed;
-    // 0 for none.
-    std::atomic<std::uint64_t> kept_{0};
+    // The last result whose form round-trips.
+    KeptForm kept_;
 };
 
 }  // namespace zoka

@@ -685,3 +685,53 @@ TEST_F(FloatingConstantsTest, TreesWithConstantsGiveWhatTheDecimalPathGives) {
 
 }  // namespace
 }  // namespace zoka::test
+
+namespace zoka::test {
+namespace {
+
+// A double variable's form is kept where its step read it: reading the same
+// value again, or the nearest double of a kept form, gives what widening
+// gives; other values (0.1 + 0.2 next to 0.3, magnitudes no kept form holds)
+// are widened again. Values come from a small pool, so each is read again
+// and again, after others.
+TEST_F(OnePassFloatingTest, VariablesReadAgainGiveWhatTheDecimalPathGives) {
+    const ZLType* doubleT = numberType(U::T_Double);
+    const ZLType* intT = numberType(U::T_Int);
+    define({u"x", doubleT, Var(0.0)});
+    define({u"y", doubleT, Var(0.0)});
+    define({u"i", intT, Var(0)});
+    const std::vector<std::function<ExprRef()>> shapes = {
+        [] { return math(u'+', math(u'*', get(u"x"), get(u"y")), get(u"x")); },
+        [] { return math(u'*', get(u"y"), get(u"i")); },
+        [] { return math(u'-', get(u"x"), lit(0.25)); },
+        [] { return compound(u'+', get(u"y"), math(u'*', get(u"x"), get(u"i"))); },
+        [] { return logic(logictoken::less, get(u"x"), get(u"y")); },
+    };
+    struct Pair {
+        ExprRef fastTree, slowTree;
+    };
+    std::vector<Pair> cases;
+    for (const auto& shape : shapes) cases.push_back({shape(), shape()});
+    Operands random;
+    std::vector<double> pool = {0.1 + 0.2, 0.3,    2.0 / 3.0, 1.5e-25, 2.5e-23,
+                                1.25e-22,  4.2e18, -4.2e18,   0.5,     1e-6};
+    for (int k = 0; k < 40; ++k) pool.push_back(random.next());
+    const int count = caseCount(20000);
+    for (int k = 0; k < count; ++k) {
+        const double x = pool[random.pick(pool.size())];
+        const double y = pool[random.pick(pool.size())];
+        const Var i = Var(static_cast<std::int32_t>(random.pick(2001)) - 1000);
+        for (std::size_t n = 0; n < cases.size(); ++n) {
+            setValue(u"x", doubleT, Var(x));
+            setValue(u"y", doubleT, Var(y));
+            setValue(u"i", intT, i);
+            const std::string f = outcome(cases[n].fastTree, *fast, u"y");
+            setValue(u"y", doubleT, Var(y));
+            ASSERT_EQ(f, outcome(cases[n].slowTree, *slow, u"y"))
+                << k << " " << n << " " << x << " " << y;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zoka::test
