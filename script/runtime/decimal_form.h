@@ -152,6 +152,15 @@ inline bool doubleOf(const DecimalForm& r, double& d) noexcept {
     d = r.c < 0 ? -v : v;
     return true;
 }
+// doubleOf for a nonzero coefficient that fits 64 bits, whose high part is
+// zero: the same single conversion and division.
+inline double doubleOf64(std::int64_t c, int scale) noexcept {
+    const std::uint64_t m =
+        c < 0 ? 0 - static_cast<std::uint64_t>(c) : static_cast<std::uint64_t>(c);
+    const double v =
+        static_cast<double>(m) / zoka::detail::kDecimalDoublePow10[static_cast<std::size_t>(scale)];
+    return c < 0 ? -v : v;
+}
 // The form truncated toward zero.
 Int128 wholePart(const DecimalForm& r) noexcept;
 
@@ -170,39 +179,45 @@ inline DecimalForm normalized(DecimalForm r) noexcept {
     r.c = c;
     return r;
 }
-// Whether `f`, a nonzero normalized form, is what widening gives for its
-// nearest double: a whole number below 10^15 is read back as it is; a
-// fraction of at most 15 significant digits, at most 22 places and from
-// 10^-6 on, other than a power of ten, is too. Its nearest double d is
+// Whether f = c x 10^-scale, a nonzero normalized form, is what widening
+// gives for its nearest double: a whole number below 10^15 is read back as
+// it is; a fraction of at most 15 significant digits, at most 22 places and
+// from 10^-6 on, other than a power of ten, is too. Its nearest double d is
 // within 2^-53 of f (relatively); widening scales d by an exact 10^p
 // (p <= 21), once more by 10 when below 10^14, each step rounded, so it
 // lands within 3.4e-16 of N = |f| x 10^p, less than 1/2 as N < 10^15, and
 // rounds to N. N is whole, since fewer places than f's would leave more
 // than 15 digits, and below 10^15, since only a power of ten scales to
 // 10^15 itself. Trailing zeros then come off down to f's own scale.
-inline bool roundTrips(const DecimalForm& f) noexcept {
+// roundTrips takes a form of any width.
+inline bool roundTrips64(std::int64_t c, int scale) noexcept {
     using detail::kPow10Int;
     constexpr std::int64_t kFifteenDigits = 1000000000000000;
     constexpr int kMaxScale = 22, kLeastPlaces = 6;
-    if (f.c >= kFifteenDigits || f.c <= -kFifteenDigits || f.c == 0 || f.scale > kMaxScale)
-        return false;
-    if (f.scale == 0) return true;
-    const auto c = static_cast<std::int64_t>(f.c);
+    if (c >= kFifteenDigits || c <= -kFifteenDigits || c == 0 || scale > kMaxScale) return false;
+    if (scale == 0) return true;
     const std::int64_t m = c < 0 ? -c : c;
     return m != 1 && m % 10 != 0 &&
-           (f.scale <= kLeastPlaces ||
-            m >= kPow10Int[static_cast<std::size_t>(f.scale - kLeastPlaces)]);
+           (scale <= kLeastPlaces ||
+            m >= kPow10Int[static_cast<std::size_t>(scale - kLeastPlaces)]);
+}
+inline bool roundTrips(const DecimalForm& f) noexcept {
+    return detail::fits64(f.c) && roundTrips64(static_cast<std::int64_t>(f.c), f.scale);
 }
 // The form widening gives doubleOf(r), when known without widening: r's
 // own, normalized, where doubleOf is one exact division (the nearest double)
 // and the form round-trips.
-inline bool narrowedForm(const DecimalForm& r, DecimalForm& out) noexcept {
-    constexpr Int128 kExactDouble = Int128{1} << 53;
-    if (!(r.c < kExactDouble && r.c > -kExactDouble &&
-          r.scale < static_cast<int>(detail::kPow10Double.size())))
+// For a coefficient that fits 64 bits.
+inline bool narrowedForm64(std::int64_t c, int scale, DecimalForm& out) noexcept {
+    constexpr std::int64_t kExactDouble = std::int64_t{1} << 53;
+    if (!(c < kExactDouble && c > -kExactDouble &&
+          scale < static_cast<int>(detail::kPow10Double.size())))
         return false;
-    out = normalized(r);
-    return roundTrips(out);
+    out = normalized({c, scale});
+    return roundTrips64(static_cast<std::int64_t>(out.c), out.scale);
+}
+inline bool narrowedForm(const DecimalForm& r, DecimalForm& out) noexcept {
+    return detail::fits64(r.c) && narrowedForm64(static_cast<std::int64_t>(r.c), r.scale, out);
 }
 
 }  // namespace zoka::numeric

@@ -39,17 +39,18 @@ std::mutex& buildLock() {
 }
 
 // The double result `d` of a floating step whose exact decimal result is
-// `r`, into `a`: of the promoted type, its form kept when known.
+// `r`, into `a`: of the promoted type, its form kept when `known` tells it.
+template <class Known>
 [[gnu::always_inline]] inline void narrowInto(NumericForm::Number& a, const NumericForm::Number& b,
-                                              const DecimalForm& r, double d) noexcept {
+                                              double d, Known known) noexcept {
     if (a.code == U::T_Double || b.code == U::T_Double) {
         a.code = U::T_Double;
         a.floating = d;
-        DecimalForm known;
+        DecimalForm f;
         a.scale = NumericForm::kRounded;
-        if (numeric::narrowedForm(r, known)) {
-            a.c = static_cast<std::int64_t>(known.c);
-            a.scale = known.scale;
+        if (known(f)) {
+            a.c = static_cast<std::int64_t>(f.c);
+            a.scale = f.scale;
         }
     } else {
         // Decimal narrows to float through double.
@@ -57,6 +58,10 @@ std::mutex& buildLock() {
         a.floating = static_cast<float>(d);
         a.scale = -1;
     }
+}
+[[gnu::always_inline]] inline void narrowInto(NumericForm::Number& a, const NumericForm::Number& b,
+                                              const DecimalForm& r, double d) noexcept {
+    narrowInto(a, b, d, [&](DecimalForm& f) { return numeric::narrowedForm(r, f); });
 }
 
 // a op b with a floating operand, into `a`, as the fast path computes it:
@@ -94,35 +99,48 @@ std::mutex& buildLock() {
 
 // wideStep for the usual case, a sum, difference or product of 64-bit forms
 // that needs no rounding (exactOp's own first case); anything else goes to
-// wideStep from the start.
+// wideStep from the start. A result that fits 64 bits is narrowed in 64-bit
+// arithmetic (doubleOf64, narrowedForm64: the same steps with a high part
+// of zero).
 [[gnu::always_inline]] inline bool floatingStep(char16_t op, NumericForm::Number& a,
                                                 const NumericForm::Number& b) noexcept {
     using numeric::detail::kPow10Int;
     std::int64_t x, y;
     int sx, sy;
     if (form64(a, x, sx) && form64(b, y, sy)) {
-        DecimalForm r;
-        double d;
+        std::int64_t c = 0;
+        int scale = 0;
         bool exact = false;
         if (op == u'*') {
-            r = {static_cast<Int128>(x) * y, sx + sy};
-            exact = r.scale <= Decimal::kMaxScale && r.c <= numeric::detail::kMax96 &&
-                    r.c >= -numeric::detail::kMax96;
+            scale = sx + sy;
+            if (scale > Decimal::kMaxScale) return wideStep(op, a, b);
+            if (__builtin_mul_overflow(x, y, &c)) {
+                const DecimalForm r{static_cast<Int128>(x) * y, scale};
+                double d;
+                if (r.c > numeric::detail::kMax96 || r.c < -numeric::detail::kMax96 ||
+                    !numeric::doubleOf(r, d))
+                    return wideStep(op, a, b);
+                narrowInto(a, b, r, d);
+                return true;
+            }
+            exact = true;
         } else if (op == u'+' || op == u'-') {
             const int by = sx - sy;
-            std::int64_t xs, ys, sum = 0;
+            std::int64_t xs, ys;
             exact = by >= -18 && by <= 18 &&
                     !__builtin_mul_overflow(
                         x, kPow10Int[static_cast<std::size_t>(by < 0 ? -by : 0)], &xs) &&
                     !__builtin_mul_overflow(y, kPow10Int[static_cast<std::size_t>(by > 0 ? by : 0)],
                                             &ys) &&
-                    !(op == u'+' ? __builtin_add_overflow(xs, ys, &sum)
-                                 : __builtin_sub_overflow(xs, ys, &sum));
-            r = {sum, by > 0 ? sx : sy};
+                    !(op == u'+' ? __builtin_add_overflow(xs, ys, &c)
+                                 : __builtin_sub_overflow(xs, ys, &c));
+            scale = by > 0 ? sx : sy;
         }
         if (exact) {
-            if (!numeric::doubleOf(r, d)) return false;
-            narrowInto(a, b, r, d);
+            // Decimal decides a zero's sign.
+            if (c == 0) return false;
+            narrowInto(a, b, numeric::doubleOf64(c, scale),
+                       [&](DecimalForm& f) { return numeric::narrowedForm64(c, scale, f); });
             return true;
         }
     }
@@ -167,13 +185,6 @@ bool NumericForm::orderFloating(logictoken op, const Number& a, const Number& b,
     DecimalForm x, y;
     int o;
     return formOf(a, x) && formOf(b, y) && numeric::exactOrder(x, y, o) && answerOf(op, o, answer);
-}
-
-bool NumericForm::convertsBack(const Number& n) noexcept {
-    // An integer is of its code's own kind; a double whose form is known
-    // after an operation round-trips, so it widens to that form, whose
-    // nearest double it is.
-    return isInteger(n.code) || (n.code == U::T_Double && n.scale >= 0);
 }
 
 void NumericForm::build(IZLS_Expression* target, char16_t op, IZLS_Expression& expr) {

@@ -131,7 +131,12 @@ public:
     }
     // Whether `n`, the result of an operation, assigned to a record of its
     // own handle, converts back to that handle unchanged.
-    static bool convertsBack(const Number& n) noexcept;
+    // An integer is of its code's own kind; a double whose form is known
+    // after an operation round-trips, so it widens to that form, whose
+    // nearest double it is.
+    static bool convertsBack(const Number& n) noexcept {
+        return isInteger(n.code) || (n.code == NumericTypeUtils::T_Double && n.scale >= 0);
+    }
 
 private:
     // A form that round-trips (numeric::roundTrips), packed; 0 for none.

@@ -380,6 +380,36 @@ TEST(DecimalForms, NarrowingGivesWhatToDoubleGives) {
     EXPECT_FALSE(numeric::doubleOf({0, 3}, d));
 }
 
+// Narrowing a 64-bit coefficient gives Decimal::toDouble's double, bit for
+// bit, for every width and sign at every scale, 2^53 and 2^63 included.
+TEST(DecimalForms, NarrowingSixtyFourBitsGivesWhatToDoubleGives) {
+    std::mt19937_64 random(20270103);
+    std::vector<std::int64_t> coefficients = {1,
+                                              -1,
+                                              (std::int64_t{1} << 53) - 1,
+                                              std::int64_t{1} << 53,
+                                              (std::int64_t{1} << 53) + 1,
+                                              -(std::int64_t{1} << 53) - 1,
+                                              INT64_MAX,
+                                              INT64_MIN,
+                                              INT64_MIN + 1};
+    for (int i = 0; i < caseCount(100000); ++i) {
+        const auto c = static_cast<std::int64_t>(random() >> (1 + random() % 63)) | 1;
+        coefficients.push_back(random() & 1 ? -c : c);
+    }
+    for (const std::int64_t c : coefficients)
+        for (int scale = 0; scale <= Decimal::kMaxScale; scale += c % 7 == 0 ? 1 : 9) {
+            const std::uint64_t m =
+                c < 0 ? 0 - static_cast<std::uint64_t>(c) : static_cast<std::uint64_t>(c);
+            const Decimal w =
+                Decimal::fromParts(static_cast<std::uint32_t>(m),
+                                   static_cast<std::uint32_t>(m >> 32), 0, c < 0, scale);
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(numeric::doubleOf64(c, scale)),
+                      std::bit_cast<std::uint64_t>(w.toDouble()))
+                << c << "e-" << scale;
+        }
+}
+
 // The one-pass form's floating steps over random operands of every sort
 // give what the decimal path gives: sums, differences and products of
 // 64-bit forms (known after a step, widened, whole), chains with constants
