@@ -64,16 +64,26 @@ template <class Known>
     narrowInto(a, b, d, [&](DecimalForm& f) { return numeric::narrowedForm(r, f); });
 }
 
-// a op b with a floating operand, into `a`, as the fast path computes it:
-// both widened, combined exactly and narrowed to the promoted type.
-[[gnu::noinline]] bool wideStep(char16_t op, NumericForm::Number& a,
-                                const NumericForm::Number& b) noexcept {
+// a op b with a floating operand, into `out`, as the fast path computes
+// it: both widened, combined exactly and narrowed to the promoted type.
+[[gnu::noinline]] bool wideStep(char16_t op, NumericForm::Number a, NumericForm::Number b,
+                                NumericForm::Number& out) noexcept {
     DecimalForm x, y, r;
     double d;
     if (!formOf(a, x) || !formOf(b, y) || !numeric::exactOp(op, x, y, r) ||
         !numeric::doubleOf(r, d))
         return false;
     narrowInto(a, b, r, d);
+    out = a;
+    return true;
+}
+// wideStep into `a`, whose address the caller's registers then need not
+// give away.
+[[gnu::always_inline]] inline bool wideStep(char16_t op, NumericForm::Number& a,
+                                            const NumericForm::Number& b) noexcept {
+    NumericForm::Number r;
+    if (!wideStep(op, a, b, r)) return false;
+    a = r;
     return true;
 }
 

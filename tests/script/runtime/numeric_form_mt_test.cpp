@@ -57,9 +57,8 @@ TEST(NumericFormThreads, ThreadsWithValuesOfTheirOwnGetTheDecimalPathsValues) {
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([&, t] {
             Ref<ZLS_Content> content = contentIn(fastEnv);
-            got[static_cast<std::size_t>(t)] =
-                run(assign, update, *content, constants[t], kSteps,
-                    [&] { together.arrive_and_wait(); });
+            got[static_cast<std::size_t>(t)] = run(assign, update, *content, constants[t], kSteps,
+                                                   [&] { together.arrive_and_wait(); });
         });
     for (std::thread& th : threads) th.join();
     Ref<TestEnvironment> slowEnv = runtimeEnvironment(false);
