@@ -223,9 +223,12 @@ private:
         record = content.FindVariable(s.name, s.slot);
         return record && readRecord(*record, s, n);
     }
+    // A double first, the usual case of the form.
     bool readRecord(const Value& record, Step& s, Number& n) noexcept {
         using U = NumericTypeUtils;
         const Var& v = record.value;
+        if (record.type == handles_[U::T_Double] && v.kind() == Kind::Double)
+            return readDouble(v.asDouble(), s, n);
         if (record.type == handles_[U::T_Int] && v.kind() == Kind::Int32) {
             n.code = U::T_Int;
             n.scale = 0;
@@ -238,7 +241,13 @@ private:
             n.c = v.asSigned();
             return true;
         }
-        return readFloating(record, s, n);
+        if (record.type == handles_[U::T_Float] && v.kind() == Kind::Single) {
+            n.code = U::T_Float;
+            n.floating = v.asSingle();
+            n.scale = -1;
+            return true;
+        }
+        return false;
     }
     // Whether the double `d` is the nearest double of the packed form `p`
     // (one exact division, correctly rounded), which then is its widening.
@@ -252,32 +261,20 @@ private:
         n.scale = f.scale;
         return true;
     }
-    bool readFloating(const Value& record, Step& s, Number& n) noexcept {
-        using U = NumericTypeUtils;
-        const Var& v = record.value;
-        if (record.type == handles_[U::T_Double] && v.kind() == Kind::Double) {
-            n.code = U::T_Double;
-            n.floating = v.asDouble();
-            // The form's last result, then the variable's last widening;
-            // else it is widened here (every use of a double widens it).
-            if (isNearest(kept_.get(), n.floating, n) || isNearest(s.widened.get(), n.floating, n))
-                return true;
-            numeric::DecimalForm f;
-            n.scale = -1;
-            if (numeric::formOfDouble(n.floating, f) && numeric::detail::fits64(f.c)) {
-                n.c = static_cast<std::int64_t>(f.c);
-                n.scale = f.scale;
-                if (numeric::roundTrips(f)) s.widened.set(pack(f));
-            }
-            return true;
+    bool readDouble(double d, Step& s, Number& n) noexcept {
+        n.code = NumericTypeUtils::T_Double;
+        n.floating = d;
+        // The form's last result, then the variable's last widening; else it
+        // is widened here (every use of a double widens it).
+        if (isNearest(kept_.get(), d, n) || isNearest(s.widened.get(), d, n)) return true;
+        numeric::DecimalForm f;
+        n.scale = -1;
+        if (numeric::formOfDouble(d, f) && numeric::detail::fits64(f.c)) {
+            n.c = static_cast<std::int64_t>(f.c);
+            n.scale = f.scale;
+            if (numeric::roundTrips(f)) s.widened.set(pack(f));
         }
-        if (record.type == handles_[U::T_Float] && v.kind() == Kind::Single) {
-            n.code = U::T_Float;
-            n.floating = v.asSingle();
-            n.scale = -1;
-            return true;
-        }
-        return false;
+        return true;
     }
     // A form that round-trips packed into 64 bits: the magnitude (below
     // 10^15, 50 bits), the sign and the scale (at most 22). Never 0.
