@@ -50,6 +50,9 @@ TEST(NumericFormThreads, ThreadsWithValuesOfTheirOwnGetTheDecimalPathsValues) {
     auto updateTree = [] { return compound(u'+', get(u"s"), math(u'*', get(u"c"), get(u"i"))); };
     Ref<TestEnvironment> fastEnv = runtimeEnvironment(true);
     const ExprRef assign = assignTree(), update = updateTree();
+    // An assignment node classifies its value on its first run, unguarded,
+    // so the nodes run once here first; the forms are shared all the same.
+    run(assign, update, *contentIn(fastEnv), 0.75, 1, [] {});
     std::vector<std::string> got(kThreads);
     // The threads take each step together, so that they meet in the forms.
     std::barrier together(kThreads);
