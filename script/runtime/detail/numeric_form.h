@@ -267,14 +267,23 @@ private:
         // The form's last result, then the variable's last widening; else it
         // is widened here (every use of a double widens it).
         if (isNearest(kept_.get(), d, n) || isNearest(s.widened.get(), d, n)) return true;
-        numeric::DecimalForm f;
-        n.scale = -1;
-        if (numeric::formOfDouble(d, f) && numeric::detail::fits64(f.c)) {
-            n.c = static_cast<std::int64_t>(f.c);
-            n.scale = f.scale;
-            if (numeric::roundTrips(f)) s.widened.set(pack(f));
-        }
+        const Widened w = widen(d, s);
+        n.c = w.c;
+        n.scale = w.scale;
         return true;
+    }
+    // The form of a double, with a scale of -1 when it has none in 64 bits;
+    // out of line (and returned, so that the caller's number stays in
+    // registers), kept in `s` when it round-trips.
+    struct Widened {
+        std::int64_t c;
+        int scale;
+    };
+    [[gnu::noinline]] static Widened widen(double d, Step& s) noexcept {
+        numeric::DecimalForm f;
+        if (!numeric::formOfDouble(d, f) || !numeric::detail::fits64(f.c)) return {0, -1};
+        if (numeric::roundTrips(f)) s.widened.set(pack(f));
+        return {static_cast<std::int64_t>(f.c), f.scale};
     }
     // A form that round-trips packed into 64 bits: the magnitude (below
     // 10^15, 50 bits), the sign and the scale (at most 22). Never 0.
