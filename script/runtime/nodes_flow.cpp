@@ -1,11 +1,13 @@
 #include "script/runtime/nodes_flow.h"
 
+#include <climits>
 #include <memory>
 #include <optional>
 #include <typeinfo>
 
 #include "core/enumeration.h"
 #include "core/exception.h"
+#include "script/runtime/constants.h"
 #include "script/runtime/messages.h"
 #include "script/runtime/nodes_operator.h"
 #include "script/runtime/script_lock.h"
@@ -56,41 +58,133 @@ bool conditionOf(IZLS_Expression& condition, ZLS_Content& content) {
     return truthOfValue(condition, content);
 }
 
+// A variable read by name as the integer paths read it: an int of the int
+// handle or a long of the long handle, else none (any other kind, no such
+// variable, a member, "this").
+class CounterRead {
+public:
+    CounterRead() = default;
+    explicit CounterRead(Ident name) : name_(name), set_(!(name == ZLS_Content::thisName())) {}
+    bool set() const noexcept { return set_; }
+    Value* read(ZLS_Content& content, std::int64_t& value, bool& wide) {
+        Value* v = content.FindVariable(name_, slot_);
+        return v && integerOf(*v, value, wide) ? v : nullptr;
+    }
+
+private:
+    Ident name_;
+    SlotHint slot_;
+    bool set_ = false;
+};
+
+const ZLS_Expression_GetValue* variableRead(IZLS_Expression* node) {
+    return node && typeid(*node) == typeid(ZLS_Expression_GetValue)
+               ? static_cast<const ZLS_Expression_GetValue*>(node)
+               : nullptr;
+}
+
+// An int or long literal's value.
+bool integerConstant(IZLS_Expression* node, std::int64_t& value) {
+    if (!node || typeid(*node) != typeid(ZLS_Value_Value)) return false;
+    const auto& leaf = static_cast<const ZLS_Value_Value&>(*node);
+    const Var& v = leaf.value();
+    if (!((leaf.type() == IntegerTypes::intHandle() && v.kind() == Kind::Int32) ||
+          (leaf.type() == IntegerTypes::longHandle() && v.kind() == Kind::Int64)))
+        return false;
+    value = v.asSigned();
+    return true;
+}
+
 // A loop's condition, step and body, sorted once when the loop begins, so
 // that its steps test no node's type. The tree does not change while it runs.
 class LoopCondition {
 public:
-    // No condition always holds.
-    explicit LoopCondition(IZLS_Expression* node)
-        : node_(node), comparison_(node ? comparisonOf(*node) : nullptr) {}
-    bool holds(ZLS_Content& content) const {
+    // No condition always holds. `integers` says whether the content's
+    // environment computes ints and longs on their fast paths; a counter
+    // test (`i < n`, an int or long variable against an int or long literal
+    // or variable) is then ordered here as the comparison's integer path
+    // orders it, while its sides hold such integers.
+    LoopCondition(IZLS_Expression* node, bool integers)
+        : node_(node), comparison_(node ? comparisonOf(*node) : nullptr) {
+        if (!integers || !comparison_) return;
+        const ZLS_Expression_GetValue* left = variableRead(comparison_->child(0));
+        IZLS_Expression* right = comparison_->child(1);
+        if (!left) return;
+        counter_ = CounterRead(left->value_name);
+        if (const ZLS_Expression_GetValue* r = variableRead(right)) {
+            bound_ = CounterRead(r->value_name);
+            if (!bound_.set()) counter_ = CounterRead();
+        } else if (!integerConstant(right, constant_)) {
+            counter_ = CounterRead();
+        }
+        constantBound_ = !bound_.set();
+    }
+    bool holds(ZLS_Content& content) {
+        if (counter_.set())
+            if (bool b; testCounter(content, b)) return b;
         if (comparison_)
             if (bool b; comparison_->TestInPlace(content, b)) return b;
         return !node_ || truthOfValue(*node_, content);
     }
 
 private:
+    bool testCounter(ZLS_Content& content, bool& answer) {
+        using U = NumericTypeUtils;
+        std::int64_t x, y = constant_;
+        bool wide;
+        if (!counter_.read(content, x, wide) || (!constantBound_ && !bound_.read(content, y, wide)))
+            return false;
+        return NumericForm::order(comparison_->mathop, {U::T_Long, 0, x, 0.0},
+                                  {U::T_Long, 0, y, 0.0}, answer);
+    }
+
     IZLS_Expression* node_;
     ZLS_Expression_Math2ValueLogic* comparison_;
+    CounterRead counter_, bound_;
+    std::int64_t constant_ = 0;
+    bool constantBound_ = true;
 };
 
 // A for loop's step drops its value, so stepping a variable makes no record
-// of the value before the step.
+// of the value before the step. An int or long `i++`/`i--` is written in
+// place here, as the step's own integer path writes it, where the
+// environment's integers are on their fast paths and the value is not at
+// its type's limit.
 class LoopStep {
 public:
-    explicit LoopStep(IZLS_Expression* node)
+    LoopStep(IZLS_Expression* node, bool integers)
         : node_(node),
           selfOp_(node && &typeid(*node) == &typeid(ZLS_Expression_SelfOp)
                       ? static_cast<ZLS_Expression_SelfOp*>(node)
-                      : nullptr) {}
-    void run(ZLS_Content& content) const {
+                      : nullptr) {
+        if (integers && selfOp_ && (selfOp_->mathop == u'+' || selfOp_->mathop == u'-')) {
+            counter_ = CounterRead(selfOp_->value_name);
+            up_ = selfOp_->mathop == u'+';
+        }
+    }
+    void run(ZLS_Content& content) {
+        if (counter_.set() && stepCounter(content)) return;
         if (selfOp_) return selfOp_->Run(content);
         if (node_) node_->ComputeValue(content);
     }
 
 private:
+    bool stepCounter(ZLS_Content& content) {
+        std::int64_t v;
+        bool wide;
+        Value* variable = counter_.read(content, v, wide);
+        if (!variable) return false;
+        const std::int64_t limit =
+            up_ ? (wide ? INT64_MAX : INT32_MAX) : (wide ? INT64_MIN : INT32_MIN);
+        if (v == limit) return false;
+        overwriteInteger(variable->value, up_ ? v + 1 : v - 1, wide);
+        return true;
+    }
+
     IZLS_Expression* node_;
     ZLS_Expression_SelfOp* selfOp_;
+    CounterRead counter_;
+    bool up_ = true;
 };
 
 // runPart with the body's kind read once.
@@ -175,7 +269,7 @@ ValueRef ZLS_Expression_LoopIf::ComputeValue(ZLS_Content& content) try {
 
 ValueRef ZLS_Expression_LoopWhile::ComputeValue(ZLS_Content& content) try {
     content.DepthAdd();
-    const LoopCondition condition(&requiredChild(*this, 0));
+    LoopCondition condition(&requiredChild(*this, 0), integers_.hold(content));
     const LoopBody body(child(1));
     ValueRef result;
     while (condition.holds(content)) {
@@ -191,7 +285,7 @@ ValueRef ZLS_Expression_LoopWhile::ComputeValue(ZLS_Content& content) try {
 
 ValueRef ZLS_Expression_LoopDowhile::ComputeValue(ZLS_Content& content) try {
     content.DepthAdd();
-    const LoopCondition condition(&requiredChild(*this, 1));
+    LoopCondition condition(&requiredChild(*this, 1), integers_.hold(content));
     const LoopBody body(child(0));
     ValueRef result;
     do {
@@ -208,8 +302,9 @@ ValueRef ZLS_Expression_LoopDowhile::ComputeValue(ZLS_Content& content) try {
 ValueRef ZLS_Expression_LoopFor::ComputeValue(ZLS_Content& content) try {
     content.DepthAdd();  // the initialiser's variables live in the loop's scope
     if (IZLS_Expression* init = child(0)) init->ComputeValue(content);
-    const LoopCondition condition(child(1));
-    const LoopStep step(child(2));
+    const bool integers = integers_.hold(content);
+    LoopCondition condition(child(1), integers);
+    LoopStep step(child(2), integers);
     const LoopBody body(child(3));
     ValueRef result;
     while (condition.holds(content)) {

@@ -8,6 +8,7 @@
 // A body or part that is a lone definition runs in a scope of its own, so
 // that its name ends with it.
 
+#include "script/runtime/detail/integer_pass.h"
 #include "script/runtime/nodes_block.h"
 
 namespace zoka {
@@ -71,6 +72,9 @@ public:
     using ZLS_FlowNode::ZLS_FlowNode;
     ValueRef ComputeValue(ZLS_Content& content) override;
     std::u16string ToString() const override { return u"While|"; }
+
+private:
+    IntegerTypes integers_;  // whether its counter may be read in place
 };
 
 // Children: [0] body (may be empty), [1] condition.
@@ -79,6 +83,9 @@ public:
     using ZLS_FlowNode::ZLS_FlowNode;
     ValueRef ComputeValue(ZLS_Content& content) override;
     std::u16string ToString() const override { return u"Do{}While|"; }
+
+private:
+    IntegerTypes integers_;  // whether its counter may be read in place
 };
 
 // Children: [0] initialiser, [1] condition, [2] step, [3] body; each may be
@@ -88,6 +95,9 @@ public:
     using ZLS_FlowNode::ZLS_FlowNode;
     ValueRef ComputeValue(ZLS_Content& content) override;
     std::u16string ToString() const override { return u"For|"; }
+
+private:
+    IntegerTypes integers_;  // whether its counter may be read in place
 };
 
 // Children: [0] the loop variable's definition, [1] the collection, [2] body

@@ -1,0 +1,226 @@
+// Loops whose condition is an integer counter test (`a < n`, `a >= 5`) and
+// whose step is `a++`/`a--` read and step the counter themselves; every loop
+// must end as the general evaluation ends it: the same variables afterwards,
+// the same result, the same error text and debug stack. Each shape runs over
+// the fast types and over the decimal path alone (where the loops never read
+// the counter themselves), on a fresh tree and on one tree that has met every
+// earlier value.
+
+#include "tests/script/runtime/operator_trees.h"
+#include "tests/script/runtime/statement_trees.h"
+
+namespace zoka::test {
+namespace {
+
+using U = NumericTypeUtils;
+
+struct Typed {
+    const ZLType* type;
+    Var value;
+};
+
+// Values for the counter a and the bound n: integers near both ranges'
+// limits, then kinds the loops must leave to the comparison and the step.
+std::vector<Typed> values() {
+    const ZLType* intT = numberType(U::T_Int);
+    const ZLType* longT = numberType(U::T_Long);
+    std::vector<Typed> v;
+    for (const std::int32_t x : {0, 3, -2, INT32_MAX - 1, INT32_MIN + 1})
+        v.push_back({intT, Var(x)});
+    for (const std::int64_t x : {std::int64_t{2}, std::int64_t{INT32_MAX} + 1, INT64_MAX - 1,
+                                 INT64_MIN + 1})
+        v.push_back({longT, Var(x)});
+    v.push_back({numberType(U::T_UInt), Var(std::uint32_t{1})});
+    v.push_back({numberType(U::T_Short), Var(std::int16_t{2})});
+    v.push_back({numberType(U::T_Double), Var(1.5)});
+    v.push_back({objectType(), Var(4)});
+    v.push_back({stringType(), Var(String::make(u"x"))});
+    v.push_back({intT, Var()});                 // null in an int variable
+    v.push_back({longT, Var(1)});               // an int under the long handle
+    v.push_back({intT, Var(std::int64_t{2})});  // a long under the int handle
+    return v;
+}
+
+ExprRef lng(std::int64_t v) {
+    return ZLS_Value_Value::of(v);
+}
+ExprRef less(ExprRef l, ExprRef r) {
+    return logic(logictoken::less, std::move(l), std::move(r));
+}
+// Counts a pass in s and ends the loop after six.
+ExprRef counted(std::initializer_list<ExprRef> more = {}) {
+    auto b = node<ZLS_Expression_Block>(more);
+    b->children().push_back(step(u"s"));
+    b->children().push_back(node<ZLS_Expression_LoopIf>(
+        {logic(logictoken::more_equal, get(u"s"), lit(6)), brk()}));
+    return b;
+}
+ExprRef forLoop(ExprRef condition, ExprRef stepped, ExprRef body) {
+    return node<ZLS_Expression_LoopFor>({ExprRef(), condition, stepped, body});
+}
+// A body part that, on the second pass, gives a's record `type` and `v`.
+ExprRef retypeOnSecondPass(const ZLType* type, Var v) {
+    return probe([type, v](ZLS_Content& c) -> ValueRef {
+        if (c.FindVariable(Ident::of(u"s"))->value.asSigned() == 1) {
+            Value* a = c.FindVariable(Ident::of(u"a"));
+            a->type = type;
+            a->value = v;
+        }
+        return nullptr;
+    });
+}
+
+struct Shape {
+    const char* name;
+    ExprRef (*build)();
+};
+
+const Shape kShapes[] = {
+    {"for a<n a++", [] { return forLoop(less(get(u"a"), get(u"n")), step(u"a"), counted()); }},
+    {"for a<5 a++", [] { return forLoop(less(get(u"a"), lit(5)), step(u"a"), counted()); }},
+    {"for a<2.5 a++", [] { return forLoop(less(get(u"a"), lit(2.5)), step(u"a"), counted()); }},
+    {"for a<3u a++",
+     [] {
+         return forLoop(less(get(u"a"), num(Var(std::uint32_t{3}))), step(u"a"), counted());
+     }},
+    {"for a<this a++",
+     [] { return forLoop(less(get(u"a"), get(u"this")), step(u"a"), counted()); }},
+    {"for a>=-3L a--",
+     [] {
+         return forLoop(logic(logictoken::more_equal, get(u"a"), lng(-3)), step(u"a", u'-'),
+                        counted());
+     }},
+    {"for a!=n a--",
+     [] {
+         return forLoop(logic(logictoken::not_equal, get(u"a"), get(u"n")), step(u"a", u'-'),
+                        counted());
+     }},
+    {"for a<=n n--",
+     [] {
+         return forLoop(logic(logictoken::less_equal, get(u"a"), get(u"n")), step(u"n", u'-'),
+                        counted());
+     }},
+    {"while a<=n a++",
+     [] {
+         return ExprRef(node<ZLS_Expression_LoopWhile>(
+             {logic(logictoken::less_equal, get(u"a"), get(u"n")), counted({step(u"a")})}));
+     }},
+    {"do a-- while a>n",
+     [] {
+         return ExprRef(node<ZLS_Expression_LoopDowhile>(
+             {counted({step(u"a", u'-')}), logic(logictoken::more, get(u"a"), get(u"n"))}));
+     }},
+    {"for a<n a++, body a=a+2",
+     [] {
+         return forLoop(less(get(u"a"), get(u"n")), step(u"a"),
+                        counted({set(u"a", math(u'+', get(u"a"), lit(2)))}));
+     }},
+    {"for a<n a++, body defines t",
+     [] {
+         return forLoop(less(get(u"a"), get(u"n")), step(u"a"),
+                        counted({define(numberType(U::T_Int), u"t", get(u"s"))}));
+     }},
+    {"for a<n a++, a turns double",
+     [] {
+         return forLoop(less(get(u"a"), get(u"n")), step(u"a"),
+                        counted({retypeOnSecondPass(numberType(U::T_Double), Var(0.5))}));
+     }},
+    {"for a<n a++, a turns long under int",
+     [] {
+         return forLoop(less(get(u"a"), get(u"n")), step(u"a"),
+                        counted({retypeOnSecondPass(numberType(U::T_Int), Var(std::int64_t{1}))}));
+     }},
+    {"for a<n a++, a turns long",
+     [] {
+         return forLoop(less(get(u"a"), get(u"n")), step(u"a"),
+                        counted({retypeOnSecondPass(numberType(U::T_Long), Var(INT64_MAX))}));
+     }},
+    {"for a<missing a++",
+     [] { return forLoop(less(get(u"a"), get(u"missing")), step(u"a"), counted()); }},
+    {"for a<n missing++",
+     [] { return forLoop(less(get(u"a"), get(u"n")), step(u"missing"), counted()); }},
+};
+
+class CountedLoopTest : public FastAndDecimalTest {
+protected:
+    CountedLoopTest() {
+        define({u"a", numberType(U::T_Int), Var(0)});
+        define({u"n", numberType(U::T_Int), Var(0)});
+        define({u"s", numberType(U::T_Int), Var(0)});
+    }
+    void reset(const Typed& a, const Typed& n) {
+        setValue(u"a", a.type, a.value);
+        setValue(u"n", n.type, n.value);
+        setValue(u"s", numberType(U::T_Int), Var(0));
+    }
+    // How the loop ended, and the variables afterwards.
+    static std::string runIn(const ExprRef& tree, ZLS_Content& content) {
+        Ref<ZLS_Content> c = content.Clone();
+        const std::size_t depth = c->stackExpr().size();
+        std::string r;
+        try {
+            ValueRef result = tree->ComputeValue(*c);
+            r = result ? "result " + encode(result->value) : "ended";
+            if (c->stackExpr().size() != depth) r += ", stack left";
+        } catch (const HostError& e) {
+            r = utf8(e.exception()->hostType().name()) + ": " + utf8(e.message());
+            for (std::size_t i = depth; i < c->stackExpr().size(); ++i)
+                r += " | " + utf8(c->stackExpr()[i]->ToString());
+        }
+        for (const char16_t* name : {u"a", u"n", u"s"}) {
+            const Value* v = content.FindVariable(Ident::of(name));
+            r += std::string("; ") + utf8(name) + "=" + encode(v->value) + " in " +
+                 utf8(v->type->Name());
+        }
+        return r;
+    }
+};
+
+TEST_F(CountedLoopTest, EveryShapeEndsAsTheGeneralPathEndsIt) {
+    const std::vector<Typed> all = values();
+    int counted = 0, failed = 0;
+    for (const Shape& shape : kShapes) {
+        const ExprRef warmFast = shape.build(), warmSlow = shape.build();
+        for (const Typed& a : all)
+            for (const Typed& n : all) {
+                SCOPED_TRACE(std::string(shape.name) + " with a=" + encode(a.value) +
+                             " n=" + encode(n.value));
+                reset(a, n);
+                const std::string cold = runIn(shape.build(), *fast);
+                reset(a, n);
+                EXPECT_EQ(cold, runIn(shape.build(), *slow));
+                reset(a, n);
+                EXPECT_EQ(cold, runIn(warmFast, *fast));
+                reset(a, n);
+                EXPECT_EQ(cold, runIn(warmSlow, *slow));
+                (cold.find("Exception") == std::string::npos ? counted : failed)++;
+            }
+    }
+    // Both endings are well represented.
+    EXPECT_GT(counted, 1000);
+    EXPECT_GT(failed, 500);
+}
+
+// Where the environment's int type is not the runtime's, a loop leaves its
+// counter test and step to that type (here one that computes nothing).
+TEST_F(CountedLoopTest, AnotherIntTypeTestsAndStepsTheCounter) {
+    std::vector<std::string> asked;
+    Ref<TestEnvironment> env = runtimeEnvironment(true);
+    env->RegType(make<FakeType>(numberType(U::T_Int), asked));
+    Ref<ZLS_Content> c = make<ZLS_Content>(env, false);
+    c->DefineAndSet(Ident::of(u"a"), numberType(U::T_Int), Var(0));
+    int passes = 0;
+    const ExprRef once = probe([&passes](ZLS_Content& content) -> ValueRef {
+        if (++passes == 2) content.setFlow(kBlockBreak);
+        return nullptr;
+    });
+    errorOf([&] { forLoop(less(get(u"a"), lit(3)), ExprRef(), once)->ComputeValue(*c); },
+            ErrorKind::NotImplemented);
+    errorOf([&] { forLoop(ExprRef(), step(u"a"), once)->ComputeValue(*c); },
+            ErrorKind::NotImplemented);
+    EXPECT_EQ(passes, 1);
+    EXPECT_EQ(c->FindVariable(Ident::of(u"a"))->value.asSigned(), 0);
+}
+
+}  // namespace
+}  // namespace zoka::test
