@@ -384,6 +384,11 @@ bool ZLS_Expression_Math2Value::numericValue(ZLS_Content& content, const ZLType*
     return true;
 }
 
+bool ZLS_Expression_Math2Value::mayPeekBoth() {
+    IZLS_Expression *l = child(0), *r = child(1);
+    return MayComputeInPlace() && l && r && leftSlot_.mayPeek(*l) && rightSlot_.mayPeek(*r);
+}
+
 bool ZLS_Expression_Math2Value::inPlace(ZLS_Content& content, const ZLType*& type, Var& out) {
     return recordingFailure(content, *this, [&] {
         InPlaceOperands in;
@@ -397,10 +402,10 @@ bool ZLS_Expression_Math2Value::inPlace(ZLS_Content& content, const ZLType*& typ
 ValueRef ZLS_Expression_Math2Value::ComputeValue(ZLS_Content& content) {
     // The result is written into its record where it is made: a value made
     // elsewhere and moved in costs a store-forwarding stall on the payload.
-    if (MayComputeNumeric() || MayComputeInPlace()) {
+    if (MayComputeNumeric() || mayPeekBoth()) {
         ValueRef result = Value::make();
         if (ComputeNumeric(content, result->type, result->value) ||
-            (MayComputeInPlace() && inPlace(content, result->type, result->value)))
+            (mayPeekBoth() && inPlace(content, result->type, result->value)))
             return result;
     }
     return recordingFailure(content, *this, [&] {

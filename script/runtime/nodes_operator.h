@@ -275,6 +275,9 @@ private:
     // ComputeNumeric once the pass or the form is known to exist.
     bool integerValue(ZLS_Content& content, const ZLType*& type, Var& out);
     bool numericValue(ZLS_Content& content, const ZLType*& type, Var& out);
+    // Whether inPlace may answer: both operands are of shapes read in
+    // place (a call's result never is) and MayComputeInPlace.
+    bool mayPeekBoth();
     // ComputeInPlace on the operands' own fast paths.
     bool inPlace(ZLS_Content& content, const ZLType*& type, Var& out);
 
