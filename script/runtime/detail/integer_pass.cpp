@@ -40,14 +40,6 @@ bool constantOf(const ZLS_Value_Value& leaf, IntegerPass::Number& n) {
     return true;
 }
 
-// a op b into `a`, as the fast path computes two integers.
-[[gnu::always_inline]] inline bool combine(char16_t op, IntegerPass::Number& a,
-                                           const IntegerPass::Number& b) noexcept {
-    if (!numeric::integerOp<std::int64_t>(op, a.value, b.value, false, a.value)) return false;
-    a.wide = a.wide || b.wide;
-    return a.wide || (a.value >= INT32_MIN && a.value <= INT32_MAX);
-}
-
 }  // namespace
 
 void IntegerTypes::init() {
@@ -90,25 +82,57 @@ void IntegerPass::build(IZLS_Expression* target, char16_t op, IZLS_Expression& e
     std::size_t deepest = 0;
     bool read;
     if (target) {
-        // The target first, then the value one level deeper, then op.
         const auto* get = dynamic_cast<const ZLS_Expression_GetValue*>(target);
         read = get && isArithmetic(op) && readsVariable(*get);
-        if (read) appendVariable(get->value_name);
-        read = read && append(expr, 2, deepest);
-        if (read) steps_.push_back(Step{Step::Kind::Operation, op, {}, {}, {}, {}});
+        // A sum or product with a tree is read with the target last (the
+        // same either way round, overflow checks included), so that the
+        // target carries the operation; otherwise the target first, then
+        // the value one level deeper, then op.
+        targetLast_ = (op == u'+' || op == u'*') && !isLeaf(expr);
+        if (read && targetLast_) {
+            read = append(expr, 1, deepest);
+            if (read) appendVariable(get->value_name, op);
+        } else if (read) {
+            appendVariable(get->value_name, 0);
+            read = append(expr, 2, deepest);
+            if (read) appendOperation(op);
+        }
     } else {
         read = append(expr, 1, deepest);
     }
     if (!read || deepest > kMaxDepth) steps_.clear();
+    // With no operation step, every step after the first carries one.
+    chain_ = steps_.size() > 1;
+    for (const Step& step : steps_)
+        if (step.kind == Step::Kind::Operation) chain_ = false;
     state_.settle(!steps_.empty());
 }
 
-void IntegerPass::appendVariable(Ident name) {
+void IntegerPass::appendVariable(Ident name, char16_t op) {
     Step s;
     s.kind = Step::Kind::Variable;
+    s.op = op;
     s.name = name;
     s.member = std::make_shared<MemberHints>();
     steps_.push_back(s);
+}
+
+void IntegerPass::appendOperation(char16_t op) {
+    // A leaf just read as the right operand carries the operation.
+    Step& last = steps_.back();
+    if (steps_.size() > 1 && last.kind != Step::Kind::Operation && last.op == 0) {
+        last.op = op;
+        return;
+    }
+    Step s;
+    s.kind = Step::Kind::Operation;
+    s.op = op;
+    steps_.push_back(s);
+}
+
+bool IntegerPass::isLeaf(IZLS_Expression& expr) {
+    return dynamic_cast<const ZLS_Value_Value*>(&expr) ||
+           dynamic_cast<const ZLS_Expression_GetValue*>(&expr);
 }
 
 bool IntegerPass::append(IZLS_Expression& expr, std::size_t depth, std::size_t& deepest) {
@@ -122,41 +146,76 @@ bool IntegerPass::append(IZLS_Expression& expr, std::size_t depth, std::size_t& 
     }
     if (const auto* get = dynamic_cast<const ZLS_Expression_GetValue*>(&expr)) {
         if (!readsVariable(*get)) return false;
-        appendVariable(get->value_name);
+        appendVariable(get->value_name, 0);
         return true;
     }
     auto* math = dynamic_cast<ZLS_Expression_Math2Value*>(&expr);
     if (!math || !isArithmetic(math->mathop) || !math->child(0) || !math->child(1)) return false;
-    if (!append(*math->child(0), depth, deepest) || !append(*math->child(1), depth + 1, deepest))
+    IZLS_Expression& left = *math->child(0);
+    IZLS_Expression& right = *math->child(1);
+    // `leaf + tree` and `leaf * tree` are read with the leaf last, which
+    // then carries the operation (the same either way round).
+    const bool swap =
+        (math->mathop == u'+' || math->mathop == u'*') && isLeaf(left) && !isLeaf(right);
+    if (swap) {
+        if (!append(right, depth, deepest) || !append(left, depth + 1, deepest)) return false;
+    } else if (!append(left, depth, deepest) || !append(right, depth + 1, deepest)) {
         return false;
-    Step s;
-    s.kind = Step::Kind::Operation;
-    s.op = math->mathop;
-    steps_.push_back(s);
+    }
+    appendOperation(math->mathop);
     return true;
 }
 
+// A member is read in the second run only, so that passes over variables
+// alone keep their short path.
 template <bool Members>
-bool IntegerPass::evaluateSteps(ZLS_Content& content, Number& out, Value*& first) {
-    // A member is read in the second run only, so that passes over
-    // variables alone keep their short path.
-    Number values[kMaxDepth];
-    if (!read<Members>(steps_[0], content, values[0], first))
-        return Members || first ? state_.missed() : evaluateSteps<true>(content, out, first);
-    std::size_t top = 1;
+bool IntegerPass::evaluateChain(ZLS_Content& content, Number& out, Reads& reads) {
+    Value* record = nullptr;
+    Number value;
+    if (!read<Members>(steps_[0], content, value, record))
+        return Members || record ? state_.missed() : evaluateSteps<true>(content, out, reads);
+    Value* const first = record;
     for (auto s = steps_.begin() + 1; s != steps_.end(); ++s) {
-        Value* record = nullptr;
-        if (s->kind == Step::Kind::Operation) {
-            --top;
-            if (!combine(s->op, values[top - 1], values[top])) return false;
-        } else if (!read<Members>(*s, content, values[top++], record)) {
-            return Members || record ? state_.missed() : evaluateSteps<true>(content, out, first);
-        }
+        Number n;
+        record = nullptr;
+        if (!read<Members>(*s, content, n, record))
+            return Members || record ? state_.missed() : evaluateSteps<true>(content, out, reads);
+        if (!combine(s->op, value, n)) return false;
     }
-    out = values[0];
+    out = value;
+    reads = Reads{first, record, Members};
     return state_.answered();
 }
 
-template bool IntegerPass::evaluateSteps<false>(ZLS_Content&, Number&, Value*&);
+template <bool Members>
+bool IntegerPass::evaluateStack(ZLS_Content& content, Number& out, Reads& reads) {
+    Number values[kMaxDepth];
+    Value* record = nullptr;
+    if (!read<Members>(steps_[0], content, values[0], record))
+        return Members || record ? state_.missed() : evaluateSteps<true>(content, out, reads);
+    Value* const first = record;
+    std::size_t top = 1;
+    for (auto s = steps_.begin() + 1; s != steps_.end(); ++s) {
+        if (s->kind == Step::Kind::Operation) {
+            --top;
+            if (!combine(s->op, values[top - 1], values[top])) return false;
+            continue;
+        }
+        Number n;
+        record = nullptr;
+        if (!read<Members>(*s, content, n, record))
+            return Members || record ? state_.missed() : evaluateSteps<true>(content, out, reads);
+        if (s->op == 0)
+            values[top++] = n;
+        else if (!combine(s->op, values[top - 1], n))
+            return false;
+    }
+    out = values[0];
+    reads = Reads{first, record, Members};
+    return state_.answered();
+}
+
+template bool IntegerPass::evaluateChain<false>(ZLS_Content&, Number&, Reads&);
+template bool IntegerPass::evaluateStack<false>(ZLS_Content&, Number&, Reads&);
 
 }  // namespace zoka

@@ -21,6 +21,7 @@
 // answered is given up (only the speed changes).
 
 #include <atomic>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -29,6 +30,7 @@
 #include "script/runtime/content.h"
 #include "script/runtime/detail/form_state.h"
 #include "script/runtime/ident.h"
+#include "script/runtime/numeric_paths.h"
 #include "script/runtime/numeric_types.h"
 
 namespace zoka {
@@ -140,6 +142,15 @@ public:
         bool wide;
     };
 
+    // a op b into `a` for an arithmetic op, as the fast path computes two
+    // integers: false for an overflow, a zero divisor or an int result out
+    // of int range.
+    [[gnu::always_inline]] static bool combine(char16_t op, Number& a, const Number& b) noexcept {
+        if (!numeric::integerOp<std::int64_t>(op, a.value, b.value, false, a.value)) return false;
+        a.wide = a.wide || b.wide;
+        return a.wide || (a.value >= INT32_MIN && a.value <= INT32_MAX);
+    }
+
     // Whether `expr` is such a tree; read the first time any thread asks.
     bool ready(IZLS_Expression& expr) {
         if (state_.unread()) build(nullptr, 0, expr);
@@ -160,29 +171,53 @@ public:
         if (!types_.hold(content)) return false;
         if (steps_.size() == 1)
             return read(steps_[0], content, out) ? state_.answered() : state_.missed();
-        Value* first;
-        return evaluateSteps(content, out, first);
+        Reads reads;
+        return evaluateSteps(content, out, reads);
     }
-    // The value of a ready update pass and the record of its target, the
-    // variable its first step read; none when a guard fails.
+    // The value of a ready update pass and the record of its target; none
+    // when a guard fails.
     Value* evaluateUpdate(ZLS_Content& content, Number& out) {
-        Value* target = nullptr;
-        return types_.hold(content) && evaluateSteps(content, out, target) ? target : nullptr;
+        Reads reads;
+        if (!types_.hold(content) || !evaluateSteps(content, out, reads)) return nullptr;
+        return targetLast_ ? reads.last : reads.first;
+    }
+    // evaluate, with the record of the variable `name` in `record` when the
+    // first or the last step read it as a variable, else none.
+    bool evaluateReading(ZLS_Content& content, Number& out, Ident name, Value*& record) {
+        Reads reads;
+        if (!types_.hold(content) || !evaluateSteps(content, out, reads)) return false;
+        record = reads.members                   ? nullptr
+                 : readsAt(steps_.front(), name) ? reads.first
+                 : readsAt(steps_.back(), name)  ? reads.last
+                                                 : nullptr;
+        return true;
     }
 
 private:
     struct Step {
         enum class Kind : std::uint8_t { Constant, Variable, Operation };
         Kind kind = Kind::Constant;
+        // An operation's own, or a constant's or variable's whose left
+        // operand is the value before and whose right one is the leaf (0
+        // for none: the leaf is pushed).
         char16_t op = 0;
         Number constant{};
         Ident name;
         SlotHint slot;
         std::shared_ptr<MemberHints> member;  // a variable step's, for a member of that name
     };
+    // The records the first and the last variable steps read, and whether
+    // members were read.
+    struct Reads {
+        Value* first = nullptr;
+        Value* last = nullptr;
+        bool members = false;
+    };
     void build(IZLS_Expression* target, char16_t op, IZLS_Expression& expr);
     bool append(IZLS_Expression& expr, std::size_t depth, std::size_t& deepest);
-    void appendVariable(Ident name);
+    void appendVariable(Ident name, char16_t op);
+    void appendOperation(char16_t op);
+    static bool isLeaf(IZLS_Expression& expr);
     bool read(Step& s, ZLS_Content& content, Number& n) {
         Value* record;
         return read(s, content, n, record);
@@ -201,13 +236,28 @@ private:
             if (!record) record = content.FindMemberQuiet(s.name, *s.member);
         return record && integerOf(*record, n.value, n.wide);
     }
-    // The steps in order, with the record the first one read in `first`.
-    // Without `Members` a name that is no variable runs them again with.
+    // The steps in order, with what they read in `reads`. Without `Members`
+    // a name that is no variable runs them again with.
     template <bool Members = false>
-    bool evaluateSteps(ZLS_Content& content, Number& out, Value*& first);
+    bool evaluateSteps(ZLS_Content& content, Number& out, Reads& reads) {
+        return chain_ ? evaluateChain<Members>(content, out, reads)
+                      : evaluateStack<Members>(content, out, reads);
+    }
+    // evaluateSteps for a chain: every step after the first carries its
+    // operation, so no operand waits on a stack.
+    template <bool Members>
+    bool evaluateChain(ZLS_Content& content, Number& out, Reads& reads);
+    // evaluateSteps with an operand stack.
+    template <bool Members>
+    bool evaluateStack(ZLS_Content& content, Number& out, Reads& reads);
+    static bool readsAt(const Step& s, Ident name) noexcept {
+        return s.kind == Step::Kind::Variable && s.name == name;
+    }
 
     FormState state_;
     std::vector<Step> steps_;
+    bool targetLast_ = false;
+    bool chain_ = false;
     IntegerTypes types_;
 };
 

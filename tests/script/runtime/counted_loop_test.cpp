@@ -27,8 +27,8 @@ std::vector<Typed> values() {
     std::vector<Typed> v;
     for (const std::int32_t x : {0, 3, -2, INT32_MAX - 1, INT32_MIN + 1})
         v.push_back({intT, Var(x)});
-    for (const std::int64_t x : {std::int64_t{2}, std::int64_t{INT32_MAX} + 1, INT64_MAX - 1,
-                                 INT64_MIN + 1})
+    for (const std::int64_t x :
+         {std::int64_t{2}, std::int64_t{INT32_MAX} + 1, INT64_MAX - 1, INT64_MIN + 1})
         v.push_back({longT, Var(x)});
     v.push_back({numberType(U::T_UInt), Var(std::uint32_t{1})});
     v.push_back({numberType(U::T_Short), Var(std::int16_t{2})});
@@ -51,8 +51,8 @@ ExprRef less(ExprRef l, ExprRef r) {
 ExprRef counted(std::initializer_list<ExprRef> more = {}) {
     auto b = node<ZLS_Expression_Block>(more);
     b->children().push_back(step(u"s"));
-    b->children().push_back(node<ZLS_Expression_LoopIf>(
-        {logic(logictoken::more_equal, get(u"s"), lit(6)), brk()}));
+    b->children().push_back(
+        node<ZLS_Expression_LoopIf>({logic(logictoken::more_equal, get(u"s"), lit(6)), brk()}));
     return b;
 }
 ExprRef forLoop(ExprRef condition, ExprRef stepped, ExprRef body) {
@@ -80,9 +80,7 @@ const Shape kShapes[] = {
     {"for a<5 a++", [] { return forLoop(less(get(u"a"), lit(5)), step(u"a"), counted()); }},
     {"for a<2.5 a++", [] { return forLoop(less(get(u"a"), lit(2.5)), step(u"a"), counted()); }},
     {"for a<3u a++",
-     [] {
-         return forLoop(less(get(u"a"), num(Var(std::uint32_t{3}))), step(u"a"), counted());
-     }},
+     [] { return forLoop(less(get(u"a"), num(Var(std::uint32_t{3}))), step(u"a"), counted()); }},
     {"for a<this a++",
      [] { return forLoop(less(get(u"a"), get(u"this")), step(u"a"), counted()); }},
     {"for a>=-3L a--",
