@@ -75,6 +75,19 @@ Read read(const ZLS_Expression& node, std::size_t i, ZLS_Content& content, Opera
     return {std::move(r), type, value};
 }
 
+// An operand read as the integer pass reads a variable.
+bool integerOf(const Read& operand, IntegerPass::Number& n) noexcept {
+    const Kind kind = operand.value->kind();
+    if (operand.type == IntegerTypes::intHandle() && kind == Kind::Int32)
+        n.wide = false;
+    else if (operand.type == IntegerTypes::longHandle() && kind == Kind::Int64)
+        n.wide = true;
+    else
+        return false;
+    n.value = operand.value->asSigned();
+    return true;
+}
+
 // Calls `f` with the right operand as the record an operation takes: its
 // own; for a constant and a numeric type, which reads the record and keeps
 // nothing, one on the stack; otherwise a new one, as evaluating the constant
@@ -411,6 +424,12 @@ ValueRef ZLS_Expression_Math2Value::ComputeValue(ZLS_Content& content) {
     return recordingFailure(content, *this, [&] {
         Read left = read(*this, 0, content, leftSlot_);
         Read right = read(*this, 1, content, rightSlot_);
+        // Two integers (call results, say) as the integer pass computes them.
+        if (IntegerPass::Number a, b; integers_.hold(content) && integerOf(left, a) &&
+                                      integerOf(right, b) && IntegerPass::combine(mathop, a, b))
+            return resultRecord(left.record, right.record,
+                                a.wide ? IntegerTypes::longHandle() : IntegerTypes::intHandle(),
+                                varOfInteger(a.value, a.wide));
         const OperandType& type = leftType_.get(content, left.type);
         // A text that only this sum holds (`a + b + c`) grows in place.
         if (mathop == u'+' && type.text() && unshared(left.record) &&
@@ -713,7 +732,8 @@ bool ZLS_Expression_SelfOpWithValue::updateInteger(ZLS_Content& content) {
     return true;
 }
 
-bool ZLS_Expression_SelfOpWithValue::updateNumeric(ZLS_Content& content) {
+// Flattened: the target look-up is worth inlining here.
+[[gnu::flatten]] bool ZLS_Expression_SelfOpWithValue::updateNumeric(ZLS_Content& content) {
     IZLS_Expression* target = child(0);
     IZLS_Expression* value = child(1);
     NumericForm::Number n;

@@ -285,6 +285,7 @@ private:
     OperandSlot leftSlot_, rightSlot_;
     IntegerPass integer_;
     NumericForm form_;
+    IntegerTypes integers_;
 };
 
 // a && b ('&') and a || b ('|'); the right side is evaluated only when the

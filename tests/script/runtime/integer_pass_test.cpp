@@ -8,6 +8,7 @@
 
 #include "script/runtime/record_count.h"
 #include "tests/script/runtime/operator_trees.h"
+#include "tests/script/runtime/statement_trees.h"
 
 namespace zoka::test {
 namespace {
@@ -57,6 +58,16 @@ struct Shape {
     Run run = Run::Evaluate;
 };
 
+// A variable's value as a new record, which no one-pass reading reads (as
+// a call's result).
+ExprRef result(std::u16string_view name) {
+    const Ident id = Ident::of(name);
+    return probe([id](ZLS_Content& c) -> ValueRef {
+        const Value* v = c.FindVariable(id);
+        return Value::make(v->type, v->value);
+    });
+}
+
 ExprRef stepped(char16_t op) {
     return step(u"a", op);
 }
@@ -75,6 +86,12 @@ const Shape kShapes[] = {
     {"b-a*a", [] { return math(u'-', get(u"b"), math(u'*', get(u"a"), get(u"a"))); }},
     {"(a-b)/(b+1)",
      [] { return math(u'/', math(u'-', get(u"a"), get(u"b")), math(u'+', get(u"b"), lit(1))); }},
+    {"(a)+(b)", [] { return math(u'+', result(u"a"), result(u"b")); }},
+    {"(a)-b", [] { return math(u'-', result(u"a"), get(u"b")); }},
+    {"(a)*(b)", [] { return math(u'*', result(u"a"), result(u"b")); }},
+    {"7/(b)", [] { return math(u'/', lit(7), result(u"b")); }},
+    {"(a)%(b)", [] { return math(u'%', result(u"a"), result(u"b")); }},
+    {"(a)-1L", [] { return math(u'-', result(u"a"), lng(1)); }},
     {"a<b", [] { return logic(logictoken::less, get(u"a"), get(u"b")); }},
     {"a>=b", [] { return logic(logictoken::more_equal, get(u"a"), get(u"b")); }},
     {"a==b", [] { return logic(logictoken::equal, get(u"a"), get(u"b")); }},
@@ -231,6 +248,18 @@ TEST_F(IntegerPassTest, TheIntegerPathsMakeNoRecords) {
     };
     EXPECT_EQ(records(*fast), std::make_pair(std::uint64_t{0}, true));
     EXPECT_GT(records(*slow).first, 0u);
+}
+
+// Where the environment's int type is not the runtime's, two int results
+// are that type's to add (here one that computes nothing).
+TEST(IntegerResultsTest, AnotherIntTypeAddsThem) {
+    std::vector<std::string> asked;
+    Ref<TestEnvironment> env = runtimeEnvironment(true);
+    env->RegType(make<FakeType>(numberType(U::T_Int), asked));
+    Ref<ZLS_Content> c = make<ZLS_Content>(env, false);
+    c->DefineAndSet(Ident::of(u"a"), numberType(U::T_Int), Var(2));
+    errorOf([&] { math(u'+', result(u"a"), result(u"a"))->ComputeValue(*c); },
+            ErrorKind::NotImplemented);
 }
 
 }  // namespace
