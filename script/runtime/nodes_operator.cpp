@@ -526,7 +526,9 @@ inline bool orderIntegers(logictoken op, std::int64_t x, std::int64_t y, bool& a
 
 }  // namespace
 
-bool ZLS_Expression_Math2ValueLogic::TestInPlace(ZLS_Content& content, bool& answer) {
+// Flattened: the variable look-ups are worth inlining here.
+[[gnu::flatten]] bool ZLS_Expression_Math2ValueLogic::TestInPlace(ZLS_Content& content,
+                                                                  bool& answer) {
     // An int or long variable against a constant or another variable
     // (`i < n`) is ordered as 64-bit integers.
     if (IZLS_Expression* l = child(0), *r = child(1); l && r && order_.ready(*l, *r))
@@ -732,7 +734,7 @@ bool ZLS_Expression_SelfOpWithValue::updateInteger(ZLS_Content& content) {
     return true;
 }
 
-// Flattened: the target look-up is worth inlining here.
+// Flattened, as TestInPlace.
 [[gnu::flatten]] bool ZLS_Expression_SelfOpWithValue::updateNumeric(ZLS_Content& content) {
     IZLS_Expression* target = child(0);
     IZLS_Expression* value = child(1);
