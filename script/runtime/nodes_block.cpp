@@ -115,9 +115,11 @@ const ZLS_Expression_SetValue::Reading& ZLS_Expression_SetValue::classify(IZLS_E
 bool ZLS_Expression_SetValue::assignInteger(ZLS_Content& content, ZLS_Expression_Math2Value& math,
                                             ValueRef& r) {
     IntegerPass::Number n;
-    if (!math.ComputeInteger(content, n)) return false;
+    Value* variable = nullptr;
+    if (!math.ComputeIntegerReading(content, n, value_name, variable)) return false;
     const ZLType* type = n.wide ? IntegerTypes::longHandle() : IntegerTypes::intHandle();
-    Value* variable = content.FindVariable(value_name, slot_);
+    // `x = x op y` read the target already.
+    if (!variable) variable = content.FindVariable(value_name, slot_);
     if (variable && variable->type == type) {
         storeNumber(variable->value, varOfInteger(n.value, n.wide));
         return true;

@@ -250,6 +250,12 @@ public:
     bool ComputeInteger(ZLS_Content& content, IntegerPass::Number& n) {
         return integer_.evaluate(content, n);
     }
+    // ComputeInteger, with the record of the variable `name` when the pass
+    // read it first or last (else none) in `record`.
+    bool ComputeIntegerReading(ZLS_Content& content, IntegerPass::Number& n, Ident name,
+                               Value*& record) {
+        return integer_.evaluateReading(content, n, name, record);
+    }
     // The same as the form's own number.
     bool ComputeNumber(ZLS_Content& content, NumericForm::Number& n) {
         return form_.ready(*this) && form_.evaluate(content, n);

@@ -117,6 +117,9 @@ const Shape kShapes[] = {
     {"i=a+b", [] { return set(u"i", math(u'+', get(u"a"), get(u"b"))); }},
     {"l=a*b", [] { return set(u"l", math(u'*', get(u"a"), get(u"b"))); }},
     {"a=a+b", [] { return set(u"a", math(u'+', get(u"a"), get(u"b"))); }},
+    {"a=b+a", [] { return set(u"a", math(u'+', get(u"b"), get(u"a"))); }},
+    {"a=b-a-1", [] { return set(u"a", math(u'-', math(u'-', get(u"b"), get(u"a")), lit(1))); }},
+    {"l=b-l", [] { return set(u"l", math(u'-', get(u"b"), get(u"l"))); }},
     {"a=a*a%7", [] { return set(u"a", math(u'%', math(u'*', get(u"a"), get(u"a")), lit(7))); }},
     {"a=missing+b", [] { return set(u"a", math(u'+', get(u"missing"), get(u"b"))); }},
 };
