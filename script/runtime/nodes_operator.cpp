@@ -748,7 +748,6 @@ bool ZLS_Expression_SelfOpWithValue::updateInteger(ZLS_Content& content) {
 }
 
 bool ZLS_Expression_SelfOpWithValue::inPlace(ZLS_Content& content) {
-    if (updateNumeric(content)) return true;
     IZLS_Expression* value = child(1);
     if (!value || !valueSlot_.mayPeek(*value)) return false;
     // The target before the value, as the general path evaluates them: a
@@ -764,7 +763,7 @@ bool ZLS_Expression_SelfOpWithValue::inPlace(ZLS_Content& content) {
 }
 
 ValueRef ZLS_Expression_SelfOpWithValue::ComputeValue(ZLS_Content& content) try {
-    if (updateInteger(content) || inPlace(content)) return nullptr;
+    if (updateInteger(content) || updateNumeric(content) || inPlace(content)) return nullptr;
     return update(content);
 } catch (...) {
     unwound(content);
