@@ -128,8 +128,8 @@ bool ZLS_Expression_SetValue::assignInteger(ZLS_Content& content, ZLS_Expression
     return false;
 }
 
-bool ZLS_Expression_SetValue::assignNumeric(ZLS_Content& content, ZLS_Expression_Math2Value& math,
-                                            ValueRef& r) {
+[[gnu::always_inline]] inline bool ZLS_Expression_SetValue::assignNumeric(
+    ZLS_Content& content, ZLS_Expression_Math2Value& math, ValueRef& r) {
     if (math.IntegerReady()) {
         if (assignInteger(content, math, r)) return true;
         if (r) return false;  // an integer for a target of another type
