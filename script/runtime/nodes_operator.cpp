@@ -381,7 +381,9 @@ struct InPlaceOperands {
 
 }  // namespace
 
-bool ZLS_Expression_Math2Value::integerValue(ZLS_Content& content, const ZLType*& type, Var& out) {
+[[gnu::always_inline]] inline bool ZLS_Expression_Math2Value::integerValue(ZLS_Content& content,
+                                                                           const ZLType*& type,
+                                                                           Var& out) {
     IntegerPass::Number n;
     if (!integer_.evaluate(content, n)) return false;
     type = n.wide ? IntegerTypes::longHandle() : IntegerTypes::intHandle();
@@ -734,8 +736,9 @@ bool ZLS_Expression_SelfOpWithValue::updateInteger(ZLS_Content& content) {
     return true;
 }
 
-// Flattened, as TestInPlace.
-[[gnu::flatten]] bool ZLS_Expression_SelfOpWithValue::updateNumeric(ZLS_Content& content) {
+// Inlined into the evaluation, with the target look-up inlined into it.
+[[gnu::always_inline, gnu::flatten]] inline bool ZLS_Expression_SelfOpWithValue::updateNumeric(
+    ZLS_Content& content) {
     IZLS_Expression* target = child(0);
     IZLS_Expression* value = child(1);
     NumericForm::Number n;
