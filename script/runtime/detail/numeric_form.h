@@ -74,10 +74,6 @@ public:
     const Number* constant() const noexcept {
         return single_ && steps_[0].kind == Step::Kind::Constant ? &steps_[0].constant : nullptr;
     }
-    // The record of an update's target, the variable one of its steps reads.
-    Value* target(ZLS_Content& content) {
-        return content.FindVariable(steps_[target_].name, steps_[target_].slot);
-    }
     // evaluate for an update, with the target's record as its step read it;
     // none when a guard fails.
     Value* evaluateUpdate(ZLS_Content& content, Number& out) {
