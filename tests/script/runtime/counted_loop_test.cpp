@@ -14,11 +14,6 @@ namespace {
 
 using U = NumericTypeUtils;
 
-struct Typed {
-    const ZLType* type;
-    Var value;
-};
-
 // Values for the counter a and the bound n: integers near both ranges'
 // limits, then kinds the loops must leave to the comparison and the step.
 std::vector<Typed> values() {
@@ -41,9 +36,6 @@ std::vector<Typed> values() {
     return v;
 }
 
-ExprRef lng(std::int64_t v) {
-    return ZLS_Value_Value::of(v);
-}
 ExprRef less(ExprRef l, ExprRef r) {
     return logic(logictoken::less, std::move(l), std::move(r));
 }
@@ -161,9 +153,7 @@ protected:
             r = result ? "result " + encode(result->value) : "ended";
             if (c->stackExpr().size() != depth) r += ", stack left";
         } catch (const HostError& e) {
-            r = utf8(e.exception()->hostType().name()) + ": " + utf8(e.message());
-            for (std::size_t i = depth; i < c->stackExpr().size(); ++i)
-                r += " | " + utf8(c->stackExpr()[i]->ToString());
+            r = failure(e, *c, depth);
         }
         for (const char16_t* name : {u"a", u"n", u"s"}) {
             const Value* v = content.FindVariable(Ident::of(name));

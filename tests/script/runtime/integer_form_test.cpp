@@ -12,10 +12,6 @@ namespace {
 
 using U = NumericTypeUtils;
 
-ExprRef lng(std::int64_t v) {
-    return ZLS_Value_Value::of(v);
-}
-
 class IntegerFormTest : public FastAndDecimalTest {};
 
 const std::int64_t kEdges[] = {0,         1,         -1,         7,          -7,

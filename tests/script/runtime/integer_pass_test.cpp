@@ -15,15 +15,6 @@ namespace {
 
 using U = NumericTypeUtils;
 
-ExprRef lng(std::int64_t v) {
-    return ZLS_Value_Value::of(v);
-}
-
-struct Typed {
-    const ZLType* type;
-    Var value;
-};
-
 // Values for the variables a and b: integers at the edges of both ranges,
 // then kinds the integer paths must leave alone.
 std::vector<Typed> values() {
@@ -150,9 +141,7 @@ protected:
         try {
             static_cast<ZLS_Expression_SelfOp&>(*tree).Run(*c);
         } catch (const HostError& e) {
-            r = utf8(e.exception()->hostType().name()) + ": " + utf8(e.message());
-            for (std::size_t i = depth; i < c->stackExpr().size(); ++i)
-                r += " | " + utf8(c->stackExpr()[i]->ToString());
+            r = failure(e, *c, depth);
         }
         return r + " / " + watched(content);
     }

@@ -14,11 +14,6 @@ namespace {
 
 using U = NumericTypeUtils;
 
-struct Typed {
-    const ZLType* type;
-    Var value;
-};
-
 // Values for the members a and b: integers at the edges, then records the
 // integer pass must leave alone.
 std::vector<Typed> memberValues() {

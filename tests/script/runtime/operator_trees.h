@@ -149,6 +149,17 @@ struct Variable {
     Var value;
 };
 
+// A value with the type its record carries.
+struct Typed {
+    const ZLType* type;
+    Var value;
+};
+
+// A long literal.
+inline ExprRef lng(std::int64_t v) {
+    return ZLS_Value_Value::of(v);
+}
+
 // One content over the fast types and one over the decimal path alone, for
 // holding a fast path in the nodes to the general evaluation.
 class FastAndDecimalTest : public ::testing::Test {
@@ -175,6 +186,14 @@ protected:
     // error's type and text with the debug stack it left.
     // Evaluated in a clone of the content (it shares the variables), since a
     // failure leaves its debug stack in place.
+    // A failure's type and text with the debug stack it left in `c` above
+    // `depth`.
+    static std::string failure(const HostError& e, const ZLS_Content& c, std::size_t depth) {
+        std::string s = utf8(e.exception()->hostType().name()) + ": " + utf8(e.message());
+        for (std::size_t i = depth; i < c.stackExpr().size(); ++i)
+            s += " | " + utf8(c.stackExpr()[i]->ToString());
+        return s;
+    }
     static std::string outcome(const ExprRef& tree, ZLS_Content& content,
                                std::u16string_view watch) {
         Ref<ZLS_Content> c = content.Clone();
@@ -186,10 +205,7 @@ protected:
             const Value* w = c->FindVariable(Ident::of(watch));
             return w ? encode(w->value) + " in " + utf8(w->type->Name()) : "no record";
         } catch (const HostError& e) {
-            std::string s = utf8(e.exception()->hostType().name()) + ": " + utf8(e.message());
-            for (std::size_t i = depth; i < c->stackExpr().size(); ++i)
-                s += " | " + utf8(c->stackExpr()[i]->ToString());
-            return s;
+            return failure(e, *c, depth);
         }
     }
     // Evaluates the same shape, built twice, in both contents; the fast
