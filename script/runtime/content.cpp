@@ -95,6 +95,10 @@ ValueRef ZLS_Content::takeFlow(ValueRef result) {
     return result;
 }
 
+void ZLS_Content::copyArgument(ValueRef& record, const ZLType* type) {
+    record = Value::make(type, record->value);
+}
+
 void ZLS_Content::TakeArguments(std::vector<ValueRef>& out) {
     for (Slot& s : slots_) out.push_back(std::move(s.record));
     slots_.clear();

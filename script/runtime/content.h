@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <span>
 #include <string>
 #include <vector>
@@ -94,12 +95,27 @@ public:
     // named and typed once the last one ran, as DefineAndTake would define
     // them then (the names are distinct). Nothing else is in the content.
     void PushArgument(ValueRef record) { slots_.push_back(Slot{Ident(), std::move(record), -1}); }
+    // PushArgument of a plain value (no object) under its parameter's name:
+    // a record of `type` holding `value`, the one this content kept from
+    // its last call when it has one (clearForReuse).
+    void PushParameter(Ident name, const ZLType* type, Var&& value) {
+        ValueRef record = std::move(keptRecord_);
+        if (record) {
+            record->type = type;
+            // The kept value holds no object: nothing to release.
+            ::new (&record->value) Var(std::move(value));
+            record->breakBlock = kBlockNormal;
+        } else {
+            record = Value::make(type, std::move(value));
+        }
+        slots_.push_back(Slot{name, std::move(record), -1});
+    }
     void NameArguments(std::span<const Ident> names, std::span<const ZLType* const> types) {
         for (std::size_t i = 0; i < names.size(); ++i) {
             Slot& s = slots_[i];
             s.name = names[i];
             if (s.record->useCount() != 1) {
-                s.record = Value::make(types[i], s.record->value);
+                copyArgument(s.record, types[i]);
             } else {
                 s.record->type = types[i];
                 s.record->breakBlock = kBlockNormal;
@@ -257,6 +273,9 @@ private:
 
     friend class CallContent;
 
+    // NameArguments' copy of a record something else holds, out of line:
+    // most arguments are records of their own.
+    [[gnu::noinline]] static void copyArgument(ValueRef& record, const ZLType* type);
     // FindVariable's look-up once the guess missed; it sets the guess.
     Value* findAndGuess(Ident name, SlotHint& hint) const {
         const std::int32_t found = slotOf(name);
@@ -322,6 +341,9 @@ private:
     // stands; it may have gone since.
     std::size_t placed_ = 0;
     std::vector<Ref<ZLS_Content>> stackContent_;
+    // A spare content's record for PushParameter: its first variable's from
+    // its last call, when nothing else held it and it held no object.
+    ValueRef keptRecord_;
 };
 
 namespace detail {

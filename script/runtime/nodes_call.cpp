@@ -23,20 +23,20 @@ const ZLType* intHandle() {
     return handle;
 }
 
-// A linked call's argument record. Integer arithmetic the integer pass
-// answers makes its record from the number, as the operator node itself
-// would, without the node's own evaluation around it; anything else (and a
-// miss, which has evaluated nothing) is evaluated as usual.
-[[gnu::always_inline]] inline ValueRef argumentRecord(IZLS_Expression& argument,
-                                                      ZLS_Content& content) {
+// A linked call's argument as a plain number, without a record: integer
+// arithmetic the integer pass answers (it runs no code), with the type and
+// value the operator node's own record would have. Any other argument, and a
+// miss (which has evaluated nothing), is evaluated as usual.
+[[gnu::always_inline]] inline bool integerArgument(IZLS_Expression& argument, ZLS_Content& content,
+                                                   const ZLType*& type, Var& value) {
     // The operator node class is final, so its exact type is compared.
-    if (&typeid(argument) == &typeid(ZLS_Expression_Math2Value)) {
-        auto& math = static_cast<ZLS_Expression_Math2Value&>(argument);
-        if (IntegerPass::Number n; math.IntegerReady() && math.ComputeInteger(content, n))
-            return Value::make(n.wide ? IntegerTypes::longHandle() : IntegerTypes::intHandle(),
-                               varOfInteger(n.value, n.wide));
-    }
-    return evaluateRequired(argument, content, msg::kWhatArgument);
+    if (&typeid(argument) != &typeid(ZLS_Expression_Math2Value)) return false;
+    auto& math = static_cast<ZLS_Expression_Math2Value&>(argument);
+    IntegerPass::Number n;
+    if (!math.IntegerReady() || !math.ComputeInteger(content, n)) return false;
+    type = n.wide ? IntegerTypes::longHandle() : IntegerTypes::intHandle();
+    overwriteInteger(value, n.value, n.wide);  // `value` is none
+    return true;
 }
 
 }  // namespace
@@ -52,8 +52,9 @@ ValueRef ZLS_Expression_Function::ComputeValue(ZLS_Content& content) try {
     SType* cls = content.CallType.get();
     if (const SType::Function* f = cls ? cls->linked(link_, children_.size()) : nullptr) {
         DirectCall call(content);
-        call.evaluate(children_, argumentRecord);
-        if (cls->linked(link_, children_.size()) == f)
+        // The link is read again unless no argument ran code.
+        if (call.evaluateFor(*f, children_, integerArgument) ||
+            cls->linked(link_, children_.size()) == f)
             return call.run(*cls, content.CallThis.get(), funcname, *f);
         std::vector<ValueRef> handed = call.release();
         return callByName(content, handed);

@@ -302,15 +302,34 @@ public:
     // them before it looks its function up. A failure leaves the call's
     // content unseen, as if it had not been made.
     [[gnu::always_inline]] void evaluate(std::span<const ExprRef> arguments) {
-        evaluate(arguments, [](IZLS_Expression& a, ZLS_Content& parent) {
-            return evaluateRequired(a, parent, msg::kWhatArgument);
-        });
+        for (const ExprRef& a : arguments)
+            call_->PushArgument(evaluateRequired(*a, parent_, msg::kWhatArgument));
     }
-    // The same with each argument's record from `read(argument, caller)`,
-    // which gives what evaluateRequired would.
-    template <class Read>
-    [[gnu::always_inline]] void evaluate(std::span<const ExprRef> arguments, Read&& read) {
-        for (const ExprRef& a : arguments) call_->PushArgument(read(*a, parent_));
+    // evaluate for the parameters of `f`, where `number(argument, caller,
+    // type, value)` gives, running no code, the type and plain value of an
+    // argument whose record it knows without evaluating it (false for any
+    // other, with nothing evaluated): that record is pushed as its parameter
+    // at once. True when every argument was such a value of its parameter's
+    // own type: no code ran, so the link still holds, and the parameters
+    // are as NameArguments would leave them.
+    template <class Number>
+    [[gnu::always_inline]] bool evaluateFor(const SType::Function& f,
+                                            std::span<const ExprRef> arguments, Number&& number) {
+        bool named = true;
+        for (std::size_t i = 0; i < arguments.size(); ++i) {
+            IZLS_Expression& a = *arguments[i];
+            const ZLType* type = nullptr;
+            Var value;
+            if (number(a, parent_, type, value)) {
+                named = named && type == f.paramHandle(i);
+                call_->PushParameter(f.paramNames()[i], type, std::move(value));
+            } else {
+                named = false;
+                call_->PushArgument(evaluateRequired(a, parent_, msg::kWhatArgument));
+            }
+        }
+        named_ = named;
+        return named;
     }
     // What CallFound (MemberCallFound for an instance function) of `f` of
     // `cls` does with the evaluated records handed over; `f` takes them
@@ -335,6 +354,7 @@ private:
 
     ZLS_Content& parent_;
     CallContent call_;
+    bool named_ = false;  // the parameters are named and typed already
 };
 
 namespace detail {
@@ -471,6 +491,13 @@ inline Value* ZLS_Content::FindMemberQuiet(Ident name, MemberHints& hints) const
 // The inline parts of the call contents' round trip (content.h), here with
 // the class records they release.
 inline void ZLS_Content::clearForReuse() noexcept {
+    // The first variable's record goes to the next call's first parameter
+    // when no one else can see it.
+    if (!slots_.empty() && !keptRecord_) {
+        ValueRef& first = slots_.front().record;
+        if (first && first->useCount() == 1 && !first->value.isObject())
+            keptRecord_ = std::move(first);
+    }
     slots_.clear();
     freeSlot_ = -1;
     if (tablesUsed_) [[unlikely]]
@@ -564,8 +591,9 @@ template <class Define>
     call_.bind(parent_, cls, self, callerHoldsSelf);
     ZLS_Content& c = *call_;
     c.function = name;
-    return detail::runCall(parent_, c, f.expr_runtime.get(),
-                           [&] { c.NameArguments(f.paramNames(), f.paramHandles()); });
+    return detail::runCall(parent_, c, f.expr_runtime.get(), [&] {
+        if (!named_) c.NameArguments(f.paramNames(), f.paramHandles());
+    });
 }
 
 [[gnu::always_inline]] inline ValueRef DirectCall::run(SType& cls, SInstance* self, Ident name,

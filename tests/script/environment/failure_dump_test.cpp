@@ -1200,6 +1200,77 @@ TEST_F(FailureDumpTest, ArgumentsOfALinkedCallAsOfAFirstCall) {
     EXPECT_EQ(linked.logged, first.logged);
 }
 
+// A linked call's integer arguments become its parameters as they are
+// evaluated. Each call runs at two sites called once each, then at one site
+// called twice, failing on its second call: the failure and the failed
+// call's variables, as the dump shows them, must be the same.
+TEST_F(FailureDumpTest, ParametersOfALinkedCallAsOfAFirstCall) {
+    const std::string helpers =
+        "using System;\n"
+        "class Program {\n"
+        "  static int I(int a) { if (a % 2 == 0) throw new Exception(\"i\" + a); return a; }\n"
+        "  static long L(long a) { if (a % 2 == 0) throw new Exception(\"l\" + a); return a; }\n"
+        "  static double D(double a) { if (a % 2 == 0) throw new Exception(\"d\" + a); return a; "
+        "}\n"
+        "  static int P(int a, long b) { if (a % 2 == 0) throw new Exception(a + \":\" + b); "
+        "return a; }\n"
+        "  static int Q(long a, int b) { int c = b; if (c % 2 == 0) throw new Exception(a + \":\" "
+        "+ "
+        "c); return c; }\n"
+        "  static int Two() { return 2; }\n"
+        "  static void Main() {\n"
+        "    int x = 7; long big = 4000000001; long s = 0;\n";
+    struct ParameterCase {
+        const char* call;  // of k, failing for k == 1
+        const char* error;
+        const char* variables;  // the failed call's, as dumped
+    };
+    const ParameterCase cases[] = {
+        {"I(x + k)", "i8", "V:a=<System.Int32>8\n"},
+        {"L(x + k)", "l8", "V:a=<System.Int64>8\n"},
+        {"L(big + k)", "l4000000002", "V:a=<System.Int64>4000000002\n"},
+        {"D(x + k)", "d8", "V:a=<System.Double>8\n"},
+        {"P(x + k, big)", "8:4000000001", "V:a=<System.Int32>8\nV:b=<System.Int64>4000000001\n"},
+        {"P(x + k, big * 2 + k)", "8:8000000003",
+         "V:a=<System.Int32>8\nV:b=<System.Int64>8000000003\n"},
+        {"P(x + k, x + k)", "8:8", "V:a=<System.Int32>8\nV:b=<System.Int64>8\n"},
+        {"Q(x - k, x + k)", "6:8",
+         "V:a=<System.Int64>6\nV:b=<System.Int32>8\nV:c=<System.Int32>8\n"},
+        {"Q(Two() + k, x + k)", "3:8",
+         "V:a=<System.Int64>3\nV:b=<System.Int32>8\nV:c=<System.Int32>8\n"},
+    };
+    const std::string end = "    throw new Exception(\"\" + s);\n  }\n}\n";
+    for (const ParameterCase& c : cases) {
+        const std::string twice = helpers + "    int k = 0; s += " + c.call +
+                                  ";\n    k = 1; s += " + c.call + ";\n" + end;
+        const std::string loop =
+            helpers + "    for (int k = 0; k < 2; k++) { s += " + c.call + "; }\n" + end;
+        const std::string nested = std::string("DumpValue:(a.cs)Program:") + c.call[0] + "\n" +
+                                   c.variables + "DumpValue:(a.cs)Program:Main\n";
+        for (const std::string& program : {twice, loop}) {
+            const Run debugged = run(program);
+            EXPECT_EQ(debugged.error, c.error) << c.call;
+            EXPECT_EQ(debugged.dump.substr(0, nested.size()), nested) << c.call;
+            EXPECT_EQ(run(program, false).error, c.error) << c.call;
+        }
+    }
+    // A parameter a lambda keeps is its own after the call, as later calls
+    // through the same site take their parameters.
+    const std::string keeps =
+        "using System;\n"
+        "class Program {\n"
+        "  static Func<int> Keep(int n) { return () => n; }\n"
+        "  static int Id(int n) { return n; }\n"
+        "  static void Main() {\n"
+        "    int x = 7; Func<int> a = null; Func<int> b = null; int t = 0;\n"
+        "    for (int k = 0; k < 3; k++) {\n"
+        "      Func<int> f = Keep(x + k); t += Id(x * k);\n"
+        "      if (k == 0) a = f; if (k == 1) b = f;\n"
+        "    }\n"
+        "    throw new Exception(a() + \",\" + b() + \",\" + t);\n  }\n}\n";
+    for (const bool debug : {true, false}) EXPECT_EQ(run(keeps, debug).error, "7,8,21");
+}
+
 // A call that fails under a caller without debugging is not kept for the
 // dump, so its content goes back to the spares: the path its failure left
 // must not show in a later call's dump.

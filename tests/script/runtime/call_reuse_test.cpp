@@ -191,16 +191,25 @@ TEST_F(CallReuseTest, ALambdaKeepsAParameterOfAFinishedCall) {
 }
 
 // Spare contents hold neither the environment nor the class of their last
-// call, so both can go once their users are done.
+// call, nor an object a variable of it held, so each can go once its users
+// are done.
 TEST_F(CallReuseTest, FinishedCallsHoldNothing) {
     ScriptClass c(*env, u"C");
     c.staticFunction(u"id", {{u"n", intType()}}, ret(get(u"n")));
+    c.staticFunction(u"drop", {{u"o", c.handle()}}, lit(1));
     c.stype().NewStatic(*env);  // its member-calculation content holds the environment
     callFrom(c);
+    const Ref<SInstance> object = c.instance(*content);
+    const ExprRef drops = call(u"drop", {c.held(object)});
     const std::int32_t envOwners = env->useCount();
     const std::int32_t classOwners = c.stype().useCount();
+    const std::int32_t objectOwners = object->useCount();
     ValueRef kept;
-    for (std::int32_t i = 0; i < 50; ++i) kept = run(call(u"id", {lit(i)}));
+    for (std::int32_t i = 0; i < 50; ++i) {
+        kept = run(call(u"id", {lit(i)}));
+        run(drops);
+        EXPECT_EQ(object->useCount(), objectOwners) << i;
+    }
     EXPECT_EQ(env->useCount(), envOwners);
     EXPECT_EQ(c.stype().useCount(), classOwners);
     EXPECT_EQ(kept->value.asInt32(), 49);
