@@ -227,6 +227,9 @@ void NumericForm::build(IZLS_Expression* target, char16_t op, IZLS_Expression& e
     if (!read || deepest > kMaxDepth) steps_.clear();
     foldOperands();
     target_ = targetLast && !steps_.empty() ? steps_.size() - 1 : 0;
+    // An update's last result is what its target holds next time.
+    if (target)
+        for (std::size_t i = 0; i < steps_.size(); ++i) steps_[i].triesKept = i == target_;
     single_ = steps_.size() == 1;
     chain_ = steps_.size() > 1;
     for (std::size_t i = 1; i < steps_.size(); ++i)

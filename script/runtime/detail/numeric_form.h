@@ -163,6 +163,9 @@ private:
         SlotHint slot;
         // A variable's form as last widened, when it round-trips.
         KeptForm widened;
+        // Whether the form's last result is tried first: for every variable,
+        // except in an update, where only the target held it.
+        bool triesKept = true;
     };
     static constexpr int kFormCodes[] = {NumericTypeUtils::T_Int, NumericTypeUtils::T_Long,
                                          NumericTypeUtils::T_Double, NumericTypeUtils::T_Float};
@@ -262,7 +265,8 @@ private:
         n.floating = d;
         // The form's last result, then the variable's last widening; else it
         // is widened here (every use of a double widens it).
-        if (isNearest(kept_.get(), d, n) || isNearest(s.widened.get(), d, n)) return true;
+        if ((s.triesKept && isNearest(kept_.get(), d, n)) || isNearest(s.widened.get(), d, n))
+            return true;
         const Widened w = widen(d, s);
         n.c = w.c;
         n.scale = w.scale;
@@ -281,18 +285,17 @@ private:
         if (numeric::roundTrips(f)) s.widened.set(pack(f));
         return {static_cast<std::int64_t>(f.c), f.scale};
     }
-    // A form that round-trips packed into 64 bits: the magnitude (below
-    // 10^15, 50 bits), the sign and the scale (at most 22). Never 0.
-    static constexpr int kSignShift = 50, kScaleShift = 51;
+    // A form that round-trips packed into 64 bits: the signed coefficient
+    // (below 10^15 in magnitude) above the scale (at most 22, 5 bits). Never
+    // 0, as the coefficient is not.
+    static constexpr int kScaleBits = 5;
     static std::uint64_t pack(const numeric::DecimalForm& f) noexcept {
-        const bool negative = f.c < 0;
-        const auto m = static_cast<std::uint64_t>(negative ? -f.c : f.c);
-        return m | std::uint64_t{negative} << kSignShift |
-               static_cast<std::uint64_t>(f.scale) << kScaleShift;
+        return static_cast<std::uint64_t>(static_cast<std::int64_t>(f.c)) << kScaleBits |
+               static_cast<std::uint64_t>(f.scale);
     }
     static numeric::DecimalForm unpack(std::uint64_t p) noexcept {
-        const auto m = static_cast<std::int64_t>(p & ((std::uint64_t{1} << kSignShift) - 1));
-        return {(p >> kSignShift & 1) ? -m : m, static_cast<int>(p >> kScaleShift)};
+        return {static_cast<std::int64_t>(p) >> kScaleBits,
+                static_cast<int>(p & ((std::uint64_t{1} << kScaleBits) - 1))};
     }
     // The form's value; for an update (`Update`) also the target's record.
     template <bool Update>
