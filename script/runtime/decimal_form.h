@@ -208,11 +208,25 @@ inline bool roundTrips(const DecimalForm& f) noexcept {
 // own, normalized, where doubleOf is one exact division (the nearest double)
 // and the form round-trips.
 // For a coefficient that fits 64 bits.
+// A coefficient below 10^15 without trailing zeros (or at scale 0), the
+// usual case, is its own normalized form, checked here at once (a
+// coefficient of no trailing zero needs no check of one).
 inline bool narrowedForm64(std::int64_t c, int scale, DecimalForm& out) noexcept {
-    constexpr std::int64_t kExactDouble = std::int64_t{1} << 53;
-    if (!(c < kExactDouble && c > -kExactDouble &&
-          scale < static_cast<int>(detail::kPow10Double.size())))
+    using detail::kPow10Int;
+    constexpr std::uint64_t kExactDouble = std::uint64_t{1} << 53;
+    constexpr std::uint64_t kFifteenDigits = 1000000000000000;
+    constexpr int kLeastPlaces = 6;
+    const std::uint64_t m =
+        c < 0 ? 0 - static_cast<std::uint64_t>(c) : static_cast<std::uint64_t>(c);
+    if (m - 1 >= kExactDouble - 1 || scale >= static_cast<int>(detail::kPow10Double.size()))
         return false;
+    if (m < kFifteenDigits && (scale == 0 || m % 10 != 0)) {
+        out = {c, scale};
+        return scale == 0 ||
+               (m != 1 && (scale <= kLeastPlaces ||
+                           m >= static_cast<std::uint64_t>(
+                                    kPow10Int[static_cast<std::size_t>(scale - kLeastPlaces)])));
+    }
     out = normalized({c, scale});
     return roundTrips64(static_cast<std::int64_t>(out.c), out.scale);
 }

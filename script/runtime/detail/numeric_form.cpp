@@ -88,7 +88,8 @@ template <class Known>
 }
 
 // The decimal form of an operand when it has 64 bits: known, or a double
-// widened inline.
+// result widened inline. Any other number without a known form (a float, a
+// double read or constant whose form passes 64 bits) has none in 64 bits.
 [[gnu::always_inline]] inline bool form64(const NumericForm::Number& n, std::int64_t& c,
                                           int& scale) noexcept {
     if (n.scale >= 0) {
@@ -97,9 +98,7 @@ template <class Known>
         return true;
     }
     DecimalForm f;
-    if (n.code != U::T_Double ||
-        !(n.scale == NumericForm::kRounded ? numeric::roundedFormOfDouble(n.floating, f)
-                                           : numeric::formOfDouble(n.floating, f)) ||
+    if (n.scale != NumericForm::kRounded || !numeric::roundedFormOfDouble(n.floating, f) ||
         !numeric::detail::fits64(f.c))
         return false;
     c = static_cast<std::int64_t>(f.c);
