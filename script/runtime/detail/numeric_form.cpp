@@ -134,15 +134,15 @@ template <class Known>
             }
             exact = true;
         } else if (op == u'+' || op == u'-') {
+            // The operand of fewer places is scaled to the other's.
             const int by = sx - sy;
-            std::int64_t xs, ys;
-            exact = by >= -18 && by <= 18 &&
-                    !__builtin_mul_overflow(
-                        x, kPow10Int[static_cast<std::size_t>(by < 0 ? -by : 0)], &xs) &&
-                    !__builtin_mul_overflow(y, kPow10Int[static_cast<std::size_t>(by > 0 ? by : 0)],
-                                            &ys) &&
-                    !(op == u'+' ? __builtin_add_overflow(xs, ys, &c)
-                                 : __builtin_sub_overflow(xs, ys, &c));
+            std::int64_t xs = x, ys = y;
+            exact = by >= 0 ? by <= 18 && !__builtin_mul_overflow(
+                                              y, kPow10Int[static_cast<std::size_t>(by)], &ys)
+                            : by >= -18 && !__builtin_mul_overflow(
+                                               x, kPow10Int[static_cast<std::size_t>(-by)], &xs);
+            exact = exact && !(op == u'+' ? __builtin_add_overflow(xs, ys, &c)
+                                          : __builtin_sub_overflow(xs, ys, &c));
             scale = by > 0 ? sx : sy;
         }
         if (exact) {
