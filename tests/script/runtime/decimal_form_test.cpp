@@ -343,6 +343,40 @@ TEST(DecimalForms, FormsKnownAfterNarrowingAreWhatWideningGives) {
     EXPECT_GT(refusedRight, kPairs / 10);
 }
 
+// The known form of a 64-bit result is its normalized form whenever that
+// round-trips and the result is exact as a double: below 10^15 or not,
+// with or without trailing zeros, at every scale and at 2^53 and the ends
+// of int64; it is none otherwise.
+TEST(DecimalForms, KnownFormsOfSixtyFourBitResultsAreTheNormalizedOnes) {
+    constexpr std::int64_t e15 = 1000000000000000, k53 = std::int64_t{1} << 53;
+    std::vector<std::int64_t> coefficients = {
+        0,       1,   10,      999999,       1000000,   e15 - 1,   e15,          e15 + 1, 10 * e15,
+        k53 - 1, k53, k53 + 1, e15 / 10 * 9, INT64_MAX, INT64_MIN, 123456789000, 50000};
+    std::mt19937_64 random(20270104);
+    for (int i = 0; i < caseCount(20000); ++i) {
+        auto c = static_cast<std::int64_t>(random() >> (1 + random() % 63));
+        for (std::uint64_t z = random() % 4; z > 0 && c < INT64_MAX / 10; --z) c *= 10;
+        coefficients.push_back(c);
+    }
+    for (const std::int64_t c : coefficients)
+        for (const std::int64_t signed_c : {c, c == INT64_MIN ? c : -c})
+            for (int scale = 0; scale <= Decimal::kMaxScale; ++scale) {
+                const std::uint64_t m = signed_c < 0 ? 0 - static_cast<std::uint64_t>(signed_c)
+                                                     : static_cast<std::uint64_t>(signed_c);
+                const bool exact = m < static_cast<std::uint64_t>(k53) && scale <= 22;
+                const numeric::DecimalForm n =
+                    exact ? numeric::normalized({signed_c, scale}) : numeric::DecimalForm{};
+                const bool expected =
+                    exact && numeric::roundTrips64(static_cast<std::int64_t>(n.c), n.scale);
+                numeric::DecimalForm f;
+                ASSERT_EQ(numeric::narrowedForm64(signed_c, scale, f), expected)
+                    << signed_c << "e-" << scale;
+                if (expected) {
+                    ASSERT_TRUE(sameForm(f, n)) << signed_c << "e-" << scale;
+                }
+            }
+}
+
 // Narrowing a form gives Decimal::toDouble's double, bit for bit, for
 // coefficients of every width to 96 bits at every scale, and the edges
 // where a double stops holding the coefficient or the power exactly.
