@@ -56,19 +56,10 @@ std::unique_ptr<HostShortcut::Learnt> HostShortcut::relearnFor(const ZLS_Content
 void HostShortcut::keep(std::unique_ptr<Learnt> fresh, const MethodInfo* member,
                         const ZLType* result) {
     // A member taking more than a site gives never answers: it keeps none.
-    if (member && member->params.size() > kMostParams) member = nullptr;
+    if (member && !fresh->params.keep(*member, false)) member = nullptr;
     fresh->member = member;
     fresh->shortcut = member ? member->shortcut : nullptr;
     fresh->result = result;
-    if (member) {
-        fresh->arity = member->params.size();
-        for (std::size_t i = 0; i < fresh->arity; ++i) {
-            const HostType* p = member->params[i].type;
-            const Kind k = p->scalarKind();
-            fresh->params[i] = p;
-            fresh->scalars[i] = k != Kind::None && types::scalar(k) == p ? k : Kind::None;
-        }
-    }
     learnt_.learn(std::move(fresh));
 }
 

@@ -99,12 +99,9 @@ public:
                           IZLS_TypeFunction& surface, std::u16string_view name);
 
 private:
-    // Indexer and property sites give at most a key and a value.
-    static constexpr std::size_t kMostParams = 2;
-
-    // One kind of object and its member; never changed once published. The
-    // member's parameter types are kept inline, with the scalar kind each
-    // one is (None for no scalar type).
+    // One kind of object and its member; never changed once published.
+    // Indexer and property sites give at most a key and a value, and the
+    // member's parameters are kept inline.
     struct Learnt {
         const IZLS_Environment* env = nullptr;
         const ZLType* handle = nullptr;
@@ -112,30 +109,15 @@ private:
         const MethodInfo* member = nullptr;
         Shortcut shortcut = nullptr;
         const ZLType* result = nullptr;
-        std::size_t arity = 0;
-        const HostType* params[kMostParams] = {};
-        Kind scalars[kMostParams] = {};
+        InlineParams params;
 
-        // passesAsItIs for parameter `i`, without the descriptor table.
-        bool passes(std::size_t i, const Var& arg) const noexcept {
-            switch (arg.kind()) {
-                case Kind::None:
-                    return false;
-                case Kind::Object:
-                    return &arg.object()->hostType() == params[i];
-                case Kind::Enum:
-                    return &arg.enumType() == params[i];
-                default:
-                    return arg.kind() == scalars[i];
-            }
-        }
         bool answer(const ZLS_Content& content, const ZLType* objectHandle, const Var& object,
                     std::span<const Var* const> args, Var& out) const {
             if (!shortcut || objectHandle != handle || &content.environment() != env) return false;
             const Object* o = object.object();
-            if (!o || &o->hostType() != type || args.size() != arity) return false;
-            for (std::size_t i = 0; i < arity; ++i)
-                if (!passes(i, *args[i])) return false;
+            if (!o || &o->hostType() != type || args.size() != params.arity) return false;
+            for (std::size_t i = 0; i < params.arity; ++i)
+                if (!params.passes(i, *args[i])) return false;
             return shortcut(object, args, out);
         }
     };

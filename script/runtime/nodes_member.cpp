@@ -249,8 +249,12 @@ ValueRef ZLS_Expression_MemberFunction::callInPlace(ZLS_Content& content,
         if (!argument || !arguments_[i].peek(*argument, content, types[i], values[i], scratch[i]))
             return nullptr;
     }
-    const MethodCache* c = shortcut.hit(content, surface, objectType, std::span(types, count));
-    return c ? callThroughShortcut(*c, *object, std::span(values, count)) : nullptr;
+    const ZLType* resultType = nullptr;
+    Var result;
+    if (!shortcut.answer(content, surface, objectType, std::span(types, count), *object,
+                         std::span(values, count), resultType, result))
+        return nullptr;
+    return Value::make(resultType, std::move(result));
 }
 
 // Inlined: the general path of every call goes through it.

@@ -72,6 +72,19 @@ IZLS_TypeFunction& receiverSurface(ZLS_Content& content, const Value& object, Ty
     return surfaceOf(&cache.get(content, object.type));
 }
 
+bool InlineParams::keep(const MethodInfo& m, bool anyToObject) noexcept {
+    if (m.params.size() > kMost) return false;
+    arity = m.params.size();
+    for (std::size_t i = 0; i < arity; ++i) {
+        const HostType* p = m.params[i].type;
+        const Kind k = p->scalarKind();
+        types[i] = p;
+        scalars[i] = k != Kind::None && types::scalar(k) == p ? k : Kind::None;
+        takesAny[i] = anyToObject && p == &types::object();
+    }
+    return true;
+}
+
 // ---- Call sites ----------------------------------------------------------------------
 
 template <class Handles>
@@ -92,11 +105,6 @@ struct RecordHandles {
     std::size_t size() const noexcept { return records.size(); }
     const ZLType* handle(std::size_t i) const noexcept { return records[i]->type; }
 };
-struct GivenHandles {
-    std::span<const ZLType* const> handles;
-    std::size_t size() const noexcept { return handles.size(); }
-    const ZLType* handle(std::size_t i) const noexcept { return handles[i]; }
-};
 
 }  // namespace
 
@@ -105,14 +113,6 @@ MethodCache* CallSite::hit(const ZLS_Content& content, const IZLS_TypeFunction& 
     const Resolved* r = resolved_.place();
     if (!r || r->cache.cachefail || !r->cache.info) return nullptr;
     return madeFor(*r, content, surface, receiver, RecordHandles{args}) ? &r->cache : nullptr;
-}
-
-const MethodCache* CallSite::Shortcut::hit(const ZLS_Content& content,
-                                           const IZLS_TypeFunction& surface, const ZLType* receiver,
-                                           std::span<const ZLType* const> argTypes) const {
-    return madeFor(*resolved_, content, surface, receiver, GivenHandles{argTypes})
-               ? &resolved_->cache
-               : nullptr;
 }
 
 CallSite::Fresh::Fresh(CallSite& site, const ZLS_Content& content, const IZLS_TypeFunction& surface,
@@ -128,8 +128,18 @@ CallSite::Fresh::Fresh(CallSite& site, const ZLS_Content& content, const IZLS_Ty
 }
 
 CallSite::Fresh::~Fresh() {
-    if (resolved_->cache.info || resolved_->cache.cachefail)
-        site_.resolved_.learn(std::move(resolved_));
+    Resolved& r = *resolved_;
+    if (!r.cache.info && !r.cache.cachefail) return;
+    if (const MethodInfo* m = r.cache.info; m && m->shortcut && !r.cache.cachefail &&
+                                            !r.cache.slow && r.cache.resolvedFor &&
+                                            r.params.keep(*m, true)) {
+        r.inPlace = true;
+        // The handle kept with the method, as a call through the cache takes it.
+        r.result = r.cache.resultType && r.cache.resultType->type() == m->returnType
+                       ? r.cache.resultType
+                       : ZLType::From(*m->returnType);
+    }
+    site_.resolved_.learn(std::move(resolved_));
 }
 
 MethodCache* CallSite::Fresh::cache() noexcept {

@@ -121,6 +121,35 @@ private:
 // surface of the record's type.
 IZLS_TypeFunction& receiverSurface(ZLS_Content& content, const Value& object, TypeCache& cache);
 
+// A bound member's parameters kept inline for a shortcut's checks: each
+// one's type and the scalar kind it is (None for no scalar type).
+struct InlineParams {
+    static constexpr std::size_t kMost = 2;
+    std::size_t arity = 0;
+    const HostType* types[kMost] = {};
+    Kind scalars[kMost] = {};
+    bool takesAny[kMost] = {};  // an object parameter that takes any non-null argument
+
+    // Keeps `m`'s parameters, with `anyToObject` for an invoker that passes
+    // any non-null argument to an object parameter as it is; false for a
+    // member with more than kMost.
+    bool keep(const MethodInfo& m, bool anyToObject) noexcept;
+    // Whether `arg` passes to parameter `i` as it is: non-null and of exactly
+    // its type (passesAsItIs without the descriptor table).
+    bool passes(std::size_t i, const Var& arg) const noexcept {
+        switch (arg.kind()) {
+            case Kind::None:
+                return false;
+            case Kind::Object:
+                return takesAny[i] || &arg.object()->hostType() == types[i];
+            case Kind::Enum:
+                return takesAny[i] || &arg.enumType() == types[i];
+            default:
+                return takesAny[i] || arg.kind() == scalars[i];
+        }
+    }
+};
+
 // A call site's cache of a resolved host method, kept with what it was
 // resolved for: the environment, the surface, the receiver's handle and the
 // argument handles. A script class marks it failed, so its sites resolve by
@@ -136,6 +165,11 @@ class CallSite {
         // Surfaces take caches by reference; they only read one filled for
         // them (its function guess is atomic).
         mutable MethodCache cache;
+        // Set when it is published, for a method whose shortcut takes the
+        // arguments in place: its parameters and its result's handle.
+        bool inPlace = false;
+        InlineParams params;
+        const ZLType* result = nullptr;
     };
 
 public:
@@ -150,11 +184,29 @@ public:
     class Shortcut {
     public:
         explicit operator bool() const noexcept { return resolved_ != nullptr; }
-        // The cache, whose method has a shortcut, when the resolution was
-        // made for exactly these, else none.
-        const MethodCache* hit(const ZLS_Content& content, const IZLS_TypeFunction& surface,
-                               const ZLType* receiver,
-                               std::span<const ZLType* const> argTypes) const;
+        // The shortcut's answer when the resolution was made for exactly
+        // these and its method takes the object and the arguments as they
+        // are: the result's handle in `type` and its value in `out`. False
+        // where it does not answer (nothing has changed then).
+        bool answer(const ZLS_Content& content, const IZLS_TypeFunction& surface,
+                    const ZLType* receiver, std::span<const ZLType* const> argTypes,
+                    const Var& object, std::span<const Var* const> args, const ZLType*& type,
+                    Var& out) const {
+            const Resolved& r = *resolved_;
+            if (&content.environment() != r.env || &surface != r.surface ||
+                receiver != r.receiver || argTypes.size() != r.params.arity)
+                return false;
+            const Object* o = object.object();
+            if (!o || &o->hostType() != r.cache.resolvedFor) return false;
+            // The arguments' handles first, as the general path matches them.
+            for (std::size_t i = 0; i < argTypes.size(); ++i)
+                if (argTypes[i] != r.argTypes[i]) return false;
+            for (std::size_t i = 0; i < argTypes.size(); ++i)
+                if (!r.params.passes(i, *args[i])) return false;
+            if (!r.cache.info->shortcut(object, args, out)) return false;
+            type = r.result;
+            return true;
+        }
 
     private:
         friend class CallSite;
@@ -165,9 +217,7 @@ public:
     // without a usable shortcut.
     Shortcut shortcut() const noexcept {
         const Resolved* r = resolved_.place();
-        const bool usable =
-            r && !r->cache.cachefail && r->cache.info && r->cache.info->shortcut && !r->cache.slow;
-        return Shortcut(usable ? r : nullptr);
+        return Shortcut(r && r->inPlace ? r : nullptr);
     }
 
     // A new resolution for these: an empty cache, published when it goes,

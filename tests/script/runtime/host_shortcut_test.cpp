@@ -534,6 +534,84 @@ TEST_F(HostShortcutTest, ListCallsAndCount) {
         check(count, warm, c.in, c.answered);
 }
 
+// A method's object parameter takes any non-null argument as it is, under
+// the handle the site resolved for; an enum parameter only its own enum.
+TEST_F(HostShortcutTest, ObjectAndEnumParameters) {
+    const auto objects = [] {
+        Ref<List> l = List::make(types::object());
+        l->add(str(u"a"));
+        l->add(Var(std::int32_t{7}));
+        return of(List::typeOf(types::object()), Var(std::move(l)));
+    };
+    const auto asObject = [](Var v) { return of(types::object(), std::move(v)); };
+    const MakeInputs warmInt = [&] { return Inputs{objects(), ofInt(7)}; };
+    const MakeInputs warmObject = [&] { return Inputs{objects(), asObject(str(u"a"))}; };
+    struct ParamCase {
+        const MakeInputs* warm;
+        MakeInputs in;
+        bool answered;
+    };
+    const ParamCase cases[] = {
+        {&warmInt,
+         [&] {
+             return Inputs{objects(), ofInt(9)};
+         },
+         true},
+        // The same value under another handle resolves afresh.
+        {&warmInt,
+         [&] {
+             return Inputs{objects(), asObject(Var(std::int32_t{7}))};
+         },
+         false},
+        {&warmInt,
+         [&] {
+             return Inputs{objects(), of(intT(), Var())};
+         },
+         false},
+        {&warmObject,
+         [&] {
+             return Inputs{objects(), asObject(Var(std::int32_t{7}))};
+         },
+         true},
+        {&warmObject,
+         [&] {
+             return Inputs{objects(), asObject(str(u"b"))};
+         },
+         true},
+        {&warmObject,
+         [&] {
+             return Inputs{objects(), asObject(Var(true))};
+         },
+         true},
+        {&warmObject,
+         [&] {
+             return Inputs{objects(), asObject(Var())};
+         },
+         false},
+    };
+    for (const char16_t* name : {u"Add", u"Contains", u"IndexOf"})
+        for (const ParamCase& c : cases)
+            check([name] { return calls(name); }, *c.warm, c.in, c.answered);
+    const MakeInputs warmDays = [] { return Inputs{dayMap(), day(DayOfWeek::Monday)}; };
+    for (const Case& c : {
+             Case{[] {
+                      return Inputs{dayMap(), day(DayOfWeek::Friday)};
+                  },
+                  true},
+             // Another enum's value under the DayOfWeek handle.
+             Case{[] {
+                      const HostType& modes = hostEnumType(FileMode{});
+                      return Inputs{dayMap(), of(days(), Var::enumValue(modes, 1))};
+                  },
+                  false},
+             Case{[] {
+                      return Inputs{dayMap(), of(days(), Var())};
+                  },
+                  false},
+         })
+        check([] { return calls(u"ContainsKey"); }, warmDays, c.in, c.answered);
+}
+
 // Indexer and host call sites read their children in place where they are
 // variables, constants or arithmetic, and evaluate any other child: the
 // outcome is the same either way, also where the key's arithmetic fails.
