@@ -72,6 +72,11 @@ public:
         const Learnt* l = learnt_.place();
         return l && l->shortcut;
     }
+    class Armed;
+    // The member the site keeps, read once, for a read or write whose
+    // children are read in place only when it has a shortcut.
+    inline Armed arm() const noexcept;
+
     // The record of a read's answer, or none.
     ValueRef read(const ZLS_Content& content, const ZLType* handle, const Var& object,
                   std::span<const Var* const> args) const {
@@ -113,12 +118,19 @@ private:
 
         bool answer(const ZLS_Content& content, const ZLType* objectHandle, const Var& object,
                     std::span<const Var* const> args, Var& out) const {
-            if (!shortcut || objectHandle != handle || &content.environment() != env) return false;
-            const Object* o = object.object();
-            if (!o || &o->hostType() != type || args.size() != params.arity) return false;
+            if (!ownObject(content, objectHandle, object) || args.size() != params.arity)
+                return false;
             for (std::size_t i = 0; i < params.arity; ++i)
                 if (!params.passes(i, *args[i])) return false;
             return shortcut(object, args, out);
+        }
+        // Whether the object is of the kind learnt, for a member with a
+        // shortcut.
+        bool ownObject(const ZLS_Content& content, const ZLType* objectHandle,
+                       const Var& object) const {
+            if (!shortcut || objectHandle != handle || &content.environment() != env) return false;
+            const Object* o = object.object();
+            return o && &o->hostType() == type;
         }
     };
 
@@ -132,5 +144,40 @@ private:
 
     KeptPlaces<Learnt> learnt_;
 };
+
+// A site's member with a shortcut, read once: what HostShortcut's read and
+// answer do, for a read by one key and a write of one key and value.
+class HostShortcut::Armed {
+public:
+    explicit operator bool() const noexcept { return learnt_ != nullptr; }
+    bool read(const ZLS_Content& content, const ZLType* handle, const Var& object, const Var& key,
+              const ZLType*& type, Var& out) const {
+        const Var* args[] = {&key};
+        if (!learnt_->ownObject(content, handle, object) || learnt_->params.arity != 1 ||
+            !learnt_->params.passes(0, key) ||
+            !learnt_->shortcut(object, std::span<const Var* const>(args), out))
+            return false;
+        type = learnt_->result;
+        return true;
+    }
+    bool write(const ZLS_Content& content, const ZLType* handle, const Var& object, const Var& key,
+               const Var& value) const {
+        const Var* args[] = {&key, &value};
+        Var none;
+        return learnt_->ownObject(content, handle, object) && learnt_->params.arity == 2 &&
+               learnt_->params.passes(0, key) && learnt_->params.passes(1, value) &&
+               learnt_->shortcut(object, std::span<const Var* const>(args), none);
+    }
+
+private:
+    friend class HostShortcut;
+    explicit Armed(const Learnt* learnt) noexcept : learnt_(learnt) {}
+    const Learnt* learnt_;
+};
+
+HostShortcut::Armed HostShortcut::arm() const noexcept {
+    const Learnt* l = learnt_.place();
+    return Armed(l && l->shortcut ? l : nullptr);
+}
 
 }  // namespace zoka

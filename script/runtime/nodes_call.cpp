@@ -191,9 +191,10 @@ ValueRef ZLS_Expression_IndexFind::ReadForUpdate(ZLS_Content& content, UpdatePla
 
 bool ZLS_Expression_IndexFind::ReadInPlace(ZLS_Content& content, const ZLType*& type,
                                            Var& out) try {
-    if (!get_.armed()) return false;
-    IZLS_Expression* objectChild = child(0);
-    IZLS_Expression* keyChild = child(1);
+    const HostShortcut::Armed armed = get_.arm();
+    if (!armed || children_.size() < 2) return false;
+    IZLS_Expression* objectChild = children_[0].get();
+    IZLS_Expression* keyChild = children_[1].get();
     const ZLType* objectType = nullptr;
     const ZLType* keyType = nullptr;
     const Var* object = nullptr;
@@ -202,7 +203,7 @@ bool ZLS_Expression_IndexFind::ReadInPlace(ZLS_Content& content, const ZLType*& 
     return objectChild && keyChild &&
            object_.peek(*objectChild, content, objectType, object, objectScratch) &&
            key_.peek(*keyChild, content, keyType, key, keyScratch) &&
-           get_.read(content, objectType, *object, std::span(&key, 1), type, out);
+           armed.read(content, objectType, *object, *key, type, out);
 } catch (...) {
     unwound(content);
     throw;
@@ -229,22 +230,23 @@ void ZLS_Expression_IndexFind::WriteBack(ZLS_Content& content, const UpdatePlace
 
 // Runs inside ComputeValue's handler, which records the node.
 bool ZLS_Expression_IndexSetValue::writeInPlace(ZLS_Content& content) {
-    if (!set_.armed()) return false;
-    IZLS_Expression* objectChild = child(0);
-    IZLS_Expression* keyChild = child(1);
-    IZLS_Expression* valueChild = child(2);
+    const HostShortcut::Armed armed = set_.arm();
+    if (!armed || children_.size() < 3) return false;
+    IZLS_Expression* objectChild = children_[0].get();
+    IZLS_Expression* keyChild = children_[1].get();
+    IZLS_Expression* valueChild = children_[2].get();
     const ZLType* objectType = nullptr;
     const ZLType* keyType = nullptr;
     const ZLType* valueType = nullptr;
     const Var* object = nullptr;
-    const Var* args[2] = {};
+    const Var* key = nullptr;
+    const Var* value = nullptr;
     Var objectScratch, keyScratch, valueScratch;
-    Var none;
     return objectChild && keyChild && valueChild &&
            object_.peek(*objectChild, content, objectType, object, objectScratch) &&
-           key_.peek(*keyChild, content, keyType, args[0], keyScratch) &&
-           value_.peek(*valueChild, content, valueType, args[1], valueScratch) &&
-           set_.answer(content, objectType, *object, args, none);
+           key_.peek(*keyChild, content, keyType, key, keyScratch) &&
+           value_.peek(*valueChild, content, valueType, value, valueScratch) &&
+           armed.write(content, objectType, *object, *key, *value);
 }
 
 ValueRef ZLS_Expression_IndexSetValue::ComputeValue(ZLS_Content& content) try {

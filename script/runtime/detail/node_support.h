@@ -136,7 +136,7 @@ struct InlineParams {
     bool keep(const MethodInfo& m, bool anyToObject) noexcept;
     // Whether `arg` passes to parameter `i` as it is: non-null and of exactly
     // its type (passesAsItIs without the descriptor table).
-    bool passes(std::size_t i, const Var& arg) const noexcept {
+    [[gnu::always_inline]] bool passes(std::size_t i, const Var& arg) const noexcept {
         switch (arg.kind()) {
             case Kind::None:
                 return false;
