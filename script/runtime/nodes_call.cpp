@@ -250,7 +250,16 @@ bool ZLS_Expression_IndexSetValue::writeInPlace(ZLS_Content& content) {
 }
 
 ValueRef ZLS_Expression_IndexSetValue::ComputeValue(ZLS_Content& content) try {
-    if (writeInPlace(content)) return nullptr;
+    if (!writeInPlace(content)) writeGeneral(content);
+    return nullptr;
+} catch (...) {
+    unwound(content);
+    throw;
+}
+
+// Runs inside ComputeValue's handler; kept apart so that the in-place write
+// does not pay for its frame.
+[[gnu::noinline]] void ZLS_Expression_IndexSetValue::writeGeneral(ZLS_Content& content) {
     ValueRef object = evaluateObject(*this, content);
     Var key = evaluateRequired(requiredChild(*this, 1), content, msg::kWhatValue)->value;
     Var value = evaluateRequired(requiredChild(*this, 2), content, msg::kWhatValue)->value;
@@ -261,10 +270,6 @@ ValueRef ZLS_Expression_IndexSetValue::ComputeValue(ZLS_Content& content) try {
         surface.IndexSet(content, object->value, key, value);
         set_.learnIndexSet(content, *object, surface);
     }
-    return nullptr;
-} catch (...) {
-    unwound(content);
-    throw;
 }
 
 // ---- Lambda literals -----------------------------------------------------------------------

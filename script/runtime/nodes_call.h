@@ -125,6 +125,8 @@ private:
     // the value read in place; false where one is not read so or the
     // shortcut does not answer (nothing has run then).
     bool writeInPlace(ZLS_Content& content);
+    // The write with the children evaluated.
+    void writeGeneral(ZLS_Content& content);
 
     TypeCache objectType_;
     HostShortcut set_;  // the host indexer's write
