@@ -108,6 +108,17 @@ ValueRef ZLS_Expression_FunctionNew::ComputeValue(ZLS_Content& content) try {
     if (const SType::Function* ctor =
             linkedClass ? linkedClass->linked(link_, children_.size()) : nullptr;
         ctor && !ctor->bStatic) {
+        // One that only stores its parameters into members needs no call
+        // content: the records are evaluated here.
+        if (children_.size() <= kStoredArguments && linkedClass->constructorOnlyStores(*ctor)) {
+            ValueRef records[kStoredArguments];
+            const std::span<ValueRef> handed(records, children_.size());
+            for (std::size_t i = 0; i < handed.size(); ++i)
+                handed[i] = evaluateRequired(*children_[i], content, msg::kWhatArgument);
+            if (linkedClass->linked(link_, children_.size()) == ctor && !ctor->bStatic)
+                return linkedClass->NewStoring(content, *ctor, handed);
+            return create(content, handed);
+        }
         DirectCall call(content);
         call.evaluate(children_);
         if (linkedClass->linked(link_, children_.size()) == ctor && !ctor->bStatic)

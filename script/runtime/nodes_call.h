@@ -59,6 +59,9 @@ private:
     // The creation with the argument records evaluated already.
     ValueRef create(ZLS_Content& content, std::span<ValueRef> handed);
 
+    // The most arguments a constructor that only stores takes them for.
+    static constexpr std::size_t kStoredArguments = 6;
+
     CallLink link_;  // a script class's constructor, while it stays
 };
 

@@ -1,6 +1,7 @@
 #include "script/runtime/stype.h"
 
 #include <algorithm>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -13,6 +14,7 @@
 #include "script/runtime/content.h"
 #include "script/runtime/expression.h"
 #include "script/runtime/messages.h"
+#include "script/runtime/nodes_block.h"
 #include "script/runtime/script_callables.h"
 
 namespace zoka {
@@ -54,6 +56,7 @@ void SType::Function::addParameter(Ident name, TypeRef type) {
     const HostType* host = hostTypeOf(handle);
     plain_ = plain_ && !(host && host->isDelegate()) &&
              std::find(paramNames_.begin(), paramNames_.end(), name) == paramNames_.end();
+    ++parametersVersion_;
     paramNames_.push_back(name);
     paramTypes_.push_back(std::move(type));
     paramHandles_.push_back(handle);
@@ -64,6 +67,7 @@ void SType::Function::setParameters(std::vector<Ident> names, std::vector<TypeRe
     paramTypes_.clear();
     paramHandles_.clear();
     plain_ = true;
+    ++parametersVersion_;
     for (std::size_t i = 0; i < names.size(); ++i) addParameter(names[i], std::move(types[i]));
 }
 
@@ -372,6 +376,90 @@ ValueRef SType::NewDirect(ZLS_Content& environment, DirectCall& call, const Func
     // Made here rather than through Value::make, which this large function
     // would call out of line.
     return ValueRef(new Value(handle(), Var(std::move(instance))));
+}
+
+ValueRef SType::NewStoring(ZLS_Content& environment, const Function& ctor,
+                           std::span<ValueRef> handed) {
+    const std::uint64_t version = functions.version();
+    Ref<SInstance> instance = blankInstance(environment);
+    // As NewDirect, once the initialisers ran.
+    if (functions.version() == version) {
+        if (!storeParameters(*instance, ctor, handed))
+            callMember(environment, instance.get(), nameIdent_, ctor, HandedArgs(handed), true);
+    } else if (const Function* now = constructor_.find(std::as_const(functions), Name)) {
+        callMember(environment, instance.get(), now->nameIdent(Name), *now, HandedArgs(handed),
+                   true);
+    }
+    return ValueRef(new Value(handle(), Var(std::move(instance))));
+}
+
+bool SType::settleStores(const Function& ctor) {
+    ParameterStores& s = stores_;
+    const IZLS_Expression* body = ctor.expr_runtime.get();
+    const InstanceLayout& layout = instanceLayout();
+    s.function = &ctor;
+    s.body = body;
+    s.parametersVersion = ctor.parametersVersion();
+    s.functionsVersion = functions.version();
+    s.membersVersion = members.version();
+    s.index = layout.index.get();
+    s.stores.clear();
+    const ExprList* statements =
+        body && typeid(*body) == typeid(ZLS_Expression_Block) ? body->listParam() : nullptr;
+    const std::vector<Ident>& params = ctor.paramNames();
+    const auto parameter = [&](Ident name) {
+        return static_cast<std::size_t>(std::find(params.begin(), params.end(), name) -
+                                        params.begin());
+    };
+    s.only = statements != nullptr;
+    for (const ExprRef& statement :
+         statements ? std::span(*statements) : std::span<const ExprRef>()) {
+        if (!statement) continue;
+        s.only = typeid(*statement) == typeid(ZLS_Expression_SetValue);
+        if (!s.only) break;
+        const auto& set = static_cast<const ZLS_Expression_SetValue&>(*statement);
+        const IZLS_Expression* value = set.child(0);
+        s.only = value && typeid(*value) == typeid(ZLS_Expression_GetValue);
+        if (!s.only) break;
+        // The target is no variable (a parameter is the only one) and the
+        // source is a parameter, of the member's own type.
+        const std::size_t from =
+            parameter(static_cast<const ZLS_Expression_GetValue&>(*value).value_name);
+        const std::size_t* slot = std::as_const(*layout.index).find(set.value_name.view());
+        s.only = from != params.size() && parameter(set.value_name) == params.size() && slot &&
+                 layout.members[*slot].type->type() == ctor.paramHandle(from);
+        if (!s.only) break;
+        s.stores.push_back({static_cast<std::uint32_t>(*slot), static_cast<std::uint32_t>(from)});
+    }
+    return s.only;
+}
+
+namespace {
+
+// Whether a script call made here would pass its call-depth guard, with
+// room to spare on the stack: only then may work stand in for the call.
+bool callWouldFit() noexcept {
+    constexpr std::uintptr_t kMargin = 16 * 1024;
+    char here;
+    const std::uintptr_t limit = detail::callStackLimit;
+    return detail::callDepth < CallDepthGuard::kMaxDepth && limit != 0 &&
+           reinterpret_cast<std::uintptr_t>(&here) >= limit + kMargin;
+}
+
+}  // namespace
+
+bool SType::storeParameters(SInstance& instance, const Function& ctor, std::span<ValueRef> handed) {
+    // A member record is made with its declared type, so no store converts.
+    const ParameterStores& s = stores_;
+    if (!s.holdsFor(*this, ctor) || !s.only || instance.member.index().get() != s.index ||
+        handed.size() != ctor.paramNames().size() || !callWouldFit())
+        return false;
+    for (const ParameterStores::Store& store : s.stores) {
+        Var v = handed[store.parameter]->value;
+        ownBox(v);
+        instance.member.at(store.slot)->value = std::move(v);
+    }
+    return true;
 }
 
 Ref<SInstance> SType::blankInstance(ZLS_Content& environment) {

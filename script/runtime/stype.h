@@ -122,6 +122,8 @@ public:
         // function given for one becomes the delegate) and no name repeats
         // (its second definition fails).
         bool plainParameters() const noexcept { return plain_; }
+        // Changes whenever the parameters do.
+        std::uint32_t parametersVersion() const noexcept { return parametersVersion_; }
 
         // The return type's keyword (nothing for void), then "," + each
         // parameter type's keyword.
@@ -137,6 +139,7 @@ public:
         std::vector<TypeRef> paramTypes_;
         std::vector<const ZLType*> paramHandles_;
         bool plain_ = true;
+        std::uint32_t parametersVersion_ = 0;
         mutable Ident name_;
     };
 
@@ -205,6 +208,19 @@ public:
     ValueRef NewDirect(ZLS_Content& environment, DirectCall& call, const Function& ctor);
     // New with argument records the caller hands over, as for CallFound.
     ValueRef NewHanded(ZLS_Content& environment, std::span<ValueRef> handed);
+    // Whether constructor `ctor`'s body is only stores of its parameters
+    // into instance members of their own type (`x = a;`), for the class's
+    // functions and members as they are now.
+    bool constructorOnlyStores(const Function& ctor) {
+        if (stores_.holdsFor(*this, ctor)) [[likely]]
+            return stores_.only;
+        return settleStores(ctor);
+    }
+    // New with the records the caller evaluated for the linked constructor
+    // `ctor`, which only stores: the stores go straight into the new
+    // instance's records while that still holds; else the records are
+    // handed to the constructor's call, as for NewHanded.
+    ValueRef NewStoring(ZLS_Content& environment, const Function& ctor, std::span<ValueRef> handed);
 
     // The names index new instances get, while it is still the one for
     // the members as they are now; else none.
@@ -265,11 +281,47 @@ private:
     // instanceLayout once it must be made.
     const InstanceLayout& makeInstanceLayout();
 
+    // A constructor body of `member = parameter;` statements, settled once
+    // for one constructor and versions of the functions and members: the
+    // stores in order, as the member's slot in the layout's index and the
+    // parameter's place. Settled again in place, as the layout is made
+    // again: a class is used by one thread at a time (the script lock), and
+    // nothing holds it across code that could settle it.
+    struct ParameterStores {
+        const Function* function = nullptr;
+        const IZLS_Expression* body = nullptr;
+        std::uint32_t parametersVersion = 0;
+        std::uint64_t functionsVersion = 0;
+        std::uint64_t membersVersion = 0;
+        const MemberTable::Index* index = nullptr;  // the layout's, when settled
+        bool only = false;                          // the body is nothing else
+        struct Store {
+            std::uint32_t slot;
+            std::uint32_t parameter;
+        };
+        std::vector<Store> stores;
+
+        bool holdsFor(const SType& cls, const Function& ctor) const noexcept {
+            return function == &ctor && body == ctor.expr_runtime.get() &&
+                   parametersVersion == ctor.parametersVersion() &&
+                   functionsVersion == cls.functions.version() &&
+                   membersVersion == cls.members.version();
+        }
+    };
+    // constructorOnlyStores once `stores_` is for another constructor or
+    // versions.
+    bool settleStores(const Function& ctor);
+    // The stores of `ctor` made into `instance`, new from the current
+    // layout, with the argument records `handed` (true); false, nothing
+    // done, where the call would not be the same.
+    bool storeParameters(SInstance& instance, const Function& ctor, std::span<ValueRef> handed);
+
     const ZLType* handle_;
     const Ident nameIdent_;  // Name interned: what the constructor is found under
     std::shared_ptr<const InstanceLayout> layout_;
     std::uint64_t instanceIndexVersion_ = 0;  // of `members`, when layout_ was made
     LookupHint constructor_;
+    ParameterStores stores_;
 };
 
 // The function a site found in the class whose handle it was (never

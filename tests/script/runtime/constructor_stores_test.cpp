@@ -1,0 +1,183 @@
+// A constructor whose body only stores its parameters into members of their
+// own type runs as those stores, without a call of its own. Each case makes
+// an instance through a warm `new` site (linked by its first run, then
+// storing) and through a new one (the general call) and must give the same
+// members, statics, error text and caller's dump; the cases are bodies that
+// store and bodies that only look as if they did, and changes to what the
+// stores were settled for.
+
+#include <functional>
+#include <utility>
+
+#include "script/runtime/call_guard.h"
+#include "script/runtime/stype.h"
+#include "tests/script/runtime/call_trees.h"
+
+namespace zoka::test {
+namespace {
+
+class ConstructorStoresTest : public CallTest {
+protected:
+    ConstructorStoresTest() {
+        c.member(u"x", intType()).member(u"y", intType()).member(u"l", longType());
+        c.member(u"s", intType(), {}, true);
+    }
+
+    ExprRef site(std::initializer_list<ExprRef> args) { return newObject(c.type, args); }
+    // One evaluation of `tree` in a new calling content holding the int
+    // variable v = 5: the instance's members in order and the static s, or
+    // the error, then the caller's dump.
+    std::string outcome(const ExprRef& tree) {
+        content = make<ZLS_Content>(env, true);
+        content->DefineAndSet(Ident::of(u"v"), intType(), Var(5));
+        std::string out;
+        try {
+            const ValueRef r = tree->ComputeValue(*content);
+            const SInstance* made = r ? instanceIn(r->value) : nullptr;
+            if (!made) return "no instance";
+            for (const auto& [name, slot] : *made->member.index()) {
+                const Value& m = *made->member.records()[slot];
+                out += utf8(name) + "=" + encode(m.value) + "/" + utf8(m.type->Name()) + " ";
+            }
+            out += "s=" + encode((*c.stype().staticMemberInstance->find(u"s"))->value);
+        } catch (const HostError& e) {
+            out = utf8(e.exception()->hostType().name()) + ": " + utf8(e.message());
+        }
+        return out + "\n" + utf8(content->Dump());
+    }
+    // The warm site's outcome, checked against a new site's.
+    std::string same(const ExprRef& warm, std::initializer_list<ExprRef> args) {
+        const std::string stored = outcome(warm);
+        EXPECT_EQ(stored, outcome(site(args)));
+        return stored.substr(0, stored.find('\n'));
+    }
+    bool onlyStores() { return c.stype().constructorOnlyStores(*c.stype().constructor()); }
+
+    ScriptClass c{*env, u"C"};
+};
+
+using Params = std::vector<ScriptClass::Param>;
+
+struct Case {
+    const char* name;
+    Params params;
+    std::function<ExprRef()> body;
+    bool stores;  // taken as stores only
+    const char* members;
+};
+
+TEST_F(ConstructorStoresTest, StoresGiveWhatTheCallGives) {
+    const Params ab = {{u"a", intType()}, {u"b", intType()}};
+    const Case cases[] = {
+        {"two stores", ab, [] { return block({set(u"x", get(u"a")), set(u"y", get(u"b"))}); },
+         true, "x=Int32:3/Int32 y=Int32:4/Int32 l=Int64:0/Int64 s=Int32:0"},
+        {"one member twice", ab,
+         [] { return block({set(u"x", get(u"a")), set(u"x", get(u"b"))}); }, true,
+         "x=Int32:4/Int32 y=Int32:0/Int32 l=Int64:0/Int64 s=Int32:0"},
+        {"empty slots", ab,
+         [] { return block({ExprRef(), set(u"y", get(u"a")), ExprRef()}); }, true,
+         "x=Int32:0/Int32 y=Int32:3/Int32 l=Int64:0/Int64 s=Int32:0"},
+        {"empty body", ab, [] { return block(); }, true, "x=Int32:0/Int32 y=Int32:0/Int32 l=Int64:0/Int64 s=Int32:0"},
+        {"a store that widens", ab, [] { return block({set(u"l", get(u"a"))}); }, false,
+         "x=Int32:0/Int32 y=Int32:0/Int32 l=Int64:3/Int64 s=Int32:0"},
+        {"a parameter as target", {{u"x", intType()}, {u"b", intType()}},
+         [] { return block({set(u"x", get(u"b"))}); }, false,
+         "x=Int32:0/Int32 y=Int32:0/Int32 l=Int64:0/Int64 s=Int32:0"},
+        {"a member as source", ab, [] { return block({set(u"x", get(u"y"))}); }, false,
+         "x=Int32:0/Int32 y=Int32:0/Int32 l=Int64:0/Int64 s=Int32:0"},
+        {"arithmetic", ab, [] { return block({set(u"x", math(u'+', get(u"a"), lit(1)))}); },
+         false, "x=Int32:4/Int32 y=Int32:0/Int32 l=Int64:0/Int64 s=Int32:0"},
+        {"a static target", ab, [] { return block({set(u"s", get(u"a"))}); }, false,
+         "x=Int32:0/Int32 y=Int32:0/Int32 l=Int64:0/Int64 s=Int32:3"},
+        {"a definition", ab,
+         [] {
+             return block({define(intType(), u"t", get(u"a")), set(u"x", get(u"t"))});
+         },
+         false, "x=Int32:3/Int32 y=Int32:0/Int32 l=Int64:0/Int64 s=Int32:0"},
+        {"a local of a member's name", ab,
+         [] { return block({define(intType(), u"x", get(u"a"))}); }, false,
+         "x=Int32:0/Int32 y=Int32:0/Int32 l=Int64:0/Int64 s=Int32:0"},
+        {"a body that is no block", ab, [] { return set(u"x", get(u"a")); }, false,
+         "x=Int32:3/Int32 y=Int32:0/Int32 l=Int64:0/Int64 s=Int32:0"},
+    };
+    for (const Case& k : cases) {
+        c.function(u"C", k.params, k.body());
+        const ExprRef warm = site({lit(3), lit(4)});
+        outcome(warm);
+        EXPECT_EQ(same(warm, {lit(3), lit(4)}), k.members) << k.name;
+        EXPECT_EQ(onlyStores(), k.stores) << k.name;
+        c.stype().staticMemberInstance->set(u"s", Value::make(intType(), Var(0)));
+    }
+}
+
+// Stores into a member past the records kept inline, and arguments read
+// from a variable: the member gets a copy, not the variable's record.
+TEST_F(ConstructorStoresTest, SpilledMembersAndVariableArguments) {
+    for (const char16_t* name : {u"m0", u"m1", u"m2", u"m3"}) c.member(name, intType());
+    c.function(u"C", {{u"a", intType()}, {u"b", intType()}},
+               block({set(u"m3", get(u"a")), set(u"x", get(u"b"))}));
+    const ExprRef warm = site({get(u"v"), lit(4)});
+    outcome(warm);
+    EXPECT_EQ(same(warm, {get(u"v"), lit(4)}),
+              "x=Int32:4/Int32 y=Int32:0/Int32 l=Int64:0/Int64 m0=Int32:0/Int32 m1=Int32:0/Int32 m2=Int32:0/Int32 m3=Int32:5/Int32 s=Int32:0");
+    EXPECT_TRUE(onlyStores());
+    const ValueRef made = warm->ComputeValue(*content);
+    Value* v = content->FindVariable(Ident::of(u"v"));
+    const Value* m3 = instanceIn(made->value)->member.find(u"m3")->get();
+    EXPECT_NE(m3, v);
+    v->value = Var(9);
+    EXPECT_EQ(encode(m3->value), "Int32:5");
+}
+
+// The stores stand in for a call only where the call would pass its depth
+// guard: at the bound both fail alike.
+TEST_F(ConstructorStoresTest, AtTheCallDepthBoundBothFail) {
+    c.function(u"C", {{u"a", intType()}, {u"b", intType()}},
+               block({set(u"x", get(u"a")), set(u"y", get(u"b"))}));
+    const ExprRef warm = site({lit(3), lit(4)});
+    outcome(warm);
+    const int depth = std::exchange(detail::callDepth, CallDepthGuard::kMaxDepth);
+    const std::string failed = outcome(warm);
+    const std::string general = outcome(site({lit(3), lit(4)}));
+    detail::callDepth = depth;
+    EXPECT_EQ(failed, general);
+    EXPECT_NE(failed.find("script call depth limit reached"), std::string::npos) << failed;
+    EXPECT_EQ(same(warm, {lit(3), lit(4)}), "x=Int32:3/Int32 y=Int32:4/Int32 l=Int64:0/Int64 s=Int32:0");
+}
+
+// What the stores were settled for changes after they ran: the members'
+// slots and types, the parameters and the body in place.
+TEST_F(ConstructorStoresTest, ChangesAfterTheStoresWereSettled) {
+    const auto body = [] { return block({set(u"x", get(u"a")), set(u"y", get(u"b"))}); };
+    c.function(u"C", {{u"a", intType()}, {u"b", intType()}}, body());
+    const ExprRef warm = site({lit(3), lit(4)});
+    outcome(warm);
+    ASSERT_TRUE(onlyStores());
+
+    // The members in other slots.
+    OrderedMap<SType::Member> moved;
+    for (const char16_t* name : {u"l", u"y", u"s", u"x"})
+        moved.set(name, *std::as_const(c.stype().members).find(name));
+    c.stype().members = moved;
+    EXPECT_EQ(same(warm, {lit(3), lit(4)}), "l=Int64:0/Int64 y=Int32:4/Int32 x=Int32:3/Int32 s=Int32:0");
+
+    // y declared long: its store widens.
+    c.member(u"y", longType());
+    EXPECT_EQ(same(warm, {lit(3), lit(4)}), "l=Int64:0/Int64 y=Int64:4/Int64 x=Int32:3/Int32 s=Int32:0");
+    EXPECT_FALSE(onlyStores());
+    c.member(u"y", intType());
+
+    // The parameters renamed in place: the body's names are no parameters.
+    SType::Function& ctor = *c.stype().functions.find(u"C");
+    outcome(warm);
+    ASSERT_TRUE(onlyStores());
+    ctor.setParameters({Ident::of(u"b"), Ident::of(u"a")}, {typeOf(intType()), typeOf(intType())});
+    EXPECT_EQ(same(warm, {lit(3), lit(4)}), "l=Int64:0/Int64 y=Int32:3/Int32 x=Int32:4/Int32 s=Int32:0");
+
+    // The body replaced in place.
+    ctor.expr_runtime = block({set(u"x", get(u"a"))});
+    EXPECT_EQ(same(warm, {lit(3), lit(4)}), "l=Int64:0/Int64 y=Int32:0/Int32 x=Int32:4/Int32 s=Int32:0");
+}
+
+}  // namespace
+}  // namespace zoka::test
