@@ -415,9 +415,10 @@ bool SType::settleStores(const Function& ctor) {
     for (const ExprRef& statement :
          statements ? std::span(*statements) : std::span<const ExprRef>()) {
         if (!statement) continue;
-        s.only = typeid(*statement) == typeid(ZLS_Expression_SetValue);
+        const IZLS_Expression& step = *statement;
+        s.only = typeid(step) == typeid(ZLS_Expression_SetValue);
         if (!s.only) break;
-        const auto& set = static_cast<const ZLS_Expression_SetValue&>(*statement);
+        const auto& set = static_cast<const ZLS_Expression_SetValue&>(step);
         const IZLS_Expression* value = set.child(0);
         s.only = value && typeid(*value) == typeid(ZLS_Expression_GetValue);
         if (!s.only) break;

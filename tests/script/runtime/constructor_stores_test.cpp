@@ -69,24 +69,34 @@ struct Case {
 TEST_F(ConstructorStoresTest, StoresGiveWhatTheCallGives) {
     const Params ab = {{u"a", intType()}, {u"b", intType()}};
     const Case cases[] = {
-        {"two stores", ab, [] { return block({set(u"x", get(u"a")), set(u"y", get(u"b"))}); },
+        {"two stores", ab,
+         [] {
+             return block({set(u"x", get(u"a")), set(u"y", get(u"b"))});
+         },
          true, "x=Int32:3/Int32 y=Int32:4/Int32 l=Int64:0/Int64 s=Int32:0"},
         {"one member twice", ab,
-         [] { return block({set(u"x", get(u"a")), set(u"x", get(u"b"))}); }, true,
-         "x=Int32:4/Int32 y=Int32:0/Int32 l=Int64:0/Int64 s=Int32:0"},
+         [] {
+             return block({set(u"x", get(u"a")), set(u"x", get(u"b"))});
+         },
+         true, "x=Int32:4/Int32 y=Int32:0/Int32 l=Int64:0/Int64 s=Int32:0"},
         {"empty slots", ab,
-         [] { return block({ExprRef(), set(u"y", get(u"a")), ExprRef()}); }, true,
-         "x=Int32:0/Int32 y=Int32:3/Int32 l=Int64:0/Int64 s=Int32:0"},
-        {"empty body", ab, [] { return block(); }, true, "x=Int32:0/Int32 y=Int32:0/Int32 l=Int64:0/Int64 s=Int32:0"},
+         [] {
+             return block({ExprRef(), set(u"y", get(u"a")), ExprRef()});
+         },
+         true, "x=Int32:0/Int32 y=Int32:3/Int32 l=Int64:0/Int64 s=Int32:0"},
+        {"empty body", ab, [] { return block(); }, true,
+         "x=Int32:0/Int32 y=Int32:0/Int32 l=Int64:0/Int64 s=Int32:0"},
         {"a store that widens", ab, [] { return block({set(u"l", get(u"a"))}); }, false,
          "x=Int32:0/Int32 y=Int32:0/Int32 l=Int64:3/Int64 s=Int32:0"},
-        {"a parameter as target", {{u"x", intType()}, {u"b", intType()}},
-         [] { return block({set(u"x", get(u"b"))}); }, false,
+        {"a parameter as target",
+         {{u"x", intType()}, {u"b", intType()}},
+         [] { return block({set(u"x", get(u"b"))}); },
+         false,
          "x=Int32:0/Int32 y=Int32:0/Int32 l=Int64:0/Int64 s=Int32:0"},
         {"a member as source", ab, [] { return block({set(u"x", get(u"y"))}); }, false,
          "x=Int32:0/Int32 y=Int32:0/Int32 l=Int64:0/Int64 s=Int32:0"},
-        {"arithmetic", ab, [] { return block({set(u"x", math(u'+', get(u"a"), lit(1)))}); },
-         false, "x=Int32:4/Int32 y=Int32:0/Int32 l=Int64:0/Int64 s=Int32:0"},
+        {"arithmetic", ab, [] { return block({set(u"x", math(u'+', get(u"a"), lit(1)))}); }, false,
+         "x=Int32:4/Int32 y=Int32:0/Int32 l=Int64:0/Int64 s=Int32:0"},
         {"a static target", ab, [] { return block({set(u"s", get(u"a"))}); }, false,
          "x=Int32:0/Int32 y=Int32:0/Int32 l=Int64:0/Int64 s=Int32:3"},
         {"a definition", ab,
@@ -119,7 +129,8 @@ TEST_F(ConstructorStoresTest, SpilledMembersAndVariableArguments) {
     const ExprRef warm = site({get(u"v"), lit(4)});
     outcome(warm);
     EXPECT_EQ(same(warm, {get(u"v"), lit(4)}),
-              "x=Int32:4/Int32 y=Int32:0/Int32 l=Int64:0/Int64 m0=Int32:0/Int32 m1=Int32:0/Int32 m2=Int32:0/Int32 m3=Int32:5/Int32 s=Int32:0");
+              "x=Int32:4/Int32 y=Int32:0/Int32 l=Int64:0/Int64 m0=Int32:0/Int32 m1=Int32:0/Int32 "
+              "m2=Int32:0/Int32 m3=Int32:5/Int32 s=Int32:0");
     EXPECT_TRUE(onlyStores());
     const ValueRef made = warm->ComputeValue(*content);
     Value* v = content->FindVariable(Ident::of(u"v"));
@@ -142,7 +153,8 @@ TEST_F(ConstructorStoresTest, AtTheCallDepthBoundBothFail) {
     detail::callDepth = depth;
     EXPECT_EQ(failed, general);
     EXPECT_NE(failed.find("script call depth limit reached"), std::string::npos) << failed;
-    EXPECT_EQ(same(warm, {lit(3), lit(4)}), "x=Int32:3/Int32 y=Int32:4/Int32 l=Int64:0/Int64 s=Int32:0");
+    EXPECT_EQ(same(warm, {lit(3), lit(4)}),
+              "x=Int32:3/Int32 y=Int32:4/Int32 l=Int64:0/Int64 s=Int32:0");
 }
 
 // What the stores were settled for changes after they ran: the members'
@@ -159,11 +171,13 @@ TEST_F(ConstructorStoresTest, ChangesAfterTheStoresWereSettled) {
     for (const char16_t* name : {u"l", u"y", u"s", u"x"})
         moved.set(name, *std::as_const(c.stype().members).find(name));
     c.stype().members = moved;
-    EXPECT_EQ(same(warm, {lit(3), lit(4)}), "l=Int64:0/Int64 y=Int32:4/Int32 x=Int32:3/Int32 s=Int32:0");
+    EXPECT_EQ(same(warm, {lit(3), lit(4)}),
+              "l=Int64:0/Int64 y=Int32:4/Int32 x=Int32:3/Int32 s=Int32:0");
 
     // y declared long: its store widens.
     c.member(u"y", longType());
-    EXPECT_EQ(same(warm, {lit(3), lit(4)}), "l=Int64:0/Int64 y=Int64:4/Int64 x=Int32:3/Int32 s=Int32:0");
+    EXPECT_EQ(same(warm, {lit(3), lit(4)}),
+              "l=Int64:0/Int64 y=Int64:4/Int64 x=Int32:3/Int32 s=Int32:0");
     EXPECT_FALSE(onlyStores());
     c.member(u"y", intType());
 
@@ -172,11 +186,13 @@ TEST_F(ConstructorStoresTest, ChangesAfterTheStoresWereSettled) {
     outcome(warm);
     ASSERT_TRUE(onlyStores());
     ctor.setParameters({Ident::of(u"b"), Ident::of(u"a")}, {typeOf(intType()), typeOf(intType())});
-    EXPECT_EQ(same(warm, {lit(3), lit(4)}), "l=Int64:0/Int64 y=Int32:3/Int32 x=Int32:4/Int32 s=Int32:0");
+    EXPECT_EQ(same(warm, {lit(3), lit(4)}),
+              "l=Int64:0/Int64 y=Int32:3/Int32 x=Int32:4/Int32 s=Int32:0");
 
     // The body replaced in place.
     ctor.expr_runtime = block({set(u"x", get(u"a"))});
-    EXPECT_EQ(same(warm, {lit(3), lit(4)}), "l=Int64:0/Int64 y=Int32:0/Int32 x=Int32:4/Int32 s=Int32:0");
+    EXPECT_EQ(same(warm, {lit(3), lit(4)}),
+              "l=Int64:0/Int64 y=Int32:0/Int32 x=Int32:4/Int32 s=Int32:0");
 }
 
 }  // namespace
