@@ -39,6 +39,48 @@ const ZLType* intHandle() {
     return true;
 }
 
+// The arguments of a constructor that only stores. A constant's value and
+// a variable's are read where they stand: evaluating one only yields a
+// record holding that value (a new one for the constant, the variable's
+// own), made here only for a call after all. Any other is evaluated.
+class ArgumentReads final : public StoredArguments {
+public:
+    static constexpr std::size_t kMost = ZLS_Expression_FunctionNew::kStoredArguments;
+
+    ArgumentReads(ZLS_Content& content, const ExprList& arguments, OperandSlot* slots)
+        : count_(arguments.size()) {
+        for (std::size_t i = 0; i < count_; ++i) {
+            IZLS_Expression& a = *arguments[i];
+            leaves_[i] = slots[i].constant(a);
+            variables_[i] = leaves_[i] ? nullptr : slots[i].variable(a, content);
+            if (leaves_[i]) {
+                values_[i] = &leaves_[i]->value();
+            } else if (variables_[i]) {
+                values_[i] = &variables_[i]->value;
+            } else {
+                records_[i] = evaluateRequired(a, content, msg::kWhatArgument);
+                values_[i] = &records_[i]->value;
+            }
+        }
+        values = std::span(values_, count_);
+    }
+
+    std::span<ValueRef> records() override {
+        for (std::size_t i = 0; i < count_; ++i)
+            if (!records_[i])
+                records_[i] = leaves_[i] ? Value::make(leaves_[i]->type(), leaves_[i]->value())
+                                         : ValueRef(variables_[i]);
+        return {records_, count_};
+    }
+
+private:
+    std::size_t count_;
+    const ZLS_Leaf* leaves_[kMost];
+    Value* variables_[kMost];
+    const Var* values_[kMost];
+    ValueRef records_[kMost];
+};
+
 }  // namespace
 
 // ---- Call by bare name -----------------------------------------------------------------
@@ -109,15 +151,12 @@ ValueRef ZLS_Expression_FunctionNew::ComputeValue(ZLS_Content& content) try {
             linkedClass ? linkedClass->linked(link_, children_.size()) : nullptr;
         ctor && !ctor->bStatic) {
         // One that only stores its parameters into members needs no call
-        // content: the records are evaluated here.
+        // content: the arguments are read here.
         if (children_.size() <= kStoredArguments && linkedClass->constructorOnlyStores(*ctor)) {
-            ValueRef records[kStoredArguments];
-            const std::span<ValueRef> handed(records, children_.size());
-            for (std::size_t i = 0; i < handed.size(); ++i)
-                handed[i] = evaluateRequired(*children_[i], content, msg::kWhatArgument);
+            ArgumentReads read(content, children_, arguments_);
             if (linkedClass->linked(link_, children_.size()) == ctor && !ctor->bStatic)
-                return linkedClass->NewStoring(content, *ctor, handed);
-            return create(content, handed);
+                return linkedClass->NewStoring(content, *ctor, read);
+            return create(content, read.records());
         }
         DirectCall call(content);
         call.evaluate(children_);

@@ -54,15 +54,16 @@ public:
     std::u16string ToString() const override;
 
     TypeRef type;
+    // The most arguments a constructor that only stores reads in place.
+    static constexpr std::size_t kStoredArguments = 4;
 
 private:
     // The creation with the argument records evaluated already.
     ValueRef create(ZLS_Content& content, std::span<ValueRef> handed);
 
-    // The most arguments a constructor that only stores takes them for.
-    static constexpr std::size_t kStoredArguments = 6;
-
     CallLink link_;  // a script class's constructor, while it stays
+    // The arguments of a constructor that only stores, read in place.
+    OperandSlot arguments_[kStoredArguments];
 };
 
 // Array creation, children: [0] the length or an empty slot, [1..] the

@@ -379,16 +379,17 @@ ValueRef SType::NewDirect(ZLS_Content& environment, DirectCall& call, const Func
 }
 
 ValueRef SType::NewStoring(ZLS_Content& environment, const Function& ctor,
-                           std::span<ValueRef> handed) {
+                           StoredArguments& arguments) {
     const std::uint64_t version = functions.version();
     Ref<SInstance> instance = blankInstance(environment);
     // As NewDirect, once the initialisers ran.
     if (functions.version() == version) {
-        if (!storeParameters(*instance, ctor, handed))
-            callMember(environment, instance.get(), nameIdent_, ctor, HandedArgs(handed), true);
+        if (!storeParameters(*instance, ctor, arguments.values))
+            callMember(environment, instance.get(), nameIdent_, ctor,
+                       HandedArgs(arguments.records()), true);
     } else if (const Function* now = constructor_.find(std::as_const(functions), Name)) {
-        callMember(environment, instance.get(), now->nameIdent(Name), *now, HandedArgs(handed),
-                   true);
+        callMember(environment, instance.get(), now->nameIdent(Name), *now,
+                   HandedArgs(arguments.records()), true);
     }
     return ValueRef(new Value(handle(), Var(std::move(instance))));
 }
@@ -449,14 +450,15 @@ bool callWouldFit() noexcept {
 
 }  // namespace
 
-bool SType::storeParameters(SInstance& instance, const Function& ctor, std::span<ValueRef> handed) {
+bool SType::storeParameters(SInstance& instance, const Function& ctor,
+                            std::span<const Var* const> values) {
     // A member record is made with its declared type, so no store converts.
     const ParameterStores& s = stores_;
     if (!s.holdsFor(*this, ctor) || !s.only || instance.member.index().get() != s.index ||
-        handed.size() != ctor.paramNames().size() || !callWouldFit())
+        values.size() != ctor.paramNames().size() || !callWouldFit())
         return false;
     for (const ParameterStores::Store& store : s.stores) {
-        Var v = handed[store.parameter]->value;
+        Var v = *values[store.parameter];
         ownBox(v);
         instance.member.at(store.slot)->value = std::move(v);
     }

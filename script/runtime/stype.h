@@ -37,6 +37,18 @@ using DelegateCache =
 class SInstance;
 class DirectCall;
 
+// The arguments of a constructor call that only stores (SType::NewStoring):
+// each one's value where the stores read it, and the records the call is
+// handed, made only if the stores cannot stand in for it after all.
+class StoredArguments {
+public:
+    std::span<const Var* const> values;
+    virtual std::span<ValueRef> records() = 0;
+
+protected:
+    ~StoredArguments() = default;
+};
+
 // The member records of a script instance by name, in the order the names
 // were first set. Instances are made often and all instances of a class have
 // the same names in the same order, so tables share one index of the names
@@ -216,11 +228,11 @@ public:
             return stores_.only;
         return settleStores(ctor);
     }
-    // New with the records the caller evaluated for the linked constructor
+    // New with the arguments the caller read for the linked constructor
     // `ctor`, which only stores: the stores go straight into the new
-    // instance's records while that still holds; else the records are
+    // instance's records while that still holds; else their records are
     // handed to the constructor's call, as for NewHanded.
-    ValueRef NewStoring(ZLS_Content& environment, const Function& ctor, std::span<ValueRef> handed);
+    ValueRef NewStoring(ZLS_Content& environment, const Function& ctor, StoredArguments& arguments);
 
     // The names index new instances get, while it is still the one for
     // the members as they are now; else none.
@@ -314,7 +326,8 @@ private:
     // The stores of `ctor` made into `instance`, new from the current
     // layout, with the argument records `handed` (true); false, nothing
     // done, where the call would not be the same.
-    bool storeParameters(SInstance& instance, const Function& ctor, std::span<ValueRef> handed);
+    bool storeParameters(SInstance& instance, const Function& ctor,
+                         std::span<const Var* const> values);
 
     const ZLType* handle_;
     const Ident nameIdent_;  // Name interned: what the constructor is found under

@@ -26,9 +26,10 @@ protected:
     ExprRef site(std::initializer_list<ExprRef> args) { return newObject(c.type, args); }
     // One evaluation of `tree` in a new calling content holding the int
     // variable v = 5: the instance's members in order and the static s, or
-    // the error, then the caller's dump.
+    // the error, then the caller's dump. The caller runs in the class.
     std::string outcome(const ExprRef& tree) {
         content = make<ZLS_Content>(env, true);
+        content->CallType = Ref<SType>(&c.stype());
         content->DefineAndSet(Ident::of(u"v"), intType(), Var(5));
         std::string out;
         try {
@@ -138,6 +139,64 @@ TEST_F(ConstructorStoresTest, SpilledMembersAndVariableArguments) {
     EXPECT_NE(m3, v);
     v->value = Var(9);
     EXPECT_EQ(encode(m3->value), "Int32:5");
+}
+
+// Arguments of every shape: constants and variables read where they stand,
+// a member, arithmetic and a call evaluated; a later argument that changes
+// a variable read before it; and each shape handed to the constructor's call
+// after all when the initialisers replace it.
+TEST_F(ConstructorStoresTest, ArgumentsOfEveryShape) {
+    c.member(u"n", intType(), lit(40));
+    const auto body = [] { return block({set(u"x", get(u"a")), set(u"y", get(u"b"))}); };
+    c.function(u"C", {{u"a", intType()}, {u"b", intType()}}, body());
+    const auto setsV = [] {
+        return probe([](ZLS_Content& caller) {
+            caller.FindVariable(Ident::of(u"v"))->value = Var(7);
+            return Value::make(intType(), Var(4));
+        });
+    };
+    const std::function<std::vector<ExprRef>()> shapes[] = {
+        [] {
+            return std::vector<ExprRef>{lit(3), get(u"v")};
+        },
+        [] {
+            return std::vector<ExprRef>{math(u'+', get(u"v"), lit(1)), lit(2)};
+        },
+        [] {
+            return std::vector<ExprRef>{call(u"f", {}), get(u"v")};
+        },
+        [&] {
+            return std::vector<ExprRef>{get(u"v"), setsV()};
+        },
+    };
+    c.staticFunction(u"f", {}, ret(lit(11)));
+    const char* expected[] = {"x=Int32:3/Int32 y=Int32:5/Int32", "x=Int32:6/Int32 y=Int32:2/Int32",
+                              "x=Int32:11/Int32 y=Int32:5/Int32",
+                              "x=Int32:7/Int32 y=Int32:4/Int32"};
+    // `f` is found through the calling content's class.
+    const auto siteOf = [&](const std::vector<ExprRef>& args) {
+        auto node = make<ZLS_Expression_FunctionNew>(0, 0, 0, 0);
+        node->type = c.type;
+        for (const ExprRef& a : args) node->children().push_back(a);
+        return ExprRef(node);
+    };
+    bool replace = false;
+    c.member(u"r", intType(), probe([&](ZLS_Content&) {
+                 if (replace) c.function(u"C", {{u"a", intType()}, {u"b", intType()}}, body());
+                 return Value::make(intType(), Var(0));
+             }));
+    for (std::size_t i = 0; i < std::size(shapes); ++i) {
+        for (bool replacing : {false, true}) {
+            const ExprRef warm = siteOf(shapes[i]());
+            replace = false;
+            outcome(warm);
+            replace = replacing;
+            const std::string stored = outcome(warm);
+            replace = false;
+            EXPECT_EQ(stored, outcome(siteOf(shapes[i]()))) << i << replacing;
+            EXPECT_EQ(stored.substr(0, stored.find(" l=")), expected[i]) << i << replacing;
+        }
+    }
 }
 
 // The stores stand in for a call only where the call would pass its depth
