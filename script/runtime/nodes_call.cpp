@@ -158,10 +158,13 @@ ValueRef ZLS_Expression_FunctionNew::ComputeValue(ZLS_Content& content) try {
                 return linkedClass->NewStoring(content, *ctor, read);
             return create(content, read.records());
         }
+        // The instance outlives the call's content, which a failure keeps
+        // holding what it borrowed.
+        Ref<SInstance> instance;
         DirectCall call(content);
         call.evaluate(children_);
         if (linkedClass->linked(link_, children_.size()) == ctor && !ctor->bStatic)
-            return linkedClass->NewDirect(content, call, *ctor);
+            return linkedClass->NewDirect(content, call, *ctor, instance);
         std::vector<ValueRef> handed = call.release();
         return create(content, handed);
     }

@@ -361,9 +361,10 @@ ValueRef SType::NewHanded(ZLS_Content& environment, std::span<ValueRef> handed) 
     return newInstance(environment, handed);
 }
 
-ValueRef SType::NewDirect(ZLS_Content& environment, DirectCall& call, const Function& ctor) {
+ValueRef SType::NewDirect(ZLS_Content& environment, DirectCall& call, const Function& ctor,
+                          Ref<SInstance>& instance) {
     const std::uint64_t version = functions.version();
-    Ref<SInstance> instance = blankInstance(environment);
+    instance = blankInstance(environment);
     // The initialisers ran code: the constructor is looked up again when
     // the functions changed meanwhile.
     if (functions.version() == version) {

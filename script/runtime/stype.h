@@ -216,8 +216,11 @@ public:
     // The constructor, or none.
     const Function* constructor();
     // New with the records `call` evaluated, whose constructor `ctor` is
-    // linked here: what NewHanded does with them.
-    ValueRef NewDirect(ZLS_Content& environment, DirectCall& call, const Function& ctor);
+    // linked here: what NewHanded does with them. The new instance is made
+    // in `instance`, which the caller made before `call`, so that `call`
+    // borrows it for the constructor's whole call, a failed one included.
+    ValueRef NewDirect(ZLS_Content& environment, DirectCall& call, const Function& ctor,
+                       Ref<SInstance>& instance);
     // New with argument records the caller hands over, as for CallFound.
     ValueRef NewHanded(ZLS_Content& environment, std::span<ValueRef> handed);
     // Whether constructor `ctor`'s body is only stores of its parameters

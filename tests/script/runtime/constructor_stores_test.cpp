@@ -199,6 +199,24 @@ TEST_F(ConstructorStoresTest, ArgumentsOfEveryShape) {
     }
 }
 
+// A linked constructor that does more and fails: its call's content, kept
+// for the caller's dump, holds the instance it ran on (borrowed until then),
+// run after run.
+TEST_F(ConstructorStoresTest, AFailingConstructorLeavesItsCallToTheDump) {
+    c.function(
+        u"C", {{u"a", intType()}, {u"b", intType()}},
+        block({set(u"x", get(u"a")), throwing(error(ErrorKind::InvalidOperation, u"late"))}));
+    const ExprRef warm = site({lit(3), lit(4)});
+    for (int run = 0; run < 3; ++run) {
+        const std::string failed = same(warm, {lit(3), lit(4)});
+        EXPECT_EQ(failed, "InvalidOperationException: late") << run;
+        ASSERT_EQ(content->stackContent().size(), 1u);
+        const Ref<SInstance> held = content->stackContent()[0]->CallThis.ref();
+        ASSERT_TRUE(held);
+        EXPECT_EQ(encode((*held->member.find(u"x"))->value), "Int32:3");
+    }
+}
+
 // The stores stand in for a call only where the call would pass its depth
 // guard: at the bound both fail alike.
 TEST_F(ConstructorStoresTest, AtTheCallDepthBoundBothFail) {
