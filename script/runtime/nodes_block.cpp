@@ -112,6 +112,13 @@ const ZLS_Expression_SetValue::Reading& ZLS_Expression_SetValue::classify(IZLS_E
     }
 }
 
+IntegerPass* ZLS_Expression_SetValue::IntegerUpdate() {
+    IZLS_Expression* value = child(0);
+    if (!value) return nullptr;
+    ZLS_Expression_Math2Value* math = reading(*value).arithmetic;
+    return math ? math->ReadyIntegerPass() : nullptr;
+}
+
 bool ZLS_Expression_SetValue::assignInteger(ZLS_Content& content, ZLS_Expression_Math2Value& math,
                                             ValueRef& r) {
     IntegerPass::Number n;

@@ -12,6 +12,8 @@
 
 namespace zoka {
 
+class IntegerPass;
+
 class ZLS_Expression_Math2Value;
 
 // Child `i` of `node`, failing as the child list's indexer does when the slot
@@ -91,6 +93,10 @@ public:
 
     ValueRef ComputeValue(ZLS_Content& content) override;
     std::u16string ToString() const override { return u"SetValue|" + value_name.text() + u"="; }
+    // The integer pass of a value that is integer arithmetic, once read;
+    // else none. Where it answers and the variable has its result's handle,
+    // the assignment stores the result there.
+    IntegerPass* IntegerUpdate();
 
     Ident value_name;
 

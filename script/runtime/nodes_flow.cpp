@@ -60,20 +60,27 @@ bool conditionOf(IZLS_Expression& condition, ZLS_Content& content) {
 
 // A variable read by name as the integer paths read it: an int of the int
 // handle or a long of the long handle, else none (any other kind, no such
-// variable, a member, "this").
+// variable, a member, "this"). A variable found when the loop run begins
+// keeps its record until the run ends (a name is defined once while it
+// lives, and a body closes only the blocks it opened), so it is found once;
+// a name that was no variable then is looked up on every read.
 class CounterRead {
 public:
     CounterRead() = default;
-    explicit CounterRead(Ident name) : name_(name), set_(!(name == ZLS_Content::thisName())) {}
+    CounterRead(Ident name, ZLS_Content& content)
+        : name_(name), set_(!(name == ZLS_Content::thisName())) {
+        if (set_) found_ = content.FindVariable(name);
+    }
     bool set() const noexcept { return set_; }
     Value* read(ZLS_Content& content, std::int64_t& value, bool& wide) {
-        Value* v = content.FindVariable(name_, slot_);
+        Value* v = found_ ? found_ : content.FindVariable(name_, slot_);
         return v && integerOf(*v, value, wide) ? v : nullptr;
     }
 
 private:
     Ident name_;
     SlotHint slot_;
+    Value* found_ = nullptr;
     bool set_ = false;
 };
 
@@ -104,15 +111,15 @@ public:
     // test (`i < n`, an int or long variable against an int or long literal
     // or variable) is then ordered here as the comparison's integer path
     // orders it, while its sides hold such integers.
-    LoopCondition(IZLS_Expression* node, bool integers)
+    LoopCondition(IZLS_Expression* node, ZLS_Content& content, bool integers)
         : node_(node), comparison_(node ? comparisonOf(*node) : nullptr) {
         if (!integers || !comparison_) return;
         const ZLS_Expression_GetValue* left = variableRead(comparison_->child(0));
         IZLS_Expression* right = comparison_->child(1);
         if (!left) return;
-        counter_ = CounterRead(left->value_name);
+        counter_ = CounterRead(left->value_name, content);
         if (const ZLS_Expression_GetValue* r = variableRead(right)) {
-            bound_ = CounterRead(r->value_name);
+            bound_ = CounterRead(r->value_name, content);
             if (!bound_.set()) counter_ = CounterRead();
         } else if (!integerConstant(right, constant_)) {
             counter_ = CounterRead();
@@ -152,13 +159,13 @@ private:
 // its type's limit.
 class LoopStep {
 public:
-    LoopStep(IZLS_Expression* node, bool integers)
+    LoopStep(IZLS_Expression* node, ZLS_Content& content, bool integers)
         : node_(node),
           selfOp_(node && &typeid(*node) == &typeid(ZLS_Expression_SelfOp)
                       ? static_cast<ZLS_Expression_SelfOp*>(node)
                       : nullptr) {
         if (integers && selfOp_ && (selfOp_->mathop == u'+' || selfOp_->mathop == u'-')) {
-            counter_ = CounterRead(selfOp_->value_name);
+            counter_ = CounterRead(selfOp_->value_name, content);
             up_ = selfOp_->mathop == u'+';
         }
     }
@@ -187,24 +194,67 @@ private:
     bool up_ = true;
 };
 
-// runPart with the body's kind read once.
+// The integer pass of a body that is an integer update of a variable
+// (`t op= tree`, `t = tree`), with the target's name; else none.
+IntegerPass* updatePassOf(IZLS_Expression& node, Ident& target) {
+    if (typeid(node) == typeid(ZLS_Expression_SelfOpWithValue))
+        return static_cast<ZLS_Expression_SelfOpWithValue&>(node).IntegerUpdate(target);
+    if (typeid(node) != typeid(ZLS_Expression_SetValue)) return nullptr;
+    auto& set = static_cast<ZLS_Expression_SetValue&>(node);
+    target = set.value_name;
+    return set.IntegerUpdate();
+}
+
+// runPart with the body's kind read once. A body that is an integer update
+// whose pass reads variables only, and whose target is a variable, is
+// computed over the records they had when the run began (see CounterRead)
+// and stored as the update stores it; a miss runs the body, as do the
+// run's later passes.
 class LoopBody {
 public:
-    explicit LoopBody(IZLS_Expression* node) : node_(node), scoped_(node && isDefinition(*node)) {}
+    LoopBody(IZLS_Expression* node, ZLS_Content& content, bool integers)
+        : node_(node), scoped_(node && isDefinition(*node)) {
+        Ident target;
+        IntegerPass* pass = integers && node ? updatePassOf(*node, target) : nullptr;
+        if (pass && pass->bind(content, bound_) && (target_ = content.FindVariable(target)))
+            pass_ = pass;
+    }
+    // Whether the body ends the loop, with its result in `loopResult`.
+    [[gnu::always_inline]] bool runEnds(ZLS_Content& content, ValueRef& loopResult) {
+        if (pass_ && update()) return false;
+        return endsLoop(content, run(content), loopResult);
+    }
+
+private:
     ValueRef run(ZLS_Content& content) const {
         if (!node_) return nullptr;
         return scoped_ ? runScoped(*node_, content) : node_->ComputeValue(content);
     }
+    // A miss leaves the rest of the run to the body (its pass gives up on
+    // its own).
+    bool update() {
+        IntegerPass::Number n;
+        if (!pass_->evaluateBound(bound_, n) ||
+            target_->type != (n.wide ? IntegerTypes::longHandle() : IntegerTypes::intHandle())) {
+            pass_ = nullptr;
+            return false;
+        }
+        storeNumber(target_->value, varOfInteger(n.value, n.wide));
+        return true;
+    }
+    static bool endsLoop(ZLS_Content& content, ValueRef&& bodyResult, ValueRef& loopResult);
 
-private:
     IZLS_Expression* node_;
     bool scoped_;
+    IntegerPass* pass_ = nullptr;
+    IntegerPass::Bound bound_;
+    Value* target_ = nullptr;
 };
 
 // The loop reaction to the code a body left: true when the loop ends (a
 // break or a return); a continue or a break is taken, a return goes on up
 // with the body's result as the loop's result.
-bool endsLoop(ZLS_Content& content, ValueRef&& bodyResult, ValueRef& loopResult) {
+bool LoopBody::endsLoop(ZLS_Content& content, ValueRef&& bodyResult, ValueRef& loopResult) {
     const std::int32_t code = content.flow();
     if (code == kBlockNormal) [[likely]]
         return false;
@@ -269,11 +319,12 @@ ValueRef ZLS_Expression_LoopIf::ComputeValue(ZLS_Content& content) try {
 
 ValueRef ZLS_Expression_LoopWhile::ComputeValue(ZLS_Content& content) try {
     content.DepthAdd();
-    LoopCondition condition(&requiredChild(*this, 0), integers_.hold(content));
-    const LoopBody body(child(1));
+    const bool integers = integers_.hold(content);
+    LoopCondition condition(&requiredChild(*this, 0), content, integers);
+    LoopBody body(child(1), content, integers);
     ValueRef result;
     while (condition.holds(content)) {
-        if (endsLoop(content, body.run(content), result)) break;
+        if (body.runEnds(content, result)) break;
         safePoint();
     }
     content.DepthRemove();
@@ -285,11 +336,12 @@ ValueRef ZLS_Expression_LoopWhile::ComputeValue(ZLS_Content& content) try {
 
 ValueRef ZLS_Expression_LoopDowhile::ComputeValue(ZLS_Content& content) try {
     content.DepthAdd();
-    LoopCondition condition(&requiredChild(*this, 1), integers_.hold(content));
-    const LoopBody body(child(0));
+    const bool integers = integers_.hold(content);
+    LoopCondition condition(&requiredChild(*this, 1), content, integers);
+    LoopBody body(child(0), content, integers);
     ValueRef result;
     do {
-        if (endsLoop(content, body.run(content), result)) break;
+        if (body.runEnds(content, result)) break;
         safePoint();
     } while (condition.holds(content));
     content.DepthRemove();
@@ -303,12 +355,12 @@ ValueRef ZLS_Expression_LoopFor::ComputeValue(ZLS_Content& content) try {
     content.DepthAdd();  // the initialiser's variables live in the loop's scope
     if (IZLS_Expression* init = child(0)) init->ComputeValue(content);
     const bool integers = integers_.hold(content);
-    LoopCondition condition(child(1), integers);
-    LoopStep step(child(2), integers);
-    const LoopBody body(child(3));
+    LoopCondition condition(child(1), content, integers);
+    LoopStep step(child(2), content, integers);
+    LoopBody body(child(3), content, integers);
     ValueRef result;
     while (condition.holds(content)) {
-        if (endsLoop(content, body.run(content), result)) break;
+        if (body.runEnds(content, result)) break;
         step.run(content);
         safePoint();
     }
@@ -328,13 +380,13 @@ ValueRef ZLS_Expression_LoopForEach::ComputeValue(ZLS_Content& content) try {
     if (!items) throwError(ErrorKind::NullReference);
     // Held: the loop's own scope keeps the variable for the whole loop.
     const ValueRef record(content.FindVariable(variable.value_name));
-    const LoopBody body(child(2));
+    LoopBody body(child(2), content, false);
     ValueRef result;
     Var item;
     while (items->moveNext(item)) {
         // Stored as it comes: a var variable takes the first typed element's type.
         ZLS_Content::SetVariable(*record, std::move(item));
-        if (endsLoop(content, body.run(content), result)) break;
+        if (body.runEnds(content, result)) break;
         safePoint();
     }
     content.DepthRemove();

@@ -721,6 +721,15 @@ ZLS_UpdateTarget* ZLS_Expression_SelfOpWithValue::updateTarget(IZLS_Expression& 
     return place_;
 }
 
+IntegerPass* ZLS_Expression_SelfOpWithValue::IntegerUpdate(Ident& target) {
+    IZLS_Expression* t = child(0);
+    IZLS_Expression* value = child(1);
+    if (!t || !value || !integer_.readyAsUpdate(*t, mathop, *value)) return nullptr;
+    // A pass of an update reads a target that is a read by name.
+    target = static_cast<const ZLS_Expression_GetValue&>(*t).value_name;
+    return &integer_;
+}
+
 bool ZLS_Expression_SelfOpWithValue::updateInteger(ZLS_Content& content) {
     IZLS_Expression* target = child(0);
     IZLS_Expression* value = child(1);

@@ -246,6 +246,8 @@ public:
     }
     // Whether the tree is one the integer pass reads.
     bool IntegerReady() { return integer_.ready(*this); }
+    // The integer pass, once IntegerReady; else none.
+    IntegerPass* ReadyIntegerPass() { return integer_.ready(*this) ? &integer_ : nullptr; }
     // The same as the integer pass's own number, once IntegerReady.
     bool ComputeInteger(ZLS_Content& content, IntegerPass::Number& n) {
         return integer_.evaluate(content, n);
@@ -417,6 +419,10 @@ public:
 
     ValueRef ComputeValue(ZLS_Content& content) override;
     std::u16string ToString() const override;
+    // The integer pass of `t op= tree` for a variable `t` read by name (its
+    // name in `target`), once read; else none. Where it answers with the
+    // target of its result's handle, the update stores the result there.
+    IntegerPass* IntegerUpdate(Ident& target);
 
     char16_t mathop = u'+';
 

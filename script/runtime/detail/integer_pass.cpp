@@ -215,6 +215,20 @@ bool IntegerPass::evaluateStack(ZLS_Content& content, Number& out, Reads& reads)
     return state_.answered();
 }
 
+bool IntegerPass::bind(ZLS_Content& content, Bound& bound) const {
+    if (!state_.formed() || steps_.size() > kMaxBoundSteps) return false;
+    bound.size = steps_.size();
+    for (std::size_t i = 0; i < steps_.size(); ++i) {
+        const Step& s = steps_[i];
+        Bound::Leaf& leaf = bound.leaves[i];
+        leaf = {nullptr, s.constant, s.op, s.kind == Step::Kind::Operation};
+        if (s.kind != Step::Kind::Variable) continue;
+        leaf.record = content.FindVariable(s.name);
+        if (!leaf.record) return false;
+    }
+    return true;
+}
+
 template bool IntegerPass::evaluateChain<false>(ZLS_Content&, Number&, Reads&);
 template bool IntegerPass::evaluateStack<false>(ZLS_Content&, Number&, Reads&);
 

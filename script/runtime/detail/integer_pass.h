@@ -193,6 +193,49 @@ public:
         return true;
     }
 
+    // A ready pass's steps with its variables found once, for a loop run: a
+    // variable found when the run begins keeps its record until the run
+    // ends (a name is defined once while it lives, and a body closes only
+    // the blocks it opened).
+    static constexpr std::size_t kMaxBoundSteps = 12;
+    struct Bound {
+        struct Leaf {
+            const Value* record;  // a variable's, else none
+            Number constant;
+            char16_t op;     // as the step's
+            bool operation;  // the step combines the two values on top
+        };
+        Leaf leaves[kMaxBoundSteps];
+        std::size_t size = 0;
+    };
+    // Whether every variable step names a variable of `content`, found into
+    // `bound`: false for a member, no such name, or too many steps.
+    bool bind(ZLS_Content& content, Bound& bound) const;
+    // evaluate over steps bound: each read's kind is checked, as evaluate
+    // checks it; the caller checked the environment's types for this run.
+    static bool evaluateBound(const Bound& bound, Number& out) noexcept {
+        Number values[kMaxBoundSteps];
+        std::size_t top = 0;
+        for (const Bound::Leaf* s = bound.leaves; s != bound.leaves + bound.size; ++s) {
+            Number n;
+            if (s->operation) {
+                --top;
+                if (!combine(s->op, values[top - 1], values[top])) return false;
+                continue;
+            }
+            if (!s->record)
+                n = s->constant;
+            else if (!integerOf(*s->record, n.value, n.wide))
+                return false;
+            if (s->op == 0)
+                values[top++] = n;
+            else if (!combine(s->op, values[top - 1], n))
+                return false;
+        }
+        out = values[0];
+        return true;
+    }
+
 private:
     struct Step {
         enum class Kind : std::uint8_t { Constant, Variable, Operation };

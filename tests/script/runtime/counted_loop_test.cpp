@@ -189,6 +189,106 @@ TEST_F(CountedLoopTest, EveryShapeEndsAsTheGeneralPathEndsIt) {
     EXPECT_GT(failed, 500);
 }
 
+// Loops whose body is one integer update (`s += a % 7`, `s = s + a * n`),
+// which the loop computes over the variables it found when the run began.
+// The counter starts where at most a few passes run; s and n take every value.
+const Shape kUpdateShapes[] = {
+    {"for a<3 a++ s+=a%7",
+     [] {
+         return forLoop(less(get(u"a"), lit(3)), step(u"a"),
+                        compound(u'+', get(u"s"), math(u'%', get(u"a"), lit(7))));
+     }},
+    {"for a<3 a++ s=s+a*n",
+     [] {
+         return forLoop(less(get(u"a"), lit(3)), step(u"a"),
+                        set(u"s", math(u'+', get(u"s"), math(u'*', get(u"a"), get(u"n")))));
+     }},
+    {"for a<3 a++ s=n*2",
+     [] {
+         return forLoop(less(get(u"a"), lit(3)), step(u"a"),
+                        set(u"s", math(u'*', get(u"n"), lit(2))));
+     }},
+    {"for a<3 a++ s*=n",
+     [] {
+         return forLoop(less(get(u"a"), lit(3)), step(u"a"), compound(u'*', get(u"s"), get(u"n")));
+     }},
+    {"for a<3 a++ s-=n/a",
+     [] {
+         return forLoop(less(get(u"a"), lit(3)), step(u"a"),
+                        compound(u'-', get(u"s"), math(u'/', get(u"n"), get(u"a"))));
+     }},
+    {"for a<3 a++ s+=missing",
+     [] {
+         return forLoop(less(get(u"a"), lit(3)), step(u"a"),
+                        compound(u'+', get(u"s"), get(u"missing")));
+     }},
+    {"for a<3 a++ missing=a+1",
+     [] {
+         return forLoop(less(get(u"a"), lit(3)), step(u"a"),
+                        set(u"missing", math(u'+', get(u"a"), lit(1))));
+     }},
+    {"while a<3 a+=1",
+     [] {
+         return ExprRef(node<ZLS_Expression_LoopWhile>(
+             {less(get(u"a"), lit(3)), compound(u'+', get(u"a"), lit(1))}));
+     }},
+    {"while a<3 a=a+(n%3+3)",
+     [] {
+         return ExprRef(node<ZLS_Expression_LoopWhile>(
+             {less(get(u"a"), lit(3)),
+              set(u"a",
+                  math(u'+', get(u"a"), math(u'+', math(u'%', get(u"n"), lit(3)), lit(3))))}));
+     }},
+    {"do a=a+1 while a<3",
+     [] {
+         return ExprRef(node<ZLS_Expression_LoopDowhile>(
+             {set(u"a", math(u'+', get(u"a"), lit(1))), less(get(u"a"), lit(3))}));
+     }},
+};
+
+// Counter starts: integers of both handles a few passes below the bound or
+// past it, and kinds the loops leave to the comparison and the step.
+std::vector<Typed> starts() {
+    std::vector<Typed> v;
+    for (const std::int32_t x : {0, -2, 2, 5}) v.push_back({numberType(U::T_Int), Var(x)});
+    for (const std::int64_t x : {std::int64_t{1}, std::int64_t{INT32_MAX} + 1})
+        v.push_back({numberType(U::T_Long), Var(x)});
+    v.push_back({numberType(U::T_Double), Var(0.5)});
+    v.push_back({stringType(), Var(String::make(u"x"))});
+    v.push_back({numberType(U::T_Int), Var()});
+    v.push_back({numberType(U::T_Int), Var(std::int64_t{1})});  // a long under the int handle
+    return v;
+}
+
+TEST_F(CountedLoopTest, UpdateBodiesEndAsTheGeneralPathEndsThem) {
+    const std::vector<Typed> all = values();
+    int counted = 0, failed = 0;
+    for (const Shape& shape : kUpdateShapes) {
+        const ExprRef warmFast = shape.build(), warmSlow = shape.build();
+        for (const Typed& a : starts())
+            for (const Typed& n : all)
+                for (const Typed& s : all) {
+                    SCOPED_TRACE(std::string(shape.name) + " with a=" + encode(a.value) +
+                                 " n=" + encode(n.value) + " s=" + encode(s.value));
+                    const auto reset3 = [&] {
+                        reset(a, n);
+                        setValue(u"s", s.type, s.value);
+                    };
+                    reset3();
+                    const std::string cold = runIn(shape.build(), *fast);
+                    reset3();
+                    EXPECT_EQ(cold, runIn(shape.build(), *slow));
+                    reset3();
+                    EXPECT_EQ(cold, runIn(warmFast, *fast));
+                    reset3();
+                    EXPECT_EQ(cold, runIn(warmSlow, *slow));
+                    (cold.find("Exception") == std::string::npos ? counted : failed)++;
+                }
+    }
+    EXPECT_GT(counted, 5000);
+    EXPECT_GT(failed, 2000);
+}
+
 // Where the environment's int type is not the runtime's, a loop leaves its
 // counter test and step to that type (here one that computes nothing).
 TEST_F(CountedLoopTest, AnotherIntTypeTestsAndStepsTheCounter) {
