@@ -218,6 +218,7 @@ bool IntegerPass::evaluateStack(ZLS_Content& content, Number& out, Reads& reads)
 bool IntegerPass::bind(ZLS_Content& content, Bound& bound) const {
     if (!state_.formed() || steps_.size() > kMaxBoundSteps) return false;
     bound.size = steps_.size();
+    bound.chain = chain_;
     for (std::size_t i = 0; i < steps_.size(); ++i) {
         const Step& s = steps_[i];
         Bound::Leaf& leaf = bound.leaves[i];

@@ -207,6 +207,7 @@ public:
         };
         Leaf leaves[kMaxBoundSteps];
         std::size_t size = 0;
+        bool chain = false;  // as the pass's
     };
     // Whether every variable step names a variable of `content`, found into
     // `bound`: false for a member, no such name, or too many steps.
@@ -214,23 +215,34 @@ public:
     // evaluate over steps bound: each read's kind is checked, as evaluate
     // checks it; the caller checked the environment's types for this run.
     static bool evaluateBound(const Bound& bound, Number& out) noexcept {
+        const auto leaf = [](const Bound::Leaf& s, Number& n) {
+            if (!s.record) {
+                n = s.constant;
+                return true;
+            }
+            return integerOf(*s.record, n.value, n.wide);
+        };
+        const Bound::Leaf* const end = bound.leaves + bound.size;
+        if (bound.chain) {
+            if (!leaf(bound.leaves[0], out)) return false;
+            for (const Bound::Leaf* s = bound.leaves + 1; s != end; ++s)
+                if (Number n; !leaf(*s, n) || !combine(s->op, out, n)) return false;
+            return true;
+        }
         Number values[kMaxBoundSteps];
         std::size_t top = 0;
-        for (const Bound::Leaf* s = bound.leaves; s != bound.leaves + bound.size; ++s) {
+        for (const Bound::Leaf* s = bound.leaves; s != end; ++s) {
             Number n;
             if (s->operation) {
                 --top;
                 if (!combine(s->op, values[top - 1], values[top])) return false;
-                continue;
-            }
-            if (!s->record)
-                n = s->constant;
-            else if (!integerOf(*s->record, n.value, n.wide))
+            } else if (!leaf(*s, n)) {
                 return false;
-            if (s->op == 0)
+            } else if (s->op == 0) {
                 values[top++] = n;
-            else if (!combine(s->op, values[top - 1], n))
+            } else if (!combine(s->op, values[top - 1], n)) {
                 return false;
+            }
         }
         out = values[0];
         return true;
