@@ -404,6 +404,12 @@ bool ZLS_Expression_Math2Value::mayPeekBoth() {
     return MayComputeInPlace() && l && r && leftSlot_.mayPeek(*l) && rightSlot_.mayPeek(*r);
 }
 
+void ZLS_Expression_Math2Value::settlePlain() {
+    IZLS_Expression *l = child(0), *r = child(1);
+    if (l && r && !(leftSlot_.mayPeek(*l) && rightSlot_.mayPeek(*r)))
+        plain_.store(true, std::memory_order_relaxed);
+}
+
 bool ZLS_Expression_Math2Value::inPlace(ZLS_Content& content, const ZLType*& type, Var& out) {
     return recordingFailure(content, *this, [&] {
         InPlaceOperands in;
@@ -417,11 +423,15 @@ bool ZLS_Expression_Math2Value::inPlace(ZLS_Content& content, const ZLType*& typ
 ValueRef ZLS_Expression_Math2Value::ComputeValue(ZLS_Content& content) {
     // The result is written into its record where it is made: a value made
     // elsewhere and moved in costs a store-forwarding stall on the payload.
-    if (MayComputeNumeric() || mayPeekBoth()) {
-        ValueRef result = Value::make();
-        if (ComputeNumeric(content, result->type, result->value) ||
-            (mayPeekBoth() && inPlace(content, result->type, result->value)))
-            return result;
+    if (!plain_.load(std::memory_order_relaxed)) {
+        if (MayComputeNumeric() || mayPeekBoth()) {
+            ValueRef result = Value::make();
+            if (ComputeNumeric(content, result->type, result->value) ||
+                (mayPeekBoth() && inPlace(content, result->type, result->value)))
+                return result;
+        } else {
+            settlePlain();
+        }
     }
     return recordingFailure(content, *this, [&] {
         Read left = read(*this, 0, content, leftSlot_);
@@ -533,7 +543,9 @@ inline bool orderIntegers(logictoken op, std::int64_t x, std::int64_t y, bool& a
                                                                   bool& answer) {
     // An int or long variable against a constant or another variable
     // (`i < n`) is ordered as 64-bit integers.
-    if (IZLS_Expression* l = child(0), *r = child(1); l && r && order_.ready(*l, *r))
+    // A formed order read its sides from the children, which stay.
+    if (IZLS_Expression* l = nullptr, *r = nullptr;
+        order_.formed() || ((l = child(0)) && (r = child(1)) && order_.ready(*l, *r)))
         if (std::int64_t x = 0, y = 0;
             order_.read(content, x, y) && orderIntegers(mathop, x, y, answer))
             return true;

@@ -13,6 +13,8 @@
 // every operand is a constant or a variable and the numeric fast path
 // answers, the node takes no counted reference at all.
 
+#include <atomic>
+
 #include "script/runtime/constants.h"
 #include "script/runtime/detail/integer_pass.h"
 #include "script/runtime/detail/node_support.h"
@@ -288,12 +290,18 @@ private:
     bool mayPeekBoth();
     // ComputeInPlace on the operands' own fast paths.
     bool inPlace(ZLS_Content& content, const ZLType*& type, Var& out);
+    // Notes that neither one-pass reading holds the tree and an operand is
+    // never read in place (a call): neither changes once so, since a
+    // reading once given up is not read again and the children stay.
+    void settlePlain();
 
     OperandTypeCache leftType_;
     OperandSlot leftSlot_, rightSlot_;
     IntegerPass integer_;
     NumericForm form_;
     IntegerTypes integers_;
+    // Whether the evaluation goes straight to the operands (settlePlain).
+    std::atomic<bool> plain_{false};
 };
 
 // a && b ('&') and a || b ('|'); the right side is evaluated only when the

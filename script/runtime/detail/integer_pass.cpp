@@ -105,6 +105,7 @@ void IntegerPass::build(IZLS_Expression* target, char16_t op, IZLS_Expression& e
     chain_ = steps_.size() > 1;
     for (const Step& step : steps_)
         if (step.kind == Step::Kind::Operation) chain_ = false;
+    pair_ = chain_ && steps_.size() == 2 && steps_[1].kind == Step::Kind::Constant;
     state_.settle(!steps_.empty());
 }
 
@@ -164,6 +165,16 @@ bool IntegerPass::append(IZLS_Expression& expr, std::size_t depth, std::size_t& 
     }
     appendOperation(math->mathop);
     return true;
+}
+
+bool IntegerPass::evaluatePair(ZLS_Content& content, Number& out) {
+    Value* record = nullptr;
+    if (!read(steps_[0], content, out, record)) {
+        if (record) return state_.missed();
+        Reads reads;
+        return evaluateSteps(content, out, reads);
+    }
+    return combine(steps_[1].op, out, steps_[1].constant) && state_.answered();
 }
 
 // A member is read in the second run only, so that passes over variables

@@ -106,6 +106,9 @@ public:
         if (state_.unread()) build(left, right);
         return state_.formed();
     }
+    // Whether the sides were read into that shape (and it is still tried);
+    // what the reading wrote is seen then.
+    bool formed() const noexcept { return !state_.unread() && state_.formed(); }
     // The values of the sides when every guard holds.
     bool read(ZLS_Content& content, std::int64_t& x, std::int64_t& y) {
         bool wide;
@@ -171,6 +174,7 @@ public:
         if (!types_.hold(content)) return false;
         if (steps_.size() == 1)
             return read(steps_[0], content, out) ? state_.answered() : state_.missed();
+        if (pair_) return evaluatePair(content, out);
         Reads reads;
         return evaluateSteps(content, out, reads);
     }
@@ -305,6 +309,9 @@ private:
     // evaluateSteps with an operand stack.
     template <bool Members>
     bool evaluateStack(ZLS_Content& content, Number& out, Reads& reads);
+    // evaluate for a pair (`n - 1`): a variable or constant, then a constant
+    // with its operation; a name that is no variable runs the steps.
+    bool evaluatePair(ZLS_Content& content, Number& out);
     static bool readsAt(const Step& s, Ident name) noexcept {
         return s.kind == Step::Kind::Variable && s.name == name;
     }
@@ -313,6 +320,7 @@ private:
     std::vector<Step> steps_;
     bool targetLast_ = false;
     bool chain_ = false;
+    bool pair_ = false;
     IntegerTypes types_;
 };
 
