@@ -380,7 +380,7 @@ ValueRef ZLS_Expression_LoopForEach::ComputeValue(ZLS_Content& content) try {
     if (!items) throwError(ErrorKind::NullReference);
     // Held: the loop's own scope keeps the variable for the whole loop.
     const ValueRef record(content.FindVariable(variable.value_name));
-    LoopBody body(child(2), content, false);
+    LoopBody body(child(2), content, integers_.hold(content));
     ValueRef result;
     Var item;
     while (items->moveNext(item)) {

@@ -107,6 +107,9 @@ public:
     using ZLS_FlowNode::ZLS_FlowNode;
     ValueRef ComputeValue(ZLS_Content& content) override;
     std::u16string ToString() const override { return u"ForEach|"; }
+
+private:
+    IntegerTypes integers_;  // whether an integer update body may be bound
 };
 
 // Children: [0] the protected body, then per catch clause the definition of

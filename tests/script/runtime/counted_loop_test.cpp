@@ -6,6 +6,7 @@
 // the counter themselves), on a fresh tree and on one tree that has met every
 // earlier value.
 
+#include "core/collections.h"
 #include "tests/script/runtime/operator_trees.h"
 #include "tests/script/runtime/statement_trees.h"
 
@@ -190,8 +191,9 @@ TEST_F(CountedLoopTest, EveryShapeEndsAsTheGeneralPathEndsIt) {
 }
 
 // Loops whose body is one integer update (`s += a % 7`, `s = s + a * n`),
-// which the loop computes over the variables it found when the run began.
-// The counter starts where at most a few passes run; s and n take every value.
+// which the loop computes over the variables it found when the run began
+// (a foreach's variable too). The counter starts where at most a few passes
+// run; s and n take every value.
 const Shape kUpdateShapes[] = {
     {"for a<3 a++ s+=a%7",
      [] {
@@ -246,6 +248,21 @@ const Shape kUpdateShapes[] = {
      }},
 };
 
+// A foreach over the ints 1, -2 and int.MaxValue whose body is `body`.
+ExprRef overInts(ExprRef body) {
+    auto list = List::make(*types::scalar(Kind::Int32));
+    for (const std::int32_t i : {1, -2, INT32_MAX}) list->add(Var(i));
+    return node<ZLS_Expression_LoopForEach>(
+        {define(varType(), u"x"), object(Var(list)), std::move(body)});
+}
+
+const Shape kForEachShapes[] = {
+    {"foreach x s+=x*n",
+     [] { return overInts(compound(u'+', get(u"s"), math(u'*', get(u"x"), get(u"n")))); }},
+    {"foreach x s=s+x%n",
+     [] { return overInts(set(u"s", math(u'+', get(u"s"), math(u'%', get(u"x"), get(u"n"))))); }},
+};
+
 // Counter starts: integers of both handles a few passes below the bound or
 // past it, and kinds the loops leave to the comparison and the step.
 std::vector<Typed> starts() {
@@ -263,7 +280,11 @@ std::vector<Typed> starts() {
 TEST_F(CountedLoopTest, UpdateBodiesEndAsTheGeneralPathEndsThem) {
     const std::vector<Typed> all = values();
     int counted = 0, failed = 0;
-    for (const Shape& shape : kUpdateShapes) {
+    std::vector<const Shape*> shapes;
+    for (const Shape& shape : kUpdateShapes) shapes.push_back(&shape);
+    for (const Shape& shape : kForEachShapes) shapes.push_back(&shape);
+    for (const Shape* each : shapes) {
+        const Shape& shape = *each;
         const ExprRef warmFast = shape.build(), warmSlow = shape.build();
         for (const Typed& a : starts())
             for (const Typed& n : all)

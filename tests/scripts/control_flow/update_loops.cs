@@ -1,7 +1,8 @@
 // Loops whose body is one update of a variable: int and long sums, a target
 // of another type, the counter as the target, a variable a lambda reads, a
-// static field.
+// static field, and foreach loops over a list and an array.
 using System;
+using System.Collections.Generic;
 class Program {
     static int total;
     static void Main() {
@@ -22,5 +23,16 @@ class Program {
         for (int i = 0; i < 4; i++) c += i;
         for (int i = 0; i < 4; i++) total += i * 3;
         trace(c, read(), total); // expect: trace:6,6,18
+        List<int> list = new List<int>();
+        for (int i = 0; i < 10; i++) list.Add(i * 3);
+        long e = 0;
+        foreach (int v in list) e += v % 7;
+        int f = 0;
+        foreach (var v in list) f = f + v * v % 5;
+        long g = 0;
+        foreach (int v in new int[] { 5, -4, int.MaxValue }) g += v;
+        double h = 0;
+        foreach (int v in list) h += v;
+        trace(e, f, g, h); // expect: trace:30,20,2147483648,135
     }
 }
