@@ -119,6 +119,13 @@ IntegerPass* ZLS_Expression_SetValue::IntegerUpdate() {
     return math ? math->ReadyIntegerPass() : nullptr;
 }
 
+NumericForm* ZLS_Expression_SetValue::NumericUpdate() {
+    IZLS_Expression* value = child(0);
+    if (!value) return nullptr;
+    ZLS_Expression_Math2Value* math = reading(*value).arithmetic;
+    return math ? math->ReadyForm() : nullptr;
+}
+
 bool ZLS_Expression_SetValue::assignInteger(ZLS_Content& content, ZLS_Expression_Math2Value& math,
                                             ValueRef& r) {
     IntegerPass::Number n;

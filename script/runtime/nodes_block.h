@@ -13,6 +13,7 @@
 namespace zoka {
 
 class IntegerPass;
+class NumericForm;
 
 class ZLS_Expression_Math2Value;
 
@@ -97,6 +98,10 @@ public:
     // else none. Where it answers and the variable has its result's handle,
     // the assignment stores the result there.
     IntegerPass* IntegerUpdate();
+    // The numeric form of a value that is arithmetic, once read; else none.
+    // Asked where the integer pass does not answer. Where it answers and the variable has its
+    // result's handle, the assignment stores the result there.
+    NumericForm* NumericUpdate();
 
     Ident value_name;
 

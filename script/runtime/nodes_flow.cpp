@@ -194,34 +194,55 @@ private:
     bool up_ = true;
 };
 
-// The integer pass of a body that is an integer update of a variable
-// (`t op= tree`, `t = tree`), with the target's name; else none.
-IntegerPass* updatePassOf(IZLS_Expression& node, Ident& target) {
-    if (typeid(node) == typeid(ZLS_Expression_SelfOpWithValue))
-        return static_cast<ZLS_Expression_SelfOpWithValue&>(node).IntegerUpdate(target);
-    if (typeid(node) != typeid(ZLS_Expression_SetValue)) return nullptr;
-    auto& set = static_cast<ZLS_Expression_SetValue&>(node);
-    target = set.value_name;
-    return set.IntegerUpdate();
+// What a body that updates a variable (`t op= tree`, `t = tree`) computes
+// in one pass, as the update tries them, with the target's name: its
+// integer pass (where `integers`), and its numeric form; `self` for
+// `t op= tree`, whose form finds the target itself.
+struct UpdateOf {
+    IntegerPass* pass = nullptr;
+    NumericForm* form = nullptr;
+    bool self = false;
+    Ident target;
+};
+UpdateOf updateOf(IZLS_Expression& node, bool integers) {
+    UpdateOf u;
+    if (typeid(node) == typeid(ZLS_Expression_SelfOpWithValue)) {
+        auto& op = static_cast<ZLS_Expression_SelfOpWithValue&>(node);
+        if (integers) u.pass = op.IntegerUpdate(u.target);
+        u.form = op.NumericUpdate();
+        u.self = true;
+    } else if (typeid(node) == typeid(ZLS_Expression_SetValue)) {
+        auto& set = static_cast<ZLS_Expression_SetValue&>(node);
+        if (integers) u.pass = set.IntegerUpdate();
+        u.form = set.NumericUpdate();
+        u.target = set.value_name;
+    }
+    return u;
 }
 
-// runPart with the body's kind read once. A body that is an integer update
-// whose pass reads variables only, and whose target is a variable, is
-// computed over the records they had when the run began (see CounterRead)
-// and stored as the update stores it; a miss runs the body, as do the
-// run's later passes.
+// runPart with the body's kind read once. A body that is an update
+// (UpdateOf) whose target is a variable is computed by the loop, as the
+// update computes it, and stored as the update stores it: its integer pass
+// over the records its variables and target had when the run began (see
+// CounterRead), where it reads variables only; else, or where the pass
+// misses, its numeric form. A miss of both runs the body, as do the run's
+// later passes.
 class LoopBody {
 public:
     LoopBody(IZLS_Expression* node, ZLS_Content& content, bool integers)
         : node_(node), scoped_(node && isDefinition(*node)) {
-        Ident target;
-        IntegerPass* pass = integers && node ? updatePassOf(*node, target) : nullptr;
-        if (pass && pass->bind(content, bound_) && (target_ = content.FindVariable(target)))
-            pass_ = pass;
+        if (!node) return;
+        const UpdateOf u = updateOf(*node, integers);
+        self_ = u.self;
+        // The pass, and the form of `t = tree`, store into the target found.
+        if (u.pass || !self_) target_ = content.FindVariable(u.target);
+        if (u.pass && target_ && u.pass->bind(content, bound_)) pass_ = u.pass;
+        if (self_ || target_) form_ = u.form;
+        updates_ = pass_ || form_;
     }
     // Whether the body ends the loop, with its result in `loopResult`.
     [[gnu::always_inline]] bool runEnds(ZLS_Content& content, ValueRef& loopResult) {
-        if (pass_ && update()) return false;
+        if ((pass_ && updateInteger()) || (updates_ && update(content))) return false;
         return endsLoop(content, run(content), loopResult);
     }
 
@@ -230,24 +251,53 @@ private:
         if (!node_) return nullptr;
         return scoped_ ? runScoped(*node_, content) : node_->ComputeValue(content);
     }
-    // A miss leaves the rest of the run to the body (its pass gives up on
-    // its own).
-    bool update() {
+    // After a miss of the pass (or with none): the pass leaves the rest of
+    // the run to the form. A miss of the form leaves that pass to the body,
+    // and a second one the rest of the run (a zero result misses, as a sum's
+    // first pass often is).
+    [[gnu::noinline]] bool update(ZLS_Content& content) {
+        pass_ = nullptr;
+        if (form_ && updateNumeric(content)) return true;
+        if (!form_ || formMissed_) updates_ = false;
+        formMissed_ = true;
+        return false;
+    }
+    bool updateInteger() {
         IntegerPass::Number n;
-        if (!pass_->evaluateBound(bound_, n) ||
-            target_->type != (n.wide ? IntegerTypes::longHandle() : IntegerTypes::intHandle())) {
-            pass_ = nullptr;
+        if (!pass_->evaluateBound(bound_, n)) return false;
+        if (target_->type != (n.wide ? IntegerTypes::longHandle() : IntegerTypes::intHandle())) {
+            // `t = tree` assigns an integer to a target of another type
+            // without its form.
+            if (!self_) form_ = nullptr;
             return false;
         }
         storeNumber(target_->value, varOfInteger(n.value, n.wide));
+        return true;
+    }
+    // `t op= tree` stores only a result that converts back unchanged.
+    bool updateNumeric(ZLS_Content& content) {
+        NumericForm::Number n;
+        Value* target = target_;
+        if (self_) {
+            target = form_->evaluateUpdate(content, n);
+            if (!target || !NumericForm::convertsBack(n)) return false;
+        } else if (!form_->evaluate(content, n)) {
+            return false;
+        }
+        if (target->type != NumericForm::handleOf(n.code)) return false;
+        storeNumber(target->value, NumericForm::toVar(n));
         return true;
     }
     static bool endsLoop(ZLS_Content& content, ValueRef&& bodyResult, ValueRef& loopResult);
 
     IZLS_Expression* node_;
     bool scoped_;
+    bool updates_ = false;  // an update is computed here
+    bool self_ = false;
+    bool formMissed_ = false;
     IntegerPass* pass_ = nullptr;
     IntegerPass::Bound bound_;
+    NumericForm* form_ = nullptr;
     Value* target_ = nullptr;
 };
 

@@ -742,6 +742,12 @@ IntegerPass* ZLS_Expression_SelfOpWithValue::IntegerUpdate(Ident& target) {
     return &integer_;
 }
 
+NumericForm* ZLS_Expression_SelfOpWithValue::NumericUpdate() {
+    IZLS_Expression* t = child(0);
+    IZLS_Expression* value = child(1);
+    return t && value && form_.readyAsUpdate(*t, mathop, *value) ? &form_ : nullptr;
+}
+
 bool ZLS_Expression_SelfOpWithValue::updateInteger(ZLS_Content& content) {
     IZLS_Expression* target = child(0);
     IZLS_Expression* value = child(1);

@@ -250,6 +250,8 @@ public:
     bool IntegerReady() { return integer_.ready(*this); }
     // The integer pass, once IntegerReady; else none.
     IntegerPass* ReadyIntegerPass() { return integer_.ready(*this) ? &integer_ : nullptr; }
+    // The numeric form, once it reads the tree; else none.
+    NumericForm* ReadyForm() { return form_.ready(*this) ? &form_ : nullptr; }
     // The same as the integer pass's own number, once IntegerReady.
     bool ComputeInteger(ZLS_Content& content, IntegerPass::Number& n) {
         return integer_.evaluate(content, n);
@@ -431,6 +433,10 @@ public:
     // name in `target`), once read; else none. Where it answers with the
     // target of its result's handle, the update stores the result there.
     IntegerPass* IntegerUpdate(Ident& target);
+    // The numeric form of `t op= tree`, once read; else none. Asked after
+    // the integer pass. Where its update answers with a target of its
+    // result's handle that converts back, the update stores the result there.
+    NumericForm* NumericUpdate();
 
     char16_t mathop = u'+';
 

@@ -6,6 +6,8 @@
 // the counter themselves), on a fresh tree and on one tree that has met every
 // earlier value.
 
+#include <limits>
+
 #include "core/collections.h"
 #include "tests/script/runtime/operator_trees.h"
 #include "tests/script/runtime/statement_trees.h"
@@ -308,6 +310,80 @@ TEST_F(CountedLoopTest, UpdateBodiesEndAsTheGeneralPathEndsThem) {
     }
     EXPECT_GT(counted, 5000);
     EXPECT_GT(failed, 2000);
+}
+
+// Loops whose body is one update of a fractional number (`s = s * 1.000001
+// + 0.5`, `s += n * a`), which the loop computes by the update's numeric
+// form; a zero result misses once and the body takes that pass. s and n
+// take doubles past the form's 15 digits, NaN, infinities, -0.0, a float
+// and ints.
+const Shape kFractionShapes[] = {
+    {"for a<3 a++ s=s*1.000001+0.5",
+     [] {
+         return forLoop(less(get(u"a"), lit(3)), step(u"a"),
+                        set(u"s", math(u'+', math(u'*', get(u"s"), lit(1.000001)), lit(0.5))));
+     }},
+    {"for a<3 a++ s+=n*a",
+     [] {
+         return forLoop(less(get(u"a"), lit(3)), step(u"a"),
+                        compound(u'+', get(u"s"), math(u'*', get(u"n"), get(u"a"))));
+     }},
+    {"for a<3 a++ s-=n/0.3",
+     [] {
+         return forLoop(less(get(u"a"), lit(3)), step(u"a"),
+                        compound(u'-', get(u"s"), math(u'/', get(u"n"), lit(0.3))));
+     }},
+    {"while a<3 a=a+1.5",
+     [] {
+         return ExprRef(node<ZLS_Expression_LoopWhile>(
+             {less(get(u"a"), lit(3)), set(u"a", math(u'+', get(u"a"), lit(1.5)))}));
+     }},
+    {"foreach x s=s*0.1+x",
+     [] { return overInts(set(u"s", math(u'+', math(u'*', get(u"s"), lit(0.1)), get(u"x")))); }},
+};
+
+std::vector<Typed> fractions() {
+    const ZLType* doubleT = numberType(U::T_Double);
+    std::vector<Typed> v;
+    for (const double x :
+         {0.0, -0.0, 0.1, 1.5, -2.25, 123456789012345.6, 1e300, 1e-300,
+          std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+          -std::numeric_limits<double>::infinity()})
+        v.push_back({doubleT, Var(x)});
+    v.push_back({numberType(U::T_Float), Var(0.3f)});
+    v.push_back({numberType(U::T_Int), Var(7)});
+    v.push_back({numberType(U::T_Long), Var(std::int64_t{INT32_MAX} + 1)});
+    v.push_back({doubleT, Var(2)});  // an int under the double handle
+    return v;
+}
+
+TEST_F(CountedLoopTest, FractionUpdateBodiesEndAsTheGeneralPathEndsThem) {
+    const std::vector<Typed> all = fractions();
+    int counted = 0, failed = 0;
+    for (const Shape& shape : kFractionShapes) {
+        const ExprRef warmFast = shape.build(), warmSlow = shape.build();
+        for (const Typed& a : starts())
+            for (const Typed& n : all)
+                for (const Typed& s : all) {
+                    SCOPED_TRACE(std::string(shape.name) + " with a=" + encode(a.value) +
+                                 " n=" + encode(n.value) + " s=" + encode(s.value));
+                    const auto reset3 = [&] {
+                        reset(a, n);
+                        setValue(u"s", s.type, s.value);
+                    };
+                    reset3();
+                    const std::string cold = runIn(shape.build(), *fast);
+                    reset3();
+                    EXPECT_EQ(cold, runIn(shape.build(), *slow));
+                    reset3();
+                    EXPECT_EQ(cold, runIn(warmFast, *fast));
+                    reset3();
+                    EXPECT_EQ(cold, runIn(warmSlow, *slow));
+                    (cold.find("Exception") == std::string::npos ? counted : failed)++;
+                }
+    }
+    EXPECT_GT(counted, 2000);
+    EXPECT_GT(failed, 100);
 }
 
 // Where the environment's int type is not the runtime's, a loop leaves its
