@@ -1,6 +1,7 @@
 // Loops whose body is one update of a variable: int and long sums, a target
 // of another type, the counter as the target, a variable a lambda reads, a
-// static field, and foreach loops over a list and an array.
+// static field, foreach loops over a list and an array, and fractional
+// updates (doubles past 15 digits, a float, a captured double).
 using System;
 using System.Collections.Generic;
 class Program {
@@ -34,5 +35,20 @@ class Program {
         double h = 0;
         foreach (int v in list) h += v;
         trace(e, f, g, h); // expect: trace:30,20,2147483648,135
+        double y = 0.0;
+        for (int i = 0; i < 1000; i++) y = y * 1.000001 + 0.5;
+        double z = 0.0;
+        double step = 0.1;
+        Func<double> readZ = () => z;
+        for (int i = 0; i < 100; i++) z += step * i;
+        float w = 0;
+        for (int i = 0; i < 10; i++) w += 0.1f * i;
+        // The last digits of y follow the engine's 15-digit rounding.
+        trace((long)Math.Floor(y), z, readZ(), w); // expect: trace:500,495,495,4.5
+        double big = 123456789012345.6;
+        for (int i = 0; i < 3; i++) big = big * 1.1 + 0.3;
+        int k = 0;
+        for (int i = 0; i < 3; i++) k += 2;
+        trace(big, k); // expect: trace:164320986175433,6
     }
 }
