@@ -99,8 +99,9 @@ public:
     // the assignment stores the result there.
     IntegerPass* IntegerUpdate();
     // The numeric form of a value that is arithmetic, once read; else none.
-    // Asked where the integer pass does not answer. Where it answers and the variable has its
-    // result's handle, the assignment stores the result there.
+    // Asked where the integer pass does not answer. Where it answers and the
+    // variable has its result's handle, the assignment stores the result
+    // there.
     NumericForm* NumericUpdate();
 
     Ident value_name;
