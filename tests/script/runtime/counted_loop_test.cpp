@@ -7,6 +7,7 @@
 // earlier value.
 
 #include <limits>
+#include <span>
 
 #include "core/collections.h"
 #include "tests/script/runtime/operator_trees.h"
@@ -165,6 +166,44 @@ protected:
         }
         return r;
     }
+    // Runs `shape` fresh and as the warm trees, on the fast types and on the
+    // decimal path, with `set` setting the variables before each run: every
+    // run must end as the first. True when that ending was no exception.
+    template <class Set>
+    bool endsAlike(const Shape& shape, const ExprRef& warmFast, const ExprRef& warmSlow,
+                   Set&& set) {
+        set();
+        const std::string cold = runIn(shape.build(), *fast);
+        set();
+        EXPECT_EQ(cold, runIn(shape.build(), *slow));
+        set();
+        EXPECT_EQ(cold, runIn(warmFast, *fast));
+        set();
+        EXPECT_EQ(cold, runIn(warmSlow, *slow));
+        return cold.find("Exception") == std::string::npos;
+    }
+    // endsAlike for update bodies over every counter start and every n and s
+    // of `all`, counting the endings.
+    void updatesEndAlike(std::span<const Shape> shapes, const std::vector<Typed>& all, int& counted,
+                         int& failed) {
+        for (const Shape& shape : shapes) {
+            const ExprRef warmFast = shape.build(), warmSlow = shape.build();
+            for (const Typed& a : starts())
+                for (const Typed& n : all)
+                    for (const Typed& s : all) {
+                        SCOPED_TRACE(std::string(shape.name) + " with a=" + encode(a.value) +
+                                     " n=" + encode(n.value) + " s=" + encode(s.value));
+                        (endsAlike(shape, warmFast, warmSlow,
+                                   [&] {
+                                       reset(a, n);
+                                       setValue(u"s", s.type, s.value);
+                                   })
+                             ? counted
+                             : failed)++;
+                    }
+        }
+    }
+    static std::vector<Typed> starts();
 };
 
 TEST_F(CountedLoopTest, EveryShapeEndsAsTheGeneralPathEndsIt) {
@@ -176,15 +215,7 @@ TEST_F(CountedLoopTest, EveryShapeEndsAsTheGeneralPathEndsIt) {
             for (const Typed& n : all) {
                 SCOPED_TRACE(std::string(shape.name) + " with a=" + encode(a.value) +
                              " n=" + encode(n.value));
-                reset(a, n);
-                const std::string cold = runIn(shape.build(), *fast);
-                reset(a, n);
-                EXPECT_EQ(cold, runIn(shape.build(), *slow));
-                reset(a, n);
-                EXPECT_EQ(cold, runIn(warmFast, *fast));
-                reset(a, n);
-                EXPECT_EQ(cold, runIn(warmSlow, *slow));
-                (cold.find("Exception") == std::string::npos ? counted : failed)++;
+                (endsAlike(shape, warmFast, warmSlow, [&] { reset(a, n); }) ? counted : failed)++;
             }
     }
     // Both endings are well represented.
@@ -267,7 +298,7 @@ const Shape kForEachShapes[] = {
 
 // Counter starts: integers of both handles a few passes below the bound or
 // past it, and kinds the loops leave to the comparison and the step.
-std::vector<Typed> starts() {
+std::vector<Typed> CountedLoopTest::starts() {
     std::vector<Typed> v;
     for (const std::int32_t x : {0, -2, 2, 5}) v.push_back({numberType(U::T_Int), Var(x)});
     for (const std::int64_t x : {std::int64_t{1}, std::int64_t{INT32_MAX} + 1})
@@ -282,32 +313,8 @@ std::vector<Typed> starts() {
 TEST_F(CountedLoopTest, UpdateBodiesEndAsTheGeneralPathEndsThem) {
     const std::vector<Typed> all = values();
     int counted = 0, failed = 0;
-    std::vector<const Shape*> shapes;
-    for (const Shape& shape : kUpdateShapes) shapes.push_back(&shape);
-    for (const Shape& shape : kForEachShapes) shapes.push_back(&shape);
-    for (const Shape* each : shapes) {
-        const Shape& shape = *each;
-        const ExprRef warmFast = shape.build(), warmSlow = shape.build();
-        for (const Typed& a : starts())
-            for (const Typed& n : all)
-                for (const Typed& s : all) {
-                    SCOPED_TRACE(std::string(shape.name) + " with a=" + encode(a.value) +
-                                 " n=" + encode(n.value) + " s=" + encode(s.value));
-                    const auto reset3 = [&] {
-                        reset(a, n);
-                        setValue(u"s", s.type, s.value);
-                    };
-                    reset3();
-                    const std::string cold = runIn(shape.build(), *fast);
-                    reset3();
-                    EXPECT_EQ(cold, runIn(shape.build(), *slow));
-                    reset3();
-                    EXPECT_EQ(cold, runIn(warmFast, *fast));
-                    reset3();
-                    EXPECT_EQ(cold, runIn(warmSlow, *slow));
-                    (cold.find("Exception") == std::string::npos ? counted : failed)++;
-                }
-    }
+    updatesEndAlike(kUpdateShapes, all, counted, failed);
+    updatesEndAlike(kForEachShapes, all, counted, failed);
     EXPECT_GT(counted, 5000);
     EXPECT_GT(failed, 2000);
 }
@@ -360,28 +367,7 @@ std::vector<Typed> fractions() {
 TEST_F(CountedLoopTest, FractionUpdateBodiesEndAsTheGeneralPathEndsThem) {
     const std::vector<Typed> all = fractions();
     int counted = 0, failed = 0;
-    for (const Shape& shape : kFractionShapes) {
-        const ExprRef warmFast = shape.build(), warmSlow = shape.build();
-        for (const Typed& a : starts())
-            for (const Typed& n : all)
-                for (const Typed& s : all) {
-                    SCOPED_TRACE(std::string(shape.name) + " with a=" + encode(a.value) +
-                                 " n=" + encode(n.value) + " s=" + encode(s.value));
-                    const auto reset3 = [&] {
-                        reset(a, n);
-                        setValue(u"s", s.type, s.value);
-                    };
-                    reset3();
-                    const std::string cold = runIn(shape.build(), *fast);
-                    reset3();
-                    EXPECT_EQ(cold, runIn(shape.build(), *slow));
-                    reset3();
-                    EXPECT_EQ(cold, runIn(warmFast, *fast));
-                    reset3();
-                    EXPECT_EQ(cold, runIn(warmSlow, *slow));
-                    (cold.find("Exception") == std::string::npos ? counted : failed)++;
-                }
-    }
+    updatesEndAlike(kFractionShapes, all, counted, failed);
     EXPECT_GT(counted, 2000);
     EXPECT_GT(failed, 100);
 }
