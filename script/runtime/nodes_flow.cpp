@@ -264,7 +264,7 @@ private:
     }
     bool updateInteger() {
         IntegerPass::Number n;
-        if (!pass_->evaluateBound(bound_, n)) return false;
+        if (!bound_.evaluate(n)) return false;
         if (target_->type != (n.wide ? IntegerTypes::longHandle() : IntegerTypes::intHandle())) {
             // `t = tree` assigns an integer to a target of another type
             // without its form.

@@ -228,16 +228,156 @@ bool IntegerPass::evaluateStack(ZLS_Content& content, Number& out, Reads& reads)
 
 bool IntegerPass::bind(ZLS_Content& content, Bound& bound) const {
     if (!state_.formed() || steps_.size() > kMaxBoundSteps) return false;
-    bound.size = steps_.size();
-    bound.chain = chain_;
+    bound.size_ = steps_.size();
+    bound.chosen_ = false;
     for (std::size_t i = 0; i < steps_.size(); ++i) {
         const Step& s = steps_[i];
-        Bound::Leaf& leaf = bound.leaves[i];
-        leaf = {nullptr, s.constant, s.op, s.kind == Step::Kind::Operation};
+        Bound::Step& b = bound.steps_[i];
+        b = {nullptr,        nullptr, s.constant.value, s.op, s.kind == Step::Kind::Operation,
+             s.constant.wide};
         if (s.kind != Step::Kind::Variable) continue;
-        leaf.record = content.FindVariable(s.name);
-        if (!leaf.record) return false;
+        b.record = content.FindVariable(s.name);
+        if (!b.record) return false;
     }
+    return true;
+}
+
+namespace {
+
+// Where a step's operand comes from: a constant (a divisor other than 0
+// and -1, which needs no check), or a record holding an int or a long.
+enum class Source : std::uint8_t { Constant, Divisor, Int, Long };
+
+}  // namespace
+
+// The step codes, one per operation, operand source and result width, so
+// that each does only its own checks.
+struct IntegerPass::Bound::Codes {
+    template <Source S>
+    [[gnu::always_inline]] static bool operand(const Step& s, std::int64_t& v) noexcept {
+        if constexpr (S == Source::Int || S == Source::Long) {
+            const Value& r = *s.record;
+            constexpr bool wide = S == Source::Long;
+            if (r.type != (wide ? IntegerTypes::longHandle() : IntegerTypes::intHandle()) ||
+                r.value.kind() != (wide ? Kind::Int64 : Kind::Int32))
+                return false;
+            v = r.value.asSigned();
+        } else {
+            v = s.constant;
+        }
+        return true;
+    }
+    // a op b into `a` as IntegerPass::combine computes it, with the widths
+    // known.
+    template <char16_t Op, bool Wide, bool SafeDivisor = false>
+    [[gnu::always_inline]] static bool apply(std::int64_t& a, std::int64_t b) noexcept {
+        if constexpr (SafeDivisor)
+            if (b == 0 || b == -1) __builtin_unreachable();
+        if (!numeric::integerOp<std::int64_t>(Op, a, b, false, a)) return false;
+        return Wide || (a >= INT32_MIN && a <= INT32_MAX);
+    }
+    // Each step runs the next as its last act, so a pass runs as one chain
+    // of jumps.
+    [[gnu::always_inline]] static std::int64_t* next(const Step& s, std::int64_t* top) noexcept {
+        const Step& after = (&s)[1];
+        return after.code(after, top);
+    }
+    static std::int64_t* end(const Step&, std::int64_t* top) noexcept { return top; }
+    template <Source S>
+    static std::int64_t* push(const Step& s, std::int64_t* top) noexcept {
+        return operand<S>(s, top[1]) ? next(s, top + 1) : nullptr;
+    }
+    template <char16_t Op, Source S, bool Wide>
+    static std::int64_t* withOperand(const Step& s, std::int64_t* top) noexcept {
+        std::int64_t b;
+        return operand<S>(s, b) && apply<Op, Wide, S == Source::Divisor>(*top, b) ? next(s, top)
+                                                                                  : nullptr;
+    }
+    template <char16_t Op, bool Wide>
+    static std::int64_t* onTop(const Step& s, std::int64_t* top) noexcept {
+        return apply<Op, Wide>(top[-1], top[0]) ? next(s, top - 1) : nullptr;
+    }
+
+    static Code pushOf(Source s) noexcept {
+        switch (s) {
+            case Source::Int:
+                return push<Source::Int>;
+            case Source::Long:
+                return push<Source::Long>;
+            default:
+                return push<Source::Constant>;
+        }
+    }
+    template <char16_t Op, Source S>
+    static Code withOperandOf(bool wide) noexcept {
+        return wide ? withOperand<Op, S, true> : withOperand<Op, S, false>;
+    }
+    template <char16_t Op>
+    static Code withOperandOf(Source s, bool wide) noexcept {
+        switch (s) {
+            case Source::Constant:
+                return withOperandOf<Op, Source::Constant>(wide);
+            case Source::Divisor:
+                return withOperandOf<Op, Source::Divisor>(wide);
+            case Source::Int:
+                return withOperandOf<Op, Source::Int>(wide);
+            default:
+                return withOperandOf<Op, Source::Long>(wide);
+        }
+    }
+    template <char16_t Op>
+    static Code onTopOf(bool wide) noexcept {
+        return wide ? onTop<Op, true> : onTop<Op, false>;
+    }
+    // The code of `op` (one of + - * / %) with its operand from `s`, or on
+    // the two values on top where it is an operation step.
+    static Code of(char16_t op, bool operation, Source s, bool wide) noexcept {
+        switch (op) {
+            case u'+':
+                return operation ? onTopOf<u'+'>(wide) : withOperandOf<u'+'>(s, wide);
+            case u'-':
+                return operation ? onTopOf<u'-'>(wide) : withOperandOf<u'-'>(s, wide);
+            case u'*':
+                return operation ? onTopOf<u'*'>(wide) : withOperandOf<u'*'>(s, wide);
+            case u'/':
+                return operation ? onTopOf<u'/'>(wide) : withOperandOf<u'/'>(s, wide);
+            default:
+                return operation ? onTopOf<u'%'>(wide) : withOperandOf<u'%'>(s, wide);
+        }
+    }
+};
+
+bool IntegerPass::Bound::choose() noexcept {
+    // The width of each value on the operand stack, as the codes will hold it.
+    bool widths[kMaxBoundSteps + 1];
+    std::size_t top = 0;
+    for (Step* s = steps_; s != steps_ + size_; ++s) {
+        if (s->operation) {
+            --top;
+            widths[top] = widths[top] || widths[top + 1];
+            s->code = Codes::of(s->op, true, Source::Constant, widths[top]);
+            continue;
+        }
+        Source source;
+        bool wide = s->wideConstant;
+        if (std::int64_t v; s->record && !integerOf(*s->record, v, wide)) return false;
+        if (s->record)
+            source = wide ? Source::Long : Source::Int;
+        else if ((s->op == u'/' || s->op == u'%') && s->constant != 0 && s->constant != -1)
+            source = Source::Divisor;
+        else
+            source = Source::Constant;
+        if (s->op == 0) {
+            widths[++top] = wide;
+            s->code = Codes::pushOf(source);
+        } else {
+            widths[top] = widths[top] || wide;
+            s->code = Codes::of(s->op, false, source, widths[top]);
+        }
+    }
+    steps_[size_].code = Codes::end;
+    wide_ = widths[1];
+    chosen_ = true;
     return true;
 }
 

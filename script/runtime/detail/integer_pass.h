@@ -200,57 +200,52 @@ public:
     // A ready pass's steps with its variables found once, for a loop run: a
     // variable found when the run begins keeps its record until the run
     // ends (a name is defined once while it lives, and a body closes only
-    // the blocks it opened).
+    // the blocks it opened). Each step's code is chosen at the run's first
+    // pass, from its operation and the widths its operands had then, so a
+    // pass tests no operator and no width: a record read since that holds
+    // another kind misses, as does every guard of evaluate.
     static constexpr std::size_t kMaxBoundSteps = 12;
-    struct Bound {
-        struct Leaf {
+    class Bound {
+    public:
+        // evaluate over the records found; the caller checked the
+        // environment's types for this run.
+        bool evaluate(Number& out) noexcept {
+            if (!chosen_ && !choose()) [[unlikely]]
+                return false;
+            std::int64_t values[kMaxBoundSteps + 1];
+            if (!steps_[0].code(steps_[0], values)) return false;
+            out = {values[1], wide_};
+            return true;
+        }
+
+    private:
+        friend class IntegerPass;
+        struct Step;
+        // A step on the operand stack, which runs the steps after it (the
+        // last one is an end that answers the stack): the final top, or none
+        // for a miss.
+        using Code = std::int64_t* (*)(const Step&, std::int64_t* top) noexcept;
+        struct Step {
+            Code code;
             const Value* record;  // a variable's, else none
-            Number constant;
-            char16_t op;     // as the step's
+            std::int64_t constant;
+            char16_t op;     // as the pass's step
             bool operation;  // the step combines the two values on top
+            bool wideConstant;
         };
-        Leaf leaves[kMaxBoundSteps];
-        std::size_t size = 0;
-        bool chain = false;  // as the pass's
+        // Sets each step's code from the kinds its records hold now; false
+        // when one holds no int or long.
+        bool choose() noexcept;
+        struct Codes;
+
+        Step steps_[kMaxBoundSteps + 1];
+        std::size_t size_ = 0;
+        bool chosen_ = false;
+        bool wide_ = false;  // the result's width, once chosen
     };
     // Whether every variable step names a variable of `content`, found into
     // `bound`: false for a member, no such name, or too many steps.
     bool bind(ZLS_Content& content, Bound& bound) const;
-    // evaluate over steps bound: each read's kind is checked, as evaluate
-    // checks it; the caller checked the environment's types for this run.
-    static bool evaluateBound(const Bound& bound, Number& out) noexcept {
-        const auto leaf = [](const Bound::Leaf& s, Number& n) {
-            if (!s.record) {
-                n = s.constant;
-                return true;
-            }
-            return integerOf(*s.record, n.value, n.wide);
-        };
-        const Bound::Leaf* const end = bound.leaves + bound.size;
-        if (bound.chain) {
-            if (!leaf(bound.leaves[0], out)) return false;
-            for (const Bound::Leaf* s = bound.leaves + 1; s != end; ++s)
-                if (Number n; !leaf(*s, n) || !combine(s->op, out, n)) return false;
-            return true;
-        }
-        Number values[kMaxBoundSteps];
-        std::size_t top = 0;
-        for (const Bound::Leaf* s = bound.leaves; s != end; ++s) {
-            Number n;
-            if (s->operation) {
-                --top;
-                if (!combine(s->op, values[top - 1], values[top])) return false;
-            } else if (!leaf(*s, n)) {
-                return false;
-            } else if (s->op == 0) {
-                values[top++] = n;
-            } else if (!combine(s->op, values[top - 1], n)) {
-                return false;
-            }
-        }
-        out = values[0];
-        return true;
-    }
 
 private:
     struct Step {

@@ -24,10 +24,10 @@ std::vector<Typed> values() {
     const ZLType* intT = numberType(U::T_Int);
     const ZLType* longT = numberType(U::T_Long);
     std::vector<Typed> v;
-    for (const std::int32_t x : {0, 3, -2, INT32_MAX - 1, INT32_MIN + 1})
+    for (const std::int32_t x : {0, 3, -2, INT32_MAX - 1, INT32_MIN + 1, INT32_MIN})
         v.push_back({intT, Var(x)});
     for (const std::int64_t x :
-         {std::int64_t{2}, std::int64_t{INT32_MAX} + 1, INT64_MAX - 1, INT64_MIN + 1})
+         {std::int64_t{2}, std::int64_t{INT32_MAX} + 1, INT64_MAX - 1, INT64_MIN + 1, INT64_MIN})
         v.push_back({longT, Var(x)});
     v.push_back({numberType(U::T_UInt), Var(std::uint32_t{1})});
     v.push_back({numberType(U::T_Short), Var(std::int16_t{2})});
@@ -262,6 +262,38 @@ const Shape kUpdateShapes[] = {
          return forLoop(less(get(u"a"), lit(3)), step(u"a"),
                         set(u"missing", math(u'+', get(u"a"), lit(1))));
      }},
+    {"for a<3 a++ s=(a-n)*(n+1)",
+     [] {
+         return forLoop(less(get(u"a"), lit(3)), step(u"a"),
+                        set(u"s", math(u'*', math(u'-', get(u"a"), get(u"n")),
+                                       math(u'+', get(u"n"), lit(1)))));
+     }},
+    {"for a<3 a++ s=s-(a-n)",
+     [] {
+         return forLoop(less(get(u"a"), lit(3)), step(u"a"),
+                        set(u"s", math(u'-', get(u"s"), math(u'-', get(u"a"), get(u"n")))));
+     }},
+    {"for a<3 a++ s=s+n/2*3L",
+     [] {
+         return forLoop(
+             less(get(u"a"), lit(3)), step(u"a"),
+             set(u"s", math(u'+', get(u"s"), math(u'*', math(u'/', get(u"n"), lit(2)), lng(3)))));
+     }},
+    {"for a<3 a++ s+=n/-1",
+     [] {
+         return forLoop(less(get(u"a"), lit(3)), step(u"a"),
+                        compound(u'+', get(u"s"), math(u'/', get(u"n"), lit(-1))));
+     }},
+    {"for a<3 a++ s-=n%-1L",
+     [] {
+         return forLoop(less(get(u"a"), lit(3)), step(u"a"),
+                        compound(u'-', get(u"s"), math(u'%', get(u"n"), lng(-1))));
+     }},
+    {"for a<3 a++ s+=n%0",
+     [] {
+         return forLoop(less(get(u"a"), lit(3)), step(u"a"),
+                        compound(u'+', get(u"s"), math(u'%', get(u"n"), lit(0))));
+     }},
     {"while a<3 a+=1",
      [] {
          return ExprRef(node<ZLS_Expression_LoopWhile>(
@@ -279,6 +311,46 @@ const Shape kUpdateShapes[] = {
          return ExprRef(node<ZLS_Expression_LoopDowhile>(
              {set(u"a", math(u'+', get(u"a"), lit(1))), less(get(u"a"), lit(3))}));
      }},
+};
+
+// A loop step that counts passes in a (an int; any other kind ends the
+// loop) and, after the first pass, gives `name`'s record `type` and `v`.
+ExprRef countRetyping(std::u16string_view name, const ZLType* type, Var v) {
+    const Ident id = Ident::of(name);
+    return probe([id, type, v](ZLS_Content& c) -> ValueRef {
+        const ZLType* intT = numberType(U::T_Int);
+        Value* a = c.FindVariable(Ident::of(u"a"));
+        const bool counts = a->type == intT && a->value.kind() == Kind::Int32;
+        const std::int32_t next = counts ? static_cast<std::int32_t>(a->value.asSigned()) + 1 : 3;
+        a->type = intT;
+        a->value = Var(next);
+        if (next == 1) {
+            Value* r = c.FindVariable(id);
+            r->type = type;
+            r->value = v;
+        }
+        return nullptr;
+    });
+}
+// `for (; a < 3; countRetyping) s = s + n * 2`.
+ExprRef retypedUnderUpdate(std::u16string_view name, const ZLType* type, Var v) {
+    return forLoop(less(get(u"a"), lit(3)), countRetyping(name, type, std::move(v)),
+                   set(u"s", math(u'+', get(u"s"), math(u'*', get(u"n"), lit(2)))));
+}
+
+// Update bodies whose variables change kind between passes of one run.
+const Shape kRetypedShapes[] = {
+    {"n turns long",
+     [] { return retypedUnderUpdate(u"n", numberType(U::T_Long), Var(std::int64_t{1} << 40)); }},
+    {"n turns int",
+     [] { return retypedUnderUpdate(u"n", numberType(U::T_Int), Var(std::int32_t{-5})); }},
+    {"n turns long under int",
+     [] { return retypedUnderUpdate(u"n", numberType(U::T_Int), Var(std::int64_t{4})); }},
+    {"n turns double", [] { return retypedUnderUpdate(u"n", numberType(U::T_Double), Var(0.5)); }},
+    {"n turns null", [] { return retypedUnderUpdate(u"n", numberType(U::T_Int), Var()); }},
+    {"s turns double", [] { return retypedUnderUpdate(u"s", numberType(U::T_Double), Var(1.5)); }},
+    {"s turns long",
+     [] { return retypedUnderUpdate(u"s", numberType(U::T_Long), Var(std::int64_t{7})); }},
 };
 
 // A foreach over the ints 1, -2 and int.MaxValue whose body is `body`.
@@ -315,6 +387,7 @@ TEST_F(CountedLoopTest, UpdateBodiesEndAsTheGeneralPathEndsThem) {
     int counted = 0, failed = 0;
     updatesEndAlike(kUpdateShapes, all, counted, failed);
     updatesEndAlike(kForEachShapes, all, counted, failed);
+    updatesEndAlike(kRetypedShapes, all, counted, failed);
     EXPECT_GT(counted, 5000);
     EXPECT_GT(failed, 2000);
 }
