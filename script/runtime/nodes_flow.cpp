@@ -125,6 +125,7 @@ public:
             counter_ = CounterRead();
         }
         constantBound_ = !bound_.set();
+        if (!answersOf(comparison_->mathop)) counter_ = CounterRead();
     }
     bool holds(ZLS_Content& content) {
         if (counter_.set())
@@ -135,14 +136,22 @@ public:
     }
 
 private:
-    bool testCounter(ZLS_Content& content, bool& answer) {
+    // The answers of `op` for a counter below, at and above its bound, as
+    // the fast path orders two integers; false for a token it does not order.
+    bool answersOf(logictoken op) {
         using U = NumericTypeUtils;
+        const auto order = [op](std::int64_t x, bool& answer) {
+            return NumericForm::order(op, {U::T_Long, 0, x, 0.0}, {U::T_Long, 0, 0, 0.0}, answer);
+        };
+        return order(-1, below_) && order(0, at_) && order(1, above_);
+    }
+    bool testCounter(ZLS_Content& content, bool& answer) {
         std::int64_t x, y = constant_;
         bool wide;
         if (!counter_.read(content, x, wide) || (!constantBound_ && !bound_.read(content, y, wide)))
             return false;
-        return NumericForm::order(comparison_->mathop, {U::T_Long, 0, x, 0.0},
-                                  {U::T_Long, 0, y, 0.0}, answer);
+        answer = x < y ? below_ : x == y ? at_ : above_;
+        return true;
     }
 
     IZLS_Expression* node_;
@@ -150,6 +159,7 @@ private:
     CounterRead counter_, bound_;
     std::int64_t constant_ = 0;
     bool constantBound_ = true;
+    bool below_ = false, at_ = false, above_ = false;
 };
 
 // A for loop's step drops its value, so stepping a variable makes no record
@@ -166,7 +176,10 @@ public:
                       : nullptr) {
         if (integers && selfOp_ && (selfOp_->mathop == u'+' || selfOp_->mathop == u'-')) {
             counter_ = CounterRead(selfOp_->value_name, content);
-            up_ = selfOp_->mathop == u'+';
+            const bool up = selfOp_->mathop == u'+';
+            by_ = up ? 1 : -1;
+            intLimit_ = up ? INT32_MAX : INT32_MIN;
+            longLimit_ = up ? INT64_MAX : INT64_MIN;
         }
     }
     void run(ZLS_Content& content) {
@@ -181,17 +194,16 @@ private:
         bool wide;
         Value* variable = counter_.read(content, v, wide);
         if (!variable) return false;
-        const std::int64_t limit =
-            up_ ? (wide ? INT64_MAX : INT32_MAX) : (wide ? INT64_MIN : INT32_MIN);
-        if (v == limit) return false;
-        overwriteInteger(variable->value, up_ ? v + 1 : v - 1, wide);
+        if (v == (wide ? longLimit_ : intLimit_)) return false;
+        overwriteInteger(variable->value, v + by_, wide);
         return true;
     }
 
     IZLS_Expression* node_;
     ZLS_Expression_SelfOp* selfOp_;
     CounterRead counter_;
-    bool up_ = true;
+    std::int64_t by_ = 1;  // +1 or -1, stopping at the type's limit that way
+    std::int64_t intLimit_ = INT32_MAX, longLimit_ = INT64_MAX;
 };
 
 // What a body that updates a variable (`t op= tree`, `t = tree`) computes
@@ -236,13 +248,13 @@ public:
         self_ = u.self;
         // The pass, and the form of `t = tree`, store into the target found.
         if (u.pass || !self_) target_ = content.FindVariable(u.target);
-        if (u.pass && target_ && u.pass->bind(content, bound_)) pass_ = u.pass;
+        bound_ = u.pass && target_ && u.pass->bind(content, *target_, pass_);
         if (self_ || target_) form_ = u.form;
-        updates_ = pass_ || form_;
+        updates_ = bound_ || form_;
     }
     // Whether the body ends the loop, with its result in `loopResult`.
     [[gnu::always_inline]] bool runEnds(ZLS_Content& content, ValueRef& loopResult) {
-        if ((pass_ && updateInteger()) || (updates_ && update(content))) return false;
+        if ((bound_ && pass_.store()) || (updates_ && update(content))) return false;
         return endsLoop(content, run(content), loopResult);
     }
 
@@ -256,23 +268,11 @@ private:
     // and a second one the rest of the run (a zero result misses, as a sum's
     // first pass often is).
     [[gnu::noinline]] bool update(ZLS_Content& content) {
-        pass_ = nullptr;
+        bound_ = false;
         if (form_ && updateNumeric(content)) return true;
         if (!form_ || formMissed_) updates_ = false;
         formMissed_ = true;
         return false;
-    }
-    bool updateInteger() {
-        IntegerPass::Number n;
-        if (!bound_.evaluate(n)) return false;
-        if (target_->type != (n.wide ? IntegerTypes::longHandle() : IntegerTypes::intHandle())) {
-            // `t = tree` assigns an integer to a target of another type
-            // without its form.
-            if (!self_) form_ = nullptr;
-            return false;
-        }
-        storeNumber(target_->value, varOfInteger(n.value, n.wide));
-        return true;
     }
     // `t op= tree` stores only a result that converts back unchanged.
     bool updateNumeric(ZLS_Content& content) {
@@ -295,8 +295,8 @@ private:
     bool updates_ = false;  // an update is computed here
     bool self_ = false;
     bool formMissed_ = false;
-    IntegerPass* pass_ = nullptr;
-    IntegerPass::Bound bound_;
+    bool bound_ = false;  // the integer pass is bound for this run
+    IntegerPass::Bound pass_;
     NumericForm* form_ = nullptr;
     Value* target_ = nullptr;
 };

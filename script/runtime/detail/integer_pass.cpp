@@ -226,10 +226,11 @@ bool IntegerPass::evaluateStack(ZLS_Content& content, Number& out, Reads& reads)
     return state_.answered();
 }
 
-bool IntegerPass::bind(ZLS_Content& content, Bound& bound) const {
+bool IntegerPass::bind(ZLS_Content& content, Value& target, Bound& bound) const {
     if (!state_.formed() || steps_.size() > kMaxBoundSteps) return false;
     bound.size_ = steps_.size();
     bound.chosen_ = false;
+    bound.steps_[bound.size_].record = &target;
     for (std::size_t i = 0; i < steps_.size(); ++i) {
         const Step& s = steps_[i];
         Bound::Step& b = bound.steps_[i];
@@ -278,24 +279,31 @@ struct IntegerPass::Bound::Codes {
     }
     // Each step runs the next as its last act, so a pass runs as one chain
     // of jumps.
-    [[gnu::always_inline]] static std::int64_t* next(const Step& s, std::int64_t* top) noexcept {
+    [[gnu::always_inline]] static bool next(const Step& s, std::int64_t* top) noexcept {
         const Step& after = (&s)[1];
         return after.code(after, top);
     }
-    static std::int64_t* end(const Step&, std::int64_t* top) noexcept { return top; }
+    // The last step: the result into the target of its handle.
+    template <bool Wide>
+    static bool store(const Step& s, std::int64_t* top) noexcept {
+        Value& target = *s.record;
+        if (target.type != (Wide ? IntegerTypes::longHandle() : IntegerTypes::intHandle()))
+            return false;
+        storeNumber(target.value, varOfInteger(*top, Wide));
+        return true;
+    }
     template <Source S>
-    static std::int64_t* push(const Step& s, std::int64_t* top) noexcept {
-        return operand<S>(s, top[1]) ? next(s, top + 1) : nullptr;
+    static bool push(const Step& s, std::int64_t* top) noexcept {
+        return operand<S>(s, top[1]) && next(s, top + 1);
     }
     template <char16_t Op, Source S, bool Wide>
-    static std::int64_t* withOperand(const Step& s, std::int64_t* top) noexcept {
+    static bool withOperand(const Step& s, std::int64_t* top) noexcept {
         std::int64_t b;
-        return operand<S>(s, b) && apply<Op, Wide, S == Source::Divisor>(*top, b) ? next(s, top)
-                                                                                  : nullptr;
+        return operand<S>(s, b) && apply<Op, Wide, S == Source::Divisor>(*top, b) && next(s, top);
     }
     template <char16_t Op, bool Wide>
-    static std::int64_t* onTop(const Step& s, std::int64_t* top) noexcept {
-        return apply<Op, Wide>(top[-1], top[0]) ? next(s, top - 1) : nullptr;
+    static bool onTop(const Step& s, std::int64_t* top) noexcept {
+        return apply<Op, Wide>(top[-1], top[0]) && next(s, top - 1);
     }
 
     static Code pushOf(Source s) noexcept {
@@ -375,8 +383,7 @@ bool IntegerPass::Bound::choose() noexcept {
             s->code = Codes::of(s->op, false, source, widths[top]);
         }
     }
-    steps_[size_].code = Codes::end;
-    wide_ = widths[1];
+    steps_[size_].code = widths[1] ? Codes::store<true> : Codes::store<false>;
     chosen_ = true;
     return true;
 }

@@ -200,34 +200,34 @@ public:
     // A ready pass's steps with its variables found once, for a loop run: a
     // variable found when the run begins keeps its record until the run
     // ends (a name is defined once while it lives, and a body closes only
-    // the blocks it opened). Each step's code is chosen at the run's first
-    // pass, from its operation and the widths its operands had then, so a
-    // pass tests no operator and no width: a record read since that holds
-    // another kind misses, as does every guard of evaluate.
+    // the blocks it opened), with the target record its result is stored
+    // into. Each step's code is chosen at the run's first pass, from its
+    // operation and the widths its operands had then, so a pass tests no
+    // operator and no width: a record read since that holds another kind
+    // misses, as does every guard of evaluate.
     static constexpr std::size_t kMaxBoundSteps = 12;
     class Bound {
     public:
-        // evaluate over the records found; the caller checked the
-        // environment's types for this run.
-        bool evaluate(Number& out) noexcept {
+        // evaluate over the records found, its result stored into the
+        // target where the target's handle is the result's; false with
+        // nothing changed otherwise. The caller checked the environment's
+        // types for this run.
+        bool store() noexcept {
             if (!chosen_ && !choose()) [[unlikely]]
                 return false;
             std::int64_t values[kMaxBoundSteps + 1];
-            if (!steps_[0].code(steps_[0], values)) return false;
-            out = {values[1], wide_};
-            return true;
+            return steps_[0].code(steps_[0], values);
         }
 
     private:
         friend class IntegerPass;
         struct Step;
         // A step on the operand stack, which runs the steps after it (the
-        // last one is an end that answers the stack): the final top, or none
-        // for a miss.
-        using Code = std::int64_t* (*)(const Step&, std::int64_t* top) noexcept;
+        // last one stores the result into the target): whether all answered.
+        using Code = bool (*)(const Step&, std::int64_t* top) noexcept;
         struct Step {
             Code code;
-            const Value* record;  // a variable's, else none
+            Value* record;  // a variable's or the target's, else none
             std::int64_t constant;
             char16_t op;     // as the pass's step
             bool operation;  // the step combines the two values on top
@@ -241,11 +241,11 @@ public:
         Step steps_[kMaxBoundSteps + 1];
         std::size_t size_ = 0;
         bool chosen_ = false;
-        bool wide_ = false;  // the result's width, once chosen
     };
     // Whether every variable step names a variable of `content`, found into
-    // `bound`: false for a member, no such name, or too many steps.
-    bool bind(ZLS_Content& content, Bound& bound) const;
+    // `bound` with `target`: false for a member, no such name, or too many
+    // steps.
+    bool bind(ZLS_Content& content, Value& target, Bound& bound) const;
 
 private:
     struct Step {

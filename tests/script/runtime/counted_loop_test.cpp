@@ -89,6 +89,12 @@ const Shape kShapes[] = {
          return forLoop(logic(logictoken::not_equal, get(u"a"), get(u"n")), step(u"a", u'-'),
                         counted());
      }},
+    {"for a==n a++",
+     [] { return forLoop(logic(logictoken::equal, get(u"a"), get(u"n")), step(u"a"), counted()); }},
+    {"for a>1 a--",
+     [] {
+         return forLoop(logic(logictoken::more, get(u"a"), lit(1)), step(u"a", u'-'), counted());
+     }},
     {"for a<=n n--",
      [] {
          return forLoop(logic(logictoken::less_equal, get(u"a"), get(u"n")), step(u"n", u'-'),
