@@ -193,9 +193,12 @@ ValueRef ZLS_Expression_MemberFunction::ComputeValue(ZLS_Content& content) try {
     // after they ran, as it is below.
     const std::size_t count = children_.size() - 1;
     const SType::Function* f = linkedClass ? linkedClass->linked(link_, count) : nullptr;
-    if (f && !f->bStatic && count == 0 && scriptSite(site_))
+    if (f && !f->bStatic && count == 0 && scriptSite(site_)) {
+        // A body that is only member arithmetic is answered without a call.
+        if (ValueRef r = linkedClass->ArithmeticWithoutCall(content, *receiver, *f)) return r;
         return DirectCall(content).run(*linkedClass, receiver, functionName, *f,
                                        keepsInstance(object));
+    }
     ReadObject read(object, count > 0 && argumentsMayAssign());
     if (f && !f->bStatic && scriptSite(site_)) {
         DirectCall call(content);

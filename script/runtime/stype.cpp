@@ -15,6 +15,8 @@
 #include "script/runtime/expression.h"
 #include "script/runtime/messages.h"
 #include "script/runtime/nodes_block.h"
+#include "script/runtime/nodes_flow.h"
+#include "script/runtime/nodes_operator.h"
 #include "script/runtime/script_callables.h"
 
 namespace zoka {
@@ -395,16 +397,22 @@ ValueRef SType::NewStoring(ZLS_Content& environment, const Function& ctor,
     return ValueRef(new Value(handle(), Var(std::move(instance))));
 }
 
+void SType::SettledBody::begin(const SType& cls, const Function& f,
+                               const MemberTable::Index* layoutIndex) {
+    function = &f;
+    body = f.expr_runtime.get();
+    parametersVersion = f.parametersVersion();
+    functionsVersion = cls.functions.version();
+    membersVersion = cls.members.version();
+    index = layoutIndex;
+    only = false;
+}
+
 bool SType::settleStores(const Function& ctor) {
     ParameterStores& s = stores_;
     const IZLS_Expression* body = ctor.expr_runtime.get();
     const InstanceLayout& layout = instanceLayout();
-    s.function = &ctor;
-    s.body = body;
-    s.parametersVersion = ctor.parametersVersion();
-    s.functionsVersion = functions.version();
-    s.membersVersion = members.version();
-    s.index = layout.index.get();
+    s.begin(*this, ctor, layout.index.get());
     s.stores.clear();
     const ExprList* statements =
         body && typeid(*body) == typeid(ZLS_Expression_Block) ? body->listParam() : nullptr;
@@ -464,6 +472,77 @@ bool SType::storeParameters(SInstance& instance, const Function& ctor,
         instance.member.at(store.slot)->value = std::move(v);
     }
     return true;
+}
+
+ValueRef SType::ArithmeticWithoutCall(ZLS_Content& caller, SInstance& self, const Function& f) {
+    // An instance with names of its own, or made before the members
+    // changed, reads them as the call does.
+    const MemberTable::Index* index = newInstanceIndex();
+    if (!index || self.member.index().get() != index) return nullptr;
+    MemberArithmetic* a = memberArithmetic(f, self);
+    if (!a || !a->only) return nullptr;
+    // The pass's guards, as the body's run checks them: the environment's
+    // int and long types, then each member's record at the read.
+    if (!a->types.hold(caller) || !callWouldFit()) return nullptr;
+    for (std::size_t i = 0; i < a->readCount; ++i)
+        a->steps.read(a->reads[i].step, self.member.at(a->reads[i].slot).get());
+    // Made here rather than through Value::make, which would be called out
+    // of line.
+    ValueRef result(new Value());
+    if (!a->steps.compute(*result)) return nullptr;
+    return result;
+}
+
+SType::MemberArithmetic* SType::settledArithmetic(const Function& f, SInstance& self) {
+    MemberArithmetic* kept = nullptr;
+    for (const std::unique_ptr<MemberArithmetic>& a : arithmetics_)
+        if (a->function == &f) kept = a.get();
+    if (!kept) {
+        if (arithmetics_.size() == kMemberArithmetics) return nullptr;
+        kept = arithmetics_.emplace_back(std::make_unique<MemberArithmetic>()).get();
+    }
+    settleArithmetic(*kept, f, self);
+    return kept;
+}
+
+void SType::settleArithmetic(MemberArithmetic& a, const Function& f, SInstance& self) {
+    const InstanceLayout& layout = instanceLayout();
+    a.begin(*this, f, layout.index.get());
+    // The body (or its only statement) returns the arithmetic; with no
+    // parameter and no definition before it, every name the call reads is
+    // a member.
+    if (!f.paramNames().empty() || f.bStatic) return;
+    const IZLS_Expression* returned = f.expr_runtime.get();
+    if (const ExprList* statements = returned && typeid(*returned) == typeid(ZLS_Expression_Block)
+                                         ? returned->listParam()
+                                         : nullptr) {
+        returned = nullptr;
+        for (const ExprRef& statement : *statements) {
+            if (!statement) continue;
+            if (returned) return;
+            returned = statement.get();
+        }
+    }
+    if (!returned || typeid(*returned) != typeid(ZLS_Expression_LoopReturn)) return;
+    IZLS_Expression* value = static_cast<const ZLS_Expression_LoopReturn*>(returned)->child(0);
+    IntegerPass* pass = value && typeid(*value) == typeid(ZLS_Expression_Math2Value)
+                            ? static_cast<ZLS_Expression_Math2Value*>(value)->ReadyIntegerPass()
+                            : nullptr;
+    // Each name an instance member of int or long type: its record there,
+    // by its slot in the layout's index.
+    a.readCount = 0;
+    const auto member = [&](std::size_t step, Ident name) -> Value* {
+        const Member* m = std::as_const(members).find(name.view());
+        const std::size_t* slot = std::as_const(*layout.index).find(name.view());
+        const ZLType* declared = m && !m->bStatic ? m->type->type() : nullptr;
+        if (!slot || !declared ||
+            (declared != IntegerTypes::intHandle() && declared != IntegerTypes::longHandle()))
+            return nullptr;
+        a.reads[a.readCount++] = {static_cast<std::uint32_t>(step),
+                                  static_cast<std::uint32_t>(*slot)};
+        return self.member.at(*slot).get();
+    };
+    a.only = pass && pass->bindBy(a.steps, member);
 }
 
 Ref<SInstance> SType::blankInstance(ZLS_Content& environment) {

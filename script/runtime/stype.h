@@ -19,6 +19,7 @@
 #include "script/runtime/builtin_types.h"
 #include "script/runtime/call_guard.h"
 #include "script/runtime/content.h"
+#include "script/runtime/detail/integer_pass.h"
 #include "script/runtime/expression.h"
 #include "script/runtime/ident.h"
 #include "script/runtime/interfaces.h"
@@ -237,6 +238,13 @@ public:
     // handed to the constructor's call, as for NewHanded.
     ValueRef NewStoring(ZLS_Content& environment, const Function& ctor, StoredArguments& arguments);
 
+    // The result of a call of instance function `f`, linked here, on `self`,
+    // an instance of this class, where `f` is only member arithmetic
+    // (MemberArithmetic) that the integer pass answers for `self` and the
+    // call would pass its depth guard: the record the call would give back,
+    // made without the call. Else none, with nothing done.
+    ValueRef ArithmeticWithoutCall(ZLS_Content& caller, SInstance& self, const Function& f);
+
     // The names index new instances get, while it is still the one for
     // the members as they are now; else none.
     const MemberTable::Index* newInstanceIndex() const noexcept {
@@ -296,36 +304,72 @@ private:
     // instanceLayout once it must be made.
     const InstanceLayout& makeInstanceLayout();
 
-    // A constructor body of `member = parameter;` statements, settled once
-    // for one constructor and versions of the functions and members: the
-    // stores in order, as the member's slot in the layout's index and the
-    // parameter's place. Settled again in place, as the layout is made
-    // again: a class is used by one thread at a time (the script lock), and
-    // nothing holds it across code that could settle it.
-    struct ParameterStores {
+    // What a form read off one function's body rests on: the function, its
+    // body and parameters' version, and the class's functions and members
+    // versions. Settled again in place, as the layout is made again: a class
+    // is used by one thread at a time (the script lock), and nothing holds
+    // it across code that could settle it.
+    struct SettledBody {
         const Function* function = nullptr;
         const IZLS_Expression* body = nullptr;
         std::uint32_t parametersVersion = 0;
         std::uint64_t functionsVersion = 0;
         std::uint64_t membersVersion = 0;
         const MemberTable::Index* index = nullptr;  // the layout's, when settled
-        bool only = false;                          // the body is nothing else
+        bool only = false;                          // the body is of the form
+
+        bool holdsFor(const SType& cls, const Function& f) const noexcept {
+            return function == &f && body == f.expr_runtime.get() &&
+                   parametersVersion == f.parametersVersion() &&
+                   functionsVersion == cls.functions.version() &&
+                   membersVersion == cls.members.version();
+        }
+        // Starts settling for `f` of `cls` as they are now, not of the form.
+        void begin(const SType& cls, const Function& f, const MemberTable::Index* layoutIndex);
+    };
+    // A constructor body of `member = parameter;` statements: the stores in
+    // order, as the member's slot in the layout's index and the parameter's
+    // place.
+    struct ParameterStores : SettledBody {
         struct Store {
             std::uint32_t slot;
             std::uint32_t parameter;
         };
         std::vector<Store> stores;
-
-        bool holdsFor(const SType& cls, const Function& ctor) const noexcept {
-            return function == &ctor && body == ctor.expr_runtime.get() &&
-                   parametersVersion == ctor.parametersVersion() &&
-                   functionsVersion == cls.functions.version() &&
-                   membersVersion == cls.members.version();
-        }
     };
+    // An instance function without parameters whose body is only `return
+    // E;`, E integer arithmetic the integer pass reads (IntegerPass) over
+    // the class's instance members of int or long type and constants: the
+    // pass's steps bound to the members' slots in the layout's index.
+    // The steps are bound to the records of the instance called on at each
+    // call, in place (one thread at a time), and used only during it.
+    struct MemberArithmetic : SettledBody {
+        struct Read {
+            std::uint32_t step;
+            std::uint32_t slot;
+        };
+        IntegerPass::Bound steps;
+        Read reads[IntegerPass::kMaxBoundSteps];
+        std::size_t readCount = 0;
+        IntegerTypes types;
+    };
+    // The most instance functions whose arithmetic is kept settled.
+    static constexpr std::size_t kMemberArithmetics = 8;
     // constructorOnlyStores once `stores_` is for another constructor or
     // versions.
     bool settleStores(const Function& ctor);
+    // The arithmetic kept for `f`, settled again when it no longer holds
+    // (on `self`, an instance with the current layout's index); none when
+    // there is no room.
+    MemberArithmetic* memberArithmetic(const Function& f, SInstance& self) {
+        for (const std::unique_ptr<MemberArithmetic>& a : arithmetics_)
+            if (a->function == &f && a->holdsFor(*this, f)) [[likely]]
+                return a.get();
+        return settledArithmetic(f, self);
+    }
+    // memberArithmetic once `f`'s is missing or no longer holds.
+    MemberArithmetic* settledArithmetic(const Function& f, SInstance& self);
+    void settleArithmetic(MemberArithmetic& a, const Function& f, SInstance& self);
     // The stores of `ctor` made into `instance`, new from the current
     // layout, with the argument records `handed` (true); false, nothing
     // done, where the call would not be the same.
@@ -338,6 +382,7 @@ private:
     std::uint64_t instanceIndexVersion_ = 0;  // of `members`, when layout_ was made
     LookupHint constructor_;
     ParameterStores stores_;
+    std::vector<std::unique_ptr<MemberArithmetic>> arithmetics_;  // at most kMemberArithmetics
 };
 
 // The function a site found in the class whose handle it was (never

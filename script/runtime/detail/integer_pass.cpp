@@ -227,19 +227,9 @@ bool IntegerPass::evaluateStack(ZLS_Content& content, Number& out, Reads& reads)
 }
 
 bool IntegerPass::bind(ZLS_Content& content, Value& target, Bound& bound) const {
-    if (!state_.formed() || steps_.size() > kMaxBoundSteps) return false;
-    bound.size_ = steps_.size();
-    bound.chosen_ = false;
+    if (!bindBy(bound, [&](std::size_t, Ident name) { return content.FindVariable(name); }))
+        return false;
     bound.steps_[bound.size_].record = &target;
-    for (std::size_t i = 0; i < steps_.size(); ++i) {
-        const Step& s = steps_[i];
-        Bound::Step& b = bound.steps_[i];
-        b = {nullptr,        nullptr, s.constant.value, s.op, s.kind == Step::Kind::Operation,
-             s.constant.wide};
-        if (s.kind != Step::Kind::Variable) continue;
-        b.record = content.FindVariable(s.name);
-        if (!b.record) return false;
-    }
     return true;
 }
 
@@ -383,9 +373,19 @@ bool IntegerPass::Bound::choose() noexcept {
             s->code = Codes::of(s->op, false, source, widths[top]);
         }
     }
-    steps_[size_].code = widths[1] ? Codes::store<true> : Codes::store<false>;
+    wide_ = widths[1];
+    steps_[size_].code = wide_ ? Codes::store<true> : Codes::store<false>;
     chosen_ = true;
     return true;
+}
+
+bool IntegerPass::Bound::compute(Value& result) noexcept {
+    if (!chosen_ && !choose()) [[unlikely]]
+        return false;
+    result.type = wide_ ? IntegerTypes::longHandle() : IntegerTypes::intHandle();
+    steps_[size_].record = &result;
+    std::int64_t values[kMaxBoundSteps + 1];
+    return steps_[0].code(steps_[0], values);
 }
 
 template bool IntegerPass::evaluateChain<false>(ZLS_Content&, Number&, Reads&);

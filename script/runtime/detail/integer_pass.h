@@ -218,6 +218,11 @@ public:
             std::int64_t values[kMaxBoundSteps + 1];
             return steps_[0].code(steps_[0], values);
         }
+        // store into `result`, a record of the caller's own, given the
+        // result's type (int or long) first.
+        bool compute(Value& result) noexcept;
+        // Points variable step `step` at `record` for the passes to come.
+        void read(std::size_t step, Value* record) noexcept { steps_[step].record = record; }
 
     private:
         friend class IntegerPass;
@@ -241,11 +246,31 @@ public:
         Step steps_[kMaxBoundSteps + 1];
         std::size_t size_ = 0;
         bool chosen_ = false;
+        bool wide_ = false;  // the result's width, once chosen
     };
     // Whether every variable step names a variable of `content`, found into
     // `bound` with `target`: false for a member, no such name, or too many
     // steps.
     bool bind(ZLS_Content& content, Value& target, Bound& bound) const;
+    // bind with the record `find(step, name)` gives for each variable step
+    // (none: false), and no target yet: for Bound::compute.
+    template <class Find>
+    bool bindBy(Bound& bound, Find&& find) const {
+        if (!state_.formed() || steps_.size() > kMaxBoundSteps) return false;
+        bound.size_ = steps_.size();
+        bound.chosen_ = false;
+        bound.steps_[bound.size_].record = nullptr;
+        for (std::size_t i = 0; i < steps_.size(); ++i) {
+            const Step& s = steps_[i];
+            Bound::Step& b = bound.steps_[i];
+            b = {nullptr,        nullptr, s.constant.value, s.op, s.kind == Step::Kind::Operation,
+                 s.constant.wide};
+            if (s.kind != Step::Kind::Variable) continue;
+            b.record = find(i, s.name);
+            if (!b.record) return false;
+        }
+        return true;
+    }
 
 private:
     struct Step {

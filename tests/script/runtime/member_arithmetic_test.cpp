@@ -1,0 +1,243 @@
+// An instance function without parameters whose body only returns integer
+// arithmetic over members is answered without a call of its own. Each case
+// calls it through a warm site (linked by its first run, then answered) and
+// through a new one (the general call) and must give the same record, error
+// text and caller's dump; the cases are bodies of that form and bodies that
+// only look like it, members whose values the pass does not answer, and
+// changes to what the form was settled for.
+
+#include <functional>
+#include <limits>
+#include <utility>
+
+#include "script/runtime/call_guard.h"
+#include "script/runtime/stype.h"
+#include "tests/script/runtime/call_trees.h"
+
+namespace zoka::test {
+namespace {
+
+class MemberArithmeticTest : public ::testing::Test {
+protected:
+    MemberArithmeticTest() {
+        c.member(u"x", intType()).member(u"y", intType()).member(u"l", longType());
+        c.member(u"d", doubleType()).member(u"s", intType(), {}, true);
+        c.function(u"C", {{u"a", intType()}, {u"b", intType()}},
+                   block({set(u"x", get(u"a")), set(u"y", get(u"b"))}));
+    }
+
+    // The call `p.F()` on the variable p of a new calling content, p
+    // holding `instance`.
+    ExprRef site() { return memberCall(get(u"p"), u"F"); }
+    // One evaluation of `tree` with p holding `instance` (none: null): the
+    // result and its type, or the error, then the caller's dump.
+    std::string outcome(const ExprRef& tree, const Ref<SInstance>& instance) {
+        content = make<ZLS_Content>(env, true);
+        content->DefineAndSet(Ident::of(u"p"), c.handle(), instance ? Var(instance) : Var());
+        std::string out;
+        try {
+            const ValueRef r = tree->ComputeValue(*content);
+            out = r ? encode(r->value) + "/" + utf8(r->type->Name()) : "no record";
+        } catch (const HostError& e) {
+            out = utf8(e.exception()->hostType().name()) + ": " + utf8(e.message());
+        }
+        return out + "\n" + utf8(content->Dump());
+    }
+    // The warm site's outcome, run twice, checked against a new site's.
+    std::string same(const ExprRef& warm, const Ref<SInstance>& instance) {
+        const std::string first = outcome(warm, instance);
+        const std::string answered = outcome(warm, instance);
+        EXPECT_EQ(first, answered);
+        EXPECT_EQ(answered, outcome(site(), instance));
+        return answered.substr(0, answered.find('\n'));
+    }
+    // Whether `instance`'s F is answered without a call.
+    bool answers(const Ref<SInstance>& instance) {
+        const SType::Function* f = std::as_const(c.stype().functions).find(u"F");
+        return c.stype().ArithmeticWithoutCall(*content, *instance, *f) != nullptr;
+    }
+    Ref<SInstance> point(int x, int y) {
+        const std::vector<ValueRef> args = {Value::make(intType(), Var(x)),
+                                            Value::make(intType(), Var(y))};
+        Ref<SInstance> made = c.instance(*content, args);
+        c.memberOf(made, u"l").value = Var(std::int64_t{5000000000});
+        c.memberOf(made, u"d").value = Var(0.5);
+        return made;
+    }
+
+    TypeRef typeOf(const ZLType* handle) { return TypeRef(env->GetType(handle)); }
+
+    Ref<TestEnvironment> env = runtimeEnvironment(true);
+    Ref<ZLS_Content> content = make<ZLS_Content>(env, true);
+    ScriptClass c{*env, u"C"};
+};
+
+struct Case {
+    const char* name;
+    std::vector<ScriptClass::Param> params;
+    std::function<ExprRef()> body;
+    bool answered;
+    const char* result;  // none: a failure, the call's
+};
+
+TEST_F(MemberArithmeticTest, AnsweredBodiesGiveWhatTheCallGives) {
+    const Case cases[] = {
+        {"a sum", {}, [] { return ret(math(u'+', get(u"x"), get(u"y"))); }, true, "Int32:7/Int32"},
+        {"one statement in a block",
+         {},
+         [] {
+             return block({ExprRef(), ret(math(u'-', get(u"x"), get(u"y")))});
+         },
+         true,
+         "Int32:-1/Int32"},
+        {"constants and a stack",
+         {},
+         [] {
+             return ret(math(u'-', math(u'*', get(u"x"), lit(10)), math(u'%', get(u"y"), lit(3))));
+         },
+         true,
+         "Int32:29/Int32"},
+        {"a long member",
+         {},
+         [] { return ret(math(u'+', get(u"x"), get(u"l"))); },
+         true,
+         "Int64:5000000003/Int64"},
+        {"a static member",
+         {},
+         [] { return ret(math(u'+', get(u"x"), get(u"s"))); },
+         false,
+         "Int32:3/Int32"},
+        {"a double member",
+         {},
+         [] { return ret(math(u'+', get(u"x"), get(u"d"))); },
+         false,
+         "double:400C000000000000/Double"},
+        {"a name that is no member",
+         {},
+         [] { return ret(math(u'+', get(u"x"), get(u"q"))); },
+         false,
+         "Exception: 值q没有定义过"},
+        {"a plain member", {}, [] { return ret(get(u"x")); }, false, "Int32:3/Int32"},
+        {"a local first",
+         {},
+         [] {
+             return block({define(intType(), u"t", lit(1)), ret(math(u'+', get(u"x"), get(u"t")))});
+         },
+         false,
+         "Int32:4/Int32"},
+        {"two statements",
+         {},
+         [] {
+             return block({set(u"x", lit(9)), ret(math(u'+', get(u"x"), get(u"y")))});
+         },
+         false,
+         "Int32:13/Int32"},
+        {"a division by zero",
+         {},
+         [] { return ret(math(u'/', get(u"x"), math(u'-', get(u"y"), lit(4)))); },
+         false,
+         nullptr},
+    };
+    for (const Case& k : cases) {
+        c.function(u"F", k.params, k.body());
+        const Ref<SInstance> p = point(3, 4);
+        const std::string general = same(site(), p);
+        // A failure only has to be the call's own.
+        if (k.result) {
+            EXPECT_EQ(general, k.result) << k.name;
+        }
+        EXPECT_EQ(answers(p), k.answered) << k.name;
+    }
+}
+
+// What the pass does not answer falls to the call: an instance with names
+// of its own (met first, so nothing is settled from it) and an int sum out
+// of int range.
+TEST_F(MemberArithmeticTest, MissesRunTheCall) {
+    c.function(u"F", {}, ret(math(u'+', get(u"x"), get(u"y"))));
+    const ExprRef warm = site();
+    // An instance holding a name of its own has its own index, first.
+    const Ref<SInstance> own = point(5, 6);
+    own->member.set(u"extra", Value::make(intType(), Var(0)));
+    EXPECT_EQ(same(warm, own), "Int32:11/Int32");
+    EXPECT_FALSE(answers(own));
+    const Ref<SInstance> small = point(1, 2);
+    const Ref<SInstance> large = point(std::numeric_limits<std::int32_t>::max(), 1);
+    EXPECT_EQ(same(warm, small), "Int32:3/Int32");
+    EXPECT_TRUE(answers(small));
+    const std::string general = outcome(site(), large);
+    EXPECT_EQ(same(warm, large), general.substr(0, general.find('\n')));
+    EXPECT_FALSE(answers(large));
+    EXPECT_EQ(same(warm, own), "Int32:11/Int32");
+    EXPECT_EQ(same(warm, small), "Int32:3/Int32");
+}
+
+// A null receiver fails as the call fails, warm or not.
+TEST_F(MemberArithmeticTest, ANullReceiverFailsAlike) {
+    c.function(u"F", {}, ret(math(u'+', get(u"x"), get(u"y"))));
+    const ExprRef warm = site();
+    EXPECT_EQ(same(warm, point(1, 2)), "Int32:3/Int32");
+    const std::string failed = outcome(warm, nullptr);
+    EXPECT_EQ(failed, outcome(site(), nullptr));
+    EXPECT_NE(failed.find("NullReferenceException"), std::string::npos) << failed;
+}
+
+// The arithmetic stands in for a call only where the call would pass its
+// depth guard: at the bound both fail alike.
+TEST_F(MemberArithmeticTest, AtTheCallDepthBoundBothFail) {
+    c.function(u"F", {}, ret(math(u'+', get(u"x"), get(u"y"))));
+    const ExprRef warm = site();
+    const Ref<SInstance> p = point(1, 2);
+    EXPECT_EQ(same(warm, p), "Int32:3/Int32");
+    const int depth = std::exchange(detail::callDepth, CallDepthGuard::kMaxDepth);
+    const std::string failed = outcome(warm, p);
+    const std::string general = outcome(site(), p);
+    detail::callDepth = depth;
+    EXPECT_EQ(failed, general);
+    EXPECT_NE(failed.find("script call depth limit reached"), std::string::npos) << failed;
+    EXPECT_EQ(same(warm, p), "Int32:3/Int32");
+}
+
+// What the form was settled for changes after it ran: the members' slots
+// and types, the body in place, parameters added, and a new function.
+TEST_F(MemberArithmeticTest, ChangesAfterTheFormWasSettled) {
+    c.function(u"F", {}, ret(math(u'-', get(u"x"), get(u"y"))));
+    const ExprRef warm = site();
+    EXPECT_EQ(same(warm, point(3, 4)), "Int32:-1/Int32");
+
+    // The members in other slots: instances made since have the new index.
+    OrderedMap<SType::Member> moved;
+    for (const char16_t* name : {u"d", u"y", u"s", u"l", u"x"})
+        moved.set(name, *std::as_const(c.stype().members).find(name));
+    c.stype().members = moved;
+    const Ref<SInstance> p = point(3, 4);
+    EXPECT_EQ(same(warm, p), "Int32:-1/Int32");
+    EXPECT_TRUE(answers(p));
+
+    // y declared long: the difference widens.
+    c.member(u"y", longType());
+    const Ref<SInstance> wide = point(3, 4);
+    EXPECT_EQ(same(warm, wide), outcome(site(), wide).substr(0, outcome(site(), wide).find('\n')));
+    EXPECT_EQ(same(warm, wide), "Int64:-1/Int64");
+    c.member(u"y", intType());
+
+    // The body replaced in place.
+    SType::Function& f = *c.stype().functions.find(u"F");
+    const Ref<SInstance> q = point(3, 4);
+    f.expr_runtime = ret(math(u'*', get(u"x"), get(u"y")));
+    EXPECT_EQ(same(warm, q), "Int32:12/Int32");
+    EXPECT_TRUE(answers(q));
+
+    // A parameter of a member's name now hides it: no longer the form.
+    f.addParameter(Ident::of(u"x"), typeOf(intType()));
+    EXPECT_FALSE(answers(q));
+    f.setParameters({}, {});
+
+    // The class gains a function: the site links again and still answers.
+    c.function(u"G", {}, ret(lit(1)));
+    EXPECT_EQ(same(warm, q), "Int32:12/Int32");
+    EXPECT_TRUE(answers(q));
+}
+
+}  // namespace
+}  // namespace zoka::test
