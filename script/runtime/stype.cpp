@@ -383,6 +383,8 @@ ValueRef SType::NewDirect(ZLS_Content& environment, DirectCall& call, const Func
 
 ValueRef SType::NewStoring(ZLS_Content& environment, const Function& ctor,
                            StoredArguments& arguments) {
+    if (Ref<SInstance> stored = storedInstance(ctor, arguments.values)) [[likely]]
+        return ValueRef(new Value(handle(), Var(std::move(stored))));
     const std::uint64_t version = functions.version();
     Ref<SInstance> instance = blankInstance(environment);
     // As NewDirect, once the initialisers ran.
@@ -442,6 +444,8 @@ bool SType::settleStores(const Function& ctor) {
         if (!s.only) break;
         s.stores.push_back({static_cast<std::uint32_t>(*slot), static_cast<std::uint32_t>(from)});
     }
+    s.sources.assign(layout.members.size(), ParameterStores::kNoParameter);
+    for (const ParameterStores::Store& store : s.stores) s.sources[store.slot] = store.parameter;
     return s.only;
 }
 
@@ -457,6 +461,13 @@ bool callWouldFit() noexcept {
            reinterpret_cast<std::uintptr_t>(&here) >= limit + kMargin;
 }
 
+// A parameter's value as a member stores it: a box of its own.
+Var storedValue(const Var& value) {
+    Var v = value;
+    ownBox(v);
+    return v;
+}
+
 }  // namespace
 
 bool SType::storeParameters(SInstance& instance, const Function& ctor,
@@ -466,12 +477,31 @@ bool SType::storeParameters(SInstance& instance, const Function& ctor,
     if (!s.holdsFor(*this, ctor) || !s.only || instance.member.index().get() != s.index ||
         values.size() != ctor.paramNames().size() || !callWouldFit())
         return false;
-    for (const ParameterStores::Store& store : s.stores) {
-        Var v = *values[store.parameter];
-        ownBox(v);
-        instance.member.at(store.slot)->value = std::move(v);
-    }
+    for (const ParameterStores::Store& store : s.stores)
+        instance.member.at(store.slot)->value = storedValue(*values[store.parameter]);
     return true;
+}
+
+Ref<SInstance> SType::storedInstance(const Function& ctor, std::span<const Var* const> values) {
+    const ParameterStores& s = stores_;
+    const InstanceLayout* layout =
+        layout_ && instanceIndexVersion_ == members.version() ? layout_.get() : nullptr;
+    // The static storage is made first by the general path, which runs its
+    // initialisers.
+    if (!contentMemberCalc || !staticMemberInstance || !layout || layout->runsCode ||
+        !s.holdsFor(*this, ctor) || !s.only || layout->index.get() != s.index ||
+        values.size() != ctor.paramNames().size() || !callWouldFit())
+        return nullptr;
+    auto instance = make<SInstance>(Ref<SType>(this));
+    std::size_t next = 0;
+    instance->member.fill(layout->index, [&] {
+        const InstanceLayout::Start& start = layout->members[next];
+        const std::uint32_t from = s.sources[next++];
+        return Value::make(start.handle, from == ParameterStores::kNoParameter
+                                             ? start.value
+                                             : storedValue(*values[from]));
+    });
+    return instance;
 }
 
 ValueRef SType::ArithmeticWithoutCall(ZLS_Content& caller, SInstance& self, const Function& f) {

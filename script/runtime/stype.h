@@ -331,11 +331,15 @@ private:
     // order, as the member's slot in the layout's index and the parameter's
     // place.
     struct ParameterStores : SettledBody {
+        static constexpr std::uint32_t kNoParameter = ~std::uint32_t{0};
         struct Store {
             std::uint32_t slot;
             std::uint32_t parameter;
         };
         std::vector<Store> stores;
+        // By slot: the parameter whose value the member holds once the
+        // stores ran (the last store into it), else kNoParameter.
+        std::vector<std::uint32_t> sources;
     };
     // An instance function without parameters whose body is only `return
     // E;`, E integer arithmetic the integer pass reads (IntegerPass) over
@@ -375,6 +379,10 @@ private:
     // done, where the call would not be the same.
     bool storeParameters(SInstance& instance, const Function& ctor,
                          std::span<const Var* const> values);
+    // A new instance whose members start with what the stores of `ctor`
+    // leave in them, made where no initialiser runs code and the stores
+    // stand in for the call; else none, with nothing done.
+    Ref<SInstance> storedInstance(const Function& ctor, std::span<const Var* const> values);
 
     const ZLType* handle_;
     const Ident nameIdent_;  // Name interned: what the constructor is found under
