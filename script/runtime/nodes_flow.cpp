@@ -250,6 +250,7 @@ public:
         if (u.pass || !self_) target_ = content.FindVariable(u.target);
         bound_ = u.pass && target_ && u.pass->bind(content, *target_, pass_);
         if (self_ || target_) form_ = u.form;
+        formBound_ = form_ && form_->bind(content, formRecords_);
         updates_ = bound_ || form_;
     }
     // Whether the body ends the loop, with its result in `loopResult`.
@@ -274,14 +275,17 @@ private:
         formMissed_ = true;
         return false;
     }
-    // `t op= tree` stores only a result that converts back unchanged.
+    // `t op= tree` stores only a result that converts back unchanged. The
+    // form reads the records found when the run began where it found them
+    // all.
     bool updateNumeric(ZLS_Content& content) {
         NumericForm::Number n;
         Value* target = target_;
         if (self_) {
-            target = form_->evaluateUpdate(content, n);
+            target = formBound_ ? form_->evaluateUpdate(formRecords_, n)
+                                : form_->evaluateUpdate(content, n);
             if (!target || !NumericForm::convertsBack(n)) return false;
-        } else if (!form_->evaluate(content, n)) {
+        } else if (!(formBound_ ? form_->evaluate(formRecords_, n) : form_->evaluate(content, n))) {
             return false;
         }
         if (target->type != NumericForm::handleOf(n.code)) return false;
@@ -298,6 +302,8 @@ private:
     bool bound_ = false;  // the integer pass is bound for this run
     IntegerPass::Bound pass_;
     NumericForm* form_ = nullptr;
+    bool formBound_ = false;
+    NumericForm::Bound formRecords_;
     Value* target_ = nullptr;
 };
 

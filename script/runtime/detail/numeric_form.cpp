@@ -292,16 +292,26 @@ bool NumericForm::append(IZLS_Expression& expr, std::size_t depth, std::size_t& 
     return true;
 }
 
-inline bool NumericForm::combineWith(Step& s, ZLS_Content& content, Number& a, bool& miss,
+bool NumericForm::bind(ZLS_Content& content, Bound& bound) {
+    if (!state_.formed() || steps_.size() > kMaxBoundSteps || !fastTypes(content)) return false;
+    for (std::size_t i = 0; i < steps_.size(); ++i) {
+        const Step& s = steps_[i];
+        bound.records[i] = s.kind == Step::Kind::Variable ? content.FindVariable(s.name) : nullptr;
+        if (s.kind == Step::Kind::Variable && !bound.records[i]) return false;
+    }
+    return true;
+}
+
+inline bool NumericForm::combineWith(Step& s, std::size_t i, Find find, Number& a, bool& miss,
                                      Value*& record) {
     if (s.kind == Step::Kind::Constant) return combine(s.op, a, s.constant);
     Number b;
-    miss = !read(s, content, b, record);
+    miss = !read(s, i, find, b, record);
     return !miss && combine(s.op, a, b);
 }
 
 template <bool Update>
-bool NumericForm::evaluateSteps(ZLS_Content& content, Number& out, Value*& target) {
+bool NumericForm::evaluateSteps(Find find, Number& out, Value*& target) {
     Number values[kMaxDepth];
     std::size_t top = 0;
     bool miss = false;
@@ -312,9 +322,9 @@ bool NumericForm::evaluateSteps(ZLS_Content& content, Number& out, Value*& targe
             --top;
             if (!combine(s.op, values[top - 1], values[top])) return false;
         } else if (s.op != 0) {
-            if (!combineWith(s, content, values[top - 1], miss, record))
+            if (!combineWith(s, i, find, values[top - 1], miss, record))
                 return miss ? state_.missed() : false;
-        } else if (!read(s, content, values[top++], record)) {
+        } else if (!read(s, i, find, values[top++], record)) {
             return state_.missed();
         }
         if (Update && i == target_) target = record;
@@ -325,14 +335,15 @@ bool NumericForm::evaluateSteps(ZLS_Content& content, Number& out, Value*& targe
 }
 
 template <bool Update>
-bool NumericForm::evaluateChain(ZLS_Content& content, Number& out, Value*& target) {
+bool NumericForm::evaluateChain(Find find, Number& out, Value*& target) {
     Number a;
     Value* record = nullptr;
-    if (!read(steps_[0], content, a, record)) return state_.missed();
+    if (!read(steps_[0], 0, find, a, record)) return state_.missed();
     if (Update && target_ == 0) target = record;
     bool miss = false;
-    for (auto s = steps_.begin() + 1, end = steps_.end(); s != end; ++s)
-        if (!combineWith(*s, content, a, miss, record)) return miss ? state_.missed() : false;
+    std::size_t i = 1;
+    for (auto s = steps_.begin() + 1, end = steps_.end(); s != end; ++s, ++i)
+        if (!combineWith(*s, i, find, a, miss, record)) return miss ? state_.missed() : false;
     // A target read after the first step is the last one.
     if (Update && target_ != 0) target = record;
     out = a;
@@ -340,9 +351,9 @@ bool NumericForm::evaluateChain(ZLS_Content& content, Number& out, Value*& targe
     return state_.answered();
 }
 
-template bool NumericForm::evaluateSteps<false>(ZLS_Content&, Number&, Value*&);
-template bool NumericForm::evaluateSteps<true>(ZLS_Content&, Number&, Value*&);
-template bool NumericForm::evaluateChain<false>(ZLS_Content&, Number&, Value*&);
-template bool NumericForm::evaluateChain<true>(ZLS_Content&, Number&, Value*&);
+template bool NumericForm::evaluateSteps<false>(Find, Number&, Value*&);
+template bool NumericForm::evaluateSteps<true>(Find, Number&, Value*&);
+template bool NumericForm::evaluateChain<false>(Find, Number&, Value*&);
+template bool NumericForm::evaluateChain<true>(Find, Number&, Value*&);
 
 }  // namespace zoka

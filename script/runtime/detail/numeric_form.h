@@ -77,11 +77,8 @@ public:
     // evaluate for an update, with the target's record as its step read it;
     // none when a guard fails.
     Value* evaluateUpdate(ZLS_Content& content, Number& out) {
-        Value* record = nullptr;
         if (!fastTypes(content)) return nullptr;
-        const bool done = chain_ ? evaluateChain<true>(content, out, record)
-                                 : evaluateSteps<true>(content, out, record);
-        return done ? record : nullptr;
+        return evaluateUpdateWith({&content, nullptr}, out);
     }
 
     // The value when every guard holds; false otherwise. A form whose
@@ -89,11 +86,27 @@ public:
     // and never answered, is given up.
     bool evaluate(ZLS_Content& content, Number& out) {
         if (!fastTypes(content)) return false;
-        // A lone constant or variable (a comparison's operand) is read inline.
-        if (single_) return read(steps_[0], content, out) ? state_.answered() : state_.missed();
-        Value* record;
-        return chain_ ? evaluateChain<false>(content, out, record)
-                      : evaluateSteps<false>(content, out, record);
+        return evaluateWith({&content, nullptr}, out);
+    }
+
+    // A ready form's variables found once, for a loop run: a variable found
+    // when the run begins keeps its record until the run ends (a name is
+    // defined once while it lives, and a body closes only the blocks it
+    // opened). One record per step, none for a step that reads no variable.
+    static constexpr std::size_t kMaxBoundSteps = 16;
+    struct Bound {
+        Value* records[kMaxBoundSteps];
+    };
+    // Whether the environment's types have fast paths and every variable
+    // step names a variable of `content`, found into `bound`: false for no
+    // such name or too many steps.
+    bool bind(ZLS_Content& content, Bound& bound);
+    // evaluate and evaluateUpdate over the records bound: each read's handle
+    // and kind are checked, as the look-up checks them; bind checked the
+    // environment's types for the run.
+    bool evaluate(const Bound& bound, Number& out) { return evaluateWith({nullptr, &bound}, out); }
+    Value* evaluateUpdate(const Bound& bound, Number& out) {
+        return evaluateUpdateWith({nullptr, &bound}, out);
     }
 
     // Whether the environment's four types compute with fast paths.
@@ -170,6 +183,29 @@ private:
     static constexpr int kFormCodes[] = {NumericTypeUtils::T_Int, NumericTypeUtils::T_Long,
                                          NumericTypeUtils::T_Double, NumericTypeUtils::T_Float};
 
+    // How step `i` finds its variable's record: taken from the records bound
+    // for a run, or else looked up by name in the content.
+    struct Find {
+        ZLS_Content* content;
+        const Bound* bound;
+        Value* operator()(Step& s, std::size_t i) const {
+            return bound ? bound->records[i] : content->FindVariable(s.name, s.slot);
+        }
+    };
+    bool evaluateWith(Find find, Number& out) {
+        // A lone constant or variable (a comparison's operand) is read inline.
+        if (single_) return read(steps_[0], 0, find, out) ? state_.answered() : state_.missed();
+        Value* record;
+        return chain_ ? evaluateChain<false>(find, out, record)
+                      : evaluateSteps<false>(find, out, record);
+    }
+    Value* evaluateUpdateWith(Find find, Number& out) {
+        Value* record = nullptr;
+        const bool done = chain_ ? evaluateChain<true>(find, out, record)
+                                 : evaluateSteps<true>(find, out, record);
+        return done ? record : nullptr;
+    }
+
     // `order` for an order `o` (-1, 0, 1) of the operands.
     static bool answerOf(logictoken op, int o, bool& answer) noexcept {
         switch (op) {
@@ -208,18 +244,19 @@ private:
     // the operation with that right operand.
     void foldOperands();
 
-    // A constant or a variable into `n`; false when a variable's guard fails.
-    bool read(Step& s, ZLS_Content& content, Number& n) {
+    // Step `s`, the form's step `i`, a constant or a variable, into `n`;
+    // false when a variable's guard fails.
+    bool read(Step& s, std::size_t i, Find find, Number& n) {
         Value* record;
-        return read(s, content, n, record);
+        return read(s, i, find, n, record);
     }
     // read, with a variable's record in `record`.
-    bool read(Step& s, ZLS_Content& content, Number& n, Value*& record) {
+    bool read(Step& s, std::size_t i, Find find, Number& n, Value*& record) {
         if (s.kind == Step::Kind::Constant) {
             n = s.constant;
             return true;
         }
-        record = content.FindVariable(s.name, s.slot);
+        record = find(s, i);
         return record && readRecord(*record, s, n);
     }
     // A double first, the usual case of the form.
@@ -299,15 +336,15 @@ private:
     }
     // The form's value; for an update (`Update`) also the target's record.
     template <bool Update>
-    bool evaluateSteps(ZLS_Content& content, Number& out, Value*& target);
+    bool evaluateSteps(Find find, Number& out, Value*& target);
     // evaluateSteps for a form of an operand and operations, each with its
     // right operand (`n - 1`, `x * k + c`), without the operand stack.
     template <bool Update>
-    bool evaluateChain(ZLS_Content& content, Number& out, Value*& target);
-    // a op s, for a step with an operand; false when its guard fails
-    // (`missed` then tells) or the step is not answered.
-    [[gnu::always_inline]] bool combineWith(Step& s, ZLS_Content& content, Number& a, bool& missed,
-                                            Value*& record);
+    bool evaluateChain(Find find, Number& out, Value*& target);
+    // a op s for s, step `i`, one with an operand; false when its guard
+    // fails (`missed` then tells) or the step is not answered.
+    [[gnu::always_inline]] bool combineWith(Step& s, std::size_t i, Find find, Number& a,
+                                            bool& missed, Value*& record);
     // Keeps a result of an operation whose form is known (known forms after
     // an operation round-trip).
     void keep(const Number& n) noexcept {

@@ -428,6 +428,58 @@ const Shape kFractionShapes[] = {
      [] { return overInts(set(u"s", math(u'+', math(u'*', get(u"s"), lit(0.1)), get(u"x")))); }},
 };
 
+// `for (; a < 3; a++) body` whose first step, after the first pass, gives
+// `name`'s record `type` and `v`: the later passes read a variable retyped
+// while the loop runs.
+ExprRef retypingLoop(std::u16string_view name, const ZLType* type, Var v, ExprRef body) {
+    auto done = std::make_shared<bool>(false);
+    const Ident variable = Ident::of(name);
+    ExprRef begin = probe([done](ZLS_Content&) -> ValueRef {
+        *done = false;
+        return nullptr;
+    });
+    ExprRef retype = probe([done, variable, type, v](ZLS_Content& c) -> ValueRef {
+        if (*done) return nullptr;
+        *done = true;
+        Value* r = c.FindVariable(variable);
+        r->type = type;
+        r->value = v;
+        return nullptr;
+    });
+    return node<ZLS_Expression_LoopFor>(
+        {begin, less(get(u"a"), lit(3)), block({step(u"a"), retype}), std::move(body)});
+}
+ExprRef sumRetyping(std::u16string_view name, const ZLType* type, Var v) {
+    return retypingLoop(
+        name, type, std::move(v),
+        compound(u'+', get(u"s"), math(u'+', math(u'*', get(u"n"), get(u"a")), lit(0.5))));
+}
+
+// The same bodies with a variable they read retyped after the first pass:
+// to a value past the decimal range, NaN, an int under the double handle, a
+// string, and the target to a long or a float.
+const Shape kRetypedFractionShapes[] = {
+    {"for a<3 a++ n=1e300 s+=n*a+0.5",
+     [] { return sumRetyping(u"n", numberType(U::T_Double), Var(1e300)); }},
+    {"for a<3 a++ n=NaN s+=n*a+0.5",
+     [] {
+         return sumRetyping(u"n", numberType(U::T_Double),
+                            Var(std::numeric_limits<double>::quiet_NaN()));
+     }},
+    {"for a<3 a++ n=(double)2 s+=n*a+0.5",
+     [] { return sumRetyping(u"n", numberType(U::T_Double), Var(2)); }},
+    {"for a<3 a++ n=\"x\" s+=n*a+0.5",
+     [] { return sumRetyping(u"n", stringType(), Var(String::make(u"x"))); }},
+    {"for a<3 a++ s=5L s+=n*a+0.5",
+     [] { return sumRetyping(u"s", numberType(U::T_Long), Var(std::int64_t{5})); }},
+    {"for a<3 a++ s=0.5f s=s*1.000001+n",
+     [] {
+         return retypingLoop(
+             u"s", numberType(U::T_Float), Var(0.5f),
+             set(u"s", math(u'+', math(u'*', get(u"s"), lit(1.000001)), get(u"n"))));
+     }},
+};
+
 std::vector<Typed> fractions() {
     const ZLType* doubleT = numberType(U::T_Double);
     std::vector<Typed> v;
@@ -447,8 +499,9 @@ TEST_F(CountedLoopTest, FractionUpdateBodiesEndAsTheGeneralPathEndsThem) {
     const std::vector<Typed> all = fractions();
     int counted = 0, failed = 0;
     updatesEndAlike(kFractionShapes, all, counted, failed);
-    EXPECT_GT(counted, 2000);
-    EXPECT_GT(failed, 100);
+    updatesEndAlike(kRetypedFractionShapes, all, counted, failed);
+    EXPECT_GT(counted, 4000);
+    EXPECT_GT(failed, 200);
 }
 
 // Where the environment's int type is not the runtime's, a loop leaves its
