@@ -179,6 +179,19 @@ inline DecimalForm normalized(DecimalForm r) noexcept {
     r.c = c;
     return r;
 }
+namespace detail {
+// roundTrips64 for the magnitude m > 0 of a normalized form of a scale of
+// 0..22.
+inline bool roundTripsNormalized(std::uint64_t m, int scale) noexcept {
+    constexpr std::uint64_t kFifteenDigits = 1000000000000000;
+    constexpr int kLeastPlaces = 6;
+    return m < kFifteenDigits &&
+           (scale == 0 ||
+            (m != 1 && (scale <= kLeastPlaces ||
+                        m >= static_cast<std::uint64_t>(
+                                 kPow10Int[static_cast<std::size_t>(scale - kLeastPlaces)]))));
+}
+}  // namespace detail
 // Whether f = c x 10^-scale, a nonzero normalized form, is what widening
 // gives for its nearest double: a whole number below 10^15 is read back as
 // it is; a fraction of at most 15 significant digits, at most 22 places and
@@ -191,15 +204,11 @@ inline DecimalForm normalized(DecimalForm r) noexcept {
 // 10^15 itself. Trailing zeros then come off down to f's own scale.
 // roundTrips takes a form of any width.
 inline bool roundTrips64(std::int64_t c, int scale) noexcept {
-    using detail::kPow10Int;
-    constexpr std::int64_t kFifteenDigits = 1000000000000000;
-    constexpr int kMaxScale = 22, kLeastPlaces = 6;
-    if (c >= kFifteenDigits || c <= -kFifteenDigits || c == 0 || scale > kMaxScale) return false;
-    if (scale == 0) return true;
-    const std::int64_t m = c < 0 ? -c : c;
-    return m != 1 && m % 10 != 0 &&
-           (scale <= kLeastPlaces ||
-            m >= kPow10Int[static_cast<std::size_t>(scale - kLeastPlaces)]);
+    constexpr int kMaxScale = 22;
+    const std::uint64_t m =
+        c < 0 ? 0 - static_cast<std::uint64_t>(c) : static_cast<std::uint64_t>(c);
+    return c != 0 && scale <= kMaxScale && (scale == 0 || m % 10 != 0) &&
+           detail::roundTripsNormalized(m, scale);
 }
 inline bool roundTrips(const DecimalForm& f) noexcept {
     return detail::fits64(f.c) && roundTrips64(static_cast<std::int64_t>(f.c), f.scale);
@@ -207,28 +216,34 @@ inline bool roundTrips(const DecimalForm& f) noexcept {
 // The form widening gives doubleOf(r), when known without widening: r's
 // own, normalized, where doubleOf is one exact division (the nearest double)
 // and the form round-trips.
-// For a coefficient that fits 64 bits.
-// A coefficient below 10^15 without trailing zeros (or at scale 0), the
-// usual case, is its own normalized form, checked here at once (a
-// coefficient of no trailing zero needs no check of one).
+// For a coefficient that fits 64 bits. A coefficient below 10^15 without
+// trailing zeros (or at scale 0), the usual case, is its own normalized
+// form; other trailing zeros come off one by one (a result mostly has few).
+namespace detail {
+// narrowedForm64's case of trailing zeros or 15 digits and more, for the
+// magnitude m of a coefficient of sign `negative`.
+inline bool stripped(std::uint64_t m, bool negative, int scale, DecimalForm& out) noexcept {
+    while (scale > 0 && m % 10 == 0) {
+        m /= 10;
+        --scale;
+    }
+    const auto whole = static_cast<std::int64_t>(m);
+    out = {negative ? -whole : whole, scale};
+    return roundTripsNormalized(m, scale);
+}
+}  // namespace detail
 inline bool narrowedForm64(std::int64_t c, int scale, DecimalForm& out) noexcept {
-    using detail::kPow10Int;
     constexpr std::uint64_t kExactDouble = std::uint64_t{1} << 53;
     constexpr std::uint64_t kFifteenDigits = 1000000000000000;
-    constexpr int kLeastPlaces = 6;
     const std::uint64_t m =
         c < 0 ? 0 - static_cast<std::uint64_t>(c) : static_cast<std::uint64_t>(c);
     if (m - 1 >= kExactDouble - 1 || scale >= static_cast<int>(detail::kPow10Double.size()))
         return false;
     if (m < kFifteenDigits && (scale == 0 || m % 10 != 0)) {
         out = {c, scale};
-        return scale == 0 ||
-               (m != 1 && (scale <= kLeastPlaces ||
-                           m >= static_cast<std::uint64_t>(
-                                    kPow10Int[static_cast<std::size_t>(scale - kLeastPlaces)])));
+        return detail::roundTripsNormalized(m, scale);
     }
-    out = normalized({c, scale});
-    return roundTrips64(static_cast<std::int64_t>(out.c), out.scale);
+    return detail::stripped(m, c < 0, scale, out);
 }
 inline bool narrowedForm(const DecimalForm& r, DecimalForm& out) noexcept {
     return detail::fits64(r.c) && narrowedForm64(static_cast<std::int64_t>(r.c), r.scale, out);
