@@ -75,17 +75,20 @@ Read read(const ZLS_Expression& node, std::size_t i, ZLS_Content& content, Opera
     return {std::move(r), type, value};
 }
 
-// An operand read as the integer pass reads a variable.
-bool integerOf(const Read& operand, IntegerPass::Number& n) noexcept {
-    const Kind kind = operand.value->kind();
-    if (operand.type == IntegerTypes::intHandle() && kind == Kind::Int32)
+// An operand's type and value read as the integer pass reads a variable.
+bool integerOf(const ZLType* type, const Var& value, IntegerPass::Number& n) noexcept {
+    const Kind kind = value.kind();
+    if (type == IntegerTypes::intHandle() && kind == Kind::Int32)
         n.wide = false;
-    else if (operand.type == IntegerTypes::longHandle() && kind == Kind::Int64)
+    else if (type == IntegerTypes::longHandle() && kind == Kind::Int64)
         n.wide = true;
     else
         return false;
-    n.value = operand.value->asSigned();
+    n.value = value.asSigned();
     return true;
+}
+bool integerOf(const Read& operand, IntegerPass::Number& n) noexcept {
+    return integerOf(operand.type, *operand.value, n);
 }
 
 // Calls `f` with the right operand as the record an operation takes: its
@@ -377,6 +380,19 @@ struct InPlaceOperands {
         return leftSlot.peek(requiredChild(node, 0), content, leftType, left, leftScratch) &&
                rightSlot.peek(requiredChild(node, 1), content, rightType, right, rightScratch);
     }
+    // Both operands as integers, combined as the integer pass combines them,
+    // into `type` and `out`; false, `out` unchanged, where either is no
+    // integer or the pass has no answer.
+    bool combineIntegers(char16_t op, IntegerTypes& integers, ZLS_Content& content,
+                         const ZLType*& type, Var& out) const {
+        IntegerPass::Number a, b;
+        if (!integers.hold(content) || !integerOf(leftType, *left, a) ||
+            !integerOf(rightType, *right, b) || !IntegerPass::combine(op, a, b))
+            return false;
+        type = a.wide ? IntegerTypes::longHandle() : IntegerTypes::intHandle();
+        out = varOfInteger(a.value, a.wide);
+        return true;
+    }
 };
 
 }  // namespace
@@ -413,7 +429,10 @@ void ZLS_Expression_Math2Value::settlePlain() {
 bool ZLS_Expression_Math2Value::inPlace(ZLS_Content& content, const ZLType*& type, Var& out) {
     return recordingFailure(content, *this, [&] {
         InPlaceOperands in;
-        return in.read(*this, content, leftSlot_, rightSlot_) &&
+        if (!in.read(*this, content, leftSlot_, rightSlot_)) return false;
+        // Two integers that are no tree of the integer pass (indexer reads,
+        // say) as the pass computes them.
+        return in.combineIntegers(mathop, integers_, content, type, out) ||
                leftType_.get(content, in.leftType)
                    .FastMath2Value(mathop, *in.left, in.rightType, *in.right, out, type, &leftSlot_,
                                    &rightSlot_);
@@ -787,6 +806,18 @@ bool ZLS_Expression_SelfOpWithValue::inPlace(ZLS_Content& content) {
     const Var* v;
     Var scratch;
     if (!current || !valueSlot_.peek(*value, content, type, v, scratch)) return false;
+    // An integer target and value as the integer pass computes them, where
+    // the result is of the target's own type (so it converts back
+    // unchanged).
+    if (IntegerPass::Number t, n; integers_.hold(content) &&
+                                  integerOf(current->type, current->value, t) &&
+                                  integerOf(type, *v, n)) {
+        const bool wide = t.wide;
+        if (IntegerPass::combine(mathop, t, n) && t.wide == wide) {
+            overwriteInteger(current->value, t.value, wide);
+            return true;
+        }
+    }
     const OperandType& target = targetType_.get(content, current->type);
     return target.FastUpdate(mathop, *current, type, *v) ||
            fastAssign(target, mathop, *current, type, *v);

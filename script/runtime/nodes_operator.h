@@ -459,6 +459,7 @@ private:
 
     OperandTypeCache targetType_;
     OperandSlot targetSlot_, valueSlot_;
+    IntegerTypes integers_;
     IntegerPass integer_;
     NumericForm form_;
     const IZLS_Expression* classified_ = nullptr;

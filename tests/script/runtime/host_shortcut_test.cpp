@@ -808,6 +808,64 @@ TEST_F(HostShortcutTest, IndexerReadsInsideOtherNodes) {
         }
 }
 
+// Integer arithmetic over two indexer reads, and a compound assignment of
+// one to a variable, answer on a warm site as on a fresh one: ints and
+// longs at their limits (an overflow or a zero divisor leaves the integer
+// step to the type's path), mixed widths, an int target taking a long, and
+// elements that are no integers.
+TEST_F(HostShortcutTest, IntegerArithmeticOnIndexerReads) {
+    struct Elements {
+        Kind kind;
+        Var first, second;
+    };
+    const auto list = [](const Elements& e) {
+        Ref<List> l = List::make(*types::scalar(e.kind));
+        l->add(e.first);
+        l->add(e.second);
+        return of(listOf(e.kind), Var(std::move(l)));
+    };
+    const auto i32 = [](std::int32_t v) { return Var(v); };
+    const auto i64 = [](std::int64_t v) { return Var(v); };
+    const Elements cases[] = {
+        {Kind::Int32, i32(7), i32(-3)},
+        {Kind::Int32, i32(7), i32(0)},
+        {Kind::Int32, i32(INT32_MAX), i32(1)},
+        {Kind::Int32, i32(INT32_MIN), i32(-1)},
+        {Kind::Int64, i64(5000000000), i64(3)},
+        {Kind::Int64, i64(INT64_MAX), i64(2)},
+        {Kind::Int64, i64(INT64_MIN), i64(-1)},
+        {Kind::Int64, i64(-9), i64(0)},
+        {Kind::Double, Var(1.5), Var(2.0)},
+        {Kind::Byte, Var(std::uint8_t{200}), Var(std::uint8_t{100})},
+    };
+    const Slot targets[] = {ofInt(5), ofInt(INT32_MAX), longOne(),
+                            of(*types::scalar(Kind::Int64), Var(std::int64_t{INT64_MIN}))};
+    for (char16_t op : {u'+', u'-', u'*', u'/', u'%'}) {
+        const auto sum = [op] {
+            return math(op, index(get(u"o"), get(u"k")), index(get(u"o"), lit(1)));
+        };
+        const auto update = [op] { return compound(op, get(u"v"), index(get(u"o"), lit(1))); };
+        for (const Elements& e : cases)
+            for (const Slot& t : targets) {
+                const MakeInputs warm = [&] {
+                    return Inputs{list({e.kind, e.first, e.second}), ofInt(0), t};
+                };
+                for (const std::function<ExprRef()>& build :
+                     {std::function<ExprRef()>(sum), std::function<ExprRef()>(update)}) {
+                    int coldCalls = 0, warmCalls = 0, caseCalls = 0;
+                    const std::string cold = outcome(build(), warm(), coldCalls);
+                    ExprRef site = build();
+                    outcome(site, warm(), warmCalls);
+                    EXPECT_EQ(outcome(site, warm(), caseCalls), cold)
+                        << utf8(std::u16string(1, op)) << " " << encode(e.first);
+                    EXPECT_GT(coldCalls, 0) << cold;
+                    // Both reads answer warm, whichever step combines them.
+                    EXPECT_EQ(caseCalls, 0) << cold;
+                }
+            }
+    }
+}
+
 // A compound assignment evaluates its target before its value: where the
 // target is no variable, a failing target read is the error even when the
 // value's read would fail too, warm or fresh.
