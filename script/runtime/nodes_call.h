@@ -98,8 +98,6 @@ public:
     ValueRef ReadForUpdate(ZLS_Content& content, UpdatePlace& place) override;
     void WriteBack(ZLS_Content& content, const UpdatePlace& place, const Var& value) override;
 
-    // Whether the site keeps a shortcut, so that ReadInPlace may answer.
-    bool MayReadInPlace() const noexcept { return get_.armed(); }
     // The read through the site's shortcut, with the object and the key read
     // in place: the handle and value its record would hold in `type` and
     // `out`. False where either is not read so or the shortcut does not

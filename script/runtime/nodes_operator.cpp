@@ -304,7 +304,7 @@ bool OperandSlot::peekOther(const Reading& r, ZLS_Content& content, const ZLType
             return r.math->MayComputeInPlace() && r.math->ComputeInPlace(content, type, scratch);
         case Shape::Index:
             value = &scratch;
-            return r.index->MayReadInPlace() && r.index->ReadInPlace(content, type, scratch);
+            return r.index->ReadInPlace(content, type, scratch);
         default:
             return false;
     }
