@@ -76,7 +76,8 @@ Read read(const ZLS_Expression& node, std::size_t i, ZLS_Content& content, Opera
 }
 
 // An operand's type and value read as the integer pass reads a variable.
-bool integerOf(const ZLType* type, const Var& value, IntegerPass::Number& n) noexcept {
+[[gnu::always_inline]] inline bool integerOf(const ZLType* type, const Var& value,
+                                             IntegerPass::Number& n) noexcept {
     const Kind kind = value.kind();
     if (type == IntegerTypes::intHandle() && kind == Kind::Int32)
         n.wide = false;
@@ -89,6 +90,19 @@ bool integerOf(const ZLType* type, const Var& value, IntegerPass::Number& n) noe
 }
 bool integerOf(const Read& operand, IntegerPass::Number& n) noexcept {
     return integerOf(operand.type, *operand.value, n);
+}
+
+// Two operands read in place as integers, combined into `a` as the integer
+// pass combines them; false where either is no integer or the pass has no
+// answer. Out of line: another inlined copy of the integer step costs the
+// general path of arithmetic its own inlined copy.
+[[gnu::noinline]] bool combineInPlace(char16_t op, IntegerTypes& integers, ZLS_Content& content,
+                                      const ZLType* leftType, const Var& left,
+                                      const ZLType* rightType, const Var& right,
+                                      IntegerPass::Number& a) {
+    IntegerPass::Number b;
+    return integers.hold(content) && integerOf(leftType, left, a) &&
+           integerOf(rightType, right, b) && IntegerPass::combine(op, a, b);
 }
 
 // Calls `f` with the right operand as the record an operation takes: its
@@ -385,9 +399,8 @@ struct InPlaceOperands {
     // integer or the pass has no answer.
     bool combineIntegers(char16_t op, IntegerTypes& integers, ZLS_Content& content,
                          const ZLType*& type, Var& out) const {
-        IntegerPass::Number a, b;
-        if (!integers.hold(content) || !integerOf(leftType, *left, a) ||
-            !integerOf(rightType, *right, b) || !IntegerPass::combine(op, a, b))
+        IntegerPass::Number a;
+        if (!combineInPlace(op, integers, content, leftType, *left, rightType, *right, a))
             return false;
         type = a.wide ? IntegerTypes::longHandle() : IntegerTypes::intHandle();
         out = varOfInteger(a.value, a.wide);
@@ -809,14 +822,11 @@ bool ZLS_Expression_SelfOpWithValue::inPlace(ZLS_Content& content) {
     // An integer target and value as the integer pass computes them, where
     // the result is of the target's own type (so it converts back
     // unchanged).
-    if (IntegerPass::Number t, n; integers_.hold(content) &&
-                                  integerOf(current->type, current->value, t) &&
-                                  integerOf(type, *v, n)) {
-        const bool wide = t.wide;
-        if (IntegerPass::combine(mathop, t, n) && t.wide == wide) {
-            overwriteInteger(current->value, t.value, wide);
-            return true;
-        }
+    if (IntegerPass::Number t;
+        combineInPlace(mathop, integers_, content, current->type, current->value, type, *v, t) &&
+        t.wide == (current->type == IntegerTypes::longHandle())) {
+        overwriteInteger(current->value, t.value, t.wide);
+        return true;
     }
     const OperandType& target = targetType_.get(content, current->type);
     return target.FastUpdate(mathop, *current, type, *v) ||
