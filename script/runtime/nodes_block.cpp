@@ -17,29 +17,6 @@ Var convertValue(ZLS_Content& content, const ZLType* from, const Var& value, con
     return content.environment().GetType(from)->ConvertTo(content, value, to);
 }
 
-// ---- Block -----------------------------------------------------------------------
-
-ValueRef ZLS_Expression_Block::ComputeValue(ZLS_Content& content) try {
-    // The scope opens at the first definition: only a definition puts a name
-    // in it, so a block that defines none has nothing to open or close.
-    bool scoped = false;
-    ValueRef result;
-    for (const ExprRef& statement : children_) {
-        if (!statement) continue;
-        if (!scoped && isDefinition(*statement)) {
-            content.DepthAdd();
-            scoped = true;
-        }
-        result = statement->ComputeValue(content);
-        if (content.flow() != kBlockNormal) break;
-    }
-    if (scoped) content.DepthRemove();
-    return result;
-} catch (...) {
-    unwound(content);
-    throw;
-}
-
 // ---- Define ----------------------------------------------------------------------
 
 std::u16string ZLS_Expression_Define::ToString() const {

@@ -31,7 +31,9 @@ inline IZLS_Expression& requiredChild(const ZLS_Expression& node, std::size_t i)
 Var convertValue(ZLS_Content& content, const ZLType* from, const Var& value, const ZLType* to);
 
 // A sequence of statements in its own scope; it stops at the first
-// statement that leaves a block code and passes its result upward.
+// statement that leaves a block code and passes its result upward. It runs
+// with the flow nodes (nodes_flow.cpp), so that an if or a return among its
+// statements runs inline.
 class ZLS_Expression_Block final : public ZLS_Expression {
 public:
     ZLS_Expression_Block(std::int32_t tbegin, std::int32_t tend, std::int32_t lbegin,

@@ -32,11 +32,6 @@ ValueRef voidRecord() {
     return Value::make(voidType, Var());
 }
 
-ValueRef runPart(IZLS_Expression* part, ZLS_Content& content) {
-    if (!part) return nullptr;
-    return isDefinition(*part) ? runScoped(*part, content) : part->ComputeValue(content);
-}
-
 // A condition must be a boxed bool or a host value that converts to one:
 // none is a null reference, any other value an invalid cast.
 bool truthOfValue(IZLS_Expression& condition, ZLS_Content& content) {
@@ -56,6 +51,51 @@ bool conditionOf(IZLS_Expression& condition, ZLS_Content& content) {
     if (ZLS_Expression_Math2ValueLogic* comparison = comparisonOf(condition))
         if (bool b; comparison->TestInPlace(content, b)) return b;
     return truthOfValue(condition, content);
+}
+
+// Whether `statement` is of the final class T (as isDefinition tests).
+template <class T>
+T* exactly(IZLS_Expression& statement) {
+    return &typeid(statement) == &typeid(T) ? static_cast<T*>(&statement) : nullptr;
+}
+
+// What `return` does, inline where a block or an if runs one. The value goes
+// up as it is (a variable's own record too): the call that runs the body
+// hands it on (detail::handedOn).
+[[gnu::always_inline]] inline ValueRef runReturn(const ZLS_Expression_LoopReturn& node,
+                                                 ZLS_Content& content) try {
+    IZLS_Expression* value = node.child(0);
+    ValueRef r = value ? evaluateRequired(*value, content, msg::kWhatReturn) : voidRecord();
+    content.setFlow(kBlockReturn);
+    return r;
+} catch (...) {
+    node.unwound(content);
+    throw;
+}
+
+// Runs a part of an if or a try; a return runs inline.
+[[gnu::always_inline]] inline ValueRef runPart(IZLS_Expression* part, ZLS_Content& content) {
+    if (!part) return nullptr;
+    if (auto* r = exactly<ZLS_Expression_LoopReturn>(*part)) return runReturn(*r, content);
+    return isDefinition(*part) ? runScoped(*part, content) : part->ComputeValue(content);
+}
+
+// What `if` does, inline where a block runs one.
+[[gnu::always_inline]] inline ValueRef runIf(const ZLS_Expression_LoopIf& node,
+                                             ZLS_Content& content) try {
+    const bool yes = conditionOf(requiredChild(node, 0), content);
+    return runPart(node.child(yes ? 1 : 2), content);
+} catch (...) {
+    node.unwound(content);
+    throw;
+}
+
+// One statement of a block: an if or a return runs inline.
+[[gnu::always_inline]] inline ValueRef runStatement(IZLS_Expression& statement,
+                                                    ZLS_Content& content) {
+    if (auto* i = exactly<ZLS_Expression_LoopIf>(statement)) return runIf(*i, content);
+    if (auto* r = exactly<ZLS_Expression_LoopReturn>(statement)) return runReturn(*r, content);
+    return statement.ComputeValue(content);
 }
 
 // A variable read by name as the integer paths read it: an int of the int
@@ -352,25 +392,35 @@ ValueRef ZLS_Expression_LoopContinue::ComputeValue(ZLS_Content& content) {
     return nullptr;
 }
 
-ValueRef ZLS_Expression_LoopReturn::ComputeValue(ZLS_Content& content) try {
-    // The value goes up as it is (a variable's own record too): the call
-    // that runs the body hands it on (detail::handedOn).
-    ValueRef r = child(0) ? evaluateRequired(*child(0), content, msg::kWhatReturn) : voidRecord();
-    content.setFlow(kBlockReturn);
-    return r;
+ValueRef ZLS_Expression_LoopReturn::ComputeValue(ZLS_Content& content) {
+    return runReturn(*this, content);
+}
+
+// ---- Blocks, if and the loops ----------------------------------------------------------
+
+ValueRef ZLS_Expression_Block::ComputeValue(ZLS_Content& content) try {
+    // The scope opens at the first definition: only a definition puts a name
+    // in it, so a block that defines none has nothing to open or close.
+    bool scoped = false;
+    ValueRef result;
+    for (const ExprRef& statement : children_) {
+        if (!statement) continue;
+        if (!scoped && isDefinition(*statement)) {
+            content.DepthAdd();
+            scoped = true;
+        }
+        result = runStatement(*statement, content);
+        if (content.flow() != kBlockNormal) break;
+    }
+    if (scoped) content.DepthRemove();
+    return result;
 } catch (...) {
     unwound(content);
     throw;
 }
 
-// ---- If and the loops ----------------------------------------------------------------
-
-ValueRef ZLS_Expression_LoopIf::ComputeValue(ZLS_Content& content) try {
-    const bool yes = conditionOf(requiredChild(*this, 0), content);
-    return runPart(child(yes ? 1 : 2), content);
-} catch (...) {
-    unwound(content);
-    throw;
+ValueRef ZLS_Expression_LoopIf::ComputeValue(ZLS_Content& content) {
+    return runIf(*this, content);
 }
 
 ValueRef ZLS_Expression_LoopWhile::ComputeValue(ZLS_Content& content) try {

@@ -98,6 +98,87 @@ TEST_F(FlowTest, IfRunsOnePartAndPassesItsResult) {
     EXPECT_EQ(log, std::vector<std::string>{"after"});
 }
 
+// An if or a return among a block's statements runs inline: it gives the
+// result and the code the node gives run on its own, and the block goes on
+// only where the code is normal, on the first run and on later ones.
+TEST_F(FlowTest, IfAndReturnInABlockGiveWhatTheirNodesGive) {
+    struct Case {
+        const char* name;
+        ExprRef statement;
+        std::int32_t code;
+        int value;  // 0 for no record
+    } cases[] = {
+        {"then returns", ifElse(lit(true), ret(lit(1))), kBlockReturn, 1},
+        {"else returns", ifElse(lit(false), ret(lit(1)), ret(lit(2))), kBlockReturn, 2},
+        {"false without else", ifElse(lit(false), ret(lit(1))), kBlockNormal, 0},
+        {"break in a part", ifElse(lit(false), ret(lit(1)), brk()), kBlockBreak, 0},
+        {"continue in a part", ifElse(lit(true), cont()), kBlockContinue, 0},
+        {"nested if", ifElse(lit(true), ifElse(lit(true), ret(lit(4)))), kBlockReturn, 4},
+        {"block in a part", ifElse(lit(true), block({lit(9), ret(lit(5))})), kBlockReturn, 5},
+        {"return", ret(lit(6)), kBlockReturn, 6},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> log;
+        ExprRef inBlock = block({c.statement, mark(log, "after")});
+        for (int pass = 0; pass < 2; ++pass) {
+            log.clear();
+            ValueRef alone = c.statement->ComputeValue(*content);
+            EXPECT_EQ(content->flow(), c.code) << c.name << pass;
+            content->setFlow(kBlockNormal);
+            ValueRef ran = inBlock->ComputeValue(*content);
+            EXPECT_EQ(content->flow(), c.code) << c.name << pass;
+            content->setFlow(kBlockNormal);
+            EXPECT_EQ(log.size(), c.code == kBlockNormal ? 1u : 0u) << c.name << pass;
+            if (c.code == kBlockNormal) continue;  // the block's result is the mark's
+            ASSERT_EQ(bool(alone), c.value != 0) << c.name;
+            ASSERT_EQ(bool(ran), c.value != 0) << c.name;
+            if (c.value) {
+                EXPECT_EQ(alone->value.asInt32(), c.value) << c.name;
+                EXPECT_EQ(ran->value.asInt32(), c.value) << c.name;
+            }
+        }
+    }
+}
+
+// A failure in an if or a return that a block runs inline leaves the path
+// the node leaves run on its own, under the block, on the first run and on
+// later ones.
+TEST_F(FlowTest, IfAndReturnInABlockFailAsTheirNodes) {
+    const auto fails = [] { return throwing(error(ErrorKind::Format)); };
+    const ExprRef definition = define(intType(), u"x", fails());
+    const std::string defined = utf8(definition->ToString());
+    struct Case {
+        const char* name;
+        ExprRef statement;
+        std::vector<std::string> path;
+    } cases[] = {
+        {"condition", ifElse(fails(), ret(lit(1))), {"If|", "throw|"}},
+        {"then part", ifElse(lit(true), ret(fails())), {"If|", "return|", "throw|"}},
+        {"else part", ifElse(lit(false), ret(lit(1)), ret(fails())), {"If|", "return|", "throw|"}},
+        {"nested if",
+         ifElse(lit(true), ifElse(lit(true), ret(fails()))),
+         {"If|", "If|", "return|", "throw|"}},
+        {"block in a part",
+         ifElse(lit(true), block({lit(0), ret(fails())})),
+         {"If|", "Block|", "return|", "throw|"}},
+        {"definition part", ifElse(lit(true), definition), {"If|", defined, "throw|"}},
+        {"return", ret(fails()), {"return|", "throw|"}},
+    };
+    for (const Case& c : cases) {
+        ExprRef inBlock = block({lit(0), c.statement});
+        std::vector<std::string> underBlock{"Block|"};
+        underBlock.insert(underBlock.end(), c.path.begin(), c.path.end());
+        for (int pass = 0; pass < 2; ++pass) {
+            content = make<ZLS_Content>(env, true);
+            EXPECT_THROW(c.statement->ComputeValue(*content), HostError);
+            EXPECT_EQ(stackTexts(*content), c.path) << c.name << pass;
+            content = make<ZLS_Content>(env, true);
+            EXPECT_THROW(inBlock->ComputeValue(*content), HostError);
+            EXPECT_EQ(stackTexts(*content), underBlock) << c.name << pass;
+        }
+    }
+}
+
 TEST_F(FlowTest, ConditionsMustBeBool) {
     ExprRef noRecord = probe([](ZLS_Content&) { return ValueRef(); });
     ExprRef body = block();
