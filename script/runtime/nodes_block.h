@@ -6,6 +6,7 @@
 // address.
 
 #include <atomic>
+#include <cstdint>
 #include <typeinfo>
 
 #include "script/runtime/expression.h"
@@ -42,6 +43,22 @@ public:
 
     ValueRef ComputeValue(ZLS_Content& content) override;
     std::u16string ToString() const override { return u"Block|"; }
+
+private:
+    // What the statements are, read at the first run (the tree does not
+    // change once it has run): whether an if or a return is among them,
+    // which the block runs inline, and whether a definition is, so that a
+    // block without one tests no statement's type for it.
+    enum Shape : std::uint8_t { kUnread = 0, kRead = 1, kFlow = 2, kDefines = 4 };
+    std::uint8_t shape() {
+        const std::uint8_t shape = shape_.load(std::memory_order_relaxed);
+        return shape != kUnread ? shape : readShape();
+    }
+    std::uint8_t readShape();
+    template <bool withFlow, bool defines>
+    ValueRef runStatements(ZLS_Content& content);
+
+    std::atomic<std::uint8_t> shape_{kUnread};
 };
 
 // A local variable definition, children: none or [0] the initialiser. It is

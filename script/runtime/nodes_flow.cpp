@@ -398,22 +398,52 @@ ValueRef ZLS_Expression_LoopReturn::ComputeValue(ZLS_Content& content) {
 
 // ---- Blocks, if and the loops ----------------------------------------------------------
 
-ValueRef ZLS_Expression_Block::ComputeValue(ZLS_Content& content) try {
+std::uint8_t ZLS_Expression_Block::readShape() {
+    std::uint8_t shape = kRead;
+    for (const ExprRef& c : children_) {
+        if (!c) continue;
+        if (exactly<ZLS_Expression_LoopIf>(*c) || exactly<ZLS_Expression_LoopReturn>(*c))
+            shape |= kFlow;
+        if (isDefinition(*c)) shape |= kDefines;
+    }
+    // Threads reading it at once read the same tree, so store the same.
+    shape_.store(shape, std::memory_order_relaxed);
+    return shape;
+}
+
+template <bool withFlow, bool defines>
+[[gnu::always_inline]] inline ValueRef ZLS_Expression_Block::runStatements(ZLS_Content& content) {
     // The scope opens at the first definition: only a definition puts a name
     // in it, so a block that defines none has nothing to open or close.
     bool scoped = false;
     ValueRef result;
     for (const ExprRef& statement : children_) {
         if (!statement) continue;
-        if (!scoped && isDefinition(*statement)) {
+        if (defines && !scoped && isDefinition(*statement)) {
             content.DepthAdd();
             scoped = true;
         }
-        result = runStatement(*statement, content);
+        if constexpr (withFlow)
+            result = runStatement(*statement, content);
+        else
+            result = statement->ComputeValue(content);
         if (content.flow() != kBlockNormal) break;
     }
     if (scoped) content.DepthRemove();
     return result;
+}
+
+ValueRef ZLS_Expression_Block::ComputeValue(ZLS_Content& content) try {
+    switch (shape()) {
+        case kRead:
+            return runStatements<false, false>(content);
+        case kRead | kDefines:
+            return runStatements<false, true>(content);
+        case kRead | kFlow:
+            return runStatements<true, false>(content);
+        default:
+            return runStatements<true, true>(content);
+    }
 } catch (...) {
     unwound(content);
     throw;

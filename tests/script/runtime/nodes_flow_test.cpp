@@ -140,6 +140,27 @@ TEST_F(FlowTest, IfAndReturnInABlockGiveWhatTheirNodesGive) {
     }
 }
 
+// A block whose statements hold an if opens its scope at its first
+// definition and closes it as it returns, as any block does, on every run.
+TEST_F(FlowTest, ABlockWithAnIfScopesItsDefinitionsAsAnyBlock) {
+    std::vector<std::size_t> open;
+    const ExprRef depth = probe([&](ZLS_Content& c) {
+        open.push_back(c.Record().blocks);
+        return ValueRef();
+    });
+    for (const bool returns : {true, false}) {
+        ExprRef last = returns ? ret(get(u"y")) : get(u"y");
+        ExprRef tree = block(
+            {ifElse(lit(false), ret(lit(1))), depth, define(intType(), u"y", lit(2)), depth, last});
+        for (int pass = 0; pass < 2; ++pass) {
+            open.clear();
+            EXPECT_EQ(run(tree)->value.asInt32(), 2) << returns << pass;
+            EXPECT_EQ(open, (std::vector<std::size_t>{0, 1})) << returns << pass;
+            EXPECT_EQ(openBlocks(), 0u) << returns << pass;
+        }
+    }
+}
+
 // A failure in an if or a return that a block runs inline leaves the path
 // the node leaves run on its own, under the block, on the first run and on
 // later ones.
