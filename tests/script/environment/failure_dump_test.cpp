@@ -1296,5 +1296,54 @@ TEST_F(FailureDumpTest, ACallContentGoesBackWithoutThePathOfItsFailure) {
     }
 }
 
+// A failure in a return in ifs and blocks nested in a loop, in a call made
+// after earlier calls of the same function ran the same statements, shows
+// every if, block and return on its path.
+TEST_F(FailureDumpTest, AFailureDeepInIfsAndBlocksAfterWarmCalls) {
+    const std::string program =
+        "class Program {\n"
+        "  static int Deep(int n) {\n"
+        "    int seen = 0;\n"
+        "    for (int i = 0; i < 3; i++) {\n"
+        "      { if (i == n) { seen += 10; if (n > 1) { return int.Parse(\"x\" + i); } } }\n"
+        "      seen++;\n"
+        "    }\n"
+        "    return seen;\n"
+        "  }\n"
+        "  static void Main() {\n"
+        "    int a = 0;\n"
+        "    for (int k = 0; k < 4; k++) { if (k < 2) { a += Deep(k); } else { a += Deep(k - 2); "
+        "} }\n"
+        "    int b = Deep(2);\n"
+        "  }\n"
+        "}\n";
+    const char* error = "Input string was not in a correct format.";
+    const Run r = run(program);
+    EXPECT_EQ(r.error, error);
+    EXPECT_EQ(r.dump,
+              "DumpValue:(a.cs)Program:Deep\n"
+              "V:n=<System.Int32>2\n"
+              "V:seen=<System.Int32>12\n"
+              "V:i=<System.Int32>2\n"
+              "DumpValue:(a.cs)Program:Main\n"
+              "V:a=<System.Int32>52\n"
+              "DumpValue:\n"
+              "DumpStack:(a.cs)Program:Deep\n"
+              "<VEXO>:line(5-5)int . Parse ( \"x\" + i ) \n"
+              "<VEXO>:line(5-5)return int . Parse ( \"x\" + i ) \n"
+              "<VEXO>:line(5-5)if ( n > 1 ) { return int . Parse ( \"x\" + i ) ; } \n"
+              "<VEXO>:line(5-5)seen += 10 ; if ( n > ...Parse ( \"x\" + i ) ; } \n"
+              "<VEXO>:line(5-5)if ( i == n ) { seen ...( \"x\" + i ) ; } } \n"
+              "<VEXO>:line(5-6){ if ( i == n ) { ...i ) ; } } } seen ++ \n"
+              "<VEXO>:line(4-7)for ( int i = 0 ; i ...; } } } seen ++ ; } \n"
+              "<VEXO>:line(3-8)int seen = 0 ; for ( int ...} } seen ++ ; } return seen \n"
+              "DumpStack:(a.cs)Program:Main\n"
+              "<VEXO>:line(13-13)Deep ( 2 ) \n"
+              "<VEXO>:line(13-13)int b = Deep ( 2 ) \n"
+              "<VEXO>:line(11-13)int a = 0 ; for ( int ...} int b = Deep ( 2 ) \n"
+              "DumpStack:\n");
+    expectQuietRun(program, error, r.logged, "deep in ifs and blocks");
+}
+
 }  // namespace
 }  // namespace zoka::test
