@@ -34,13 +34,16 @@ ValueRef ZLS_Expression_Define::ComputeValue(ZLS_Content& content) try {
         return nullptr;
     }
     ValueRef r = evaluateRequired(*init, content, msg::kWhatDefinition);
-    // A var definition keeps the first type it meets: later passes convert to it.
-    if (isVarType(value_type) && r->type) value_type = r->type;
-    if (r->type == value_type || isVarType(value_type))
+    if (r->type == value_type) {
         content.DefineAndTake(value_name, value_type, std::move(r));
-    else
+    } else if (isVarType(value_type)) {
+        // A var definition keeps the first type it meets: later passes convert to it.
+        if (r->type) value_type = r->type;
+        content.DefineAndTake(value_name, value_type, std::move(r));
+    } else {
         content.DefineAndSet(value_name, value_type,
                              convertValue(content, r->type, r->value, value_type));
+    }
     return nullptr;
 } catch (...) {
     unwound(content);
