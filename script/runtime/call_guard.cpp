@@ -16,9 +16,8 @@ constexpr std::size_t kHeadroom = 1024 * 1024;
 constexpr std::size_t kHeadroom = 256 * 1024;
 #endif
 
-}  // namespace
-
-std::uintptr_t findCallStackLimit() noexcept {
+// Finds and stores the limit.
+void findCallStackLimit() noexcept {
     std::uintptr_t low = 1;
     pthread_attr_t attr;
     if (pthread_getattr_np(pthread_self(), &attr) == 0) {
@@ -29,11 +28,14 @@ std::uintptr_t findCallStackLimit() noexcept {
         pthread_attr_destroy(&attr);
     }
     callStackLimit = low;
-    return low;
 }
 
-void throwCallTooDeep() {
-    throwError(ErrorKind::Exception, msg::kCallTooDeep);
+}  // namespace
+
+void checkCallRoom(std::uintptr_t sp) {
+    if (callStackLimit == kStackLimitUnknown) findCallStackLimit();
+    if (callDepth >= CallDepthGuard::kMaxDepth || sp < callStackLimit)
+        throwError(ErrorKind::Exception, msg::kCallTooDeep);
 }
 
 }  // namespace zoka::detail

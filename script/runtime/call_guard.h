@@ -14,12 +14,15 @@ namespace detail {
 
 // The thread's script call depth.
 inline thread_local constinit int callDepth = 0;
-// The lowest stack address this thread's calls may reach (stacks grow down),
-// 0 until found; 1 when it cannot be known.
-inline thread_local constinit std::uintptr_t callStackLimit = 0;
-// Finds and stores the limit.
-std::uintptr_t findCallStackLimit() noexcept;
-[[noreturn, gnu::cold]] void throwCallTooDeep();
+// callStackLimit until it is found: above every stack address, so that the
+// guard's one test sends the first call to checkCallRoom.
+inline constexpr std::uintptr_t kStackLimitUnknown = UINTPTR_MAX;
+// The lowest stack address this thread's calls may reach (stacks grow down);
+// 1 when it cannot be known.
+inline thread_local constinit std::uintptr_t callStackLimit = kStackLimitUnknown;
+// The guard's step once its test failed, at stack address `sp`: finds the
+// limit when it is still unknown, then fails the call if it is still too deep.
+[[gnu::cold]] void checkCallRoom(std::uintptr_t sp);
 
 }  // namespace detail
 
@@ -30,10 +33,8 @@ public:
     CallDepthGuard() {
         char here;
         const auto sp = reinterpret_cast<std::uintptr_t>(&here);
-        std::uintptr_t limit = detail::callStackLimit;
-        if (limit == 0) [[unlikely]]
-            limit = detail::findCallStackLimit();
-        if (detail::callDepth >= kMaxDepth || sp < limit) detail::throwCallTooDeep();
+        if (detail::callDepth >= kMaxDepth || sp < detail::callStackLimit) [[unlikely]]
+            detail::checkCallRoom(sp);
         safePoint();
         ++detail::callDepth;
     }

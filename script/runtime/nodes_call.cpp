@@ -92,11 +92,10 @@ std::u16string ZLS_Expression_Function::ToString() const {
 ValueRef ZLS_Expression_Function::ComputeValue(ZLS_Content& content) try {
     // A linked site: the arguments go straight into the call's content.
     SType* cls = content.CallType.get();
-    if (const SType::Function* f = cls ? cls->linked(link_, children_.size()) : nullptr) {
+    if (const SType::Function* f = cls ? cls->linked(link_) : nullptr) {
         DirectCall call(content);
         // The link is read again unless no argument ran code.
-        if (call.evaluateFor(*f, children_, integerArgument) ||
-            cls->linked(link_, children_.size()) == f)
+        if (call.evaluateFor(*f, children_, integerArgument) || cls->linked(link_) == f)
             return call.run(*cls, content.CallThis.get(), funcname, *f);
         std::vector<ValueRef> handed = call.release();
         return callByName(content, handed);
@@ -147,14 +146,13 @@ ValueRef ZLS_Expression_FunctionNew::ComputeValue(ZLS_Content& content) try {
     // its content.
     IZLS_TypeFunction* surface = type ? type->function() : nullptr;
     SType* linkedClass = surface ? stypeIn(*surface) : nullptr;
-    if (const SType::Function* ctor =
-            linkedClass ? linkedClass->linked(link_, children_.size()) : nullptr;
+    if (const SType::Function* ctor = linkedClass ? linkedClass->linked(link_) : nullptr;
         ctor && !ctor->bStatic) {
         // One that only stores its parameters into members needs no call
         // content: the arguments are read here.
         if (children_.size() <= kStoredArguments && linkedClass->constructorOnlyStores(*ctor)) {
             ArgumentReads read(content, children_, arguments_);
-            if (linkedClass->linked(link_, children_.size()) == ctor && !ctor->bStatic)
+            if (linkedClass->linked(link_) == ctor && !ctor->bStatic)
                 return linkedClass->NewStoring(content, *ctor, read);
             return create(content, read.records());
         }
@@ -163,7 +161,7 @@ ValueRef ZLS_Expression_FunctionNew::ComputeValue(ZLS_Content& content) try {
         Ref<SInstance> instance;
         DirectCall call(content);
         call.evaluate(children_);
-        if (linkedClass->linked(link_, children_.size()) == ctor && !ctor->bStatic)
+        if (linkedClass->linked(link_) == ctor && !ctor->bStatic)
             return linkedClass->NewDirect(content, call, *ctor, instance);
         std::vector<ValueRef> handed = call.release();
         return create(content, handed);

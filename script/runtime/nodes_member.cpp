@@ -192,7 +192,7 @@ ValueRef ZLS_Expression_MemberFunction::ComputeValue(ZLS_Content& content) try {
     // arguments go straight into the call's content. The instance is read
     // after they ran, as it is below.
     const std::size_t count = children_.size() - 1;
-    const SType::Function* f = linkedClass ? linkedClass->linked(link_, count) : nullptr;
+    const SType::Function* f = linkedClass ? linkedClass->linked(link_) : nullptr;
     if (f && !f->bStatic && count == 0 && scriptSite(site_)) {
         // A body that is only member arithmetic is answered without a call.
         if (ValueRef r = linkedClass->ArithmeticWithoutCall(content, *receiver, *f)) return r;
@@ -206,7 +206,7 @@ ValueRef ZLS_Expression_MemberFunction::ComputeValue(ZLS_Content& content) try {
         call.evaluate(std::span(children_).subspan(1));
         const Value& target = read.afterArguments();
         SInstance* self = instanceIn(target.value);
-        if (self && linkedClass->linked(link_, count) == f && !f->bStatic)
+        if (self && linkedClass->linked(link_) == f && !f->bStatic)
             return call.run(*linkedClass, self, functionName, *f, keepsInstance(target));
         std::vector<ValueRef> handed = call.release();
         return callWith(content, surface, target, handed);
@@ -366,12 +366,11 @@ ValueRef ZLS_Expression_StaticFunction::ComputeValue(ZLS_Content& content) try {
     // go straight into the call's content.
     IZLS_TypeFunction* linkedSurface = type ? type->function() : nullptr;
     SType* linkedClass = linkedSurface ? stypeIn(*linkedSurface) : nullptr;
-    if (const SType::Function* f =
-            linkedClass ? linkedClass->linked(link_, children_.size()) : nullptr;
+    if (const SType::Function* f = linkedClass ? linkedClass->linked(link_) : nullptr;
         f && f->bStatic && scriptSite(site_)) {
         DirectCall call(content);
         call.evaluate(children_);
-        if (linkedClass->linked(link_, children_.size()) == f && f->bStatic)
+        if (linkedClass->linked(link_) == f && f->bStatic)
             return call.run(*linkedClass, nullptr, functionName, *f);
         std::vector<ValueRef> handed = call.release();
         return callWith(content, handed);

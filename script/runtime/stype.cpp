@@ -457,7 +457,7 @@ bool callWouldFit() noexcept {
     constexpr std::uintptr_t kMargin = 16 * 1024;
     char here;
     const std::uintptr_t limit = detail::callStackLimit;
-    return detail::callDepth < CallDepthGuard::kMaxDepth && limit != 0 &&
+    return detail::callDepth < CallDepthGuard::kMaxDepth && limit != detail::kStackLimitUnknown &&
            reinterpret_cast<std::uintptr_t>(&here) >= limit + kMargin;
 }
 
@@ -652,7 +652,7 @@ ValueRef SType::CallFound(ZLS_Content& parent, SInstance* self, Ident name, cons
 
 void SType::link(CallLink& site, const Function& f, std::size_t arguments) const {
     if (!bInterface && f.plainParameters() && f.paramNames().size() == arguments)
-        site.learn({handle_, functions.version(), &f});
+        site.learn({handle_, functions.version(), &f, f.parametersVersion()});
 }
 
 std::vector<ValueRef> DirectCall::release() {

@@ -209,11 +209,12 @@ public:
     // to `f` while the functions stay as they are (their version), when a
     // call can put its arguments straight into the parameters: `f` takes
     // exactly that many, plainly (Function::plainParameters), and is no
-    // interface's.
+    // interface's. A site always has the same argument nodes, so the link
+    // holds while `f`'s parameters stay as they were (their version).
     void link(CallLink& site, const Function& f, std::size_t arguments) const;
     // The function `site` is linked to here, while a look-up by name would
     // still find it and the link still holds; else none.
-    const Function* linked(const CallLink& site, std::size_t arguments) const noexcept;
+    const Function* linked(const CallLink& site) const noexcept;
     // The constructor, or none.
     const Function* constructor();
     // New with the records `call` evaluated, whose constructor `ctor` is
@@ -396,19 +397,21 @@ private:
 // The function a site found in the class whose handle it was (never
 // another class's), while the class's functions had that version: the same
 // table at the same version holds the same functions in the same places.
+// Its parameters had `parametersVersion` then, when they took the site's
+// arguments plainly.
 struct LinkedCall {
     const ZLType* classHandle;
     std::uint64_t version;
     const SType::Function* function;
+    std::uint32_t parametersVersion;
 };
 
-inline const SType::Function* SType::linked(const CallLink& site,
-                                            std::size_t arguments) const noexcept {
+inline const SType::Function* SType::linked(const CallLink& site) const noexcept {
     const LinkedCall* p = site.place();
     if (!p || p->classHandle != handle_ || p->version != functions.version()) return nullptr;
     // What can change in place is read again.
     const Function* f = p->function;
-    return f->plainParameters() && f->paramNames().size() == arguments ? f : nullptr;
+    return f->parametersVersion() == p->parametersVersion ? f : nullptr;
 }
 
 // A script function call whose arguments are evaluated straight into the

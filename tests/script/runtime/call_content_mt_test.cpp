@@ -51,6 +51,23 @@ TEST(CallContentThreads, AFailedCallsContentOutlivesItsThread) {
     EXPECT_EQ(here.sum(100), 5050);
 }
 
+// A thread finds its stack's limit at its first guarded call: endless
+// recursion as a new thread's very first call ends in the call-depth error,
+// as on any other thread, and the thread's calls go on working after it.
+TEST(CallContentThreads, ANewThreadsFirstCallIsBoundedAsAnyOther) {
+    std::thread worker([] {
+        EXPECT_EQ(detail::callStackLimit, detail::kStackLimitUnknown);
+        SumProgram p;
+        p.cls.staticFunction(u"loop", {}, block({call(u"loop")}));
+        EXPECT_EQ(errorOf([&] { call(u"loop")->ComputeValue(*p.content); }, ErrorKind::Exception),
+                  "script call depth limit reached");
+        EXPECT_NE(detail::callStackLimit, detail::kStackLimitUnknown);
+        EXPECT_EQ(CallDepthGuard::depth(), 0);
+        EXPECT_EQ(p.sum(200), 20100);
+    });
+    worker.join();
+}
+
 // A thread's spares hold a fixed number of contents: calls nested deeper make
 // and free the rest, from the thread's very first call on, and a failed
 // call's content, held for its dump, stays out of the spares throughout.

@@ -421,28 +421,36 @@ TEST_F(CallLinkTest, ALinkHoldsOnlyWhileItsGuardsDo) {
     c.staticFunction(u"g", {{u"d", ZLType::From(intIntToInt())}}, ret(lit(1)));
     const SType::Function* f = c.stype().functions.find(u"f");
     CallLink site;
-    EXPECT_EQ(c.stype().linked(site, 1), nullptr);
+    EXPECT_EQ(c.stype().linked(site), nullptr);
     c.stype().link(site, *f, 1);
-    EXPECT_EQ(c.stype().linked(site, 1), f);
-    EXPECT_EQ(c.stype().linked(site, 2), nullptr);  // another argument count
-    EXPECT_EQ(d.stype().linked(site, 1), nullptr);  // another class
+    EXPECT_EQ(c.stype().linked(site), f);
+    EXPECT_EQ(d.stype().linked(site), nullptr);  // another class
     SType::Function& inPlace = *c.stype().functions.find(u"f");
-    EXPECT_EQ(c.stype().linked(site, 1), nullptr);  // a writable access
+    EXPECT_EQ(c.stype().linked(site), nullptr);  // a writable access
     c.stype().link(site, *f, 1);
     inPlace.setParameters({Ident::of(u"a")}, {typeOf(ZLType::From(intIntToInt()))});
-    EXPECT_EQ(c.stype().linked(site, 1), nullptr);  // a delegate parameter
+    EXPECT_EQ(c.stype().linked(site), nullptr);  // a delegate parameter
+    c.stype().link(site, *f, 1);
+    EXPECT_EQ(c.stype().linked(site), nullptr);  // not linked with one
     inPlace.setParameters({Ident::of(u"a")}, {typeOf(intType())});
-    EXPECT_EQ(c.stype().linked(site, 1), f);
+    EXPECT_EQ(c.stype().linked(site), nullptr);  // changed since it was linked
+    c.stype().link(site, *f, 1);
+    EXPECT_EQ(c.stype().linked(site), f);
+    inPlace.setParameters({Ident::of(u"a"), Ident::of(u"b")},
+                          {typeOf(intType()), typeOf(intType())});
+    EXPECT_EQ(c.stype().linked(site), nullptr);  // another number of parameters
+    inPlace.setParameters({Ident::of(u"a")}, {typeOf(intType())});
+    c.stype().link(site, *f, 1);
     c.staticFunction(u"h", {}, ret(lit(0)));
-    EXPECT_EQ(c.stype().linked(site, 1), nullptr);  // the table changed
+    EXPECT_EQ(c.stype().linked(site), nullptr);  // the table changed
     // What is never linked.
     CallLink none;
     c.stype().link(none, *c.stype().functions.find(u"f"), 2);
-    EXPECT_EQ(c.stype().linked(none, 2), nullptr);
+    EXPECT_EQ(c.stype().linked(none), nullptr);
     c.stype().link(none, *std::as_const(c.stype().functions).find(u"g"), 1);
-    EXPECT_EQ(c.stype().linked(none, 1), nullptr);
+    EXPECT_EQ(c.stype().linked(none), nullptr);
     i.stype().link(none, *std::as_const(i.stype().functions).find(u"f"), 1);
-    EXPECT_EQ(i.stype().linked(none, 1), nullptr);
+    EXPECT_EQ(i.stype().linked(none), nullptr);
 }
 
 // A member site takes the instance's own class as its receiver only for a
