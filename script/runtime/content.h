@@ -95,19 +95,19 @@ public:
     // named and typed once the last one ran, as DefineAndTake would define
     // them then (the names are distinct). Nothing else is in the content.
     void PushArgument(ValueRef record) { slots_.push_back(Slot{Ident(), std::move(record), -1}); }
-    // PushArgument of a plain value (no object) under its parameter's name:
-    // a record of `type` holding `value`, the one this content kept from
-    // its last call when it has one (clearForReuse).
-    void PushParameter(Ident name, const ZLType* type, Var&& value) {
-        ValueRef record = std::move(keptRecord_);
-        if (record) {
-            record->type = type;
-            // The kept value holds no object: nothing to release.
-            ::new (&record->value) Var(std::move(value));
-            record->breakBlock = kBlockNormal;
-        } else {
-            record = Value::make(type, std::move(value));
-        }
+    // PushArgument of an int or a long (`wide`) under its parameter's name:
+    // a record of `type` holding it, the one this content kept from its
+    // last call when it has one (clearForReuse).
+    void PushInteger(Ident name, const ZLType* type, std::int64_t value, bool wide) {
+        ValueRef record = keptRecord_ ? std::move(keptRecord_) : Value::make();
+        record->type = type;
+        // A kept record's value holds no object, nor does a new one's:
+        // nothing to release.
+        if (wide)
+            ::new (&record->value) Var(value);
+        else
+            ::new (&record->value) Var(static_cast<std::int32_t>(value));
+        record->breakBlock = kBlockNormal;
         slots_.push_back(Slot{name, std::move(record), -1});
     }
     void NameArguments(std::span<const Ident> names, std::span<const ZLType* const> types) {

@@ -23,19 +23,21 @@ const ZLType* intHandle() {
     return handle;
 }
 
-// A linked call's argument as a plain number, without a record: integer
+// A linked call's argument as a plain integer, without a record: integer
 // arithmetic the integer pass answers (it runs no code), with the type and
 // value the operator node's own record would have. Any other argument, and a
 // miss (which has evaluated nothing), is evaluated as usual.
 [[gnu::always_inline]] inline bool integerArgument(IZLS_Expression& argument, ZLS_Content& content,
-                                                   const ZLType*& type, Var& value) {
+                                                   const ZLType*& type, std::int64_t& value,
+                                                   bool& wide) {
     // The operator node class is final, so its exact type is compared.
     if (&typeid(argument) != &typeid(ZLS_Expression_Math2Value)) return false;
     auto& math = static_cast<ZLS_Expression_Math2Value&>(argument);
     IntegerPass::Number n;
     if (!math.IntegerReady() || !math.ComputeInteger(content, n)) return false;
     type = n.wide ? IntegerTypes::longHandle() : IntegerTypes::intHandle();
-    overwriteInteger(value, n.value, n.wide);  // `value` is none
+    value = n.value;
+    wide = n.wide;
     return true;
 }
 

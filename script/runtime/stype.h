@@ -429,24 +429,25 @@ public:
         for (const ExprRef& a : arguments)
             call_->PushArgument(evaluateRequired(*a, parent_, msg::kWhatArgument));
     }
-    // evaluate for the parameters of `f`, where `number(argument, caller,
-    // type, value)` gives, running no code, the type and plain value of an
-    // argument whose record it knows without evaluating it (false for any
-    // other, with nothing evaluated): that record is pushed as its parameter
-    // at once. True when every argument was such a value of its parameter's
-    // own type: no code ran, so the link still holds, and the parameters
-    // are as NameArguments would leave them.
-    template <class Number>
+    // evaluate for the parameters of `f`, where `integer(argument, caller,
+    // type, value, wide)` gives, running no code, the type and value of an
+    // argument that is an int or a long (`wide`) it knows without evaluating
+    // it (false for any other, with nothing evaluated): that integer is
+    // pushed as its parameter at once. True when every argument was such a
+    // value of its parameter's own type: no code ran, so the link still
+    // holds, and the parameters are as NameArguments would leave them.
+    template <class Integer>
     [[gnu::always_inline]] bool evaluateFor(const SType::Function& f,
-                                            std::span<const ExprRef> arguments, Number&& number) {
+                                            std::span<const ExprRef> arguments, Integer&& integer) {
         bool named = true;
         for (std::size_t i = 0; i < arguments.size(); ++i) {
             IZLS_Expression& a = *arguments[i];
             const ZLType* type = nullptr;
-            Var value;
-            if (number(a, parent_, type, value)) {
+            std::int64_t value = 0;
+            bool wide = false;
+            if (integer(a, parent_, type, value, wide)) {
                 named = named && type == f.paramHandle(i);
-                call_->PushParameter(f.paramNames()[i], type, std::move(value));
+                call_->PushInteger(f.paramNames()[i], type, value, wide);
             } else {
                 named = false;
                 call_->PushArgument(evaluateRequired(a, parent_, msg::kWhatArgument));
