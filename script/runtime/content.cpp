@@ -254,6 +254,7 @@ struct SpareCleanup {
     ~SpareCleanup() {
         detail::SpareContents& spare = detail::spareContents;
         spare.state = detail::SpareContents::kGone;
+        spare.room = 0;
         while (spare.size != 0) spare.spare[--spare.size]->release();
     }
 };
@@ -281,6 +282,7 @@ void CallContent::leave() noexcept {
         content_->worthReusing()) {
         thread_local SpareCleanup cleanup;
         spare.state = detail::SpareContents::kOpen;
+        spare.room = detail::SpareContents::kCapacity;
         content_->clearForReuse();
         spare.spare[spare.size++] = content_;
         return;

@@ -352,13 +352,16 @@ namespace detail {
 // holding one count: enough for the usual call depths; deeper calls make
 // and free the rest. Plain data, so the inline paths reach it with no
 // initialisation test; `state` says whether the thread's clean-up, which
-// frees them as the thread ends, is in place, or has run.
+// frees them as the thread ends, is in place, or has run, and `room` how
+// many they may hold: kCapacity only while it is in place, so that giving a
+// content back tests one bound.
 struct SpareContents {
     static constexpr std::size_t kCapacity = 128;
     enum State : std::uint8_t { kUnused, kOpen, kGone };
 
     ZLS_Content* spare[kCapacity] = {};
     std::size_t size = 0;
+    std::size_t room = 0;
     State state = kUnused;
 };
 inline thread_local constinit SpareContents spareContents;

@@ -637,9 +637,8 @@ inline void ZLS_Content::clearForReuse() noexcept {
     // Only this holder left: nobody can see the content any more.
     detail::SpareContents& spare = detail::spareContents;
     ZLS_Content& c = *content_;
-    if (detail::kPooledContents && c.useCount() == 1 &&
-        spare.state == detail::SpareContents::kOpen &&
-        spare.size < detail::SpareContents::kCapacity && c.worthReusing()) {
+    if (detail::kPooledContents && c.useCount() == 1 && spare.size < spare.room &&
+        c.worthReusing()) {
         c.clearForReuse();
         spare.spare[spare.size++] = content_;
         return;
@@ -658,14 +657,13 @@ ValueRef returned(ZLS_Content& parent, const SType::Function& decl, ValueRef res
 template <class Define>
 [[gnu::always_inline]] inline ValueRef runCall(ZLS_Content& parent, ZLS_Content& call,
                                                const IZLS_Expression* body, Define&& define) {
-    ValueRef result;
     try {
         define();
-        if (body) {
-            CallDepthGuard guard;
-            result = const_cast<IZLS_Expression*>(body)->ComputeValue(call);
-            call.setFlow(kBlockNormal);
-        }
+        if (!body) return nullptr;
+        CallDepthGuard guard;
+        ValueRef result = const_cast<IZLS_Expression*>(body)->ComputeValue(call);
+        call.setFlow(kBlockNormal);
+        return result;
     } catch (...) {
         // Only a failed call is left on the caller's nested-call stack (for
         // the caller's dump, until a try unwinds it); one that ends normally
@@ -673,7 +671,6 @@ template <class Define>
         parent.InStack(call);
         throw;
     }
-    return result;
 }
 
 // A finished call's result, for its caller to own. The call's content lets
