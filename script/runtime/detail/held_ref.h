@@ -30,7 +30,15 @@ public:
         owned_ = p != nullptr;
         return *this;
     }
-    HeldRef& operator=(std::nullptr_t) noexcept { return lend(nullptr); }
+    HeldRef& operator=(std::nullptr_t) noexcept {
+        // Only a held count is dropped; an empty or lent one is owned by no one.
+        if (owned_) {
+            p_->release();
+            owned_ = false;
+        }
+        p_ = nullptr;
+        return *this;
+    }
     // Refers to `p` without a count: its holder keeps it while this does.
     HeldRef& lend(T* p) noexcept {
         drop();
@@ -38,10 +46,10 @@ public:
         owned_ = false;
         return *this;
     }
-    // lend for one that refers to nothing (none is held, none dropped).
+    // lend for one that refers to nothing: it holds no count (only one
+    // that refers to something may), so none is dropped.
     HeldRef& lendToEmpty(T* p) noexcept {
         p_ = p;
-        owned_ = false;
         return *this;
     }
     // Takes a count on what was lent, so that it stays beyond its lender.
