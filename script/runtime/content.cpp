@@ -35,24 +35,28 @@ bool isVarType(const ZLType* type) noexcept {
 
 Value& ZLS_Content::addVariable(Ident name, ValueRef record) {
     Value& v = *record;
-    if (freeSlot_ >= 0) {
-        Slot& s = slots_[static_cast<std::size_t>(freeSlot_)];
+    std::int32_t slot = freeSlot_;
+    if (slot >= 0) {
+        Slot& s = slots_[static_cast<std::size_t>(slot)];
         freeSlot_ = s.nextFree;
         s = Slot{name, std::move(record), -1};
     } else {
+        slot = static_cast<std::int32_t>(slots_.size());
         slots_.push_back(Slot{name, std::move(record), -1});
     }
-    if (!blockStarts_.empty()) blockNames_.push_back(name);
+    if (!blockStarts_.empty()) blockNames_.push_back(BlockName{name, slot});
     return v;
 }
 
-void ZLS_Content::removeVariable(Ident name) {
-    const std::int32_t i = slotOf(name);
-    if (i < 0) return;
+void ZLS_Content::freeSlot(std::int32_t i) {
     Slot& s = slots_[static_cast<std::size_t>(i)];
     s.record = nullptr;
     s.nextFree = freeSlot_;
     freeSlot_ = i;
+}
+
+void ZLS_Content::removeByName(Ident name) {
+    if (const std::int32_t i = slotOf(name); i >= 0) freeSlot(i);
 }
 
 void ZLS_Content::Define(Ident name, const ZLType* type) {
@@ -176,7 +180,17 @@ void ZLS_Content::closeBlock() {
     if (blockStarts_.empty()) throwError(ErrorKind::InvalidOperation, msg::kNoBlock);
     const std::size_t start = blockStarts_.back();
     blockStarts_.pop_back();
-    for (std::size_t i = start; i < blockNames_.size(); ++i) removeVariable(blockNames_[i]);
+    for (std::size_t i = start; i < blockNames_.size(); ++i) {
+        // The slot the variable was given; the name is looked up only when
+        // the table was emptied since (clearRefs) and the slot holds
+        // something else.
+        const BlockName& defined = blockNames_[i];
+        const auto at = static_cast<std::size_t>(defined.slot);
+        if (at < slots_.size() && slots_[at].name == defined.name && slots_[at].record)
+            freeSlot(defined.slot);
+        else
+            removeByName(defined.name);
+    }
     blockNames_.resize(start);
 }
 

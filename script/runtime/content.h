@@ -2,9 +2,9 @@
 // ZLS_Content: the run-time context of one script call.
 //
 // Variables live in one flat table (no shadowing between blocks); each open
-// block remembers the names defined while it was innermost, and closing it
-// removes them. The table keeps the platform dictionary's slot order (a
-// freed slot is reused first), which is the order dumps print.
+// block remembers the variables defined while it was innermost and their slots,
+// and closing it frees those slots. The table keeps the platform dictionary's slot
+// order (a freed slot is reused first), which is the order dumps print.
 //
 // With debugging on, two stacks record which nodes and which nested call
 // contents a failure passed, so the dump shows its path, and the try node
@@ -303,7 +303,13 @@ private:
     // DepthRemove of a block that defined names, or of none.
     void closeBlock();
     Value& addVariable(Ident name, ValueRef record);
-    void removeVariable(Ident name);
+    // A block's variable: its name and the slot it was given.
+    struct BlockName {
+        Ident name;
+        std::int32_t slot;
+    };
+    void freeSlot(std::int32_t slot);
+    [[gnu::noinline]] void removeByName(Ident name);
     [[noreturn]] void throwInStack() const;
     [[noreturn]] void throwOutStack(const IZLS_Expression& expr) const;
     [[noreturn]] void throwInStackContent() const;
@@ -333,8 +339,9 @@ private:
     bool tablesUsed_ = false;
     std::vector<Slot> slots_;
     std::int32_t freeSlot_ = -1;
-    // The names of open blocks, innermost last, and where each block's begin.
-    std::vector<Ident> blockNames_;
+    // The variables of open blocks, innermost last, and where each block's
+    // begin: a block's close frees their slots with no search by name.
+    std::vector<BlockName> blockNames_;
     std::vector<std::size_t> blockStarts_;
     std::vector<const IZLS_Expression*> stackExpr_;
     // Where in stackExpr_ the entry placed last (pushed, or put by Unwound)

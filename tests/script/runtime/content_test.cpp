@@ -397,6 +397,28 @@ TEST_F(ContentTest, DumpOrderFollowsReusedSlots) {
               "DumpValue:\nV:a=<null>\nV:y=<null>\nV:x=<null>\nV:z=<null>\n");
 }
 
+// Closing a block frees the slots its variables were given, unless the table
+// was emptied while it was open: then it frees each name where it stands now,
+// and a slot is freed once even when a name it had held was defined again.
+TEST_F(ContentTest, BlockCloseAfterTheTableWasEmptiedFreesOnlyItsOwnNames) {
+    c().DepthAdd();
+    c().Define(id(u"a"), nullptr);  // slot 0
+    c().clearRefs();
+    c().Define(id(u"b"), nullptr);  // slot 0 again
+    c().DepthAdd();
+    c().Define(id(u"a"), nullptr);  // slot 1
+    c().DepthRemove();
+    EXPECT_EQ(c().FindVariable(id(u"a")), nullptr);
+    EXPECT_NE(c().FindVariable(id(u"b")), nullptr);
+    c().Define(id(u"c"), nullptr);  // slot 1 again
+    c().DepthRemove();
+    for (const char16_t* name : {u"a", u"b", u"c"}) EXPECT_EQ(c().FindVariable(id(name)), nullptr);
+    c().Define(id(u"p"), nullptr);
+    c().Define(id(u"q"), nullptr);
+    c().Define(id(u"r"), nullptr);
+    EXPECT_EQ(utf8(c().DumpValue()), "DumpValue:\nV:q=<null>\nV:p=<null>\nV:r=<null>\n");
+}
+
 // ---- Clones -----------------------------------------------------------------------
 
 TEST_F(ContentTest, CloneSharesRecordsButNotDefinitions) {
