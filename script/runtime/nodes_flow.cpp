@@ -9,6 +9,7 @@
 #include "core/exception.h"
 #include "script/runtime/constants.h"
 #include "script/runtime/messages.h"
+#include "script/runtime/nodes_member.h"
 #include "script/runtime/nodes_operator.h"
 #include "script/runtime/script_lock.h"
 #include "script/runtime/truth.h"
@@ -88,6 +89,17 @@ T* exactly(IZLS_Expression& statement) {
 } catch (...) {
     node.unwound(content);
     throw;
+}
+
+// A statement of a block without an if or a return, with `next` the
+// block's slot after it. The block's value is its last statement's, or the
+// one's that leaves it, so a member call that another statement follows
+// need not give its value.
+[[gnu::always_inline]] inline ValueRef runPlain(IZLS_Expression& statement, ZLS_Content& content,
+                                                const ExprRef* next, const ExprRef* end) {
+    if (auto* call = exactly<ZLS_Expression_MemberFunction>(statement))
+        if (next != end && *next) return call->RunFollowed(content);
+    return statement.ComputeValue(content);
 }
 
 // One statement of a block: an if or a return runs inline.
@@ -426,7 +438,8 @@ template <bool withFlow, bool defines>
         if constexpr (withFlow)
             result = runStatement(*statement, content);
         else
-            result = statement->ComputeValue(content);
+            result =
+                runPlain(*statement, content, &statement + 1, std::to_address(children_.end()));
         if (content.flow() != kBlockNormal) break;
     }
     if (scoped) content.DepthRemove();

@@ -174,8 +174,12 @@ void ZLS_Expression_MemberFind::WriteBack(ZLS_Content& content, const UpdatePlac
 ValueRef ZLS_Expression_MemberFunction::ComputeValue(ZLS_Content& content) try {
     // Only a host method with a shortcut is worth reading the object and the
     // arguments in place for.
-    if (const CallSite::Shortcut shortcut = site_.shortcut())
-        if (ValueRef r = callInPlace(content, shortcut)) return r;
+    if (const CallSite::Shortcut shortcut = site_.shortcut()) {
+        const ZLType* resultType = nullptr;
+        Var result;
+        if (callInPlace(content, shortcut, resultType, result))
+            return Value::make(resultType, std::move(result));
+    }
     // A variable that nothing else holds is read in place: the record is
     // the one its read yields, and taking no count on it leaves it with one
     // holder, so that a call on its instance can borrow the instance.
@@ -219,6 +223,20 @@ ValueRef ZLS_Expression_MemberFunction::ComputeValue(ZLS_Content& content) try {
     throw;
 }
 
+ValueRef ZLS_Expression_MemberFunction::RunFollowed(ZLS_Content& content) {
+    if (const CallSite::Shortcut shortcut = site_.shortcut()) {
+        const ZLType* resultType = nullptr;
+        Var result;
+        try {
+            if (callInPlace(content, shortcut, resultType, result)) return nullptr;
+        } catch (...) {
+            unwound(content);
+            throw;
+        }
+    }
+    return ComputeValue(content);
+}
+
 bool ZLS_Expression_MemberFunction::argumentsMayAssign() {
     std::uint8_t kind = argumentsKind_.load(std::memory_order_relaxed);
     if (kind == kArgumentsUnknown) {
@@ -232,17 +250,17 @@ bool ZLS_Expression_MemberFunction::argumentsMayAssign() {
 
 // Reads the object, finds its surface and reads the arguments in the
 // general path's order; each read runs nothing the general path would not.
-ValueRef ZLS_Expression_MemberFunction::callInPlace(ZLS_Content& content,
-                                                    CallSite::Shortcut shortcut) {
+bool ZLS_Expression_MemberFunction::callInPlace(ZLS_Content& content, CallSite::Shortcut shortcut,
+                                                const ZLType*& resultType, Var& result) {
     const std::size_t count = children_.size() - 1;
     IZLS_Expression* objectChild = child(0);
-    if (count > kInPlaceArguments || !objectChild) return nullptr;
+    if (count > kInPlaceArguments || !objectChild) return false;
     const ZLType* objectType = nullptr;
     const Var* object = nullptr;
     Var objectScratch;
     if (!object_.peek(*objectChild, content, objectType, object, objectScratch) ||
         instanceIn(*object))
-        return nullptr;
+        return false;
     IZLS_TypeFunction& surface = surfaceOf(&objectType_.get(content, objectType));
     const ZLType* types[kInPlaceArguments] = {};
     const Var* values[kInPlaceArguments] = {};
@@ -250,14 +268,10 @@ ValueRef ZLS_Expression_MemberFunction::callInPlace(ZLS_Content& content,
     for (std::size_t i = 0; i < count; ++i) {
         IZLS_Expression* argument = children_[i + 1].get();
         if (!argument || !arguments_[i].peek(*argument, content, types[i], values[i], scratch[i]))
-            return nullptr;
+            return false;
     }
-    const ZLType* resultType = nullptr;
-    Var result;
-    if (!shortcut.answer(content, surface, objectType, std::span(types, count), *object,
-                         std::span(values, count), resultType, result))
-        return nullptr;
-    return Value::make(resultType, std::move(result));
+    return shortcut.answer(content, surface, objectType, std::span(types, count), *object,
+                           std::span(values, count), resultType, result);
 }
 
 // Inlined: the general path of every call goes through it.

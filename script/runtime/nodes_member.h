@@ -59,6 +59,11 @@ public:
         : ZLS_Expression(tbegin, tend, lbegin, lend, true) {}
 
     ValueRef ComputeValue(ZLS_Content& content) override;
+    // Evaluates the call as a statement that another follows, whose value is
+    // dropped unless the flow leaves the block there. A call answered through
+    // its shortcut gives no record: it ran no script code, so the flow stays
+    // where it was.
+    ValueRef RunFollowed(ZLS_Content& content);
     std::u16string ToString() const override { return u"MemberCall|a." + functionName.text(); }
 
     // The site's cache, none until the first evaluation.
@@ -74,10 +79,12 @@ private:
     ValueRef callScript(ZLS_Content& content, SType& cls, const Value& object,
                         std::span<ValueRef> handed);
     // A host method's call through the shortcut of the site's resolution
-    // `shortcut`, with the object and the arguments read in place; none
-    // where one is not read so, the resolution does not match or the
-    // shortcut does not answer (nothing has run then).
-    ValueRef callInPlace(ZLS_Content& content, CallSite::Shortcut shortcut);
+    // `shortcut`, with the object and the arguments read in place, giving
+    // the result's handle and value; false where one is not read so, the
+    // resolution does not match or the shortcut does not answer (nothing
+    // has run then).
+    bool callInPlace(ZLS_Content& content, CallSite::Shortcut shortcut, const ZLType*& resultType,
+                     Var& result);
     // Whether an argument may assign a variable or member while it runs;
     // settled at the first call (the tree does not change).
     bool argumentsMayAssign();

@@ -201,6 +201,21 @@ ExprRef calls(std::u16string_view name) {
 ExprRef count() {
     return member(get(u"o"), u"Count");
 }
+// The call alone, and as a block's statement: followed by another (whose
+// value is then the block's) and as the last (the call's value is the
+// block's; a void call's is a record of void).
+std::vector<std::function<ExprRef()>> callStatements(std::u16string_view name) {
+    const std::u16string n(name);
+    return {
+        [n] { return calls(n); },
+        [n] {
+            return block({calls(n), get(u"k")});
+        },
+        [n] {
+            return block({get(u"k"), calls(n)});
+        },
+    };
+}
 
 // Receivers and keys, made anew for each run.
 Slot ints() {
@@ -516,7 +531,7 @@ TEST_F(HostShortcutTest, ListCallsAndCount) {
                       },
                       false},
              })
-            check([name] { return calls(name); }, warm, c.in, c.answered);
+            for (const auto& build : callStatements(name)) check(build, warm, c.in, c.answered);
     for (const Case& c : {
              Case{[] {
                       return Inputs{ints(), ofInt(0)};
@@ -536,6 +551,25 @@ TEST_F(HostShortcutTest, ListCallsAndCount) {
 
 // A method's object parameter takes any non-null argument as it is, under
 // the handle the site resolved for; an enum parameter only its own enum.
+// A followed call answered by its shortcut makes no record: the block makes
+// one fewer than with the call last, where it gives its record of void.
+TEST_F(HostShortcutTest, AFollowedCallMakesNoRecord) {
+    const MakeInputs warm = [] { return Inputs{ints(), ofInt(7)}; };
+    std::string text[2];
+    std::uint64_t records[2] = {};
+    for (const bool followed : {true, false}) {
+        ExprRef add = memberCall(get(u"o"), u"Add", {get(u"k")});
+        ExprRef site = followed ? block({add, lit(1)}) : block({lit(1), add});
+        int calls = 0;
+        outcome(site, warm(), calls);
+        text[followed] = outcome(site, Inputs{ints(), ofInt(9)}, calls, &records[followed]);
+        EXPECT_EQ(calls, 0) << text[followed];
+    }
+    EXPECT_EQ(text[true], "Int32:1 as Int32 | Int32:7;Int32:8;Int32:9;");
+    EXPECT_EQ(text[false], "null as Void | Int32:7;Int32:8;Int32:9;");
+    EXPECT_EQ(records[true] + 1, records[false]);
+}
+
 TEST_F(HostShortcutTest, ObjectAndEnumParameters) {
     const auto objects = [] {
         Ref<List> l = List::make(types::object());
@@ -591,7 +625,7 @@ TEST_F(HostShortcutTest, ObjectAndEnumParameters) {
     };
     for (const char16_t* name : {u"Add", u"Contains", u"IndexOf"})
         for (const ParamCase& c : cases)
-            check([name] { return calls(name); }, *c.warm, c.in, c.answered);
+            for (const auto& build : callStatements(name)) check(build, *c.warm, c.in, c.answered);
     const MakeInputs warmDays = [] { return Inputs{dayMap(), day(DayOfWeek::Monday)}; };
     for (const Case& c : {
              Case{[] {
