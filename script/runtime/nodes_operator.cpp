@@ -845,27 +845,48 @@ ValueRef ZLS_Expression_SelfOpWithValue::update(ZLS_Content& content) {
     IZLS_Expression& target = requiredChild(*this, 0);
     ZLS_UpdateTarget* place = updateTarget(target);
     UpdatePlace where;
-    ValueRef current = place ? place->ReadForUpdate(content, where)
-                             : evaluateRequired(target, content, msg::kWhatAssignment);
-    if (!current) throwError(ErrorKind::NullReference);
+    // A variable's own record is the place; the content holds it while the
+    // value runs, as it holds a loop's counter while its body runs.
+    Value* variable = place ? nullptr : targetSlot_.variable(target, content);
+    ValueRef held;
+    if (place)
+        held = place->ReadForUpdate(content, where);
+    else if (!variable)
+        held = evaluateRequired(target, content, msg::kWhatAssignment);
+    if (held) variable = held.get();
+    if (!variable) throwError(ErrorKind::NullReference);
+    Value& current = *variable;
     Read value = read(*this, 1, content, valueSlot_);
-    const OperandType& type = targetType_.get(content, current->type);
-    if (!place && (type.FastUpdate(mathop, *current, value.type, *value.value) ||
+    // An integer value (a call's or an indexer's result, say) combined with
+    // an integer target of the result's own width.
+    if (IntegerPass::Number t; combineInPlace(mathop, integers_, content, current.type,
+                                              current.value, value.type, *value.value, t) &&
+                               t.wide == (current.type == IntegerTypes::longHandle())) {
+        if (!place) {
+            overwriteInteger(current.value, t.value, t.wide);
+            return nullptr;
+        }
+        place->WriteBack(content, where,
+                         t.wide ? Var(t.value) : Var(static_cast<std::int32_t>(t.value)));
+        return nullptr;
+    }
+    const OperandType& type = targetType_.get(content, current.type);
+    if (!place && (type.FastUpdate(mathop, current, value.type, *value.value) ||
                    (mathop == u'+' && type.text() &&
-                    ZLS_Type_String::AppendInPlace(current->value, *value.value)))) {
+                    ZLS_Type_String::AppendInPlace(current.value, *value.value)))) {
         return nullptr;
     }
     const ZLType* returntype = nullptr;
     Var result;
-    if (!type.FastMath2Value(mathop, current->value, value.type, *value.value, result, returntype))
+    if (!type.FastMath2Value(mathop, current.value, value.type, *value.value, result, returntype))
         result = withRecord(value, type.numeric(), [&](const Value& r) {
-            return type.Math2Value(content, mathop, current->value, r, returntype);
+            return type.Math2Value(content, mathop, current.value, r, returntype);
         });
-    Var back = convertBack(content, type, result, current->type);
+    Var back = convertBack(content, type, result, current.type);
     if (place)
         place->WriteBack(content, where, back);
     else
-        current->value = std::move(back);
+        current.value = std::move(back);
     return nullptr;
 }
 

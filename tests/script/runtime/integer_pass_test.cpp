@@ -28,6 +28,7 @@ std::vector<Typed> values() {
         v.push_back({longT, Var(x)});
     v.push_back({numberType(U::T_UInt), Var(std::uint32_t{7})});
     v.push_back({numberType(U::T_Short), Var(std::int16_t{3})});
+    v.push_back({numberType(U::T_Byte), Var(std::uint8_t{250})});
     v.push_back({numberType(U::T_Double), Var(2.5)});
     v.push_back({objectType(), Var(4)});
     v.push_back({stringType(), Var(String::make(u"x"))});
@@ -108,6 +109,14 @@ const Shape kShapes[] = {
          return compound(u'+', get(u"a"), math(u'+', math(u'*', get(u"b"), get(u"b")), get(u"a")));
      }},
     {"a/=b", [] { return compound(u'/', get(u"a"), get(u"b")); }},
+    {"a+=(b)", [] { return compound(u'+', get(u"a"), result(u"b")); }},
+    {"a-=(b)", [] { return compound(u'-', get(u"a"), result(u"b")); }},
+    {"a*=(b)", [] { return compound(u'*', get(u"a"), result(u"b")); }},
+    {"a/=(b)", [] { return compound(u'/', get(u"a"), result(u"b")); }},
+    {"a%=(b)", [] { return compound(u'%', get(u"a"), result(u"b")); }},
+    {"l+=(b)", [] { return compound(u'+', get(u"l"), result(u"b")); }},
+    {"l-=(a)", [] { return compound(u'-', get(u"l"), result(u"a")); }},
+    {"i-=(a)", [] { return compound(u'-', get(u"i"), result(u"a")); }},
     {"i=a+b", [] { return set(u"i", math(u'+', get(u"a"), get(u"b"))); }},
     {"l=a*b", [] { return set(u"l", math(u'*', get(u"a"), get(u"b"))); }},
     {"a=a+b", [] { return set(u"a", math(u'+', get(u"a"), get(u"b"))); }},
