@@ -833,8 +833,19 @@ bool ZLS_Expression_SelfOpWithValue::inPlace(ZLS_Content& content) {
            fastAssign(target, mathop, *current, type, *v);
 }
 
+void ZLS_Expression_SelfOpWithValue::settlePlain() {
+    IZLS_Expression* target = child(0);
+    IZLS_Expression* value = child(1);
+    if (target && value && !integer_.readyAsUpdate(*target, mathop, *value) &&
+        !form_.readyAsUpdate(*target, mathop, *value) && !valueSlot_.mayPeek(*value))
+        plain_.store(true, std::memory_order_relaxed);
+}
+
 ValueRef ZLS_Expression_SelfOpWithValue::ComputeValue(ZLS_Content& content) try {
-    if (updateInteger(content) || updateNumeric(content) || inPlace(content)) return nullptr;
+    if (!plain_.load(std::memory_order_relaxed)) {
+        if (updateInteger(content) || updateNumeric(content) || inPlace(content)) return nullptr;
+        settlePlain();
+    }
     return update(content);
 } catch (...) {
     unwound(content);

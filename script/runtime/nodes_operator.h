@@ -456,6 +456,9 @@ private:
     // The assignment past the in-place updates; not inlined, so that those
     // do not pay for its frame.
     [[gnu::noinline]] ValueRef update(ZLS_Content& content);
+    // Notes that neither one-pass reading holds the assignment and its value
+    // is never read in place (a call), as Math2Value does.
+    void settlePlain();
 
     OperandTypeCache targetType_;
     OperandSlot targetSlot_, valueSlot_;
@@ -464,6 +467,8 @@ private:
     NumericForm form_;
     const IZLS_Expression* classified_ = nullptr;
     ZLS_UpdateTarget* place_ = nullptr;
+    // Whether the evaluation goes straight to update (settlePlain).
+    std::atomic<bool> plain_{false};
 };
 
 // a is T: true when `a as T` gives a value. Children: [0] the operand.
