@@ -780,7 +780,9 @@ NumericForm* ZLS_Expression_SelfOpWithValue::NumericUpdate() {
     return t && value && form_.readyAsUpdate(*t, mathop, *value) ? &form_ : nullptr;
 }
 
-bool ZLS_Expression_SelfOpWithValue::updateInteger(ZLS_Content& content) {
+// Inlined into the evaluation, as updateNumeric is.
+[[gnu::always_inline]] inline bool ZLS_Expression_SelfOpWithValue::updateInteger(
+    ZLS_Content& content) {
     IZLS_Expression* target = child(0);
     IZLS_Expression* value = child(1);
     IntegerPass::Number n;
