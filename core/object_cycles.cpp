@@ -62,10 +62,22 @@ void Object::releaseTracked() const noexcept {
     CycleCollector::add(this);
 }
 
+// A candidate's flag is tested in the step that drops: a collection that
+// settles the object between a test and a later decrement would take the
+// flag away, and a drop that trusted the stale flag would leave a cycle
+// outside the buffer for good. kCollecting is never taken away.
 void Object::releaseFlagged() const noexcept {
     const std::uint64_t epoch = CycleCollector::epoch();
-    const std::uint32_t old = refs_.fetch_sub(1, std::memory_order_acq_rel);
-    if ((old & kCountMask) == 1) releaseLast(old, epoch);
+    std::uint32_t word = refs_.load(std::memory_order_relaxed);
+    if (word & kCollecting) {
+        word = refs_.fetch_sub(1, std::memory_order_acq_rel);
+    } else {
+        do {
+            if (!(word & kCandidate)) return release();
+        } while (!refs_.compare_exchange_weak(word, word - 1, std::memory_order_acq_rel,
+                                              std::memory_order_relaxed));
+    }
+    if ((word & kCountMask) == 1) releaseLast(word, epoch);
 }
 
 // The count reached zero with flags in `old`.

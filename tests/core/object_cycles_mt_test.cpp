@@ -64,9 +64,11 @@ TEST(ObjectCyclesMt, AnotherThreadHoldsAndDropsReferencesWhileCollectionsRun) {
 
     EXPECT_EQ(broken, 0);
     EXPECT_EQ(Census::alive(), before);
-    // Every list and the gadgets of the lists the thread held, and the other
-    // gadgets the thread let go before their list was found.
-    EXPECT_GE(freed, static_cast<std::size_t>(kCycles + kCycles / 2));
+    // Every list, which only the collector can free (it holds itself), and
+    // at most every gadget. A gadget may die by its list's clearRefs
+    // instead: the thread's read through the list can flag it a candidate
+    // while a collection scans, and the collection keeps it live.
+    EXPECT_GE(freed, static_cast<std::size_t>(kCycles));
     EXPECT_LE(freed, static_cast<std::size_t>(2 * kCycles));
     EXPECT_EQ(CycleCollector::candidates(), 0u);
 }
