@@ -875,12 +875,10 @@ ValueRef ZLS_Expression_SelfOpWithValue::update(ZLS_Content& content) {
     if (IntegerPass::Number t; combineInPlace(mathop, integers_, content, current.type,
                                               current.value, value.type, *value.value, t) &&
                                t.wide == (current.type == IntegerTypes::longHandle())) {
-        if (!place) {
+        if (place)
+            place->WriteBack(content, where, varOfInteger(t.value, t.wide));
+        else
             overwriteInteger(current.value, t.value, t.wide);
-            return nullptr;
-        }
-        place->WriteBack(content, where,
-                         t.wide ? Var(t.value) : Var(static_cast<std::int32_t>(t.value)));
         return nullptr;
     }
     const OperandType& type = targetType_.get(content, current.type);

@@ -368,7 +368,7 @@ private:
     // there is no room.
     MemberArithmetic* memberArithmetic(const Function& f, SInstance& self) {
         for (const std::unique_ptr<MemberArithmetic>& a : arithmetics_)
-            if (a->function == &f && a->holdsFor(*this, f)) [[likely]]
+            if (a->holdsFor(*this, f)) [[likely]]
                 return a.get();
         return settledArithmetic(f, self);
     }
