@@ -165,6 +165,14 @@ ValueRef ZLS_Content::thisRecord() const {
     return Value::make(CallType->handle(), Var(CallThis.ref()));
 }
 
+ValueRef ZLS_Content::getMissed(Ident name, SlotHint& slot, MemberHints& hints) {
+    if (name == thisName()) return thisRecord();
+    if (Value* v = findAndGuess(name, slot)) return ValueRef(v);
+    if (Value* m = keptMember(hints)) return ValueRef(m);
+    if (ValueRef m = findInClass(name, &hints)) return m;
+    throwNotDefined(name);
+}
+
 ValueRef ZLS_Content::findInClass(Ident name, MemberHints* hints) const {
     if (!CallType) return nullptr;
     if (Value* m = FindMember(name, hints)) return ValueRef(m);

@@ -79,10 +79,7 @@ public:
 
     // ---- Variables. ----
     // "this", which reads the calling instance, never a variable.
-    static Ident thisName() {
-        static const Ident name = Ident::of(u"this");
-        return name;
-    }
+    static Ident thisName() noexcept { return Ident::thisIdent(); }
     void Define(Ident name, const ZLType* type);
     void DefineAndSet(Ident name, const ZLType* type, Var value);
     // DefineAndSet with the value of `record`, a result the caller evaluated:
@@ -149,14 +146,7 @@ public:
     // FindVariable with the guess of the node asking, which it updates.
     // The guess is tried inline everywhere; the look-up by name may not be.
     [[gnu::always_inline]] Value* FindVariable(Ident name, SlotHint& hint) const {
-        // The guess's address is checked against the table's end: no
-        // division by the slot's size. (A guess is a slot a table had.)
-        const auto at = [](const Slot* p) { return reinterpret_cast<std::uintptr_t>(p); };
-        const std::uintptr_t guess = at(slots_.data()) + hint.get() * sizeof(Slot);
-        if (guess < at(std::to_address(slots_.end()))) {
-            const Slot& s = *reinterpret_cast<const Slot*>(guess);
-            if (s.name == name && s.record) return s.record.get();
-        }
+        if (Value* v = guessedVariable(name, hint)) return v;
         return findAndGuess(name, hint);
     }
     // The record of a member of the calling class, or none. The slot the
@@ -276,6 +266,21 @@ private:
     // NameArguments' copy of a record something else holds, out of line:
     // most arguments are records of their own.
     [[gnu::noinline]] static void copyArgument(ValueRef& record, const ZLType* type);
+    // The variable in the slot `hint` guesses, when it holds `name`.
+    [[gnu::always_inline]] Value* guessedVariable(Ident name, const SlotHint& hint) const {
+        // The guess's address is checked against the table's end: no
+        // division by the slot's size. (A guess is a slot a table had.)
+        const auto at = [](const Slot* p) { return reinterpret_cast<std::uintptr_t>(p); };
+        const std::uintptr_t guess = at(slots_.data()) + hint.get() * sizeof(Slot);
+        if (guess < at(std::to_address(slots_.end()))) {
+            const Slot& s = *reinterpret_cast<const Slot*>(guess);
+            if (s.name == name && s.record) return s.record.get();
+        }
+        return nullptr;
+    }
+    // Get once the guess missed, out of line: most reads are of a variable
+    // in the slot its node guessed.
+    [[gnu::noinline]] ValueRef getMissed(Ident name, SlotHint& slot, MemberHints& hints);
     // FindVariable's look-up once the guess missed; it sets the guess.
     Value* findAndGuess(Ident name, SlotHint& hint) const {
         const std::int32_t found = slotOf(name);

@@ -17,9 +17,11 @@ struct TextHash {
 }  // namespace
 
 const std::u16string Ident::kEmpty;
+constinit const std::u16string Ident::kThis = u"this";
 
 Ident Ident::of(std::u16string_view text) {
     if (text.empty()) return Ident();
+    if (text == kThis) return thisIdent();
     static std::mutex mutex;
     static std::unordered_set<std::u16string, TextHash, std::equal_to<>> pool;
     std::lock_guard lock(mutex);

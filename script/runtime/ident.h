@@ -15,6 +15,8 @@ public:
     constexpr Ident() noexcept = default;
     // The interned form of `text` (process-wide, never freed, thread-safe).
     static Ident of(std::u16string_view text);
+    // Ident::of(u"this"), with no look-up: reads compare names with it.
+    static Ident thisIdent() noexcept { return Ident(&kThis); }
 
     const std::u16string& text() const noexcept { return *text_; }
     std::u16string_view view() const noexcept { return *text_; }
@@ -30,6 +32,7 @@ public:
 private:
     explicit Ident(const std::u16string* t) noexcept : text_(t) {}
     static const std::u16string kEmpty;
+    static const std::u16string kThis;
     const std::u16string* text_ = &kEmpty;
 };
 

@@ -110,9 +110,9 @@ ValueRef ZLS_Expression_Function::ComputeValue(ZLS_Content& content) try {
     throw;
 }
 
-// Inlined: the general path of every call goes through it.
-[[gnu::always_inline]] inline ValueRef ZLS_Expression_Function::callByName(
-    ZLS_Content& content, std::span<ValueRef> handed) {
+// Out of line: the linked path stays small without it.
+[[gnu::noinline]] ValueRef ZLS_Expression_Function::callByName(ZLS_Content& content,
+                                                               std::span<ValueRef> handed) {
     // 1. A function of the calling class, even when a variable has its name.
     // The argument records are this evaluation's own, so they are handed
     // over.

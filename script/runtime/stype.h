@@ -595,11 +595,9 @@ inline Value* ZLS_Content::keptMember(const MemberHints& hints) const noexcept {
 }
 
 inline ValueRef ZLS_Content::Get(Ident name, SlotHint& slot, MemberHints& hints) {
-    if (name == thisName()) return thisRecord();
-    if (Value* v = FindVariable(name, slot)) return ValueRef(v);
-    if (Value* m = keptMember(hints)) return ValueRef(m);
-    if (ValueRef m = findInClass(name, &hints)) return m;
-    throwNotDefined(name);
+    if (!(name == thisName()))
+        if (Value* v = guessedVariable(name, slot)) return ValueRef(v);
+    return getMissed(name, slot, hints);
 }
 
 inline Value* ZLS_Content::FindMember(Ident name, MemberHints* hints) const {

@@ -427,6 +427,19 @@ TEST(IdentTest, IsComparesTheText) {
     EXPECT_TRUE(Ident().is(u""));
 }
 
+// "this" is one interned name however its text arrives, so reads compare
+// it by address; a text that only starts or ends like it is another name.
+TEST(IdentTest, ThisIsOneNameFromAnyText) {
+    const std::u16string built = std::u16string(u"th") + u"is";
+    const Ident fromBuilt = Ident::of(built);
+    EXPECT_EQ(fromBuilt, ZLS_Content::thisName());
+    EXPECT_EQ(Ident::of(u"this"), ZLS_Content::thisName());
+    EXPECT_EQ(Ident::of(fromBuilt.view()), fromBuilt);
+    EXPECT_TRUE(ZLS_Content::thisName().is(built));
+    for (std::u16string_view other : {u"thi", u"this ", u"This", u"thiss"})
+        EXPECT_FALSE(Ident::of(other) == ZLS_Content::thisName()) << utf8(other);
+}
+
 // ---- Lookup hints ---------------------------------------------------------------------------
 
 // A hint is a guess: whatever happened to the table since, it finds what a
