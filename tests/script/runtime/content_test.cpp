@@ -215,6 +215,52 @@ TEST_F(ClassContentTest, FunctionNamesAndThis) {
     EXPECT_FALSE(c().GetQuiet(id(u"nothing")));
 }
 
+// A read by name through its node (which tries its slot guess inline) finds
+// what the look-up finds, the first time and warm: a variable, in the slot
+// guessed or in another, a member, "this" (never a variable of that name),
+// a function of the class; an undefined name fails the same way.
+TEST_F(ClassContentTest, ReadsThroughANodeFindWhatTheLookUpFinds) {
+    c().CallThis = instance;
+    c().DefineAndSet(id(u"this"), intType(), Var(std::int32_t{1}));
+    c().DefineAndSet(id(u"v"), intType(), Var(std::int32_t{2}));
+    const ExprRef reads[] = {get(u"v"), get(u"a"), get(u"b"), get(u"this"), get(u"Run")};
+    const auto same = [&](const ValueRef& read, const ValueRef& looked) {
+        ASSERT_TRUE(read);
+        ASSERT_TRUE(looked);
+        EXPECT_EQ(read->type, looked->type);
+        if (const auto* f = read->value.as<DeleFunction>()) {
+            ASSERT_NE(looked->value.as<DeleFunction>(), nullptr);
+            EXPECT_EQ(f->function, looked->value.as<DeleFunction>()->function);
+            EXPECT_EQ(f->callthis.get(), looked->value.as<DeleFunction>()->callthis.get());
+        } else {
+            EXPECT_EQ(read->value.object(), looked->value.object());
+            EXPECT_EQ(utf8(read->ToString()), utf8(looked->ToString()));
+        }
+    };
+    for (int pass = 0; pass < 3; ++pass) {
+        SCOPED_TRACE(pass);
+        if (pass == 2) {
+            // Another content, whose slots hold the names elsewhere.
+            content = make<ZLS_Content>(env, true);
+            c().CallType = klass;
+            c().CallThis = instance;
+            c().DefineAndSet(id(u"w"), intType(), Var(std::int32_t{3}));
+            c().DefineAndSet(id(u"v"), intType(), Var(std::int32_t{4}));
+            c().DefineAndSet(id(u"this"), intType(), Var(std::int32_t{5}));
+        }
+        for (const ExprRef& r : reads) {
+            const Ident name = static_cast<ZLS_Expression_GetValue&>(*r).value_name;
+            same(r->ComputeValue(c()), c().Get(name));
+        }
+        EXPECT_EQ(reads[0]->ComputeValue(c()).get(), c().FindVariable(id(u"v")));
+        EXPECT_EQ(reads[3]->ComputeValue(c())->value.object(), instance.get());
+    }
+    const ExprRef missing = get(u"nothing");
+    for (int pass = 0; pass < 2; ++pass)
+        EXPECT_EQ(errorOf([&] { missing->ComputeValue(c()); }, ErrorKind::Exception),
+                  errorOf([&] { c().Get(id(u"nothing")); }, ErrorKind::Exception));
+}
+
 TEST_F(ClassContentTest, CallNameShowsFileClassAndFunction) {
     c().function = id(u"Main");
     EXPECT_EQ(utf8(c().CallName()), "C:Main");
