@@ -129,7 +129,7 @@ Value* ZLS_Content::findMember(Ident name, MemberHints* hints) const {
     const ValueRef* r = CallThis->member.find(key, hints->stored, slot);
     if (!r) return nullptr;
     if (const void* index = CallType->newInstanceIndex();
-        index && index == CallThis->member.index().get())
+        index && index == CallThis->member.index())
         hints->slot.learn({CallType->handle(), CallType->members.version(), index, slot});
     return r->get();
 }

@@ -157,7 +157,8 @@ void DeleEvent::visitRefs(RefVisitor& v) const {
 // ---- Member tables -----------------------------------------------------------------
 
 MemberTable& MemberTable::operator=(MemberTable&& o) noexcept {
-    index_ = std::move(o.index_);
+    index_ = std::exchange(o.index_, nullptr);
+    own_ = std::move(o.own_);
     for (std::size_t i = 0; i < kInline; ++i) inline_[i] = std::move(o.inline_[i]);
     spilled_ = std::move(o.spilled_);
     o.spilled_.clear();
@@ -193,11 +194,11 @@ ValueRef* MemberTable::find(std::u16string_view name, LookupHint& hint, std::siz
 
 ValueRef& MemberTable::set(std::u16string_view name, ValueRef record) {
     if (ValueRef* r = find(name)) return *r = std::move(record);
-    if (!index_)
-        index_ = std::make_shared<Index>();
-    else if (index_.use_count() > 1)
-        index_ = std::make_shared<Index>(*index_);
-    index_->set(name, size_);
+    if (!own_) {
+        own_ = index_ ? std::make_unique<Index>(*index_) : std::make_unique<Index>();
+        index_ = own_.get();
+    }
+    own_->set(name, size_);
     return push(std::move(record));
 }
 
@@ -334,11 +335,10 @@ const SType::InstanceLayout& SType::instanceLayout() {
 
 const SType::InstanceLayout& SType::makeInstanceLayout() {
     const OrderedMap<Member>& declared = members;
-    auto layout = std::make_shared<InstanceLayout>();
-    layout->index = std::make_shared<MemberTable::Index>();
+    auto layout = std::make_unique<InstanceLayout>();
     for (const auto& [name, m] : declared) {
         if (m.bStatic) continue;
-        layout->index->set(name, layout->index->size());
+        layout->index.set(name, layout->index.size());
         InstanceLayout::Start& start = layout->members.emplace_back();
         start.type = m.type;
         start.init = m.expr_defvalue;
@@ -350,9 +350,26 @@ const SType::InstanceLayout& SType::makeInstanceLayout() {
         }
         layout->runsCode = layout->runsCode || !start.fixed;
     }
-    layout_ = std::move(layout);
     instanceIndexVersion_ = declared.version();
+    // Any writing access moves the members' version on: most new versions
+    // leave the layout as it was, and only a changed one retires the last.
+    if (layout_ && sameStarts(*layout_, *layout)) return *layout_;
+    if (layout_) retiredLayouts_.push_back(std::move(layout_));
+    layout_ = std::move(layout);
     return *layout_;
+}
+
+bool SType::sameStarts(const InstanceLayout& a, const InstanceLayout& b) noexcept {
+    if (a.members.size() != b.members.size()) return false;
+    for (std::size_t i = 0; i < a.members.size(); ++i) {
+        // A type's default does not change, so the type and initialiser
+        // stand for the whole start.
+        const InstanceLayout::Start& x = a.members[i];
+        const InstanceLayout::Start& y = b.members[i];
+        if (a.index.at(i).first != b.index.at(i).first || x.type != y.type || x.init != y.init)
+            return false;
+    }
+    return true;
 }
 
 ValueRef SType::New(ZLS_Content& environment, Params params) {
@@ -414,7 +431,7 @@ bool SType::settleStores(const Function& ctor) {
     ParameterStores& s = stores_;
     const IZLS_Expression* body = ctor.expr_runtime.get();
     const InstanceLayout& layout = instanceLayout();
-    s.begin(*this, ctor, layout.index.get());
+    s.begin(*this, ctor, &layout.index);
     s.stores.clear();
     const ExprList* statements =
         body && typeid(*body) == typeid(ZLS_Expression_Block) ? body->listParam() : nullptr;
@@ -438,7 +455,7 @@ bool SType::settleStores(const Function& ctor) {
         // source is a parameter, of the member's own type.
         const std::size_t from =
             parameter(static_cast<const ZLS_Expression_GetValue&>(*value).value_name);
-        const std::size_t* slot = std::as_const(*layout.index).find(set.value_name.view());
+        const std::size_t* slot = layout.index.find(set.value_name.view());
         s.only = from != params.size() && parameter(set.value_name) == params.size() && slot &&
                  layout.members[*slot].type->type() == ctor.paramHandle(from);
         if (!s.only) break;
@@ -474,7 +491,7 @@ bool SType::storeParameters(SInstance& instance, const Function& ctor,
                             std::span<const Var* const> values) {
     // A member record is made with its declared type, so no store converts.
     const ParameterStores& s = stores_;
-    if (!s.holdsFor(*this, ctor) || !s.only || instance.member.index().get() != s.index ||
+    if (!s.holdsFor(*this, ctor) || !s.only || instance.member.index() != s.index ||
         values.size() != ctor.paramNames().size() || !callWouldFit())
         return false;
     for (const ParameterStores::Store& store : s.stores)
@@ -489,7 +506,7 @@ Ref<SInstance> SType::storedInstance(const Function& ctor, std::span<const Var* 
     // The static storage is made first by the general path, which runs its
     // initialisers.
     if (!contentMemberCalc || !staticMemberInstance || !layout || layout->runsCode ||
-        !s.holdsFor(*this, ctor) || !s.only || layout->index.get() != s.index ||
+        !s.holdsFor(*this, ctor) || !s.only || &layout->index != s.index ||
         values.size() != ctor.paramNames().size() || !callWouldFit())
         return nullptr;
     auto instance = make<SInstance>(Ref<SType>(this));
@@ -508,7 +525,7 @@ ValueRef SType::ArithmeticWithoutCall(ZLS_Content& caller, SInstance& self, cons
     // An instance with names of its own, or made before the members
     // changed, reads them as the call does.
     const MemberTable::Index* index = newInstanceIndex();
-    if (!index || self.member.index().get() != index) return nullptr;
+    if (!index || self.member.index() != index) return nullptr;
     MemberArithmetic* a = memberArithmetic(f, self);
     if (!a || !a->only) return nullptr;
     // The pass's guards, as the body's run checks them: the environment's
@@ -537,7 +554,7 @@ SType::MemberArithmetic* SType::settledArithmetic(const Function& f, SInstance& 
 
 void SType::settleArithmetic(MemberArithmetic& a, const Function& f, SInstance& self) {
     const InstanceLayout& layout = instanceLayout();
-    a.begin(*this, f, layout.index.get());
+    a.begin(*this, f, &layout.index);
     // The body (or its only statement) returns the arithmetic; with no
     // parameter and no definition before it, every name the call reads is
     // a member.
@@ -563,7 +580,7 @@ void SType::settleArithmetic(MemberArithmetic& a, const Function& f, SInstance& 
     a.readCount = 0;
     const auto member = [&](std::size_t step, Ident name) -> Value* {
         const Member* m = std::as_const(members).find(name.view());
-        const std::size_t* slot = std::as_const(*layout.index).find(name.view());
+        const std::size_t* slot = layout.index.find(name.view());
         const ZLType* declared = m && !m->bStatic ? m->type->type() : nullptr;
         if (!slot || !declared ||
             (declared != IntegerTypes::intHandle() && declared != IntegerTypes::longHandle()))
@@ -580,10 +597,9 @@ Ref<SInstance> SType::blankInstance(ZLS_Content& environment) {
     if (!contentMemberCalc || !staticMemberInstance) [[unlikely]]
         NewStatic(environment.environment());
     auto instance = make<SInstance>(Ref<SType>(this));
+    // Code an initialiser runs may change the class and so its layout: a
+    // replaced one is retired, not freed.
     const InstanceLayout& layout = instanceLayout();
-    // Code an initialiser runs may change the class and so its layout: this
-    // one is kept until the instance has all its records.
-    const std::shared_ptr<const InstanceLayout> held = layout.runsCode ? layout_ : nullptr;
     std::size_t next = 0;
     instance->member.fill(layout.index, [&] {
         const InstanceLayout::Start& start = layout.members[next++];

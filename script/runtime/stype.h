@@ -52,10 +52,11 @@ protected:
 
 // The member records of a script instance by name, in the order the names
 // were first set. Instances are made often and all instances of a class have
-// the same names in the same order, so tables share one index of the names
-// (a table copies it before adding a name of its own) and each holds only
-// its records, the first few inline: making an instance builds no index and,
-// for a small class, allocates no list.
+// the same names in the same order, so tables share one index of the names,
+// which their class keeps alive (a table copies it before adding a name of
+// its own), and each holds only its records, the first few inline: making
+// an instance builds no index, counts no holder of one and, for a small
+// class, allocates no list.
 class MemberTable {
 public:
     using Index = OrderedMap<std::size_t>;
@@ -71,16 +72,16 @@ public:
     // gets where the record sits.
     ValueRef* find(std::u16string_view name, LookupHint& hint, std::size_t& slot);
     // The names index; a name's slot in it never changes.
-    const std::shared_ptr<Index>& index() const noexcept { return index_; }
+    const Index* index() const noexcept { return index_; }
     // The record at `slot` of the index.
     ValueRef& at(std::size_t slot) noexcept { return data()[slot]; }
     // Sets the record of `name`, adding it at the end when new.
     ValueRef& set(std::u16string_view name, ValueRef record);
     // Makes an empty table hold the records of `index`'s names, one for
-    // each in its order, made by `record()`.
+    // each in its order, made by `record()`; `index` outlives the table.
     template <class Make>
-    void fill(std::shared_ptr<Index> index, Make&& record) {
-        index_ = std::move(index);
+    void fill(const Index& index, Make&& record) {
+        index_ = &index;
         for (std::size_t i = 0, n = index_->size(); i < n; ++i) push(record());
     }
     std::size_t size() const noexcept { return size_; }
@@ -99,7 +100,8 @@ private:
     // push once the records do not fit inline.
     ValueRef& spill(ValueRef record);
 
-    std::shared_ptr<Index> index_;  // changed only while no other table shares it
+    const Index* index_ = nullptr;  // a class's, or own_
+    std::unique_ptr<Index> own_;    // the table's own index, once it added a name
     std::size_t size_ = 0;
     // By the index's slot numbers: inline while they fit, else all spilled.
     ValueRef inline_[kInline];
@@ -249,8 +251,7 @@ public:
     // The names index new instances get, while it is still the one for
     // the members as they are now; else none.
     const MemberTable::Index* newInstanceIndex() const noexcept {
-        return layout_ && instanceIndexVersion_ == members.version() ? layout_->index.get()
-                                                                     : nullptr;
+        return layout_ && instanceIndexVersion_ == members.version() ? &layout_->index : nullptr;
     }
 
     // Makes the static storage once, running the static initialisers.
@@ -295,7 +296,7 @@ private:
             Var value;           // the default, when `fixed`
             bool fixed = false;  // made from handle and value alone
         };
-        std::shared_ptr<MemberTable::Index> index;
+        MemberTable::Index index;
         std::vector<Start> members;
         bool runsCode = false;  // some member is not `fixed`
     };
@@ -304,6 +305,8 @@ private:
     const InstanceLayout& instanceLayout();
     // instanceLayout once it must be made.
     const InstanceLayout& makeInstanceLayout();
+    // Whether two layouts start the same members in the same order.
+    static bool sameStarts(const InstanceLayout& a, const InstanceLayout& b) noexcept;
 
     // What a form read off one function's body rests on: the function, its
     // body and parameters' version, and the class's functions and members
@@ -387,8 +390,11 @@ private:
 
     const ZLType* handle_;
     const Ident nameIdent_;  // Name interned: what the constructor is found under
-    std::shared_ptr<const InstanceLayout> layout_;
+    std::unique_ptr<const InstanceLayout> layout_;
     std::uint64_t instanceIndexVersion_ = 0;  // of `members`, when layout_ was made
+    // The layouts layout_ replaced: their instances still use their names
+    // index, and an initialiser running when it was replaced its starts.
+    std::vector<std::unique_ptr<const InstanceLayout>> retiredLayouts_;
     LookupHint constructor_;
     ParameterStores stores_;
     std::vector<std::unique_ptr<MemberArithmetic>> arithmetics_;  // at most kMemberArithmetics
@@ -589,7 +595,7 @@ inline Value* ZLS_Content::keptMember(const MemberHints& hints) const noexcept {
     if (!p || !CallType || !CallThis) return nullptr;
     const SType& type = *CallType;
     if (p->classHandle != type.handle() || p->classVersion != type.members.version() ||
-        p->index != CallThis->member.index().get())
+        p->index != CallThis->member.index())
         return nullptr;
     return CallThis->member.at(p->slot).get();
 }

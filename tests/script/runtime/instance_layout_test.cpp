@@ -85,6 +85,31 @@ TEST_F(InstanceLayoutTest, RecordsAreEachInstancesOwnAndObjectDefaultsAreNew) {
     EXPECT_EQ(layout(one), "n=Int32:8;b=string:box;i=Int32:3;");
 }
 
+// Every writing access moves the members' version on: a layout that comes
+// out the same keeps its index, and each real change leaves the instances
+// made before it their own names and records.
+TEST_F(InstanceLayoutTest, OnlyARealChangeGivesNewInstancesAnotherIndex) {
+    declare(u"n", *number);
+    Ref<SInstance> first = c.instance(*content);
+    (void)c.stype().members.find(u"n");
+    Ref<SInstance> same = c.instance(*content);
+    EXPECT_EQ(same->member.index(), first->member.index());
+
+    std::vector<Ref<SInstance>> made{first};
+    std::vector<std::string> expected{"n=Int32:7;"};
+    for (const char16_t* name : {u"a", u"b", u"c"}) {
+        declare(name, *number);
+        made.push_back(c.instance(*content));
+        expected.push_back(expected.back() + utf8(name) + "=Int32:7;");
+        EXPECT_NE(made.back()->member.index(), made[made.size() - 2]->member.index());
+    }
+    same = nullptr;
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        EXPECT_EQ(layout(made[i]), expected[i]) << i;
+        EXPECT_EQ(made[i]->member.find(u"n")->get()->value.asInt32(), 7) << i;
+    }
+}
+
 // An initialiser that changes the class and makes an instance of it: the
 // instance it runs for keeps the members as they were, records and names
 // alike.
