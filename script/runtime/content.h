@@ -298,7 +298,7 @@ private:
     ValueRef thisRecord() const;
     // The calling instance's record in the slot `hints` kept, while its
     // guards hold; else none (stype.h).
-    inline Value* keptMember(const MemberHints& hints) const noexcept;
+    inline Value* keptMember(const MemberHints& hints) const;
     // FindMember's look-up by name, which also learns the slot.
     Value* findMember(Ident name, MemberHints* hints) const;
     // GetQuiet's steps after the variables: members and functions.

@@ -134,7 +134,7 @@ void SInstance::deallocate(void* p) noexcept {
 
 void SInstance::visitRefs(RefVisitor& v) const {
     if (type) v.visit(Ref<Object>(type));
-    for (const ValueRef& r : member.records()) visitRecord(v, *r);
+    member.visitRefs(v);
     for (const auto& [_, byType] : deles)
         for (const auto& [__, d] : byType) v.visit(Ref<Object>(d));
 }
@@ -157,39 +157,55 @@ void DeleEvent::visitRefs(RefVisitor& v) const {
 // ---- Member tables -----------------------------------------------------------------
 
 MemberTable& MemberTable::operator=(MemberTable&& o) noexcept {
+    destroyInline();
     index_ = std::exchange(o.index_, nullptr);
     own_ = std::move(o.own_);
-    for (std::size_t i = 0; i < kInline; ++i) inline_[i] = std::move(o.inline_[i]);
+    if (o.spilled_.empty())
+        for (std::size_t i = 0; i < o.size_; ++i)
+            new (inlineSlots() + i) Slot(std::move(o.inlineSlots()[i]));
+    o.destroyInline();
     spilled_ = std::move(o.spilled_);
     o.spilled_.clear();
     size_ = std::exchange(o.size_, 0);
     return *this;
 }
 
-ValueRef& MemberTable::spill(ValueRef record) {
+void MemberTable::share(Slot& s) {
+    s.shared = Value::make(s.own.type, std::move(s.own.value));
+    s.own.type = nullptr;
+}
+
+MemberTable::Slot& MemberTable::push(Initial initial) {
+    if (spilled_.empty() && size_ < kInline) {
+        Slot* s = new (inlineSlots() + size_) Slot(std::move(initial));
+        ++size_;
+        return *s;
+    }
     if (spilled_.empty()) {
         spilled_.reserve(2 * kInline);
-        for (std::size_t i = 0; i < size_; ++i) spilled_.push_back(std::move(inline_[i]));
+        for (std::size_t i = 0; i < size_; ++i) spilled_.emplace_back(std::move(inlineSlots()[i]));
+        for (std::size_t i = 0; i < size_; ++i) inlineSlots()[i].~Slot();
     }
+    Slot& s = spilled_.emplace_back(std::move(initial));
     ++size_;
-    return spilled_.emplace_back(std::move(record));
+    return s;
 }
 
 ValueRef* MemberTable::find(std::u16string_view name) {
-    const std::size_t* slot = index_ ? std::as_const(*index_).find(name) : nullptr;
-    return slot ? &data()[*slot] : nullptr;
-}
-
-const ValueRef* MemberTable::find(std::u16string_view name) const {
-    const std::size_t* slot = index_ ? std::as_const(*index_).find(name) : nullptr;
-    return slot ? &records()[*slot] : nullptr;
+    const std::size_t* slot = index_ ? index_->find(name) : nullptr;
+    return slot ? &at(*slot) : nullptr;
 }
 
 ValueRef* MemberTable::find(std::u16string_view name, LookupHint& hint, std::size_t& slot) {
-    const std::size_t* found = index_ ? hint.find(std::as_const(*index_), name) : nullptr;
+    const std::size_t* found = index_ ? hint.find(*index_, name) : nullptr;
     if (!found) return nullptr;
     slot = *found;
-    return &data()[slot];
+    return &at(slot);
+}
+
+const Value* MemberTable::peek(std::u16string_view name) const noexcept {
+    const std::size_t* slot = index_ ? index_->find(name) : nullptr;
+    return slot ? &peek(*slot) : nullptr;
 }
 
 ValueRef& MemberTable::set(std::u16string_view name, ValueRef record) {
@@ -199,7 +215,18 @@ ValueRef& MemberTable::set(std::u16string_view name, ValueRef record) {
         index_ = own_.get();
     }
     own_->set(name, size_);
-    return push(std::move(record));
+    return push({nullptr, Var(), std::move(record)}).shared;
+}
+
+void MemberTable::visitRefs(RefVisitor& v) const {
+    const Slot* slots = data();
+    for (std::size_t i = 0; i < size_; ++i) {
+        const Slot& s = slots[i];
+        if (s.shared)
+            visitRecord(v, *s.shared);
+        else if (s.own.value.isObject())
+            v.visit(s.own.value.ref());
+    }
 }
 
 // ---- Helpers of the callable surface --------------------------------------------------
@@ -495,7 +522,7 @@ bool SType::storeParameters(SInstance& instance, const Function& ctor,
         values.size() != ctor.paramNames().size() || !callWouldFit())
         return false;
     for (const ParameterStores::Store& store : s.stores)
-        instance.member.at(store.slot)->value = storedValue(*values[store.parameter]);
+        instance.member.peek(store.slot).value = storedValue(*values[store.parameter]);
     return true;
 }
 
@@ -514,9 +541,10 @@ Ref<SInstance> SType::storedInstance(const Function& ctor, std::span<const Var* 
     instance->member.fill(layout->index, [&] {
         const InstanceLayout::Start& start = layout->members[next];
         const std::uint32_t from = s.sources[next++];
-        return Value::make(start.handle, from == ParameterStores::kNoParameter
-                                             ? start.value
-                                             : storedValue(*values[from]));
+        return MemberTable::Initial{
+            start.handle,
+            from == ParameterStores::kNoParameter ? start.value : storedValue(*values[from]),
+            nullptr};
     });
     return instance;
 }
@@ -532,7 +560,7 @@ ValueRef SType::ArithmeticWithoutCall(ZLS_Content& caller, SInstance& self, cons
     // int and long types, then each member's record at the read.
     if (!a->types.hold(caller) || !callWouldFit()) return nullptr;
     for (std::size_t i = 0; i < a->readCount; ++i)
-        a->steps.read(a->reads[i].step, self.member.at(a->reads[i].slot).get());
+        a->steps.read(a->reads[i].step, &self.member.peek(a->reads[i].slot));
     // Made here rather than through Value::make, which would be called out
     // of line.
     ValueRef result(new Value());
@@ -587,7 +615,7 @@ void SType::settleArithmetic(MemberArithmetic& a, const Function& f, SInstance& 
             return nullptr;
         a.reads[a.readCount++] = {static_cast<std::uint32_t>(step),
                                   static_cast<std::uint32_t>(*slot)};
-        return self.member.at(*slot).get();
+        return &self.member.peek(*slot);
     };
     a.only = pass && pass->bindBy(a.steps, member);
 }
@@ -603,8 +631,12 @@ Ref<SInstance> SType::blankInstance(ZLS_Content& environment) {
     std::size_t next = 0;
     instance->member.fill(layout.index, [&] {
         const InstanceLayout::Start& start = layout.members[next++];
-        if (start.fixed) return Value::make(start.handle, start.value);
-        return initialValue(start.type, start.init, *contentMemberCalc, environment);
+        if (start.fixed) return MemberTable::Initial{start.handle, start.value, nullptr};
+        ValueRef r = initialValue(start.type, start.init, *contentMemberCalc, environment);
+        // A record no one else holds is only a value; one that is held
+        // stays shared, as the member's record.
+        if (r->useCount() > 1) return MemberTable::Initial{nullptr, Var(), std::move(r)};
+        return MemberTable::Initial{r->type, std::move(r->value), nullptr};
     });
     return instance;
 }
@@ -766,7 +798,8 @@ ValueRef SType::StaticValueGet(ZLS_Content& environment, std::u16string_view val
 ValueRef SType::MemberValueGet(ZLS_Content&, const Var& object_this,
                                std::u16string_view valuename) {
     SInstance& instance = instanceOf(object_this);
-    if (const ValueRef* stored = instance.member.find(valuename)) return copyOf(stored);
+    if (const Value* stored = instance.member.peek(valuename))
+        return Value::make(stored->type, stored->value);
     return functionValue(&instance, valuename);
 }
 

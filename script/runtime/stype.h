@@ -50,62 +50,117 @@ protected:
     ~StoredArguments() = default;
 };
 
-// The member records of a script instance by name, in the order the names
-// were first set. Instances are made often and all instances of a class have
-// the same names in the same order, so tables share one index of the names,
+// The members of a script instance by name, in the order the names were
+// first set. Instances are made often and all instances of a class have the
+// same names in the same order, so tables share one index of the names,
 // which their class keeps alive (a table copies it before adding a name of
-// its own), and each holds only its records, the first few inline: making
+// its own), and each holds only its members, the first few inline: making
 // an instance builds no index, counts no holder of one and, for a small
-// class, allocates no list.
+// class, allocates no list. A member's type and value sit in the table
+// itself until a reader may keep it (find, at): from then on it is a shared
+// record, as a captured variable is, so that every holder sees every write.
 class MemberTable {
 public:
     using Index = OrderedMap<std::size_t>;
 
+    // How fill starts a member: its type and value, or the shared record
+    // it is from the start.
+    struct Initial {
+        const ZLType* type = nullptr;
+        Var value;
+        ValueRef shared;
+    };
+
     MemberTable() = default;
     MemberTable(MemberTable&& o) noexcept { *this = std::move(o); }
+    ~MemberTable() { destroyInline(); }
 
     MemberTable& operator=(MemberTable&& o) noexcept;
 
+    // The record of `name`, shared from now on; none when absent.
     ValueRef* find(std::u16string_view name);
-    const ValueRef* find(std::u16string_view name) const;
     // The same, trying first where `hint` found the name last time; `slot`
-    // gets where the record sits.
+    // gets where the member sits.
     ValueRef* find(std::u16string_view name, LookupHint& hint, std::size_t& slot);
     // The names index; a name's slot in it never changes.
     const Index* index() const noexcept { return index_; }
-    // The record at `slot` of the index.
-    ValueRef& at(std::size_t slot) noexcept { return data()[slot]; }
+    // The record of the member at `slot` of the index, shared from now on.
+    ValueRef& at(std::size_t slot) {
+        Slot& s = data()[slot];
+        if (!s.shared) [[unlikely]]
+            share(s);
+        return s.shared;
+    }
+    // The member at `slot` where it is now, in the table or its shared
+    // record: only for a reader or writer done with it before any code runs.
+    Value& peek(std::size_t slot) noexcept {
+        Slot& s = data()[slot];
+        return s.shared ? *s.shared : s.own;
+    }
+    const Value& peek(std::size_t slot) const noexcept {
+        return const_cast<MemberTable&>(*this).peek(slot);
+    }
+    // The same by name; none when absent.
+    const Value* peek(std::u16string_view name) const noexcept;
     // Sets the record of `name`, adding it at the end when new.
     ValueRef& set(std::u16string_view name, ValueRef record);
-    // Makes an empty table hold the records of `index`'s names, one for
-    // each in its order, made by `record()`; `index` outlives the table.
+    // Makes an empty table hold the members of `index`'s names, in its
+    // order, each as `initial()` gives it; `index` outlives the table.
     template <class Make>
-    void fill(const Index& index, Make&& record) {
+    void fill(const Index& index, Make&& initial) {
         index_ = &index;
-        for (std::size_t i = 0, n = index_->size(); i < n; ++i) push(record());
+        const std::size_t n = index.size();
+        if (n > kInline) spilled_.reserve(n);
+        // Counted one by one: a failing initial() leaves the table whole.
+        for (std::size_t i = 0; i < n; ++i) {
+            if (n <= kInline)
+                new (inlineSlots() + i) Slot(initial());
+            else
+                spilled_.emplace_back(initial());
+            size_ = i + 1;
+        }
     }
     std::size_t size() const noexcept { return size_; }
-    std::span<const ValueRef> records() const noexcept {
-        return {spilled_.empty() ? inline_ : spilled_.data(), size_};
-    }
+    // Reports the objects the members hold, as visitRecord does a record's.
+    void visitRefs(RefVisitor& v) const;
 
 private:
     static constexpr std::size_t kInline = 4;
 
-    ValueRef* data() noexcept { return spilled_.empty() ? inline_ : spilled_.data(); }
-    ValueRef& push(ValueRef record) {
-        if (spilled_.empty() && size_ < kInline) return inline_[size_++] = std::move(record);
-        return spill(std::move(record));
+    // A member: `own` until something may keep its record, then `shared`.
+    struct Slot {
+        Value own;
+        ValueRef shared;
+
+        explicit Slot(Initial&& i) noexcept
+            : own(i.type, std::move(i.value)), shared(std::move(i.shared)) {}
+        Slot(Slot&& o) noexcept
+            : own(o.own.type, std::move(o.own.value)), shared(std::move(o.shared)) {}
+    };
+
+    // The inline slots; those below size_ are made while none is spilled.
+    Slot* inlineSlots() noexcept { return std::launder(reinterpret_cast<Slot*>(inline_)); }
+    const Slot* inlineSlots() const noexcept {
+        return std::launder(reinterpret_cast<const Slot*>(inline_));
     }
-    // push once the records do not fit inline.
-    ValueRef& spill(ValueRef record);
+    Slot* data() noexcept { return spilled_.empty() ? inlineSlots() : spilled_.data(); }
+    const Slot* data() const noexcept { return spilled_.empty() ? inlineSlots() : spilled_.data(); }
+    void destroyInline() noexcept {
+        if (spilled_.empty())
+            for (std::size_t i = 0; i < size_; ++i) inlineSlots()[i].~Slot();
+    }
+    // Makes the member's record, moving its value there.
+    static void share(Slot& s);
+    // A new member at the end.
+    Slot& push(Initial initial);
 
     const Index* index_ = nullptr;  // a class's, or own_
     std::unique_ptr<Index> own_;    // the table's own index, once it added a name
     std::size_t size_ = 0;
     // By the index's slot numbers: inline while they fit, else all spilled.
-    ValueRef inline_[kInline];
-    std::vector<ValueRef> spilled_;
+    // The inline ones are made only as members are added.
+    alignas(Slot) unsigned char inline_[kInline * sizeof(Slot)];
+    std::vector<Slot> spilled_;
 };
 
 // A call site's linked function (see SType::link).
@@ -590,7 +645,7 @@ public:
     const EventInfo* _event;
 };
 
-inline Value* ZLS_Content::keptMember(const MemberHints& hints) const noexcept {
+inline Value* ZLS_Content::keptMember(const MemberHints& hints) const {
     const InstanceSlot::Place* p = hints.slot.place();
     if (!p || !CallType || !CallThis) return nullptr;
     const SType& type = *CallType;

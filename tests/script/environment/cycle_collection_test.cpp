@@ -96,6 +96,9 @@ TEST_F(CycleCollectionTest, EveryCycleShapeIsReclaimed) {
          "N x = new N(); x.f(1);"},
         {"an instance ring through members", "class R { public R next; }",
          "R a = new R(); R b = new R(); a.next = b; b.next = a;"},
+        {"an instance and the one its initialiser made, holding each other",
+         "class Owned { public object owner; } class Owner { public Owned part = new Owned(); }",
+         "Owner o = new Owner(); o.part.owner = o;"},
     };
     for (const Case& c : cases) {
         env = make<ZLS_Environment>(logger_, [](std::u16string_view) {});

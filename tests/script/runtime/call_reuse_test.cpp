@@ -560,7 +560,8 @@ TEST_F(CallReuseTest, InstancesShareNamesNotRecords) {
     ASSERT_NE(three->member.find(u"late"), nullptr);
     EXPECT_EQ(two->member.find(u"late"), nullptr);
     std::vector<std::int32_t> order;
-    for (const ValueRef& r : three->member.records()) order.push_back(r->value.asInt32());
+    for (std::size_t i = 0; i < three->member.size(); ++i)
+        order.push_back(three->member.peek(i).value.asInt32());
     EXPECT_EQ(order, (std::vector<std::int32_t>{1, 2, 4}));
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "script/runtime/call_guard.h"
+#include "script/runtime/record_count.h"
 #include "script/runtime/stype.h"
 #include "tests/script/runtime/call_trees.h"
 
@@ -37,7 +38,7 @@ protected:
             const SInstance* made = r ? instanceIn(r->value) : nullptr;
             if (!made) return "no instance";
             for (const auto& [name, slot] : *made->member.index()) {
-                const Value& m = *made->member.records()[slot];
+                const Value& m = made->member.peek(slot);
                 out += utf8(name) + "=" + encode(m.value) + "/" + utf8(m.type->Name()) + " ";
             }
             out += "s=" + encode((*c.stype().staticMemberInstance->find(u"s"))->value);
@@ -139,6 +140,51 @@ TEST_F(ConstructorStoresTest, SpilledMembersAndVariableArguments) {
     EXPECT_NE(m3, v);
     v->value = Var(9);
     EXPECT_EQ(encode(m3->value), "Int32:5");
+}
+
+// An instance the stores made holds its members' values itself: the only
+// record made is the one `new` gives back. A reader that may keep a member
+// makes it a record once, the same one every time after, and the table
+// then reads and writes through it, moved or not; the other members stay
+// where they were.
+TEST_F(ConstructorStoresTest, MembersBecomeRecordsOnlyForReadersThatMayKeepThem) {
+    c.function(u"C", {{u"a", intType()}, {u"b", intType()}},
+               block({set(u"x", get(u"a")), set(u"y", get(u"b"))}));
+    const ExprRef warm = site({lit(3), lit(4)});
+    outcome(warm);
+    ASSERT_TRUE(onlyStores());
+    ValueRef made;
+    {
+        RecordCounter counter;
+        made = warm->ComputeValue(*content);
+        EXPECT_EQ(counter.count(), 1u);
+    }
+    MemberTable& members = instanceIn(made->value)->member;
+    const std::size_t x = *members.index()->find(u"x");
+    const std::size_t y = *members.index()->find(u"y");
+    ValueRef record;
+    {
+        RecordCounter counter;
+        record = *members.find(u"x");
+        EXPECT_EQ(members.find(u"x")->get(), record.get());
+        EXPECT_EQ(members.at(x).get(), record.get());
+        EXPECT_EQ(counter.count(), 1u);
+    }
+    EXPECT_EQ(&members.peek(x), record.get());
+    record->value = Var(8);
+    EXPECT_EQ(members.peek(x).value.asInt32(), 8);
+    members.peek(x).value = Var(9);
+    EXPECT_EQ(record->value.asInt32(), 9);
+    EXPECT_EQ(encode(members.peek(y).value), "Int32:4");
+
+    MemberTable moved = std::move(members);
+    EXPECT_EQ(&moved.peek(x), record.get());
+    EXPECT_EQ(encode(moved.peek(y).value), "Int32:4");
+    {
+        RecordCounter counter;
+        EXPECT_EQ(moved.find(u"x")->get(), record.get());
+        EXPECT_EQ(counter.count(), 0u);
+    }
 }
 
 // Arguments of every shape: constants and variables read where they stand,

@@ -136,13 +136,14 @@ TEST_F(InstanceSlotTest, RecordsOutgrowingTheInlinePartKeepTheirPlaces) {
     EXPECT_EQ(read(one), b);
     write(one, 20);
     std::vector<std::int32_t> values;
-    for (const ValueRef& r : one->member.records()) values.push_back(r->value.asInt32());
+    for (std::size_t i = 0; i < one->member.size(); ++i)
+        values.push_back(one->member.peek(i).value.asInt32());
     EXPECT_EQ(values, (std::vector<std::int32_t>{1, 20, 3, 4, 5, 6, 7, 8, 9}));
     EXPECT_EQ(one->member.find(u"e7")->get()->value.asInt32(), 7);
     const MemberTable moved = std::exchange(one->member, MemberTable());
     EXPECT_EQ(moved.size(), 9u);
     EXPECT_EQ(one->member.size(), 0u);
-    EXPECT_EQ(moved.find(u"b")->get(), b);
+    EXPECT_EQ(moved.peek(u"b"), b);
 }
 
 }  // namespace
