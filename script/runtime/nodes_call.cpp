@@ -62,10 +62,15 @@ public:
             } else {
                 records_[i] = evaluateRequired(a, content, msg::kWhatArgument);
                 values_[i] = &records_[i]->value;
+                ranCode_ = true;
             }
         }
         values = std::span(values_, count_);
     }
+
+    // Whether an argument was evaluated: constants and variables are read
+    // where they stand, running no code.
+    bool ranCode() const noexcept { return ranCode_; }
 
     std::span<ValueRef> records() override {
         for (std::size_t i = 0; i < count_; ++i)
@@ -81,6 +86,7 @@ private:
     Value* variables_[kMost];
     const Var* values_[kMost];
     ValueRef records_[kMost];
+    bool ranCode_ = false;
 };
 
 }  // namespace
@@ -154,6 +160,7 @@ ValueRef ZLS_Expression_FunctionNew::ComputeValue(ZLS_Content& content) try {
         // content: the arguments are read here.
         if (children_.size() <= kStoredArguments && linkedClass->constructorOnlyStores(*ctor)) {
             ArgumentReads read(content, children_, arguments_);
+            if (!read.ranCode()) return linkedClass->NewStoring(content, *ctor, read, true);
             if (linkedClass->linked(link_) == ctor && !ctor->bStatic)
                 return linkedClass->NewStoring(content, *ctor, read);
             return create(content, read.records());

@@ -426,8 +426,8 @@ ValueRef SType::NewDirect(ZLS_Content& environment, DirectCall& call, const Func
 }
 
 ValueRef SType::NewStoring(ZLS_Content& environment, const Function& ctor,
-                           StoredArguments& arguments) {
-    if (Ref<SInstance> stored = storedInstance(ctor, arguments.values)) [[likely]]
+                           StoredArguments& arguments, bool storesHeld) {
+    if (Ref<SInstance> stored = storedInstance(ctor, arguments.values, storesHeld)) [[likely]]
         return ValueRef(new Value(handle(), Var(std::move(stored))));
     const std::uint64_t version = functions.version();
     Ref<SInstance> instance = blankInstance(environment);
@@ -526,14 +526,15 @@ bool SType::storeParameters(SInstance& instance, const Function& ctor,
     return true;
 }
 
-Ref<SInstance> SType::storedInstance(const Function& ctor, std::span<const Var* const> values) {
+Ref<SInstance> SType::storedInstance(const Function& ctor, std::span<const Var* const> values,
+                                     bool storesHeld) {
     const ParameterStores& s = stores_;
     const InstanceLayout* layout =
         layout_ && instanceIndexVersion_ == members.version() ? layout_.get() : nullptr;
     // The static storage is made first by the general path, which runs its
     // initialisers.
     if (!contentMemberCalc || !staticMemberInstance || !layout || layout->runsCode ||
-        !s.holdsFor(*this, ctor) || !s.only || &layout->index != s.index ||
+        (!storesHeld && (!s.holdsFor(*this, ctor) || !s.only)) || &layout->index != s.index ||
         values.size() != ctor.paramNames().size() || !callWouldFit())
         return nullptr;
     auto instance = make<SInstance>(Ref<SType>(this));

@@ -293,8 +293,11 @@ public:
     // New with the arguments the caller read for the linked constructor
     // `ctor`, which only stores: the stores go straight into the new
     // instance's records while that still holds; else their records are
-    // handed to the constructor's call, as for NewHanded.
-    ValueRef NewStoring(ZLS_Content& environment, const Function& ctor, StoredArguments& arguments);
+    // handed to the constructor's call, as for NewHanded. `storesHeld`: no
+    // code ran since constructorOnlyStores(ctor) was true and the caller
+    // found the link holding, so neither needs testing again.
+    ValueRef NewStoring(ZLS_Content& environment, const Function& ctor, StoredArguments& arguments,
+                        bool storesHeld = false);
 
     // The result of a call of instance function `f`, linked here, on `self`,
     // an instance of this class, where `f` is only member arithmetic
@@ -440,8 +443,10 @@ private:
                          std::span<const Var* const> values);
     // A new instance whose members start with what the stores of `ctor`
     // leave in them, made where no initialiser runs code and the stores
-    // stand in for the call; else none, with nothing done.
-    Ref<SInstance> storedInstance(const Function& ctor, std::span<const Var* const> values);
+    // stand in for the call; else none, with nothing done. `storesHeld` as
+    // for NewStoring.
+    Ref<SInstance> storedInstance(const Function& ctor, std::span<const Var* const> values,
+                                  bool storesHeld);
 
     const ZLType* handle_;
     const Ident nameIdent_;  // Name interned: what the constructor is found under
