@@ -42,24 +42,24 @@ std::unique_ptr<HostShortcut::Learnt> HostShortcut::relearnFor(const ZLS_Content
     const IZLS_Environment* env = &content.environment();
     if (!o) return nullptr;
     if (const Learnt* l = learnt_.place();
-        l && env == l->env && object.type == l->handle && &o->hostType() == l->type)
+        l && env == l->fast.env && object.type == l->fast.handle && &o->hostType() == l->fast.type)
         return nullptr;
     auto fresh = std::make_unique<Learnt>();
-    fresh->env = env;
-    fresh->handle = object.type;
-    fresh->type = &o->hostType();
+    fresh->fast.env = env;
+    fresh->fast.handle = object.type;
+    fresh->fast.type = &o->hostType();
     host = dynamic_cast<RegHelper_TypeFunction*>(&surface);
-    if (host && &host->type() != fresh->type) host = nullptr;
+    if (host && &host->type() != fresh->fast.type) host = nullptr;
     return fresh;
 }
 
 void HostShortcut::keep(std::unique_ptr<Learnt> fresh, const MethodInfo* member,
                         const ZLType* result) {
     // A member taking more than a site gives never answers: it keeps none.
-    if (member && !fresh->params.keep(*member, false)) member = nullptr;
+    if (member && !fresh->fast.params.keep(*member, false)) member = nullptr;
     fresh->member = member;
-    fresh->shortcut = member ? member->shortcut : nullptr;
-    fresh->result = result;
+    fresh->fast.shortcut = member ? member->shortcut : nullptr;
+    fresh->fast.result = result;
     learnt_.learn(std::move(fresh));
 }
 

@@ -70,7 +70,7 @@ public:
     // arguments for answer() may pay.
     bool armed() const noexcept {
         const Learnt* l = learnt_.place();
-        return l && l->shortcut;
+        return l && l->fast.shortcut;
     }
     class Armed;
     // The member the site keeps, read once, for a read or write whose
@@ -90,7 +90,7 @@ public:
               std::span<const Var* const> args, const ZLType*& type, Var& result) const {
         const Learnt* l = learnt_.place();
         if (!l || !l->answer(content, handle, object, args, result)) return false;
-        type = l->result;
+        type = l->fast.result;
         return true;
     }
 
@@ -104,33 +104,22 @@ public:
                           IZLS_TypeFunction& surface, std::u16string_view name);
 
 private:
-    // One kind of object and its member; never changed once published.
-    // Indexer and property sites give at most a key and a value, and the
-    // member's parameters are kept inline.
+    // One kind of object and its member (no shortcut for a member without
+    // one); never changed once published. Indexer and property sites give
+    // at most a key and a value, and the member's parameters are kept
+    // inline.
     struct Learnt {
-        const IZLS_Environment* env = nullptr;
-        const ZLType* handle = nullptr;
-        const HostType* type = nullptr;
+        HostFast fast;
         const MethodInfo* member = nullptr;
-        Shortcut shortcut = nullptr;
-        const ZLType* result = nullptr;
-        InlineParams params;
 
         bool answer(const ZLS_Content& content, const ZLType* objectHandle, const Var& object,
                     std::span<const Var* const> args, Var& out) const {
-            if (!ownObject(content, objectHandle, object) || args.size() != params.arity)
+            if (!fast.shortcut || !fast.receives(content, objectHandle, object) ||
+                args.size() != fast.params.arity)
                 return false;
-            for (std::size_t i = 0; i < params.arity; ++i)
-                if (!params.passes(i, *args[i])) return false;
-            return shortcut(object, args, out);
-        }
-        // Whether the object is of the kind learnt, for a member with a
-        // shortcut.
-        bool ownObject(const ZLS_Content& content, const ZLType* objectHandle,
-                       const Var& object) const {
-            if (!shortcut || objectHandle != handle || &content.environment() != env) return false;
-            const Object* o = object.object();
-            return o && &o->hostType() == type;
+            for (std::size_t i = 0; i < args.size(); ++i)
+                if (!fast.params.passes(i, *args[i])) return false;
+            return fast.shortcut(object, args, out);
         }
     };
 
@@ -149,35 +138,32 @@ private:
 // answer do, for a read by one key and a write of one key and value.
 class HostShortcut::Armed {
 public:
-    explicit operator bool() const noexcept { return learnt_ != nullptr; }
+    explicit operator bool() const noexcept { return fast_ != nullptr; }
     bool read(const ZLS_Content& content, const ZLType* handle, const Var& object, const Var& key,
               const ZLType*& type, Var& out) const {
         const Var* args[] = {&key};
-        if (!learnt_->ownObject(content, handle, object) || learnt_->params.arity != 1 ||
-            !learnt_->params.passes(0, key) ||
-            !learnt_->shortcut(object, std::span<const Var* const>(args), out))
-            return false;
-        type = learnt_->result;
-        return true;
+        return fast_->params.arity == 1 && fast_->receives(content, handle, object) &&
+               fast_->params.passes(0, key) &&
+               fast_->answer(object, std::span<const Var* const>(args), type, out);
     }
     bool write(const ZLS_Content& content, const ZLType* handle, const Var& object, const Var& key,
                const Var& value) const {
         const Var* args[] = {&key, &value};
         Var none;
-        return learnt_->ownObject(content, handle, object) && learnt_->params.arity == 2 &&
-               learnt_->params.passes(0, key) && learnt_->params.passes(1, value) &&
-               learnt_->shortcut(object, std::span<const Var* const>(args), none);
+        return fast_->params.arity == 2 && fast_->receives(content, handle, object) &&
+               fast_->params.passes(0, key) && fast_->params.passes(1, value) &&
+               fast_->shortcut(object, std::span<const Var* const>(args), none);
     }
 
 private:
     friend class HostShortcut;
-    explicit Armed(const Learnt* learnt) noexcept : learnt_(learnt) {}
-    const Learnt* learnt_;
+    explicit Armed(const HostFast* fast) noexcept : fast_(fast) {}
+    const HostFast* fast_;
 };
 
 HostShortcut::Armed HostShortcut::arm() const noexcept {
     const Learnt* l = learnt_.place();
-    return Armed(l && l->shortcut ? l : nullptr);
+    return Armed(l && l->fast.shortcut ? &l->fast : nullptr);
 }
 
 }  // namespace zoka

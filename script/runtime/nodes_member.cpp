@@ -174,10 +174,10 @@ void ZLS_Expression_MemberFind::WriteBack(ZLS_Content& content, const UpdatePlac
 ValueRef ZLS_Expression_MemberFunction::ComputeValue(ZLS_Content& content) try {
     // Only a host method with a shortcut is worth reading the object and the
     // arguments in place for.
-    if (const CallSite::Shortcut shortcut = site_.shortcut()) {
+    if (const HostFast* fast = site_.shortcut()) {
         const ZLType* resultType = nullptr;
         Var result;
-        if (callInPlace(content, shortcut, resultType, result))
+        if (callInPlace(content, *fast, resultType, result))
             return Value::make(resultType, std::move(result));
     }
     // A variable that nothing else holds is read in place: the record is
@@ -224,11 +224,11 @@ ValueRef ZLS_Expression_MemberFunction::ComputeValue(ZLS_Content& content) try {
 }
 
 ValueRef ZLS_Expression_MemberFunction::RunFollowed(ZLS_Content& content) {
-    if (const CallSite::Shortcut shortcut = site_.shortcut()) {
+    if (const HostFast* fast = site_.shortcut()) {
         const ZLType* resultType = nullptr;
         Var result;
         try {
-            if (callInPlace(content, shortcut, resultType, result)) return nullptr;
+            if (callInPlace(content, *fast, resultType, result)) return nullptr;
         } catch (...) {
             unwound(content);
             throw;
@@ -248,30 +248,31 @@ bool ZLS_Expression_MemberFunction::argumentsMayAssign() {
     return kind == kArgumentsMayAssign;
 }
 
-// Reads the object, finds its surface and reads the arguments in the
-// general path's order; each read runs nothing the general path would not.
-bool ZLS_Expression_MemberFunction::callInPlace(ZLS_Content& content, CallSite::Shortcut shortcut,
+// Reads the object and the arguments in the general path's order, each
+// tested against what the site learnt as soon as it is read; each read runs
+// nothing the general path would not.
+bool ZLS_Expression_MemberFunction::callInPlace(ZLS_Content& content, const HostFast& fast,
                                                 const ZLType*& resultType, Var& result) {
+    static_assert(kInPlaceArguments >= InlineParams::kMost);
     const std::size_t count = children_.size() - 1;
     IZLS_Expression* objectChild = child(0);
-    if (count > kInPlaceArguments || !objectChild) return false;
+    if (count != fast.params.arity || !objectChild) return false;
     const ZLType* objectType = nullptr;
     const Var* object = nullptr;
     Var objectScratch;
     if (!object_.peek(*objectChild, content, objectType, object, objectScratch) ||
-        instanceIn(*object))
+        !fast.receives(content, objectType, *object))
         return false;
-    IZLS_TypeFunction& surface = surfaceOf(&objectType_.get(content, objectType));
-    const ZLType* types[kInPlaceArguments] = {};
     const Var* values[kInPlaceArguments] = {};
     Var scratch[kInPlaceArguments];
     for (std::size_t i = 0; i < count; ++i) {
         IZLS_Expression* argument = children_[i + 1].get();
-        if (!argument || !arguments_[i].peek(*argument, content, types[i], values[i], scratch[i]))
+        const ZLType* type = nullptr;
+        if (!argument || !arguments_[i].peek(*argument, content, type, values[i], scratch[i]) ||
+            !fast.takes(i, type, *values[i]))
             return false;
     }
-    return shortcut.answer(content, surface, objectType, std::span(types, count), *object,
-                           std::span(values, count), resultType, result);
+    return fast.answer(*object, std::span(values, count), resultType, result);
 }
 
 // Inlined: the general path of every call goes through it.

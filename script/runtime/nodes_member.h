@@ -78,12 +78,11 @@ private:
     // The call on a script instance whose class is `cls`.
     ValueRef callScript(ZLS_Content& content, SType& cls, const Value& object,
                         std::span<ValueRef> handed);
-    // A host method's call through the shortcut of the site's resolution
-    // `shortcut`, with the object and the arguments read in place, giving
-    // the result's handle and value; false where one is not read so, the
-    // resolution does not match or the shortcut does not answer (nothing
-    // has run then).
-    bool callInPlace(ZLS_Content& content, CallSite::Shortcut shortcut, const ZLType*& resultType,
+    // A host method's call through the shortcut `fast` the site learnt,
+    // with the object and the arguments read in place, giving the result's
+    // handle and value; false where one is not read so, is not what the site
+    // learnt or the shortcut does not answer (nothing has run then).
+    bool callInPlace(ZLS_Content& content, const HostFast& fast, const ZLType*& resultType,
                      Var& result);
     // Whether an argument may assign a variable or member while it runs;
     // settled at the first call (the tree does not change).

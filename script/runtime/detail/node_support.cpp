@@ -1,5 +1,7 @@
 #include "script/runtime/detail/node_support.h"
 
+#include <algorithm>
+
 #include "core/delegate.h"
 #include "core/exception.h"
 #include "core/reflection.h"
@@ -130,14 +132,20 @@ CallSite::Fresh::Fresh(CallSite& site, const ZLS_Content& content, const IZLS_Ty
 CallSite::Fresh::~Fresh() {
     Resolved& r = *resolved_;
     if (!r.cache.info && !r.cache.cachefail) return;
-    if (const MethodInfo* m = r.cache.info; m && m->shortcut && !r.cache.cachefail &&
-                                            !r.cache.slow && r.cache.resolvedFor &&
-                                            r.params.keep(*m, true)) {
-        r.inPlace = true;
+    HostFast& fast = r.fast;
+    if (const MethodInfo* m = r.cache.info;
+        m && m->shortcut && !r.cache.cachefail && !r.cache.slow && r.cache.resolvedFor &&
+        r.argTypes.size() == m->params.size() && fast.params.keep(*m, true)) {
+        fast.env = r.env;
+        fast.handle = r.receiver;
+        fast.type = r.cache.resolvedFor;
+        fast.shortcut = m->shortcut;
         // The handle kept with the method, as a call through the cache takes it.
-        r.result = r.cache.resultType && r.cache.resultType->type() == m->returnType
-                       ? r.cache.resultType
-                       : ZLType::From(*m->returnType);
+        fast.result = r.cache.resultType && r.cache.resultType->type() == m->returnType
+                          ? r.cache.resultType
+                          : ZLType::From(*m->returnType);
+        fast.byHandles = true;
+        std::copy(r.argTypes.begin(), r.argTypes.end(), fast.argHandles);
     }
     site_.resolved_.learn(std::move(resolved_));
 }

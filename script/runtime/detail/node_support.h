@@ -150,6 +150,49 @@ struct InlineParams {
     }
 };
 
+// What a host member site learnt to answer through its member's shortcut
+// (MethodInfo::shortcut): for an object of exactly `type` held under
+// `handle` in `env` (which fixes the surface the member came from, a script
+// instance never being of a host type) and arguments that pass to the
+// member's parameters as they are, every check of the general path passes
+// and changes nothing, so the shortcut answers as it would. Each evaluation
+// tests these words and calls the shortcut; anything else takes the general
+// path, which may learn again.
+struct HostFast {
+    const IZLS_Environment* env = nullptr;
+    const ZLType* handle = nullptr;
+    const HostType* type = nullptr;
+    Shortcut shortcut = nullptr;
+    const ZLType* result = nullptr;  // the result record's handle
+    InlineParams params;
+    // The argument handles a call site's method was chosen by; an indexer or
+    // property has one member and tests none.
+    bool byHandles = false;
+    const ZLType* argHandles[InlineParams::kMost] = {};
+
+    // Whether `object`, held under `objectHandle`, is of the kind learnt.
+    [[gnu::always_inline]] bool receives(const ZLS_Content& content, const ZLType* objectHandle,
+                                         const Var& object) const noexcept {
+        if (objectHandle != handle || &content.environment() != env) return false;
+        const Object* o = object.object();
+        return o && &o->hostType() == type;
+    }
+    // Whether argument `i`, held under `argHandle`, passes as it is.
+    [[gnu::always_inline]] bool takes(std::size_t i, const ZLType* argHandle,
+                                      const Var& arg) const noexcept {
+        return (!byHandles || argHandle == argHandles[i]) && params.passes(i, arg);
+    }
+    // The shortcut's answer for a received object and taken arguments: the
+    // result's handle in `resultType` and its value in `out`; false where it
+    // declines (nothing has changed then).
+    bool answer(const Var& object, std::span<const Var* const> args, const ZLType*& resultType,
+                Var& out) const {
+        if (!shortcut(object, args, out)) return false;
+        resultType = result;
+        return true;
+    }
+};
+
 // A call site's cache of a resolved host method, kept with what it was
 // resolved for: the environment, the surface, the receiver's handle and the
 // argument handles. A script class marks it failed, so its sites resolve by
@@ -166,10 +209,8 @@ class CallSite {
         // them (its function guess is atomic).
         mutable MethodCache cache;
         // Set when it is published, for a method whose shortcut takes the
-        // arguments in place: its parameters and its result's handle.
-        bool inPlace = false;
-        InlineParams params;
-        const ZLType* result = nullptr;
+        // arguments in place (no shortcut otherwise).
+        HostFast fast;
     };
 
 public:
@@ -178,46 +219,11 @@ public:
     MethodCache* hit(const ZLS_Content& content, const IZLS_TypeFunction& surface,
                      const ZLType* receiver, Params args) const;
 
-    // The resolution published last, read once by a call that reads its
-    // arguments in place: it says whether its method has a shortcut, so that
-    // reading them pays, and then whether it was made for what they are.
-    class Shortcut {
-    public:
-        explicit operator bool() const noexcept { return resolved_ != nullptr; }
-        // The shortcut's answer when the resolution was made for exactly
-        // these and its method takes the object and the arguments as they
-        // are: the result's handle in `type` and its value in `out`. False
-        // where it does not answer (nothing has changed then).
-        bool answer(const ZLS_Content& content, const IZLS_TypeFunction& surface,
-                    const ZLType* receiver, std::span<const ZLType* const> argTypes,
-                    const Var& object, std::span<const Var* const> args, const ZLType*& type,
-                    Var& out) const {
-            const Resolved& r = *resolved_;
-            if (&content.environment() != r.env || &surface != r.surface ||
-                receiver != r.receiver || argTypes.size() != r.params.arity)
-                return false;
-            const Object* o = object.object();
-            if (!o || &o->hostType() != r.cache.resolvedFor) return false;
-            // The arguments' handles first, as the general path matches them.
-            for (std::size_t i = 0; i < argTypes.size(); ++i)
-                if (argTypes[i] != r.argTypes[i]) return false;
-            for (std::size_t i = 0; i < argTypes.size(); ++i)
-                if (!r.params.passes(i, *args[i])) return false;
-            if (!r.cache.info->shortcut(object, args, out)) return false;
-            type = r.result;
-            return true;
-        }
-
-    private:
-        friend class CallSite;
-        explicit Shortcut(const Resolved* resolved) noexcept : resolved_(resolved) {}
-        const Resolved* resolved_;
-    };
-    // None before the first resolution, for a failed one or a method
-    // without a usable shortcut.
-    Shortcut shortcut() const noexcept {
+    // The shortcut of the resolution published last, none before the first
+    // resolution, for a failed one or a method without a usable shortcut.
+    const HostFast* shortcut() const noexcept {
         const Resolved* r = resolved_.place();
-        return Shortcut(r && r->inPlace ? r : nullptr);
+        return r && r->fast.shortcut ? &r->fast : nullptr;
     }
 
     // A new resolution for these: an empty cache, published when it goes,

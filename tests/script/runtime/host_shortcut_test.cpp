@@ -525,9 +525,14 @@ TEST_F(HostShortcutTest, ListCallsAndCount) {
                       },
                       false},
                  // A receiver of another handle resolves afresh, though its
-                 // method has a shortcut too.
+                 // method has a shortcut too, and so does the same list held
+                 // as an object.
                  Case{[] {
                           return Inputs{longs(), longOne()};
+                      },
+                      false},
+                 Case{[] {
+                          return Inputs{of(types::object(), listOfInts({7, 8})), ofInt(8)};
                       },
                       false},
              })
