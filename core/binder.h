@@ -348,31 +348,38 @@ MethodInfo methodOf(std::u16string name, bool isStatic, F fn) {
 // a T, and the call sites give arguments of the parameter types, so the
 // conversions only read them.
 template <auto Fn, class T>
-bool shortcutOf(const Var& self, std::span<const Var* const> args, Var& result) {
+void callOn(T& receiver, std::span<const Var* const> args, Var& result) {
     using L = Layout<decltype(Fn), true>;
     static_assert(L::infoCount == 0, "a shortcut's function takes no MethodInfo");
-    T* receiver = self.as<T>();
-    if (!receiver) return false;
     [&]<std::size_t... I>(std::index_sequence<I...>) {
         if constexpr (std::is_void_v<typename L::Result>)
-            std::invoke(Fn, *receiver,
+            std::invoke(Fn, receiver,
                         argumentAs<std::tuple_element_t<I, typename L::Params>>(*args[I])...);
         else
             result = toVar(
-                std::invoke(Fn, *receiver,
+                std::invoke(Fn, receiver,
                             argumentAs<std::tuple_element_t<I, typename L::Params>>(*args[I])...));
     }
     (std::make_index_sequence<std::tuple_size_v<typename L::Params>>{});
+}
+
+template <auto Fn, class T>
+bool shortcutOf(const Var& self, std::span<const Var* const> args, Var& result) {
+    T* receiver = self.as<T>();
+    if (!receiver) return false;
+    callOn<Fn>(*receiver, args, result);
     return true;
 }
 
 // The shortcut of `Fn` that first lets `Fast` answer: Fast(receiver, args,
 // result) serves the calls it can as Fn would and declines the rest, having
-// changed nothing.
+// changed nothing. The receiver is tested once for both.
 template <auto Fn, auto Fast, class T>
 bool fastFirst(const Var& self, std::span<const Var* const> args, Var& result) {
-    if (T* receiver = self.as<T>(); receiver && Fast(*receiver, args, result)) return true;
-    return shortcutOf<Fn, T>(self, args, result);
+    T* receiver = self.as<T>();
+    if (!receiver) return false;
+    if (!Fast(*receiver, args, result)) callOn<Fn>(*receiver, args, result);
+    return true;
 }
 
 [[noreturn]] inline void throwConstantField() {

@@ -135,9 +135,12 @@ struct InlineParams {
     // member with more than kMost.
     bool keep(const MethodInfo& m, bool anyToObject) noexcept;
     // Whether `arg` passes to parameter `i` as it is: non-null and of exactly
-    // its type (passesAsItIs without the descriptor table).
+    // its type (passesAsItIs without the descriptor table). A scalar of the
+    // parameter's own kind, the usual argument, is told by one comparison.
     [[gnu::always_inline]] bool passes(std::size_t i, const Var& arg) const noexcept {
-        switch (arg.kind()) {
+        const Kind k = arg.kind();
+        if (k == scalars[i]) return k != Kind::None;
+        switch (k) {
             case Kind::None:
                 return false;
             case Kind::Object:
@@ -145,7 +148,7 @@ struct InlineParams {
             case Kind::Enum:
                 return takesAny[i] || &arg.enumType() == types[i];
             default:
-                return takesAny[i] || arg.kind() == scalars[i];
+                return takesAny[i];
         }
     }
 };
