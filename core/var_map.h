@@ -107,7 +107,7 @@ private:
     static std::uint64_t integralHash(std::uint64_t asUnsigned) noexcept {
         return std::hash<std::uint64_t>{}(asUnsigned);
     }
-    static std::uint32_t hashOf(const Var& key);
+    [[gnu::always_inline]] static std::uint32_t hashOf(const Var& key);
     std::uint32_t slotHash(const Slot& s) const;
     // The slot of `key`, which is of the keys' kind, or -1.
     [[gnu::always_inline]] std::int32_t findHashed(const Var& key, std::uint32_t hash) const;
@@ -141,7 +141,7 @@ private:
 };
 
 template <class K, class V>
-std::uint32_t HashSlots<K, V>::hashOf(const Var& key) {
+inline std::uint32_t HashSlots<K, V>::hashOf(const Var& key) {
     const Kind k = key.kind();
     if (k >= Kind::Bool && k <= Kind::UInt64) return mixed(integralHash(key.asUnsigned()));
     // Both halves of a 64-bit hash count, so that long keys differing only
