@@ -163,11 +163,11 @@ public:
     // test (`i < n`, an int or long variable against an int or long literal
     // or variable) is then ordered here as the comparison's integer path
     // orders it, while its sides hold such integers.
-    LoopCondition(IZLS_Expression* node, ZLS_Content& content, bool integers)
-        : node_(node), comparison_(node ? comparisonOf(*node) : nullptr) {
-        if (!integers || !comparison_) return;
-        const ZLS_Expression_GetValue* left = variableRead(comparison_->child(0));
-        IZLS_Expression* right = comparison_->child(1);
+    LoopCondition(IZLS_Expression* node, ZLS_Content& content, bool integers) : node_(node) {
+        ZLS_Expression_Math2ValueLogic* comparison = node ? comparisonOf(*node) : nullptr;
+        if (!integers || !comparison) return;
+        const ZLS_Expression_GetValue* left = variableRead(comparison->child(0));
+        IZLS_Expression* right = comparison->child(1);
         if (!left) return;
         counter_ = CounterRead(left->value_name, content);
         if (const ZLS_Expression_GetValue* r = variableRead(right)) {
@@ -177,26 +177,16 @@ public:
             counter_ = CounterRead();
         }
         constantBound_ = !bound_.set();
-        if (!answersOf(comparison_->mathop)) counter_ = CounterRead();
+        if (!IntegerOrder::answersOf(comparison->mathop, below_, at_, above_))
+            counter_ = CounterRead();
     }
     bool holds(ZLS_Content& content) {
         if (counter_.set())
             if (bool b; testCounter(content, b)) return b;
-        if (comparison_)
-            if (bool b; comparison_->TestInPlace(content, b)) return b;
-        return !node_ || truthOfValue(*node_, content);
+        return !node_ || conditionOf(*node_, content);
     }
 
 private:
-    // The answers of `op` for a counter below, at and above its bound, as
-    // the fast path orders two integers; false for a token it does not order.
-    bool answersOf(logictoken op) {
-        using U = NumericTypeUtils;
-        const auto order = [op](std::int64_t x, bool& answer) {
-            return NumericForm::order(op, {U::T_Long, 0, x, 0.0}, {U::T_Long, 0, 0, 0.0}, answer);
-        };
-        return order(-1, below_) && order(0, at_) && order(1, above_);
-    }
     bool testCounter(ZLS_Content& content, bool& answer) {
         std::int64_t x, y = constant_;
         bool wide;
@@ -207,7 +197,6 @@ private:
     }
 
     IZLS_Expression* node_;
-    ZLS_Expression_Math2ValueLogic* comparison_;
     CounterRead counter_, bound_;
     std::int64_t constant_ = 0;
     bool constantBound_ = true;

@@ -66,10 +66,15 @@ struct Read {
     const Var* value;
 };
 
-Read read(const ZLS_Expression& node, std::size_t i, ZLS_Content& content, OperandSlot& slot) {
+// Inline: every operator reads its operands through it.
+[[gnu::always_inline]] inline Read read(const ZLS_Expression& node, std::size_t i,
+                                        ZLS_Content& content, OperandSlot& slot) {
     IZLS_Expression& child = requiredChild(node, i);
     if (const ZLS_Leaf* leaf = slot.constant(child)) return {nullptr, leaf->type(), &leaf->value()};
-    ValueRef r = evaluateRequired(child, content, msg::kWhatValue);
+    // evaluateRequired's two steps, written out: called through it, the
+    // operand reads of the operators that read two are not inlined.
+    ValueRef r = child.ComputeValue(content);
+    if (!r) throwNoValue(msg::kWhatValue);
     const ZLType* type = r->type;
     const Var* value = &r->value;
     return {std::move(r), type, value};
@@ -410,6 +415,32 @@ struct InPlaceOperands {
 
 }  // namespace
 
+namespace {
+
+// `left op right` past the integer case, on the left operand's type. Out of
+// line, so that the integer case does not pay for its frame.
+[[gnu::noinline]] ValueRef operate(ZLS_Content& content, char16_t op, OperandTypeCache& leftType,
+                                   Read& left, Read& right) {
+    const OperandType& type = leftType.get(content, left.type);
+    // A text that only this sum holds (`a + b + c`) grows in place.
+    if (op == u'+' && type.text() && unshared(left.record) &&
+        ZLS_Type_String::AppendInPlace(left.record->value, *right.value)) {
+        ValueRef result = std::move(left.record);
+        result->type = type.handle();
+        result->breakBlock = kBlockNormal;
+        return result;
+    }
+    const ZLType* returntype = nullptr;
+    Var v;
+    if (!type.FastMath2Value(op, *left.value, right.type, *right.value, v, returntype))
+        v = withRecord(right, type.numeric(), [&](const Value& r) {
+            return type.Math2Value(content, op, *left.value, r, returntype);
+        });
+    return resultRecord(left.record, right.record, returntype, std::move(v));
+}
+
+}  // namespace
+
 [[gnu::always_inline]] inline bool ZLS_Expression_Math2Value::integerValue(ZLS_Content& content,
                                                                            const ZLType*& type,
                                                                            Var& out) {
@@ -468,28 +499,20 @@ ValueRef ZLS_Expression_Math2Value::ComputeValue(ZLS_Content& content) {
     return recordingFailure(content, *this, [&] {
         Read left = read(*this, 0, content, leftSlot_);
         Read right = read(*this, 1, content, rightSlot_);
-        // Two integers (call results, say) as the integer pass computes them.
+        // Two integers (call results, say) as the integer pass computes them,
+        // written into the left record when nothing else holds it.
         if (IntegerPass::Number a, b; integers_.hold(content) && integerOf(left, a) &&
-                                      integerOf(right, b) && IntegerPass::combine(mathop, a, b))
-            return resultRecord(left.record, right.record,
-                                a.wide ? IntegerTypes::longHandle() : IntegerTypes::intHandle(),
-                                varOfInteger(a.value, a.wide));
-        const OperandType& type = leftType_.get(content, left.type);
-        // A text that only this sum holds (`a + b + c`) grows in place.
-        if (mathop == u'+' && type.text() && unshared(left.record) &&
-            ZLS_Type_String::AppendInPlace(left.record->value, *right.value)) {
-            ValueRef result = std::move(left.record);
-            result->type = type.handle();
-            result->breakBlock = kBlockNormal;
-            return result;
+                                      integerOf(right, b) && IntegerPass::combine(mathop, a, b)) {
+            const ZLType* type = a.wide ? IntegerTypes::longHandle() : IntegerTypes::intHandle();
+            if (!unshared(left.record))
+                return resultRecord(left.record, right.record, type, varOfInteger(a.value, a.wide));
+            Value& sum = *left.record;
+            sum.type = type;
+            overwriteInteger(sum.value, a.value, a.wide);
+            sum.breakBlock = kBlockNormal;
+            return std::move(left.record);
         }
-        const ZLType* returntype = nullptr;
-        Var v;
-        if (!type.FastMath2Value(mathop, *left.value, right.type, *right.value, v, returntype))
-            v = withRecord(right, type.numeric(), [&](const Value& r) {
-                return type.Math2Value(content, mathop, *left.value, r, returntype);
-            });
-        return resultRecord(left.record, right.record, returntype, std::move(v));
+        return operate(content, mathop, leftType_, left, right);
     });
 }
 
@@ -570,21 +593,11 @@ inline bool orderIntegers(logictoken op, std::int64_t x, std::int64_t y, bool& a
 
 }  // namespace
 
-// Flattened: the variable look-ups are worth inlining here.
-[[gnu::flatten]] bool ZLS_Expression_Math2ValueLogic::TestInPlace(ZLS_Content& content,
-                                                                  bool& answer) {
-    // An int or long variable against a constant or another variable
-    // (`i < n`) is ordered as 64-bit integers.
-    // A formed order read its sides from the children, which stay.
-    if (IZLS_Expression* l = nullptr, *r = nullptr;
-        order_.formed() || ((l = child(0)) && (r = child(1)) && order_.ready(*l, *r)))
-        if (std::int64_t x = 0, y = 0;
-            order_.read(content, x, y) && orderIntegers(mathop, x, y, answer))
-            return true;
-    return testOther(content, answer);
-}
-
 bool ZLS_Expression_Math2ValueLogic::testOther(ZLS_Content& content, bool& answer) {
+    // An order is read here the first time; TestInPlace tries a formed one.
+    if (IZLS_Expression* l = child(0), *r = child(1);
+        l && r && !order_.formed() && order_.ready(mathop, *l, *r) && order_.test(content, answer))
+        return true;
     // Two integer sides (`i + 1 < n`) are ordered as 64-bit integers.
     if (IZLS_Expression* l = child(0), *r = child(1);
         l && r && leftInteger_.ready(*l) && rightInteger_.ready(*r)) {

@@ -150,8 +150,8 @@ public:
     // arithmetic or a read that its fast path does not answer.
     // Every operand of a loop's arithmetic is peeked on every pass, so the
     // variable and literal cases are inline.
-    bool peek(IZLS_Expression& child, ZLS_Content& content, const ZLType*& type, const Var*& value,
-              Var& scratch) {
+    [[gnu::always_inline]] bool peek(IZLS_Expression& child, ZLS_Content& content,
+                                     const ZLType*& type, const Var*& value, Var& scratch) {
         const Reading& r = of(child);
         if (r.shape == Shape::Variable) {
             const Value* variable = content.FindVariable(r.variable, slot_);
@@ -331,13 +331,17 @@ public:
     std::u16string ToString() const override;
     // The answer, without a record, when both operands read in place and the
     // fast path answers; false (nothing evaluated) otherwise. Conditions ask
-    // this first.
-    bool TestInPlace(ZLS_Content& content, bool& answer);
+    // this first. An integer variable against a constant or another
+    // variable (`n < 2`) is answered inline.
+    bool TestInPlace(ZLS_Content& content, bool& answer) {
+        return (order_.formed() && order_.test(content, answer)) || testOther(content, answer);
+    }
 
     logictoken mathop = logictoken::equal;
 
 private:
-    // TestInPlace past an integer variable against a constant or variable.
+    // TestInPlace past a formed order that answered: its first reading, and
+    // the other shapes.
     [[gnu::noinline]] bool testOther(ZLS_Content& content, bool& answer);
 
     OperandTypeCache leftType_;

@@ -54,7 +54,14 @@ bool IntegerTypes::check(ZLS_Content& content) {
     return types_.check(content, kCodes);
 }
 
-void IntegerOrder::build(IZLS_Expression& left, IZLS_Expression& right) {
+bool IntegerOrder::answersOf(logictoken op, bool& below, bool& at, bool& above) noexcept {
+    const auto order = [op](std::int64_t x, bool& answer) {
+        return NumericForm::order(op, {U::T_Long, 0, x, 0.0}, {U::T_Long, 0, 0, 0.0}, answer);
+    };
+    return order(-1, below) && order(0, at) && order(1, above);
+}
+
+void IntegerOrder::build(logictoken op, IZLS_Expression& left, IZLS_Expression& right) {
     const std::lock_guard<std::mutex> hold(buildLock());
     if (state_.readAlready()) return;
     IntegerTypes::init();
@@ -62,7 +69,7 @@ void IntegerOrder::build(IZLS_Expression& left, IZLS_Expression& right) {
     const auto* r = dynamic_cast<const ZLS_Expression_GetValue*>(&right);
     const auto* leaf = dynamic_cast<const ZLS_Value_Value*>(&right);
     IntegerPass::Number k{};
-    bool formed = l && readsVariable(*l);
+    bool formed = l && readsVariable(*l) && answersOf(op, below_, at_, above_);
     if (formed) left_ = l->value_name;
     if (r && readsVariable(*r)) {
         right_ = r->value_name;

@@ -96,21 +96,27 @@ inline void overwriteInteger(Var& slot, std::int64_t value, bool wide) noexcept 
 // A comparison of an int or long variable with an int or long constant or
 // variable (`i < n`), read off its sides once: ordered as 64-bit integers
 // when the guards of IntegerPass hold, which is how the fast path orders
-// two integers. A comparison whose variables held other kinds the first
-// few times and never answered is given up.
+// two integers. Its answers for a left side below, at and above the right
+// one are read off the operator then, so a test orders the two values
+// only. A comparison whose variables held other kinds the first few times
+// and never answered is given up.
 class IntegerOrder {
 public:
-    // Whether the sides are of that shape; read the first time any thread
-    // asks.
-    bool ready(IZLS_Expression& left, IZLS_Expression& right) {
-        if (state_.unread()) build(left, right);
+    // The answers of `op` for a value below, at and above another, as the
+    // fast path orders two integers; false for a token it does not order.
+    static bool answersOf(logictoken op, bool& below, bool& at, bool& above) noexcept;
+    // Whether the sides are of that shape and `op` one that orders them;
+    // read the first time any thread asks.
+    bool ready(logictoken op, IZLS_Expression& left, IZLS_Expression& right) {
+        if (state_.unread()) build(op, left, right);
         return state_.formed();
     }
     // Whether the sides were read into that shape (and it is still tried);
     // what the reading wrote is seen then.
     bool formed() const noexcept { return !state_.unread() && state_.formed(); }
-    // The values of the sides when every guard holds.
-    bool read(ZLS_Content& content, std::int64_t& x, std::int64_t& y) {
+    // The comparison's answer when every guard holds.
+    bool test(ZLS_Content& content, bool& answer) {
+        std::int64_t x, y;
         bool wide;
         if (!types_.hold(content)) return false;
         const Value* a = content.FindVariable(left_, leftSlot_);
@@ -121,14 +127,16 @@ public:
                    !b || !integerOf(*b, y, wide)) {
             return state_.missed();
         }
+        answer = x < y ? below_ : x == y ? at_ : above_;
         return state_.answered();
     }
 
 private:
-    void build(IZLS_Expression& left, IZLS_Expression& right);
+    void build(logictoken op, IZLS_Expression& left, IZLS_Expression& right);
 
     FormState state_;
     bool constant_ = false;
+    bool below_ = false, at_ = false, above_ = false;
     std::int64_t k_ = 0;
     Ident left_, right_;
     SlotHint leftSlot_, rightSlot_;

@@ -83,6 +83,9 @@ const Shape kShapes[] = {
      [] { return math(u'/', math(u'-', get(u"a"), get(u"b")), math(u'+', get(u"b"), lit(1))); }},
     {"(a)+(b)", [] { return math(u'+', result(u"a"), result(u"b")); }},
     {"(a)-b", [] { return math(u'-', result(u"a"), get(u"b")); }},
+    // The variable's own record on the left, which the sum must not write.
+    {"a+(b)", [] { return math(u'+', get(u"a"), result(u"b")); }},
+    {"a*(b)", [] { return math(u'*', get(u"a"), result(u"b")); }},
     {"(a)*(b)", [] { return math(u'*', result(u"a"), result(u"b")); }},
     {"7/(b)", [] { return math(u'/', lit(7), result(u"b")); }},
     {"(a)%(b)", [] { return math(u'%', result(u"a"), result(u"b")); }},
