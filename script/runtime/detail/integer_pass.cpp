@@ -112,7 +112,8 @@ void IntegerPass::build(IZLS_Expression* target, char16_t op, IZLS_Expression& e
     chain_ = steps_.size() > 1;
     for (const Step& step : steps_)
         if (step.kind == Step::Kind::Operation) chain_ = false;
-    pair_ = chain_ && steps_.size() == 2 && steps_[1].kind == Step::Kind::Constant;
+    if (chain_ && steps_.size() == 2 && steps_[1].kind == Step::Kind::Constant)
+        pair_ = pairCodeOf(steps_[1].op);
     state_.settle(!steps_.empty());
 }
 
@@ -174,14 +175,30 @@ bool IntegerPass::append(IZLS_Expression& expr, std::size_t depth, std::size_t& 
     return true;
 }
 
-bool IntegerPass::evaluatePair(ZLS_Content& content, Number& out) {
+template <char16_t Op>
+bool IntegerPass::evaluatePair(IntegerPass& pass, ZLS_Content& content, Number& out) {
     Value* record = nullptr;
-    if (!read(steps_[0], content, out, record)) {
-        if (record) return state_.missed();
+    if (!pass.read(pass.steps_[0], content, out, record)) {
+        if (record) return pass.state_.missed();
         Reads reads;
-        return evaluateSteps(content, out, reads);
+        return pass.evaluateSteps(content, out, reads);
     }
-    return combine(steps_[1].op, out, steps_[1].constant) && state_.answered();
+    return combine(Op, out, pass.steps_[1].constant) && pass.state_.answered();
+}
+
+IntegerPass::PairCode IntegerPass::pairCodeOf(char16_t op) noexcept {
+    switch (op) {
+        case u'+':
+            return &IntegerPass::evaluatePair<u'+'>;
+        case u'-':
+            return &IntegerPass::evaluatePair<u'-'>;
+        case u'*':
+            return &IntegerPass::evaluatePair<u'*'>;
+        case u'/':
+            return &IntegerPass::evaluatePair<u'/'>;
+        default:
+            return &IntegerPass::evaluatePair<u'%'>;
+    }
 }
 
 // A member is read in the second run only, so that passes over variables

@@ -159,7 +159,7 @@ public:
     [[gnu::always_inline]] static bool combine(char16_t op, Number& a, const Number& b) noexcept {
         if (!numeric::integerOp<std::int64_t>(op, a.value, b.value, false, a.value)) return false;
         a.wide = a.wide || b.wide;
-        return a.wide || (a.value >= INT32_MIN && a.value <= INT32_MAX);
+        return a.wide || static_cast<std::int32_t>(a.value) == a.value;
     }
 
     // Whether `expr` is such a tree; read the first time any thread asks.
@@ -180,9 +180,9 @@ public:
     // The value of a ready pass when every guard holds; false otherwise.
     bool evaluate(ZLS_Content& content, Number& out) {
         if (!types_.hold(content)) return false;
+        if (pair_) return pair_(*this, content, out);
         if (steps_.size() == 1)
             return read(steps_[0], content, out) ? state_.answered() : state_.missed();
-        if (pair_) return evaluatePair(content, out);
         Reads reads;
         return evaluateSteps(content, out, reads);
     }
@@ -338,8 +338,13 @@ private:
     template <bool Members>
     bool evaluateStack(ZLS_Content& content, Number& out, Reads& reads);
     // evaluate for a pair (`n - 1`): a variable or constant, then a constant
-    // with its operation; a name that is no variable runs the steps.
-    bool evaluatePair(ZLS_Content& content, Number& out);
+    // with its operation `Op`; a name that is no variable runs the steps.
+    // One per operation, chosen when the pass is read, so a call tests no
+    // operator.
+    template <char16_t Op>
+    static bool evaluatePair(IntegerPass& pass, ZLS_Content& content, Number& out);
+    using PairCode = bool (*)(IntegerPass&, ZLS_Content&, Number&);
+    static PairCode pairCodeOf(char16_t op) noexcept;
     static bool readsAt(const Step& s, Ident name) noexcept {
         return s.kind == Step::Kind::Variable && s.name == name;
     }
@@ -348,7 +353,7 @@ private:
     std::vector<Step> steps_;
     bool targetLast_ = false;
     bool chain_ = false;
-    bool pair_ = false;
+    PairCode pair_ = nullptr;  // the pair's code, for a pass that is a pair
     IntegerTypes types_;
 };
 

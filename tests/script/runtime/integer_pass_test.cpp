@@ -75,6 +75,11 @@ const Shape kShapes[] = {
     {"a-1L", [] { return math(u'-', get(u"a"), lng(1)); }},
     {"a-1", [] { return math(u'-', get(u"a"), lit(1)); }},
     {"a%3", [] { return math(u'%', get(u"a"), lit(3)); }},
+    // A pair of each operation, as call arguments are.
+    {"a+1", [] { return math(u'+', get(u"a"), lit(1)); }},
+    {"a*3", [] { return math(u'*', get(u"a"), lit(3)); }},
+    {"a/-1", [] { return math(u'/', get(u"a"), lit(-1)); }},
+    {"a%0", [] { return math(u'%', get(u"a"), lit(0)); }},
     {"missing-1", [] { return math(u'-', get(u"missing"), lit(1)); }},
     {"b+a*a", [] { return math(u'+', get(u"b"), math(u'*', get(u"a"), get(u"a"))); }},
     {"2*(a-b)", [] { return math(u'*', lit(2), math(u'-', get(u"a"), get(u"b"))); }},
