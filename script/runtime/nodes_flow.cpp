@@ -41,6 +41,12 @@ bool truthOfValue(IZLS_Expression& condition, ZLS_Content& content) {
     return truthOf(content, *r);
 }
 
+// Whether `statement` is of the final class T (as isDefinition tests).
+template <class T>
+T* exactly(IZLS_Expression& statement) {
+    return &typeid(statement) == &typeid(T) ? static_cast<T*>(&statement) : nullptr;
+}
+
 // A comparison answers without a record where it can (the comparison class
 // is final, so the exact type is compared, as for definitions).
 ZLS_Expression_Math2ValueLogic* comparisonOf(IZLS_Expression& condition) {
@@ -48,16 +54,14 @@ ZLS_Expression_Math2ValueLogic* comparisonOf(IZLS_Expression& condition) {
     return static_cast<ZLS_Expression_Math2ValueLogic*>(&condition);
 }
 
+// A negation and an and/or, which always yield a bool record, answer
+// without it too; their operands are read as their own records would be.
 bool conditionOf(IZLS_Expression& condition, ZLS_Content& content) {
     if (ZLS_Expression_Math2ValueLogic* comparison = comparisonOf(condition))
         if (bool b; comparison->TestInPlace(content, b)) return b;
+    if (auto* n = exactly<ZLS_Expression_NegativeLogic>(condition)) return n->Test(content);
+    if (auto* a = exactly<ZLS_Expression_Math2ValueAndOr>(condition)) return a->Test(content);
     return truthOfValue(condition, content);
-}
-
-// Whether `statement` is of the final class T (as isDefinition tests).
-template <class T>
-T* exactly(IZLS_Expression& statement) {
-    return &typeid(statement) == &typeid(T) ? static_cast<T*>(&statement) : nullptr;
 }
 
 // What `return` does, inline where a block or an if runs one. The value goes

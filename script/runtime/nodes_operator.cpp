@@ -563,6 +563,30 @@ ValueRef ZLS_Expression_NegativeValue::ComputeValue(ZLS_Content& content) try {
 
 // ---- Logic --------------------------------------------------------------------------
 
+bool truthOfOperand(IZLS_Expression& operand, ZLS_Content& content) {
+    // The operator classes are final, so their exact types are compared.
+    const std::type_info& type = typeid(operand);
+    if (type == typeid(ZLS_Expression_Math2ValueLogic)) {
+        auto& comparison = static_cast<ZLS_Expression_Math2ValueLogic&>(operand);
+        if (bool b; comparison.TestInPlace(content, b)) return b;
+    } else if (type == typeid(ZLS_Expression_NegativeLogic)) {
+        return static_cast<ZLS_Expression_NegativeLogic&>(operand).Test(content);
+    } else if (type == typeid(ZLS_Expression_Math2ValueAndOr)) {
+        return static_cast<ZLS_Expression_Math2ValueAndOr&>(operand).Test(content);
+    }
+    return truthOf(content, *evaluateRequired(operand, content, msg::kWhatValue));
+}
+
+bool ZLS_Expression_Math2ValueAndOr::Test(ZLS_Content& content) try {
+    const bool left = truthOfOperand(requiredChild(*this, 0), content);
+    // '|' is decided by a true left side, '&' by a false one.
+    if (mathop == u'|' ? left : !left) return left;
+    return truthOfOperand(requiredChild(*this, 1), content);
+} catch (...) {
+    unwound(content);
+    throw;
+}
+
 ValueRef ZLS_Expression_Math2ValueAndOr::ComputeValue(ZLS_Content& content) try {
     ValueRef left = operand(*this, 0, content);
     bool b = truthOf(content, *left);
@@ -686,6 +710,13 @@ ValueRef ZLS_Expression_Math3Value::ComputeValue(ZLS_Content& content) try {
         throwError(ErrorKind::Exception, msg::kConditionNotBool);
     ValueRef result = requiredChild(*this, yes ? 1 : 2).ComputeValue(content);
     return result;
+} catch (...) {
+    unwound(content);
+    throw;
+}
+
+bool ZLS_Expression_NegativeLogic::Test(ZLS_Content& content) try {
+    return !truthOfOperand(requiredChild(*this, 0), content);
 } catch (...) {
     unwound(content);
     throw;

@@ -216,6 +216,11 @@ private:
 // another kind as an invalid cast (never read as the wrong C++ type).
 bool unboxBool(const Var& value);
 
+// The truth (truthOf) of the record `operand` yields, which must yield one.
+// A comparison, a negation and an and/or, which always yield a bool record,
+// answer without making it (TestInPlace, Test).
+bool truthOfOperand(IZLS_Expression& operand, ZLS_Content& content);
+
 // A value that `type` computed for a record of `handle` (a step, a compound
 // assignment), converted back to `handle` by the same type. A numeric record
 // keeps its own kind: where the conversion cannot make one, a number fails as
@@ -316,6 +321,9 @@ public:
 
     ValueRef ComputeValue(ZLS_Content& content) override;
     std::u16string ToString() const override;
+    // The truth of the record ComputeValue would yield, without the records
+    // of this node or of operands that are conditions themselves.
+    bool Test(ZLS_Content& content);
 
     char16_t mathop = u'&';
 };
@@ -371,6 +379,8 @@ public:
 
     ValueRef ComputeValue(ZLS_Content& content) override;
     std::u16string ToString() const override { return u"(!)|"; }
+    // The truth of the record ComputeValue would yield, as the and/or's Test.
+    bool Test(ZLS_Content& content);
 };
 
 // -a, computed as a * -1 by the operand's type; children: [0] the operand.

@@ -3,6 +3,9 @@
 // and as an if's condition, over the fast types and over the decimal path
 // alone, on a fresh tree and on one that has met every earlier value.
 
+#include <algorithm>
+#include <functional>
+
 #include "core/decimal.h"
 #include "core/reflection.h"
 #include "script/runtime/record_count.h"
@@ -23,8 +26,7 @@ std::vector<Typed> values() {
     const ZLType* intT = numberType(U::T_Int);
     const ZLType* longT = numberType(U::T_Long);
     std::vector<Typed> v;
-    for (const std::int32_t x : {0, 1, 2, 3, -2, INT32_MAX, INT32_MIN})
-        v.push_back({intT, Var(x)});
+    for (const std::int32_t x : {0, 1, 2, 3, -2, INT32_MAX, INT32_MIN}) v.push_back({intT, Var(x)});
     for (const std::int64_t x :
          {std::int64_t{2}, std::int64_t{INT32_MAX} + 1, INT64_MAX, INT64_MIN, INT64_MIN + 1})
         v.push_back({longT, Var(x)});
@@ -39,9 +41,9 @@ std::vector<Typed> values() {
     return v;
 }
 
-constexpr logictoken kOperators[] = {logictoken::less,       logictoken::less_equal,
-                                     logictoken::more,       logictoken::more_equal,
-                                     logictoken::equal,      logictoken::not_equal};
+constexpr logictoken kOperators[] = {logictoken::less,  logictoken::less_equal,
+                                     logictoken::more,  logictoken::more_equal,
+                                     logictoken::equal, logictoken::not_equal};
 
 // The sides a comparison is built of: a variable against a variable or a
 // constant of each kind, and a constant on the left.
@@ -72,7 +74,8 @@ ExprRef comparison(logictoken op, const Sides& sides) {
 
 // `if (condition) r = 1; else r = 2;` whose outcome is r.
 ExprRef ifOf(ExprRef condition) {
-    return node<ZLS_Expression_LoopIf>({std::move(condition), set(u"r", lit(1)), set(u"r", lit(2))});
+    return node<ZLS_Expression_LoopIf>(
+        {std::move(condition), set(u"r", lit(1)), set(u"r", lit(2))});
 }
 
 class ComparisonTest : public FastAndDecimalTest {
@@ -103,8 +106,8 @@ TEST_F(ComparisonTest, EveryOperatorAndSideGivesWhatTheGeneralPathGives) {
             for (const Typed& a : all)
                 for (const Typed& b : all) {
                     SCOPED_TRACE(std::string(sides.name) + " op " +
-                                 std::to_string(static_cast<int>(op)) + " with a=" +
-                                 encode(a.value) + " b=" + encode(b.value));
+                                 std::to_string(static_cast<int>(op)) +
+                                 " with a=" + encode(a.value) + " b=" + encode(b.value));
                     reset(a, b);
                     const std::string value = outcome(comparison(op, sides), *fast, u"r");
                     EXPECT_EQ(value, outcome(comparison(op, sides), *slow, u"r"));
@@ -205,8 +208,7 @@ TEST_F(ComparisonTest, ConditionsOfEveryShape) {
          "Int32:1 in Int32", "l"},
         {"l && r, both", [&] { return andOr(u'&', side("l", lit(true)), side("r", lit(true))); },
          "Int32:1 in Int32", "lr"},
-        {"l || r, both",
-         [&] { return andOr(u'|', side("l", lit(false)), side("r", lit(false))); },
+        {"l || r, both", [&] { return andOr(u'|', side("l", lit(false)), side("r", lit(false))); },
          "Int32:2 in Int32", "lr"},
         {"a < 2 && !flag",
          [] {
@@ -215,7 +217,8 @@ TEST_F(ComparisonTest, ConditionsOfEveryShape) {
          "Int32:2 in Int32", ""},
         {"none", [&] { return side("none", probe([](ZLS_Content&) { return ValueRef(); })); },
          "NullReferenceException", "none"},
-        {"!none", [&] { return notOf(side("none", probe([](ZLS_Content&) { return ValueRef(); }))); },
+        {"!none",
+         [&] { return notOf(side("none", probe([](ZLS_Content&) { return ValueRef(); }))); },
          "NullReferenceException", "none"},
         {"an int", [&] { return side("int", lit(1)); }, "InvalidCastException", "int"},
         {"l && an int", [&] { return andOr(u'&', side("l", lit(true)), side("int", lit(1))); },
@@ -244,20 +247,32 @@ TEST_F(ComparisonTest, ConditionsOfEveryShape) {
         EXPECT_EQ(got[0], got[1]);
         // A failure by its exception's type, a result whole.
         const std::string expected = c.outcome;
-        EXPECT_EQ(expected.find("Exception") != std::string::npos ? got[0].substr(0, got[0].find(':'))
-                                                                  : got[0],
+        EXPECT_EQ(expected.find("Exception") != std::string::npos
+                      ? got[0].substr(0, got[0].find(':'))
+                      : got[0],
                   expected);
         EXPECT_EQ(ran[0], c.ran);
         EXPECT_EQ(ran[1], c.ran);
+        // The condition evaluated as a value, its record read as the if
+        // would read it: the same truth, or the same failure with the same
+        // nodes on the debug stack, the if outermost.
+        setValue(u"r", numberType(U::T_Int), Var(0));
+        const std::string value = outcome(c.condition(), *fast, u"r");
+        if (value.rfind("True as", 0) == 0 || value.rfind("False as", 0) == 0) {
+            EXPECT_EQ(got[0], value[0] == 'T' ? "Int32:1 in Int32" : "Int32:2 in Int32");
+        } else if (value.find("Exception") != std::string::npos) {
+            const std::size_t stack = std::min(value.find(" | "), value.size());
+            EXPECT_EQ(got[0], value.substr(0, stack) + " | If|" + value.substr(stack));
+        }
     }
 }
 
-// Over the fast types an if over an integer comparison makes no record (its
-// parts are empty here, so that only the condition could make one).
+// Over the fast types an if over integer comparisons, negated or joined by
+// and/or, makes no record (its parts are empty here, so that only the
+// condition could make one).
 TEST_F(ComparisonTest, AnIntegerConditionMakesNoRecord) {
-    const auto records = [](ZLS_Content& c, logictoken op, ExprRef right) {
-        const ExprRef tree =
-            node<ZLS_Expression_LoopIf>({logic(op, get(u"a"), std::move(right)), {}, {}});
+    const auto records = [](ZLS_Content& c, ExprRef condition) {
+        const ExprRef tree = node<ZLS_Expression_LoopIf>({std::move(condition), {}, {}});
         c.FindVariable(Ident::of(u"a"))->value = Var(1);
         c.FindVariable(Ident::of(u"b"))->value = Var(1);
         tree->ComputeValue(c);  // the first run reads the tree
@@ -265,10 +280,20 @@ TEST_F(ComparisonTest, AnIntegerConditionMakesNoRecord) {
         tree->ComputeValue(c);
         return made.count();
     };
+    const auto a = [](logictoken op, ExprRef right) { return logic(op, get(u"a"), right); };
     for (const logictoken op : kOperators) {
-        EXPECT_EQ(records(*fast, op, lit(2)), 0u);
-        EXPECT_EQ(records(*fast, op, get(u"b")), 0u);
-        EXPECT_GT(records(*slow, op, lit(2)), 0u);
+        SCOPED_TRACE(static_cast<int>(op));
+        const std::function<ExprRef()> conditions[] = {
+            [&] { return a(op, lit(2)); },
+            [&] { return a(op, get(u"b")); },
+            [&] { return notOf(a(op, lit(2))); },
+            [&] { return andOr(u'&', a(op, lit(2)), notOf(a(op, get(u"b")))); },
+            [&] { return andOr(u'|', a(op, lit(2)), a(op, get(u"b"))); },
+        };
+        for (const auto& condition : conditions) {
+            EXPECT_EQ(records(*fast, condition()), 0u);
+            EXPECT_GT(records(*slow, condition()), 0u);
+        }
     }
 }
 
