@@ -72,6 +72,14 @@ bool keepsInstance(const Value& object) noexcept {
     return object.useCount() == 1;
 }
 
+// The class of the script instance `object` holds, if it holds one, with
+// the instance in `receiver`: a script instance's surface is its own class
+// (receiverSurface), and a linked call goes to it.
+SType* instanceClass(const Value& object, SInstance*& receiver) noexcept {
+    receiver = instanceIn(object.value);
+    return receiver && object.type ? receiver->type.get() : nullptr;
+}
+
 // Whether evaluating `e` only reads: no call, assignment or step in it, so
 // no variable or member can change while it runs.
 bool onlyReads(const IZLS_Expression& e) {
@@ -187,9 +195,8 @@ ValueRef ZLS_Expression_MemberFunction::ComputeValue(ZLS_Content& content) try {
     ValueRef held;
     if (!variable || variable->useCount() != 1) held = evaluateObject(*this, content);
     const Value& object = held ? *held : *variable;
-    // A script instance's surface is its own class (receiverSurface).
-    SInstance* receiver = instanceIn(object.value);
-    SType* linkedClass = receiver && object.type ? receiver->type.get() : nullptr;
+    SInstance* receiver = nullptr;
+    SType* linkedClass = instanceClass(object, receiver);
     IZLS_TypeFunction& surface =
         linkedClass ? *linkedClass : receiverSurface(content, object, objectType_);
     // A site linked to an instance function of the receiver's class: the
@@ -235,6 +242,19 @@ ValueRef ZLS_Expression_MemberFunction::RunFollowed(ZLS_Content& content) {
         }
     }
     return ComputeValue(content);
+}
+
+bool ZLS_Expression_MemberFunction::ReadInPlace(ZLS_Content& content, const ZLType*& type,
+                                                Var& out) try {
+    if (children_.size() != 1 || !scriptSite(site_)) return false;
+    const Value* object = object_.variable(requiredChild(*this, 0), content);
+    SInstance* receiver = nullptr;
+    SType* cls = object ? instanceClass(*object, receiver) : nullptr;
+    const SType::Function* f = cls ? cls->linked(link_) : nullptr;
+    return f && !f->bStatic && cls->ArithmeticInPlace(content, *receiver, *f, type, out);
+} catch (...) {
+    unwound(content);
+    throw;
 }
 
 bool ZLS_Expression_MemberFunction::argumentsMayAssign() {

@@ -66,6 +66,13 @@ public:
     ValueRef RunFollowed(ZLS_Content& content);
     std::u16string ToString() const override { return u"MemberCall|a." + functionName.text(); }
 
+    // The call without arguments on a script instance in a variable read
+    // in place, where the site is linked to its class's function and that
+    // is answered without a call (SType::ArithmeticInPlace): the handle and
+    // value its record would hold in `type` and `out`. False where it is
+    // not (nothing has run then).
+    bool ReadInPlace(ZLS_Content& content, const ZLType*& type, Var& out);
+
     // The site's cache, none until the first evaluation.
     const MethodCache* cache() const noexcept { return site_.cache(); }
 

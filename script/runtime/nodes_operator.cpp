@@ -12,6 +12,7 @@
 #include "script/runtime/messages.h"
 #include "script/runtime/nodes_block.h"
 #include "script/runtime/nodes_call.h"
+#include "script/runtime/nodes_member.h"
 #include "script/runtime/numeric_paths.h"
 #include "script/runtime/numeric_types.h"
 #include "script/runtime/truth.h"
@@ -283,6 +284,9 @@ const OperandSlot::Reading& OperandSlot::classify(IZLS_Expression& child) {
     r.literal = dynamic_cast<const ZLS_Value_Value*>(&child);
     r.math = dynamic_cast<ZLS_Expression_Math2Value*>(&child);
     r.index = dynamic_cast<ZLS_Expression_IndexFind*>(&child);
+    r.call = dynamic_cast<ZLS_Expression_MemberFunction*>(&child);
+    if (const ExprList* c = r.call ? r.call->listParam() : nullptr; !c || c->size() != 1)
+        r.call = nullptr;
     const auto* get = dynamic_cast<const ZLS_Expression_GetValue*>(&child);
     r.variable = get && readsVariable(get->value_name) ? get->value_name : Ident();
     const int code = r.literal ? NumericTypeUtils::codeOf(r.literal->type()) : -1;
@@ -292,6 +296,7 @@ const OperandSlot::Reading& OperandSlot::classify(IZLS_Expression& child) {
               : r.leaf              ? Shape::Leaf
               : r.math              ? Shape::Math
               : r.index             ? Shape::Index
+              : r.call              ? Shape::Call
               : !r.variable.empty() ? Shape::Variable
                                     : Shape::Other;
     // Published whole; a thread that published a reading of this child
@@ -325,7 +330,8 @@ bool OperandSlot::peekOther(const Reading& r, ZLS_Content& content, const ZLType
             value = &scratch;
             return r.index->ReadInPlace(content, type, scratch);
         default:
-            return false;
+            value = &scratch;
+            return r.shape == Shape::Call && r.call->ReadInPlace(content, type, scratch);
     }
 }
 

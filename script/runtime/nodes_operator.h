@@ -30,6 +30,7 @@ class ZLS_Type_String;
 class ZLS_Expression_Math2Value;
 class OperandSlot;
 class ZLS_Expression_IndexFind;
+class ZLS_Expression_MemberFunction;
 
 // The script type of a handle an operand had, found through an environment,
 // and the same type as a numeric type when it is one: its operations are
@@ -132,7 +133,9 @@ private:
 // evaluating does. A host indexer read is read in place where its site's
 // shortcut answers; it is a pure read, and its failure is raised as
 // evaluating raises it, so a consumer peeks it only where it would evaluate
-// it next. What is settled is published whole, once, so threads
+// it next. A method call without arguments on a script instance is read in
+// place where its body is member arithmetic answered without a call, which
+// runs no code and raises nothing. What is settled is published whole, once, so threads
 // first running one tree together all read a finished reading.
 class OperandSlot {
 public:
@@ -181,7 +184,7 @@ public:
 
 private:
     // How the child is read in place.
-    enum class Shape : std::uint8_t { Other, Literal, Leaf, Variable, Math, Index };
+    enum class Shape : std::uint8_t { Other, Literal, Leaf, Variable, Math, Index, Call };
     // What is settled of one child; never changed once published.
     struct Reading {
         ExprRef child;  // held, so that no other node can take its address
@@ -192,6 +195,7 @@ private:
         const ZLS_Value_Value* literal = nullptr;
         ZLS_Expression_Math2Value* math = nullptr;
         ZLS_Expression_IndexFind* index = nullptr;
+        ZLS_Expression_MemberFunction* call = nullptr;  // with no arguments
         numeric::DecimalForm form;
         int formCode = -1;
         Ident variable;

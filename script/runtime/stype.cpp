@@ -551,22 +551,31 @@ Ref<SInstance> SType::storedInstance(const Function& ctor, std::span<const Var* 
 }
 
 ValueRef SType::ArithmeticWithoutCall(ZLS_Content& caller, SInstance& self, const Function& f) {
+    const ZLType* type = nullptr;
+    Var value;
+    if (!ArithmeticInPlace(caller, self, f, type, value)) return nullptr;
+    // Made here rather than through Value::make, which would be called out
+    // of line.
+    return ValueRef(new Value(type, std::move(value)));
+}
+
+bool SType::ArithmeticInPlace(ZLS_Content& caller, SInstance& self, const Function& f,
+                              const ZLType*& type, Var& out) {
     // An instance with names of its own, or made before the members
     // changed, reads them as the call does.
     const MemberTable::Index* index = newInstanceIndex();
-    if (!index || self.member.index() != index) return nullptr;
+    if (!index || self.member.index() != index) return false;
     MemberArithmetic* a = memberArithmetic(f, self);
-    if (!a || !a->only) return nullptr;
+    if (!a || !a->only) return false;
     // The pass's guards, as the body's run checks them: the environment's
     // int and long types, then each member's record at the read.
-    if (!a->types.hold(caller) || !callWouldFit()) return nullptr;
+    if (!a->types.hold(caller) || !callWouldFit()) return false;
     for (std::size_t i = 0; i < a->readCount; ++i)
         a->steps.read(a->reads[i].step, &self.member.peek(a->reads[i].slot));
-    // Made here rather than through Value::make, which would be called out
-    // of line.
-    ValueRef result(new Value());
-    if (!a->steps.compute(*result)) return nullptr;
-    return result;
+    if (!a->steps.compute(a->result)) return false;
+    type = a->result.type;
+    storeNumber(out, a->result.value);
+    return true;
 }
 
 SType::MemberArithmetic* SType::settledArithmetic(const Function& f, SInstance& self) {

@@ -305,6 +305,11 @@ public:
     // call would pass its depth guard: the record the call would give back,
     // made without the call. Else none, with nothing done.
     ValueRef ArithmeticWithoutCall(ZLS_Content& caller, SInstance& self, const Function& f);
+    // ArithmeticWithoutCall's answer without the record: the handle and
+    // value it would hold, in `type` and `out`; false, with nothing done,
+    // where that gives none.
+    bool ArithmeticInPlace(ZLS_Content& caller, SInstance& self, const Function& f,
+                           const ZLType*& type, Var& out);
 
     // The names index new instances get, while it is still the one for
     // the members as they are now; else none.
@@ -415,6 +420,9 @@ private:
             std::uint32_t slot;
         };
         IntegerPass::Bound steps;
+        // Where the steps leave their result; like the reads, used only
+        // during one answer.
+        Value result;
         Read reads[IntegerPass::kMaxBoundSteps];
         std::size_t readCount = 0;
         IntegerTypes types;

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "script/runtime/call_guard.h"
+#include "script/runtime/record_count.h"
 #include "script/runtime/stype.h"
 #include "tests/script/runtime/call_trees.h"
 
@@ -66,6 +67,26 @@ protected:
     }
 
     TypeRef typeOf(const ZLType* handle) { return TypeRef(env->GetType(handle)); }
+
+    // One evaluation of the update `tree` with p holding `receiver` of
+    // `handle` and t starting as `start`: "updated" or the error, then the
+    // caller's dump (which shows t); the records the evaluation made go to
+    // `records`.
+    std::string updated(const ExprRef& tree, const ZLType* handle, const Var& receiver,
+                        const Value& start, std::uint64_t& records) {
+        content = make<ZLS_Content>(env, true);
+        content->DefineAndSet(Ident::of(u"p"), handle, receiver);
+        content->DefineAndSet(Ident::of(u"t"), start.type, start.value);
+        std::string out = "updated";
+        RecordCounter made;
+        try {
+            tree->ComputeValue(*content);
+        } catch (const HostError& e) {
+            out = utf8(e.exception()->hostType().name()) + ": " + utf8(e.message());
+        }
+        records = made.count();
+        return out + "\n" + utf8(content->Dump());
+    }
 
     Ref<TestEnvironment> env = runtimeEnvironment(true);
     Ref<ZLS_Content> content = make<ZLS_Content>(env, true);
@@ -237,6 +258,90 @@ TEST_F(MemberArithmeticTest, ChangesAfterTheFormWasSettled) {
     c.function(u"G", {}, ret(lit(1)));
     EXPECT_EQ(same(warm, q), "Int32:12/Int32");
     EXPECT_TRUE(answers(q));
+}
+
+// `t += p.F()` takes an answered call's value without a record of it, and
+// every miss (the receiver null or of another class, either integer out of
+// range, the member retyped, the method redefined) does what a new site
+// does. A product of the call with a constant reads it the same way.
+TEST_F(MemberArithmeticTest, AnUpdateTakesTheAnswerAsTheCallGivesIt) {
+    ScriptClass other{*env, u"D"};
+    other.member(u"x", intType());
+    other.function(u"F", {}, ret(math(u'-', lit(1), get(u"x"))));
+    const Ref<SInstance> d = other.instance(*content, {});
+    c.function(u"F", {}, ret(math(u'+', get(u"x"), get(u"y"))));
+    const auto update = [] { return compound(u'+', get(u"t"), memberCall(get(u"p"), u"F")); };
+    const ExprRef warm = update();
+    const ExprRef warmProduct = math(u'*', memberCall(get(u"p"), u"F"), lit(2));
+    const auto as = [](const ZLType* handle, Var v) { return Value::make(handle, std::move(v)); };
+    const ValueRef intStart = as(intType(), Var(10));
+    const ValueRef longStart = as(longType(), Var(std::int64_t{5000000000}));
+    const ValueRef intLimit = as(intType(), Var(std::numeric_limits<std::int32_t>::max()));
+    const ValueRef longLimit = as(longType(), Var(std::numeric_limits<std::int64_t>::max()));
+    struct Update {
+        const char* name;
+        std::function<Ref<SInstance>()> receiver;  // none: null
+        bool ofOther;                              // p holds a D
+        const Value& start;
+        bool answered;
+        const char* shows;  // in the dump, when it succeeds
+    };
+    const Update updates[] = {
+        {"an int", [&] { return point(3, 4); }, false, *intStart, true, "17"},
+        {"a long", [&] { return point(3, 4); }, false, *longStart, true, "5000000007"},
+        {"the int target's limit", [&] { return point(3, 4); }, false, *intLimit, false, nullptr},
+        {"the long target's limit", [&] { return point(3, 4); }, false, *longLimit, false, nullptr},
+        {"the sum out of int range",
+         [&] { return point(std::numeric_limits<std::int32_t>::max(), 1); }, false, *longStart,
+         false, nullptr},
+        {"a null receiver", [] { return Ref<SInstance>(); }, false, *intStart, false, nullptr},
+        {"another class", [&] { return d; }, true, *intStart, true, "11"},
+        {"the first class again", [&] { return point(1, 2); }, false, *longStart, true,
+         "5000000003"},
+    };
+    for (const Update& u : updates) {
+        const Ref<SInstance> p = u.receiver();
+        const ZLType* handle = u.ofOther ? other.handle() : c.handle();
+        const Var receiver = p ? Var(p) : Var();
+        std::uint64_t records = 0, fresh = 0;
+        // The first run meets what the site last learnt (another class, say).
+        const std::string first = updated(warm, handle, receiver, u.start, records);
+        const std::string answer = updated(warm, handle, receiver, u.start, records);
+        const std::string general = updated(update(), handle, receiver, u.start, fresh);
+        EXPECT_EQ(first, general) << u.name;
+        EXPECT_EQ(answer, general) << u.name;
+        EXPECT_EQ(records == 0, u.answered) << u.name << ": " << records << " records";
+        EXPECT_GT(fresh, 0u) << u.name;
+        if (u.shows) {
+            EXPECT_NE(answer.find(u.shows), std::string::npos) << u.name << ": " << answer;
+        }
+        if (!u.ofOther && p) {
+            const std::string product = outcome(math(u'*', site(), lit(2)), p);
+            EXPECT_EQ(outcome(warmProduct, p), product) << u.name;
+            EXPECT_EQ(outcome(warmProduct, p), product) << u.name;
+        }
+    }
+
+    // y retyped long: instances made since widen the sum, and a long sum no
+    // longer fits an int target.
+    c.member(u"y", longType());
+    std::uint64_t records = 0, fresh = 0;
+    const Ref<SInstance> wide = point(3, 4);
+    for (const ValueRef& start : {longStart, intStart}) {
+        updated(warm, c.handle(), Var(wide), *start, records);
+        EXPECT_EQ(updated(warm, c.handle(), Var(wide), *start, records),
+                  updated(update(), c.handle(), Var(wide), *start, fresh));
+    }
+    c.member(u"y", intType());
+
+    // F redefined: the site answers for the new body.
+    c.function(u"F", {}, ret(math(u'*', get(u"x"), get(u"y"))));
+    const Ref<SInstance> q = point(3, 4);
+    updated(warm, c.handle(), Var(q), *intStart, records);
+    const std::string redefined = updated(warm, c.handle(), Var(q), *intStart, records);
+    EXPECT_EQ(redefined, updated(update(), c.handle(), Var(q), *intStart, fresh));
+    EXPECT_NE(redefined.find("22"), std::string::npos) << redefined;
+    EXPECT_EQ(records, 0u);
 }
 
 }  // namespace
