@@ -100,15 +100,22 @@ bool integerOf(const Read& operand, IntegerPass::Number& n) noexcept {
 
 // Two operands read in place as integers, combined into `a` as the integer
 // pass combines them; false where either is no integer or the pass has no
-// answer. Out of line: another inlined copy of the integer step costs the
-// general path of arithmetic its own inlined copy.
-[[gnu::noinline]] bool combineInPlace(char16_t op, IntegerTypes& integers, ZLS_Content& content,
-                                      const ZLType* leftType, const Var& left,
-                                      const ZLType* rightType, const Var& right,
-                                      IntegerPass::Number& a) {
+// answer.
+[[gnu::always_inline]] inline bool combineIntegers(char16_t op, IntegerTypes& integers,
+                                                   ZLS_Content& content, const ZLType* leftType,
+                                                   const Var& left, const ZLType* rightType,
+                                                   const Var& right, IntegerPass::Number& a) {
     IntegerPass::Number b;
     return integers.hold(content) && integerOf(leftType, left, a) &&
            integerOf(rightType, right, b) && IntegerPass::combine(op, a, b);
+}
+// combineIntegers out of line: another inlined copy of the integer step
+// costs the general path of arithmetic its own inlined copy.
+[[gnu::noinline, gnu::flatten]] bool combineInPlace(char16_t op, IntegerTypes& integers,
+                                                    ZLS_Content& content, const ZLType* leftType,
+                                                    const Var& left, const ZLType* rightType,
+                                                    const Var& right, IntegerPass::Number& a) {
+    return combineIntegers(op, integers, content, leftType, left, rightType, right, a);
 }
 
 // Calls `f` with the right operand as the record an operation takes: its
@@ -904,50 +911,84 @@ ValueRef ZLS_Expression_SelfOpWithValue::ComputeValue(ZLS_Content& content) try 
     throw;
 }
 
-ValueRef ZLS_Expression_SelfOpWithValue::update(ZLS_Content& content) {
-    IZLS_Expression& target = requiredChild(*this, 0);
-    ZLS_UpdateTarget* place = updateTarget(target);
-    UpdatePlace where;
-    // A variable's own record is the place; the content holds it while the
-    // value runs, as it holds a loop's counter while its body runs.
-    Value* variable = place ? nullptr : targetSlot_.variable(target, content);
-    ValueRef held;
-    if (place)
-        held = place->ReadForUpdate(content, where);
-    else if (!variable)
-        held = evaluateRequired(target, content, msg::kWhatAssignment);
-    if (held) variable = held.get();
-    if (!variable) throwError(ErrorKind::NullReference);
-    Value& current = *variable;
-    Read value = read(*this, 1, content, valueSlot_);
-    // An integer value (a call's or an indexer's result, say) combined with
-    // an integer target of the result's own width.
-    if (IntegerPass::Number t; combineInPlace(mathop, integers_, content, current.type,
-                                              current.value, value.type, *value.value, t) &&
-                               t.wide == (current.type == IntegerTypes::longHandle())) {
-        if (place)
-            place->WriteBack(content, where, varOfInteger(t.value, t.wide));
-        else
-            overwriteInteger(current.value, t.value, t.wide);
-        return nullptr;
-    }
-    const OperandType& type = targetType_.get(content, current.type);
-    if (!place && (type.FastUpdate(mathop, current, value.type, *value.value) ||
-                   (mathop == u'+' && type.text() &&
+namespace {
+
+// `current op value` as an integer of the target's own width, the value read
+// off its record; false where either is no int or long of its own handle,
+// the pass has no answer, or an int target would widen. `Inline` puts the
+// integer step in the caller (a variable's update, whose general part is out
+// of line); one more inlined copy elsewhere makes GCC put the step out of
+// line in the other arithmetic.
+template <bool Inline>
+[[gnu::always_inline]] inline bool integerUpdate(char16_t op, IntegerTypes& integers,
+                                                 ZLS_Content& content, const Value& current,
+                                                 const Read& value, IntegerPass::Number& t) {
+    const auto combine = Inline ? combineIntegers : combineInPlace;
+    return combine(op, integers, content, current.type, current.value, value.type, *value.value,
+                   t) &&
+           t.wide == (current.type == IntegerTypes::longHandle());
+}
+
+// A compound assignment past the integer case, on the target's type: the
+// result converted back and stored into `current`, a variable's record, or
+// through `place`. Out of line, so that the integer case does not pay for
+// its frame.
+[[gnu::noinline]] void assignByType(ZLS_Content& content, char16_t op, OperandTypeCache& targetType,
+                                    Value& current, Read& value, ZLS_UpdateTarget* place,
+                                    const UpdatePlace& where) {
+    const OperandType& type = targetType.get(content, current.type);
+    if (!place && (type.FastUpdate(op, current, value.type, *value.value) ||
+                   (op == u'+' && type.text() &&
                     ZLS_Type_String::AppendInPlace(current.value, *value.value)))) {
-        return nullptr;
+        return;
     }
     const ZLType* returntype = nullptr;
     Var result;
-    if (!type.FastMath2Value(mathop, current.value, value.type, *value.value, result, returntype))
+    if (!type.FastMath2Value(op, current.value, value.type, *value.value, result, returntype))
         result = withRecord(value, type.numeric(), [&](const Value& r) {
-            return type.Math2Value(content, mathop, current.value, r, returntype);
+            return type.Math2Value(content, op, current.value, r, returntype);
         });
     Var back = convertBack(content, type, result, current.type);
     if (place)
         place->WriteBack(content, where, back);
     else
         current.value = std::move(back);
+}
+
+}  // namespace
+
+ValueRef ZLS_Expression_SelfOpWithValue::update(ZLS_Content& content) {
+    IZLS_Expression& target = requiredChild(*this, 0);
+    if (ZLS_UpdateTarget* place = updateTarget(target)) return updatePlace(content, *place);
+    // A variable's own record is the place; the content holds it while the
+    // value runs, as it holds a loop's counter while its body runs.
+    Value* variable = targetSlot_.variable(target, content);
+    ValueRef held;
+    if (!variable) {
+        held = evaluateRequired(target, content, msg::kWhatAssignment);
+        variable = held.get();
+    }
+    Value& current = *variable;
+    Read value = read(*this, 1, content, valueSlot_);
+    // An integer value (a call's or an indexer's result, say) combined with
+    // an integer target of the result's own width.
+    if (IntegerPass::Number t; integerUpdate<true>(mathop, integers_, content, current, value, t))
+        overwriteInteger(current.value, t.value, t.wide);
+    else
+        assignByType(content, mathop, targetType_, current, value, nullptr, UpdatePlace());
+    return nullptr;
+}
+
+ValueRef ZLS_Expression_SelfOpWithValue::updatePlace(ZLS_Content& content,
+                                                     ZLS_UpdateTarget& place) {
+    UpdatePlace where;
+    const ValueRef held = place.ReadForUpdate(content, where);
+    if (!held) throwError(ErrorKind::NullReference);
+    Read value = read(*this, 1, content, valueSlot_);
+    if (IntegerPass::Number t; integerUpdate<false>(mathop, integers_, content, *held, value, t))
+        place.WriteBack(content, where, varOfInteger(t.value, t.wide));
+    else
+        assignByType(content, mathop, targetType_, *held, value, &place, where);
     return nullptr;
 }
 

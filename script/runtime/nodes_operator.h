@@ -474,6 +474,10 @@ private:
     // The assignment past the in-place updates; not inlined, so that those
     // do not pay for its frame.
     [[gnu::noinline]] ValueRef update(ZLS_Content& content);
+    // update for a target that is a place to write back (a member, an
+    // indexer read); out of line, so that a variable's update keeps a small
+    // frame.
+    [[gnu::noinline]] ValueRef updatePlace(ZLS_Content& content, ZLS_UpdateTarget& place);
     // Notes that neither one-pass reading holds the assignment and its value
     // is never read in place (a call), as Math2Value does.
     void settlePlain();

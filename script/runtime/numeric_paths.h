@@ -84,8 +84,11 @@ Var decimalConvert(int srcCode, const Var& src, int targetCode);
 // ---- The fast paths: true with the answer in `out` when they have one. ----
 // Exact integer arithmetic; false where the decimal path must decide (a
 // zero divisor, a quotient that is not whole when `wholeQuotient`).
+// Always inline: the integer steps of the operator nodes are worth a call
+// each, and GCC drops it from some of them once a file has several.
 template <class I>
-bool integerOp(char16_t op, I a, I b, bool wholeQuotient, I& r) noexcept {
+[[gnu::always_inline]] inline bool integerOp(char16_t op, I a, I b, bool wholeQuotient,
+                                             I& r) noexcept {
     switch (op) {
         case u'+':
             return !__builtin_add_overflow(a, b, &r);

@@ -467,6 +467,93 @@ TEST_F(CompoundPlaceTest, AStaticTargetWritesBack) {
     EXPECT_EQ(encode(widget_->statics[u"s"]->value), "Byte:3");
 }
 
+// A compound assignment whose value runs code (a call, say) is never read in
+// place: its value's record meets the target, an int or long pair combined
+// inline and everything else on the target's type. Each case runs fresh and
+// warm on one tree, over the fast types and over the decimal path alone, and
+// the fast outcome must be the decimal path's and the outcome of the same
+// value as a constant, which the in-place path takes.
+class CompoundValueTest : public FastAndDecimalTest {
+protected:
+    // The value as a node that yields a new record of it on every evaluation.
+    static ExprRef produced(const Typed& v) {
+        return probe([v](ZLS_Content&) { return Value::make(v.type, v.value); });
+    }
+    // The target `t` after two evaluations of `t op= value` in `content`.
+    static std::string twice(ZLS_Content& content, const ExprRef& tree) {
+        return outcome(tree, content, u"t") + " / " + outcome(tree, content, u"t");
+    }
+};
+
+TEST_F(CompoundValueTest, AValueThatRunsCodeCombinesAsTheDecimalPathAndAConstantDo) {
+    const ZLType* longT = numberType(U::T_Long);
+    const ZLType* stringT = ZLType::From(types::string());
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t kLongMax = std::numeric_limits<std::int64_t>::max();
+    struct Case {
+        char16_t op;
+        Typed target, value;
+    } cases[] = {
+        {u'+', {intT(), Var(5)}, {intT(), Var(3)}},
+        {u'-', {intT(), Var(5)}, {intT(), Var(-7)}},
+        {u'+', {intT(), Var(kMax)}, {intT(), Var(1)}},
+        {u'-', {intT(), Var(kMin)}, {intT(), Var(1)}},
+        {u'*', {intT(), Var(100000)}, {intT(), Var(100000)}},
+        {u'/', {intT(), Var(7)}, {intT(), Var(0)}},
+        {u'/', {intT(), Var(kMin)}, {intT(), Var(-1)}},
+        {u'%', {intT(), Var(-7)}, {intT(), Var(3)}},
+        {u'+', {longT, Var(std::int64_t{5})}, {intT(), Var(kMax)}},
+        {u'*', {longT, Var(std::int64_t{3000000000})}, {intT(), Var(3)}},
+        {u'+', {longT, Var(kLongMax)}, {longT, Var(std::int64_t{1})}},
+        {u'+', {intT(), Var(5)}, {longT, Var(std::int64_t{1})}},
+        {u'+', {doubleT(), Var(1.5)}, {intT(), Var(2)}},
+        {u'+', {doubleT(), Var(0.1)}, {doubleT(), Var(0.2)}},
+        {u'*', {intT(), Var(3)}, {doubleT(), Var(0.5)}},
+        {u'+', {byteT(), Var(std::uint8_t{250})}, {intT(), Var(5)}},
+        {u'+', {byteT(), Var(std::uint8_t{250})}, {intT(), Var(6)}},
+        {u'+', {stringT, Var(String::make(u"a"))}, {intT(), Var(1)}},
+        {u'+', {intT(), Var(5)}, {stringT, Var(String::make(u"x"))}},
+        {u'+', {intT(), Var(5)}, {nullptr, Var()}},
+    };
+    for (ZLS_Content* content : {fast.get(), slow.get()})
+        content->DefineAndSet(Ident::of(u"t"), intT(), Var(0));
+    for (const Case& c : cases) {
+        const std::string label = utf8(std::u16string(1, c.op)) + " " + encode(c.target.value) +
+                                  " " + encode(c.value.value);
+        std::string ran[3];
+        int i = 0;
+        for (ZLS_Content* content : {fast.get(), slow.get(), fast.get()}) {
+            Value& t = *content->FindVariable(Ident::of(u"t"));
+            t.type = c.target.type;
+            t.value = c.target.value;
+            const ExprRef value = i < 2 ? produced(c.value) : typed(c.value.type, c.value.value);
+            ran[i++] = twice(*content, compound(c.op, get(u"t"), value));
+        }
+        EXPECT_EQ(ran[0], ran[1]) << label;
+        EXPECT_EQ(ran[0], ran[2]) << label;
+    }
+}
+
+TEST_F(CompoundValueTest, AWarmAssignmentMeetsATargetRetypedBetweenPasses) {
+    const Typed one{intT(), Var(1)};
+    for (ZLS_Content* content : {fast.get(), slow.get()})
+        content->DefineAndSet(Ident::of(u"t"), intT(), Var(1));
+    const ExprRef onFast = compound(u'+', get(u"t"), produced(one));
+    const ExprRef onSlow = compound(u'+', get(u"t"), produced(one));
+    const Typed retyped[] = {{doubleT(), Var(0.5)},
+                             {numberType(U::T_Long), Var(std::int64_t{1} << 40)},
+                             {byteT(), Var(std::uint8_t{255})},
+                             {intT(), Var(7)}};
+    for (const Typed& t : retyped) {
+        setValue(u"t", t.type, t.value);
+        const std::string f = twice(*fast, onFast);
+        EXPECT_EQ(f, twice(*slow, onSlow)) << encode(t.value);
+    }
+    // Back to an int, the warm assignment goes on combining on the fast path.
+    EXPECT_EQ(outcome(onFast, *fast, u"t"), "Int32:10 in Int32");
+}
+
 // ---- Type tests, casts and as ---------------------------------------------------------------
 
 TEST_F(NodesOperatorTest, CastsAreTheOperandTypesConversion) {
