@@ -109,14 +109,6 @@ bool integerOf(const Read& operand, IntegerPass::Number& n) noexcept {
     return integers.hold(content) && integerOf(leftType, left, a) &&
            integerOf(rightType, right, b) && IntegerPass::combine(op, a, b);
 }
-// combineIntegers out of line: another inlined copy of the integer step
-// costs the general path of arithmetic its own inlined copy.
-[[gnu::noinline, gnu::flatten]] bool combineInPlace(char16_t op, IntegerTypes& integers,
-                                                    ZLS_Content& content, const ZLType* leftType,
-                                                    const Var& left, const ZLType* rightType,
-                                                    const Var& right, IntegerPass::Number& a) {
-    return combineIntegers(op, integers, content, leftType, left, rightType, right, a);
-}
 
 // Calls `f` with the right operand as the record an operation takes: its
 // own; for a constant and a numeric type, which reads the record and keeps
@@ -418,7 +410,7 @@ struct InPlaceOperands {
     bool combineIntegers(char16_t op, IntegerTypes& integers, ZLS_Content& content,
                          const ZLType*& type, Var& out) const {
         IntegerPass::Number a;
-        if (!combineInPlace(op, integers, content, leftType, *left, rightType, *right, a))
+        if (!::zoka::combineIntegers(op, integers, content, leftType, *left, rightType, *right, a))
             return false;
         type = a.wide ? IntegerTypes::longHandle() : IntegerTypes::intHandle();
         out = varOfInteger(a.value, a.wide);
@@ -882,7 +874,7 @@ bool ZLS_Expression_SelfOpWithValue::inPlace(ZLS_Content& content) {
     // the result is of the target's own type (so it converts back
     // unchanged).
     if (IntegerPass::Number t;
-        combineInPlace(mathop, integers_, content, current->type, current->value, type, *v, t) &&
+        combineIntegers(mathop, integers_, content, current->type, current->value, type, *v, t) &&
         t.wide == (current->type == IntegerTypes::longHandle())) {
         overwriteInteger(current->value, t.value, t.wide);
         return true;
@@ -915,17 +907,12 @@ namespace {
 
 // `current op value` as an integer of the target's own width, the value read
 // off its record; false where either is no int or long of its own handle,
-// the pass has no answer, or an int target would widen. `Inline` puts the
-// integer step in the caller (a variable's update, whose general part is out
-// of line); one more inlined copy elsewhere makes GCC put the step out of
-// line in the other arithmetic.
-template <bool Inline>
+// the pass has no answer, or an int target would widen.
 [[gnu::always_inline]] inline bool integerUpdate(char16_t op, IntegerTypes& integers,
                                                  ZLS_Content& content, const Value& current,
                                                  const Read& value, IntegerPass::Number& t) {
-    const auto combine = Inline ? combineIntegers : combineInPlace;
-    return combine(op, integers, content, current.type, current.value, value.type, *value.value,
-                   t) &&
+    return combineIntegers(op, integers, content, current.type, current.value, value.type,
+                           *value.value, t) &&
            t.wide == (current.type == IntegerTypes::longHandle());
 }
 
@@ -972,7 +959,7 @@ ValueRef ZLS_Expression_SelfOpWithValue::update(ZLS_Content& content) {
     Read value = read(*this, 1, content, valueSlot_);
     // An integer value (a call's or an indexer's result, say) combined with
     // an integer target of the result's own width.
-    if (IntegerPass::Number t; integerUpdate<true>(mathop, integers_, content, current, value, t))
+    if (IntegerPass::Number t; integerUpdate(mathop, integers_, content, current, value, t))
         overwriteInteger(current.value, t.value, t.wide);
     else
         assignByType(content, mathop, targetType_, current, value, nullptr, UpdatePlace());
@@ -985,7 +972,7 @@ ValueRef ZLS_Expression_SelfOpWithValue::updatePlace(ZLS_Content& content,
     const ValueRef held = place.ReadForUpdate(content, where);
     if (!held) throwError(ErrorKind::NullReference);
     Read value = read(*this, 1, content, valueSlot_);
-    if (IntegerPass::Number t; integerUpdate<false>(mathop, integers_, content, *held, value, t))
+    if (IntegerPass::Number t; integerUpdate(mathop, integers_, content, *held, value, t))
         place.WriteBack(content, where, varOfInteger(t.value, t.wide));
     else
         assignByType(content, mathop, targetType_, *held, value, &place, where);
