@@ -17,7 +17,9 @@ struct TextHash {
 }  // namespace
 
 const std::u16string Ident::kEmpty;
-constinit const std::u16string Ident::kThis = u"this";
+// Made before the other static objects, so that one made with an Ident of
+// "this" while they start already finds its text.
+[[gnu::init_priority(101)]] const std::u16string Ident::kThis = u"this";
 
 Ident Ident::of(std::u16string_view text) {
     if (text.empty()) return Ident();
