@@ -2,9 +2,10 @@
 // ZLS_Content: the run-time context of one script call.
 //
 // Variables live in one flat table (no shadowing between blocks); each open
-// block remembers the variables defined while it was innermost and their slots,
-// and closing it frees those slots. The table keeps the platform dictionary's slot
-// order (a freed slot is reused first), which is the order dumps print.
+// block remembers the variables defined while it was innermost and their
+// slots, and closing it frees those slots. The table keeps the platform
+// dictionary's slot order (a freed slot is reused first), which is the order
+// dumps print.
 //
 // With debugging on, two stacks record which nodes and which nested call
 // contents a failure passed, so the dump shows its path, and the try node

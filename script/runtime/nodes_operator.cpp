@@ -329,6 +329,8 @@ bool OperandSlot::peekOther(const Reading& r, ZLS_Content& content, const ZLType
             value = &scratch;
             return r.index->ReadInPlace(content, type, scratch);
         default:
+            // Call is tested here, not as a case of its own: with one more
+            // case GCC no longer inlines Math2Value's numeric path.
             value = &scratch;
             return r.shape == Shape::Call && r.call->ReadInPlace(content, type, scratch);
     }

@@ -135,8 +135,9 @@ private:
 // evaluating raises it, so a consumer peeks it only where it would evaluate
 // it next. A method call without arguments on a script instance is read in
 // place where its body is member arithmetic answered without a call, which
-// runs no code and raises nothing. What is settled is published whole, once, so threads
-// first running one tree together all read a finished reading.
+// runs no code and raises nothing. What is settled is published whole,
+// once, so threads first running one tree together all read a finished
+// reading.
 class OperandSlot {
 public:
     OperandSlot() = default;
