@@ -250,8 +250,7 @@ bool ZLS_Expression_MemberFunction::ReadInPlace(ZLS_Content& content, const ZLTy
     const Value* object = object_.variable(requiredChild(*this, 0), content);
     SInstance* receiver = nullptr;
     SType* cls = object ? instanceClass(*object, receiver) : nullptr;
-    const SType::Function* f = cls ? cls->linked(link_) : nullptr;
-    return f && !f->bStatic && cls->ArithmeticInPlace(content, *receiver, *f, type, out);
+    return cls && cls->ArithmeticInPlace(content, *receiver, link_, type, out);
 } catch (...) {
     unwound(content);
     throw;
@@ -322,10 +321,10 @@ ValueRef ZLS_Expression_MemberFunction::callScript(ZLS_Content& content, SType& 
         return cls.MemberCall(content, object.value, functionName.view(), args, fresh.cache());
     }
     markScriptSite(site_, content, cls, object.type, args);
-    if (!f->bStatic && noEmptySlot(*this, 1)) cls.link(link_, *f, children_.size() - 1);
+    SInstance* self = instanceIn(object.value);
+    if (!f->bStatic && noEmptySlot(*this, 1)) cls.link(link_, *f, children_.size() - 1, self);
     // The argument records are this evaluation's own, so they are handed over.
-    return cls.MemberCallFound(content, instanceIn(object.value), functionName, *f, handed,
-                               keepsInstance(object));
+    return cls.MemberCallFound(content, self, functionName, *f, handed, keepsInstance(object));
 }
 
 // ---- a.x++ ---------------------------------------------------------------------------------

@@ -561,21 +561,38 @@ ValueRef SType::ArithmeticWithoutCall(ZLS_Content& caller, SInstance& self, cons
 
 bool SType::ArithmeticInPlace(ZLS_Content& caller, SInstance& self, const Function& f,
                               const ZLType*& type, Var& out) {
+    MemberArithmetic* a = answeringArithmetic(f, self);
+    return a && answer(caller, self, *a, type, out);
+}
+
+SType::MemberArithmetic* SType::answeringArithmetic(const Function& f, SInstance& self) {
     // An instance with names of its own, or made before the members
     // changed, reads them as the call does.
     const MemberTable::Index* index = newInstanceIndex();
-    if (!index || self.member.index() != index) return false;
+    if (!index || self.member.index() != index) return nullptr;
     MemberArithmetic* a = memberArithmetic(f, self);
-    if (!a || !a->only) return false;
+    return a && a->only ? a : nullptr;
+}
+
+bool SType::answer(ZLS_Content& caller, SInstance& self, MemberArithmetic& a, const ZLType*& type,
+                   Var& out) {
     // The pass's guards, as the body's run checks them: the environment's
     // int and long types, then each member's record at the read.
-    if (!a->types.hold(caller) || !callWouldFit()) return false;
-    for (std::size_t i = 0; i < a->readCount; ++i)
-        a->steps.read(a->reads[i].step, &self.member.peek(a->reads[i].slot));
-    if (!a->steps.compute(a->result)) return false;
-    type = a->result.type;
-    storeNumber(out, a->result.value);
+    if (!a.types.hold(caller) || !callWouldFit()) return false;
+    for (std::size_t i = 0; i < a.readCount; ++i)
+        a.steps.read(a.reads[i].step, &self.member.peek(a.reads[i].slot));
+    if (!a.steps.compute(a.result)) return false;
+    type = a.result.type;
+    storeNumber(out, a.result.value);
     return true;
+}
+
+bool SType::arithmeticMissed(ZLS_Content& caller, SInstance& self, const LinkedCall& p,
+                             const ZLType*& type, Var& out) {
+    const Function& f = *p.function;
+    if (f.bStatic || f.parametersVersion() != p.parametersVersion) return false;
+    MemberArithmetic* a = answeringArithmetic(f, self);
+    return a && answer(caller, self, *a, type, out);
 }
 
 SType::MemberArithmetic* SType::settledArithmetic(const Function& f, SInstance& self) {
@@ -708,9 +725,13 @@ ValueRef SType::CallFound(ZLS_Content& parent, SInstance* self, Ident name, cons
     return runFunction(parent, *this, nullptr, name, f, f.expr_runtime.get(), handed);
 }
 
-void SType::link(CallLink& site, const Function& f, std::size_t arguments) const {
-    if (!bInterface && f.plainParameters() && f.paramNames().size() == arguments)
-        site.learn({handle_, functions.version(), &f, f.parametersVersion()});
+void SType::link(CallLink& site, const Function& f, std::size_t arguments, SInstance* self) {
+    if (bInterface || !f.plainParameters() || f.paramNames().size() != arguments) return;
+    // The function's one arithmetic record, settled again in place as the
+    // class changes.
+    MemberArithmetic* arithmetic =
+        self && arguments == 0 && !f.bStatic ? answeringArithmetic(f, *self) : nullptr;
+    site.learn({handle_, functions.version(), &f, f.parametersVersion(), arithmetic});
 }
 
 std::vector<ValueRef> DirectCall::release() {

@@ -267,8 +267,10 @@ public:
     // call can put its arguments straight into the parameters: `f` takes
     // exactly that many, plainly (Function::plainParameters), and is no
     // interface's. A site always has the same argument nodes, so the link
-    // holds while `f`'s parameters stay as they were (their version).
-    void link(CallLink& site, const Function& f, std::size_t arguments) const;
+    // holds while `f`'s parameters stay as they were (their version). A site
+    // calling on `self` keeps the member arithmetic that answers `f` there
+    // too (ArithmeticInPlace), when there is one.
+    void link(CallLink& site, const Function& f, std::size_t arguments, SInstance* self = nullptr);
     // The function `site` is linked to here, while a look-up by name would
     // still find it and the link still holds; else none.
     const Function* linked(const CallLink& site) const noexcept;
@@ -310,6 +312,12 @@ public:
     // where that gives none.
     bool ArithmeticInPlace(ZLS_Content& caller, SInstance& self, const Function& f,
                            const ZLType*& type, Var& out);
+    // The same for a call without arguments through `site` on `self`, an
+    // instance of this class, while the site's link holds. The site keeps
+    // the arithmetic with its link, so that a warm site tests the link and
+    // the settled body in one guard.
+    bool ArithmeticInPlace(ZLS_Content& caller, SInstance& self, const CallLink& site,
+                           const ZLType*& type, Var& out);
 
     // The names index new instances get, while it is still the one for
     // the members as they are now; else none.
@@ -336,6 +344,8 @@ public:
     std::optional<OrderedMap<ValueRef>> staticMemberInstance;
 
 private:
+    friend struct LinkedCall;  // keeps a site's member arithmetic
+
     template <class Args>
     ValueRef newInstance(ZLS_Content& environment, Args args);
     // A new instance whose members have their initial records.
@@ -443,6 +453,18 @@ private:
     }
     // memberArithmetic once `f`'s is missing or no longer holds.
     MemberArithmetic* settledArithmetic(const Function& f, SInstance& self);
+    // The arithmetic that answers `f` on `self`, an instance with the
+    // current layout's index; else none.
+    MemberArithmetic* answeringArithmetic(const Function& f, SInstance& self);
+    // What `a`, settled for the function called and holding for `self`,
+    // answers, when the environment's integer types and the call's depth
+    // guard let it stand in for the call.
+    static bool answer(ZLS_Content& caller, SInstance& self, MemberArithmetic& a,
+                       const ZLType*& type, Var& out);
+    // ArithmeticInPlace through a site whose place `p` keeps no arithmetic
+    // that holds, once the link was found holding.
+    bool arithmeticMissed(ZLS_Content& caller, SInstance& self, const LinkedCall& p,
+                          const ZLType*& type, Var& out);
     void settleArithmetic(MemberArithmetic& a, const Function& f, SInstance& self);
     // The stores of `ctor` made into `instance`, new from the current
     // layout, with the argument records `handed` (true); false, nothing
@@ -472,12 +494,15 @@ private:
 // another class's), while the class's functions had that version: the same
 // table at the same version holds the same functions in the same places.
 // Its parameters had `parametersVersion` then, when they took the site's
-// arguments plainly.
+// arguments plainly. A site calling on an instance may keep the class's
+// member arithmetic for the function too, which is settled again in place
+// as the class changes, so it is tested before each use.
 struct LinkedCall {
     const ZLType* classHandle;
     std::uint64_t version;
     const SType::Function* function;
     std::uint32_t parametersVersion;
+    SType::MemberArithmetic* arithmetic;
 };
 
 inline const SType::Function* SType::linked(const CallLink& site) const noexcept {
@@ -657,6 +682,21 @@ public:
     Var source;
     const EventInfo* _event;
 };
+
+inline bool SType::ArithmeticInPlace(ZLS_Content& caller, SInstance& self, const CallLink& site,
+                                     const ZLType*& type, Var& out) {
+    const LinkedCall* p = site.place();
+    if (!p || p->classHandle != handle_ || p->version != functions.version()) return false;
+    // A kept arithmetic that holds is for a function without parameters,
+    // which a call without arguments takes plainly: the link holds too.
+    const Function& f = *p->function;
+    MemberArithmetic* a = p->arithmetic;
+    if (a && !f.bStatic && a->only && a->membersVersion == members.version() &&
+        a->functionsVersion == p->version && a->parametersVersion == f.parametersVersion() &&
+        a->body == f.expr_runtime.get() && a->index == self.member.index()) [[likely]]
+        return answer(caller, self, *a, type, out);
+    return arithmeticMissed(caller, self, *p, type, out);
+}
 
 inline Value* ZLS_Content::keptMember(const MemberHints& hints) const {
     const InstanceSlot::Place* p = hints.slot.place();

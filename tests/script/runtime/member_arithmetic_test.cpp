@@ -344,5 +344,84 @@ TEST_F(MemberArithmeticTest, AnUpdateTakesTheAnswerAsTheCallGivesIt) {
     EXPECT_EQ(records, 0u);
 }
 
+// A warm update site keeps the arithmetic it was answered through with its
+// link: every change that arithmetic rests on is seen at the next update,
+// which does what a new site does, answered (no record) where the new form
+// answers. The receivers' members differ (x - y), so a read from the wrong
+// slots shows.
+TEST_F(MemberArithmeticTest, AnUpdateThroughTheKeptArithmeticSeesEveryChange) {
+    c.function(u"F", {}, ret(math(u'-', get(u"x"), get(u"y"))));
+    // Taken before the runs: changes through it leave the functions' version.
+    SType::Function& f = *c.stype().functions.find(u"F");
+    const auto update = [] { return compound(u'+', get(u"t"), memberCall(get(u"p"), u"F")); };
+    const ExprRef warm = update();
+    const ValueRef start = Value::make(intType(), Var(100));
+    const Ref<SInstance> before = point(3, 40);
+    // The warm site's two runs against a new site's: the dump (t), and
+    // whether the warm site answered without a record.
+    const auto run = [&](const Ref<SInstance>& p) {
+        std::uint64_t records = 0, fresh = 0;
+        const std::string first = updated(warm, c.handle(), Var(p), *start, records);
+        const std::string again = updated(warm, c.handle(), Var(p), *start, records);
+        EXPECT_EQ(first, again);
+        EXPECT_EQ(again, updated(update(), c.handle(), Var(p), *start, fresh));
+        // Where both succeed the new site's call makes records.
+        if (again.starts_with("updated")) {
+            EXPECT_GT(fresh, 0u);
+        }
+        return std::pair(again, records == 0);
+    };
+    const auto shows = [](const std::pair<std::string, bool>& r, const char* t) {
+        return r.first.find(t) != std::string::npos;
+    };
+    auto r = run(before);
+    EXPECT_TRUE(shows(r, "63") && r.second) << r.first;
+
+    // x and y swap slots: instances made since are answered from the new
+    // slots, one made before from its own, by the call.
+    OrderedMap<SType::Member> moved;
+    for (const char16_t* name : {u"y", u"x", u"d", u"s", u"l"})
+        moved.set(name, *std::as_const(c.stype().members).find(name));
+    c.stype().members = moved;
+    const Ref<SInstance> after = point(5, 70);
+    r = run(after);
+    EXPECT_TRUE(shows(r, "35") && r.second) << r.first;
+    r = run(before);
+    EXPECT_TRUE(shows(r, "63") && !r.second) << r.first;
+    r = run(after);
+    EXPECT_TRUE(shows(r, "35") && r.second) << r.first;
+
+    // The body replaced in place, then a parameter added and taken away.
+    f.expr_runtime = ret(math(u'+', get(u"x"), get(u"y")));
+    r = run(after);
+    EXPECT_TRUE(shows(r, "175") && r.second) << r.first;
+    f.addParameter(Ident::of(u"x"), typeOf(intType()));
+    r = run(after);
+    EXPECT_FALSE(r.first.starts_with("updated")) << r.first;
+    f.setParameters({}, {});
+    r = run(after);
+    EXPECT_TRUE(shows(r, "175") && r.second) << r.first;
+
+    // y retyped long, settled again in place by another site first: the
+    // warm site's kept record is that one, for the new types.
+    c.member(u"y", longType());
+    const Ref<SInstance> wide = point(5, 70);
+    std::uint64_t records = 0;
+    updated(update(), c.handle(), Var(wide), *start, records);
+    r = run(wide);
+    EXPECT_TRUE(r.second) << r.first;
+    const ValueRef intLimit = Value::make(intType(), Var(std::numeric_limits<std::int32_t>::max()));
+    std::uint64_t fresh = 0;
+    EXPECT_EQ(updated(warm, c.handle(), Var(wide), *intLimit, records),
+              updated(update(), c.handle(), Var(wide), *intLimit, fresh));
+    c.member(u"y", intType());
+
+    // The class gains a function: the site links and learns again.
+    c.function(u"G", {}, ret(lit(1)));
+    const Ref<SInstance> last = point(6, 7);
+    r = run(last);
+    EXPECT_TRUE(shows(r, "113") && r.second) << r.first;
+}
+
 }  // namespace
 }  // namespace zoka::test
