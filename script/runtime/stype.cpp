@@ -175,9 +175,9 @@ void MemberTable::share(Slot& s) {
     s.own.type = nullptr;
 }
 
-MemberTable::Slot& MemberTable::push(Initial initial) {
+MemberTable::Slot& MemberTable::push(Slot slot) {
     if (spilled_.empty() && size_ < kInline) {
-        Slot* s = new (inlineSlots() + size_) Slot(std::move(initial));
+        Slot* s = new (inlineSlots() + size_) Slot(std::move(slot));
         ++size_;
         return *s;
     }
@@ -186,7 +186,7 @@ MemberTable::Slot& MemberTable::push(Initial initial) {
         for (std::size_t i = 0; i < size_; ++i) spilled_.emplace_back(std::move(inlineSlots()[i]));
         for (std::size_t i = 0; i < size_; ++i) inlineSlots()[i].~Slot();
     }
-    Slot& s = spilled_.emplace_back(std::move(initial));
+    Slot& s = spilled_.emplace_back(std::move(slot));
     ++size_;
     return s;
 }
@@ -215,7 +215,7 @@ ValueRef& MemberTable::set(std::u16string_view name, ValueRef record) {
         index_ = own_.get();
     }
     own_->set(name, size_);
-    return push({nullptr, Var(), std::move(record)}).shared;
+    return push(Slot(std::move(record))).shared;
 }
 
 void MemberTable::visitRefs(RefVisitor& v) const {
@@ -542,10 +542,11 @@ Ref<SInstance> SType::storedInstance(const Function& ctor, std::span<const Var* 
     instance->member.fill(layout->index, [&] {
         const InstanceLayout::Start& start = layout->members[next];
         const std::uint32_t from = s.sources[next++];
-        return MemberTable::Initial{
-            start.handle,
-            from == ParameterStores::kNoParameter ? start.value : storedValue(*values[from]),
-            nullptr};
+        // A parameter's value as a member stores it: a box of its own.
+        MemberTable::Slot slot(start.handle,
+                               from == ParameterStores::kNoParameter ? start.value : *values[from]);
+        ownBox(slot.own.value);
+        return slot;
     });
     return instance;
 }
@@ -658,12 +659,12 @@ Ref<SInstance> SType::blankInstance(ZLS_Content& environment) {
     std::size_t next = 0;
     instance->member.fill(layout.index, [&] {
         const InstanceLayout::Start& start = layout.members[next++];
-        if (start.fixed) return MemberTable::Initial{start.handle, start.value, nullptr};
+        if (start.fixed) return MemberTable::Slot(start.handle, start.value);
         ValueRef r = initialValue(start.type, start.init, *contentMemberCalc, environment);
         // A record no one else holds is only a value; one that is held
         // stays shared, as the member's record.
-        if (r->useCount() > 1) return MemberTable::Initial{nullptr, Var(), std::move(r)};
-        return MemberTable::Initial{r->type, std::move(r->value), nullptr};
+        if (r->useCount() > 1) return MemberTable::Slot(std::move(r));
+        return MemberTable::Slot(r->type, std::move(r->value));
     });
     return instance;
 }

@@ -63,12 +63,25 @@ class MemberTable {
 public:
     using Index = OrderedMap<std::size_t>;
 
-    // How fill starts a member: its type and value, or the shared record
-    // it is from the start.
-    struct Initial {
-        const ZLType* type = nullptr;
-        Var value;
+    // A member: its type and value in `own` until something may keep its
+    // record, then `shared`. fill's maker gives one whole, so that it is
+    // made where it sits.
+    struct Slot {
+        Value own;
         ValueRef shared;
+
+        Slot(const ZLType* type, const Var& value) noexcept {
+            own.type = type;
+            own.value = value;
+        }
+        Slot(const ZLType* type, Var&& value) noexcept {
+            own.type = type;
+            own.value = std::move(value);
+        }
+        // A member that is the shared record `record` from the start.
+        explicit Slot(ValueRef record) noexcept : shared(std::move(record)) {}
+        Slot(Slot&& o) noexcept
+            : own(o.own.type, std::move(o.own.value)), shared(std::move(o.shared)) {}
     };
 
     MemberTable() = default;
@@ -127,17 +140,6 @@ public:
 private:
     static constexpr std::size_t kInline = 4;
 
-    // A member: `own` until something may keep its record, then `shared`.
-    struct Slot {
-        Value own;
-        ValueRef shared;
-
-        explicit Slot(Initial&& i) noexcept
-            : own(i.type, std::move(i.value)), shared(std::move(i.shared)) {}
-        Slot(Slot&& o) noexcept
-            : own(o.own.type, std::move(o.own.value)), shared(std::move(o.shared)) {}
-    };
-
     // The inline slots; those below size_ are made while none is spilled.
     Slot* inlineSlots() noexcept { return std::launder(reinterpret_cast<Slot*>(inline_)); }
     const Slot* inlineSlots() const noexcept {
@@ -152,7 +154,7 @@ private:
     // Makes the member's record, moving its value there.
     static void share(Slot& s);
     // A new member at the end.
-    Slot& push(Initial initial);
+    Slot& push(Slot slot);
 
     const Index* index_ = nullptr;  // a class's, or own_
     std::unique_ptr<Index> own_;    // the table's own index, once it added a name
