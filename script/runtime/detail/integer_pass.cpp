@@ -5,6 +5,7 @@
 
 #include "script/runtime/constants.h"
 #include "script/runtime/nodes_block.h"
+#include "script/runtime/nodes_call.h"
 #include "script/runtime/nodes_operator.h"
 #include "script/runtime/numeric_paths.h"
 
@@ -91,11 +92,12 @@ void IntegerPass::build(IZLS_Expression* target, char16_t op, IZLS_Expression& e
     if (target) {
         const auto* get = dynamic_cast<const ZLS_Expression_GetValue*>(target);
         read = get && isArithmetic(op) && readsVariable(*get);
+        indexes_ = readsIndex(expr);
         // A sum or product with a tree is read with the target last (the
         // same either way round, overflow checks included), so that the
         // target carries the operation; otherwise the target first, then
         // the value one level deeper, then op.
-        targetLast_ = (op == u'+' || op == u'*') && !isLeaf(expr);
+        targetLast_ = (op == u'+' || op == u'*') && !isLeaf(expr) && !indexes_;
         if (read && targetLast_) {
             read = append(expr, 1, deepest);
             if (read) appendVariable(get->value_name, op);
@@ -108,6 +110,8 @@ void IntegerPass::build(IZLS_Expression* target, char16_t op, IZLS_Expression& e
         read = append(expr, 1, deepest);
     }
     if (!read || deepest > kMaxDepth) steps_.clear();
+    path_.clear();
+    path_.shrink_to_fit();
     // With no operation step, every step after the first carries one.
     chain_ = steps_.size() > 1;
     for (const Step& step : steps_)
@@ -144,8 +148,38 @@ bool IntegerPass::isLeaf(IZLS_Expression& expr) {
            dynamic_cast<const ZLS_Expression_GetValue*>(&expr);
 }
 
+bool IntegerPass::readsIndex(IZLS_Expression& expr) {
+    if (dynamic_cast<const ZLS_Expression_IndexFind*>(&expr)) return true;
+    const auto* math = dynamic_cast<const ZLS_Expression_Math2Value*>(&expr);
+    if (!math) return false;
+    IZLS_Expression* left = math->child(0);
+    IZLS_Expression* right = math->child(1);
+    return (left && readsIndex(*left)) || (right && readsIndex(*right));
+}
+
+bool IntegerPass::readIndex(const Step& s, ZLS_Content& content, Number& n) {
+    const ZLType* type = nullptr;
+    Var value;
+    try {
+        if (!s.index->ReadInPlace(content, type, value)) return false;
+    } catch (...) {
+        for (const ZLS_Expression* node : s.within) node->unwound(content);
+        throw;
+    }
+    return integerOf(type, value, n.value, n.wide);
+}
+
 bool IntegerPass::append(IZLS_Expression& expr, std::size_t depth, std::size_t& deepest) {
     if (depth > deepest) deepest = depth;
+    if (auto* index = dynamic_cast<ZLS_Expression_IndexFind*>(&expr)) {
+        if (!indexes_) return false;
+        Step s;
+        s.kind = Step::Kind::Index;
+        s.index = index;
+        s.within.assign(path_.rbegin(), path_.rend());
+        steps_.push_back(std::move(s));
+        return true;
+    }
     if (const auto* leaf = dynamic_cast<const ZLS_Value_Value*>(&expr)) {
         Step s;
         s.kind = Step::Kind::Constant;
@@ -164,13 +198,13 @@ bool IntegerPass::append(IZLS_Expression& expr, std::size_t depth, std::size_t& 
     IZLS_Expression& right = *math->child(1);
     // `leaf + tree` and `leaf * tree` are read with the leaf last, which
     // then carries the operation (the same either way round).
-    const bool swap =
-        (math->mathop == u'+' || math->mathop == u'*') && isLeaf(left) && !isLeaf(right);
-    if (swap) {
-        if (!append(right, depth, deepest) || !append(left, depth + 1, deepest)) return false;
-    } else if (!append(left, depth, deepest) || !append(right, depth + 1, deepest)) {
-        return false;
-    }
+    const bool swap = (math->mathop == u'+' || math->mathop == u'*') && isLeaf(left) &&
+                      !isLeaf(right) && !indexes_;
+    path_.push_back(math);
+    const bool read = swap ? append(right, depth, deepest) && append(left, depth + 1, deepest)
+                           : append(left, depth, deepest) && append(right, depth + 1, deepest);
+    path_.pop_back();
+    if (!read) return false;
     appendOperation(math->mathop);
     return true;
 }
@@ -178,7 +212,7 @@ bool IntegerPass::append(IZLS_Expression& expr, std::size_t depth, std::size_t& 
 template <char16_t Op>
 bool IntegerPass::evaluatePair(IntegerPass& pass, ZLS_Content& content, Number& out) {
     Value* record = nullptr;
-    if (!pass.read(pass.steps_[0], content, out, record)) {
+    if (!pass.read<false, false>(pass.steps_[0], content, out, record)) {
         if (record) return pass.state_.missed();
         Reads reads;
         return pass.evaluateSteps(content, out, reads);

@@ -3,7 +3,8 @@
 // 64-bit integers: a tree of + - * / % nodes whose leaves are int and long
 // constants and variables read by name, a name that is no variable reading
 // the calling instance's member as a read by name does (or `target op
-// value`, a compound assignment). It is the integer-only case of
+// value`, a compound assignment, whose leaves may also be host indexer
+// reads answered by their sites' shortcuts). It is the integer-only case of
 // NumericForm, tried first because loop counters and sums are mostly
 // integers: no floating step, no decimal form, one 64-bit value and one
 // width bit per operand.
@@ -15,7 +16,13 @@
 //   - the environment's int and long types are the numeric types with fast
 //     paths (checked once per environment, IntegerTypes);
 //   - every step has no overflow and no zero divisor, and a result of two
-//     ints is in int range.
+//     ints is in int range;
+//   - every indexer read is answered in place (IndexFind::ReadInPlace) with
+//     an int or a long of its own handle.
+// An update that reads an indexer reads its operands in the order the nodes
+// evaluate them, target first, since such a read may fail: it fails as the
+// nodes' in-place reads fail, leaving the arithmetic nodes around it on the
+// debug stack.
 // On any miss nothing has changed; the caller goes on to its next path. A
 // pass whose variables held other kinds the first few times and never
 // answered is given up (only the speed changes).
@@ -36,6 +43,8 @@
 namespace zoka {
 
 class IZLS_Expression;
+class ZLS_Expression;
+class ZLS_Expression_IndexFind;
 
 // The int and long handles, and whether an environment's int and long types
 // compute with their fast paths.
@@ -59,18 +68,23 @@ private:
     FastTypes types_;
 };
 
-// An integer read off a record: the value and whether it is a long; false
-// for a record of any other handle or kind.
-inline bool integerOf(const Value& record, std::int64_t& value, bool& wide) noexcept {
-    if (record.type == IntegerTypes::intHandle() && record.value.kind() == Kind::Int32) {
+// An integer read off a handle and value: the value and whether it is a
+// long; false for any other handle or kind.
+inline bool integerOf(const ZLType* type, const Var& held, std::int64_t& value,
+                      bool& wide) noexcept {
+    if (type == IntegerTypes::intHandle() && held.kind() == Kind::Int32) {
         wide = false;
-    } else if (record.type == IntegerTypes::longHandle() && record.value.kind() == Kind::Int64) {
+    } else if (type == IntegerTypes::longHandle() && held.kind() == Kind::Int64) {
         wide = true;
     } else {
         return false;
     }
-    value = record.value.asSigned();
+    value = held.asSigned();
     return true;
+}
+// The same off a record.
+inline bool integerOf(const Value& record, std::int64_t& value, bool& wide) noexcept {
+    return integerOf(record.type, record.value, value, wide);
 }
 
 // Stores a number in `slot`; in place, with nothing to release, when the
@@ -257,8 +271,8 @@ public:
         bool wide_ = false;  // the result's width, once chosen
     };
     // Whether every variable step names a variable of `content`, found into
-    // `bound` with `target`: false for a member, no such name, or too many
-    // steps.
+    // `bound` with `target`: false for a member, no such name, an indexer
+    // read, or too many steps.
     bool bind(ZLS_Content& content, Value& target, Bound& bound) const;
     // bind with the record `find(step, name)` gives for each variable step
     // (none: false), and no target yet: for Bound::compute.
@@ -273,6 +287,7 @@ public:
             Bound::Step& b = bound.steps_[i];
             b = {nullptr,        nullptr, s.constant.value, s.op, s.kind == Step::Kind::Operation,
                  s.constant.wide};
+            if (s.kind == Step::Kind::Index) return false;
             if (s.kind != Step::Kind::Variable) continue;
             b.record = find(i, s.name);
             if (!b.record) return false;
@@ -282,7 +297,7 @@ public:
 
 private:
     struct Step {
-        enum class Kind : std::uint8_t { Constant, Variable, Operation };
+        enum class Kind : std::uint8_t { Constant, Variable, Operation, Index };
         Kind kind = Kind::Constant;
         // An operation's own, or a constant's or variable's whose left
         // operand is the value before and whose right one is the leaf (0
@@ -291,7 +306,10 @@ private:
         Number constant{};
         Ident name;
         SlotHint slot;
-        std::shared_ptr<MemberHints> member;  // a variable step's, for a member of that name
+        std::shared_ptr<MemberHints> member;        // a variable step's, for a member of that name
+        ZLS_Expression_IndexFind* index = nullptr;  // an indexer read's node
+        // The arithmetic nodes an indexer read sits in, innermost first.
+        std::vector<const ZLS_Expression*> within;
     };
     // The records the first and the last variable steps read, and whether
     // members were read.
@@ -305,19 +323,27 @@ private:
     void appendVariable(Ident name, char16_t op);
     void appendOperation(char16_t op);
     static bool isLeaf(IZLS_Expression& expr);
+    // Whether a tree of arithmetic holds an indexer read.
+    static bool readsIndex(IZLS_Expression& expr);
+    // An indexer read step's value; false where the site's shortcut does not
+    // answer with an int or a long. A failure of the read leaves the nodes
+    // it sits in on the debug stack.
+    static bool readIndex(const Step& s, ZLS_Content& content, Number& n);
     bool read(Step& s, ZLS_Content& content, Number& n) {
         Value* record;
-        return read(s, content, n, record);
+        return read<false, false>(s, content, n, record);
     }
     // read, with the variable's record in `record` (none when there is no
     // such variable; with `Members`, the member a name that is no variable
-    // names).
-    template <bool Members = false>
+    // names). Only an update's steps may read an indexer (`Indexes`).
+    template <bool Members = false, bool Indexes = true>
     bool read(Step& s, ZLS_Content& content, Number& n, Value*& record) {
         if (s.kind == Step::Kind::Constant) {
             n = s.constant;
             return true;
         }
+        if constexpr (Indexes)
+            if (s.kind == Step::Kind::Index) return readIndex(s, content, n);
         record = content.FindVariable(s.name, s.slot);
         if constexpr (Members)
             if (!record) record = content.FindMemberQuiet(s.name, *s.member);
@@ -351,6 +377,10 @@ private:
 
     FormState state_;
     std::vector<Step> steps_;
+    // While an update is read: whether it reads indexers (then in order),
+    // and the arithmetic nodes above the node being read.
+    bool indexes_ = false;
+    std::vector<const ZLS_Expression*> path_;
     bool targetLast_ = false;
     bool chain_ = false;
     PairCode pair_ = nullptr;  // the pair's code, for a pass that is a pair

@@ -905,6 +905,117 @@ TEST_F(HostShortcutTest, IntegerArithmeticOnIndexerReads) {
     }
 }
 
+// A compound assignment to a variable whose value is integer arithmetic over
+// indexer reads is one integer pass over the reads: on a warm site it gives
+// what a fresh site's evaluation gives, value, error and debug stack alike
+// (a failing read leaves every arithmetic node it sits in), over ints and
+// longs at their limits, a dictionary's present and missing keys, a key of
+// another kind, a null or retyped receiver, elements that are no integers,
+// and a target retyped between passes.
+TEST_F(HostShortcutTest, UpdatesOverIndexerReadsInOnePass) {
+    const auto at = [](ExprRef key) { return index(get(u"o"), std::move(key)); };
+    const std::function<ExprRef()> shapes[] = {
+        [&] { return compound(u'+', get(u"v"), math(u'+', at(get(u"k")), at(lit(1)))); },
+        [&] {
+            return compound(u'-', get(u"v"),
+                            math(u'-', math(u'*', at(get(u"k")), lit(3)), at(lit(1))));
+        },
+        [&] {
+            return compound(u'*', get(u"v"),
+                            math(u'*', math(u'+', at(get(u"k")), lit(1)), at(lit(1))));
+        },
+        [&] { return compound(u'+', get(u"v"), math(u'+', lit(2), at(get(u"k")))); },
+        [&] {
+            return compound(u'+', get(u"v"),
+                            math(u'+', get(u"k"), math(u'*', at(get(u"k")), lit(2))));
+        },
+        [&] { return compound(u'/', get(u"v"), math(u'%', at(get(u"k")), at(lit(1)))); },
+        [&] { return compound(u'-', get(u"v"), at(get(u"k"))); },
+    };
+    const auto list = [](Kind kind, Var first, Var second) {
+        Ref<List> l = List::make(*types::scalar(kind));
+        l->add(std::move(first));
+        l->add(std::move(second));
+        return of(listOf(kind), Var(std::move(l)));
+    };
+    const auto table = [] {
+        Ref<Dictionary> d = Dictionary::make(intT(), intT());
+        d->set(Var(0), Var(40));
+        d->set(Var(1), Var(-6));
+        return of(Dictionary::typeOf(intT(), intT()), Var(std::move(d)));
+    };
+    const auto i64 = [](std::int64_t v) { return Var(v); };
+    const MakeInputs warm = [&] {
+        return Inputs{list(Kind::Int32, Var(7), Var(3)), ofInt(0), ofInt(5)};
+    };
+    const MakeInputs cases[] = {
+        [&] {
+            return Inputs{list(Kind::Int32, Var(9), Var(-4)), ofInt(1), ofInt(5)};
+        },
+        [&] {
+            return Inputs{list(Kind::Int32, Var(9), Var(4)), ofInt(2), ofInt(5)};
+        },
+        [&] {
+            return Inputs{list(Kind::Int32, Var(INT32_MAX), Var(1)), ofInt(0), ofInt(5)};
+        },
+        [&] {
+            return Inputs{list(Kind::Int32, Var(INT32_MIN), Var(-1)), ofInt(0), ofInt(-1)};
+        },
+        [&] {
+            return Inputs{list(Kind::Int32, Var(9), Var(0)), ofInt(0), ofInt(5)};
+        },
+        [&] {
+            return Inputs{list(Kind::Int32, Var(9), Var(4)), ofInt(0), ofInt(INT32_MAX)};
+        },
+        [&] {
+            return Inputs{list(Kind::Int32, Var(9), Var(4)), ofInt(0), longOne()};
+        },
+        [&] {
+            return Inputs{list(Kind::Int64, i64(INT64_MAX), i64(2)), ofInt(0), longOne()};
+        },
+        [&] {
+            return Inputs{list(Kind::Int64, i64(6000000000), i64(2)), ofInt(0), ofInt(5)};
+        },
+        [&] {
+            return Inputs{list(Kind::Double, Var(1.5), Var(2.0)), ofInt(0), ofInt(5)};
+        },
+        [&] {
+            return Inputs{list(Kind::Int32, Var(9), Var(4)), ofInt(0),
+                          of(*types::scalar(Kind::Double), Var(0.5))};
+        },
+        [&] {
+            return Inputs{list(Kind::Int32, Var(9), Var(4)), byteOne(), ofInt(5)};
+        },
+        [&] {
+            return Inputs{nullOf(listOf(Kind::Int32)), ofInt(0), ofInt(5)};
+        },
+        [&] {
+            return Inputs{mislabelled(), ofInt(0), ofInt(5)};
+        },
+        [&] {
+            return Inputs{table(), ofInt(0), ofInt(5)};
+        },
+        [&] {
+            return Inputs{table(), ofInt(7), ofInt(5)};
+        },
+    };
+    for (const std::function<ExprRef()>& shape : shapes) {
+        ExprRef site = shape();
+        int calls = 0;
+        const std::string first = outcome(site, warm(), calls);
+        ASSERT_EQ(first.find("Exception"), std::string::npos) << first;
+        Ident target;
+        ASSERT_NE(static_cast<ZLS_Expression_SelfOpWithValue&>(*site).IntegerUpdate(target),
+                  nullptr);
+        for (const MakeInputs& in : cases) {
+            const std::string cold = outcome(shape(), in(), calls);
+            EXPECT_EQ(outcome(site, in(), calls), cold);
+            // Warm again after the case, on the same site.
+            EXPECT_EQ(outcome(site, warm(), calls), first);
+        }
+    }
+}
+
 // A compound assignment evaluates its target before its value: where the
 // target is no variable, a failing target read is the error even when the
 // value's read would fail too, warm or fresh.
