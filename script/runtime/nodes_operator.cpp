@@ -809,11 +809,11 @@ std::u16string ZLS_Expression_SelfOp::ToString() const {
 }
 
 ZLS_UpdateTarget* ZLS_Expression_SelfOpWithValue::updateTarget(IZLS_Expression& target) {
-    if (classified_ != &target) {
-        place_ = dynamic_cast<ZLS_UpdateTarget*>(&target);
-        classified_ = &target;
+    if (classified_.load(std::memory_order_acquire) != &target) {
+        place_.store(dynamic_cast<ZLS_UpdateTarget*>(&target), std::memory_order_relaxed);
+        classified_.store(&target, std::memory_order_release);
     }
-    return place_;
+    return place_.load(std::memory_order_relaxed);
 }
 
 IntegerPass* ZLS_Expression_SelfOpWithValue::IntegerUpdate(Ident& target) {

@@ -488,8 +488,10 @@ private:
     IntegerTypes integers_;
     IntegerPass integer_;
     NumericForm form_;
-    const IZLS_Expression* classified_ = nullptr;
-    ZLS_UpdateTarget* place_ = nullptr;
+    // The child updateTarget classified and what it found; threads that
+    // classify one child at once store the same answer.
+    std::atomic<const IZLS_Expression*> classified_{nullptr};
+    std::atomic<ZLS_UpdateTarget*> place_{nullptr};
     // Whether the evaluation goes straight to update (settlePlain).
     std::atomic<bool> plain_{false};
 };

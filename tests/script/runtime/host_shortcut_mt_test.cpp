@@ -3,7 +3,8 @@
 // element types share the indexer's C++ code but not its result type, so a
 // site that paired one thread's receiver check with another's member would
 // answer with the wrong value or handle. Every thread must get its own, also
-// where a read is another site's argument.
+// where a read is another site's argument, and where a compound assignment
+// computes reads in its integer pass.
 
 #include <latch>
 #include <string>
@@ -70,6 +71,13 @@ TEST(HostShortcutThreads, ThreadsMakingASitesFirstCallsGetTheirOwnMembers) {
         const ExprRef count = member(get(u"o"), u"Count");
         // A read that is a call's argument, read in place once warm.
         const ExprRef find = memberCall(get(u"o"), u"IndexOf", {index(get(u"o"), get(u"k"))});
+        // `s += o[k] + o[k]`: an integer pass over the reads where they give
+        // ints or longs, checked against a fresh tree's general path.
+        const auto sum = [] {
+            return compound(u'+', get(u"s"),
+                            math(u'+', index(get(u"o"), get(u"k")), index(get(u"o"), get(u"k"))));
+        };
+        const ExprRef update = sum();
         std::latch start(kThreads);
         std::vector<std::thread> threads;
         for (int t = 0; t < kThreads; ++t)
@@ -89,6 +97,8 @@ TEST(HostShortcutThreads, ThreadsMakingASitesFirstCallsGetTheirOwnMembers) {
                 c->DefineAndSet(Ident::of(u"o"), handleOf(List::typeOf(*r.list)), Var(l));
                 c->DefineAndSet(Ident::of(u"k"), intHandle, Var(0));
                 c->DefineAndSet(Ident::of(u"v"), handleOf(*r.list), r.other);
+                c->DefineAndSet(Ident::of(u"s"), handleOf(*r.list), r.other);
+                Value& s = *c->FindVariable(Ident::of(u"s"));
                 start.arrive_and_wait();
                 for (int k = 0; k < kCalls; ++k) {
                     l->set(0, r.item);
@@ -97,6 +107,12 @@ TEST(HostShortcutThreads, ThreadsMakingASitesFirstCallsGetTheirOwnMembers) {
                     if (said(read->ComputeValue(*c)) != second) ++wrong[i];
                     if (said(count->ComputeValue(*c)) != one) ++wrong[i];
                     if (said(find->ComputeValue(*c)) != zero) ++wrong[i];
+                    s.value = r.other;
+                    update->ComputeValue(*c);
+                    const std::string shared = encode(s.value) + " as " + utf8(s.type->Name());
+                    s.value = r.other;
+                    sum()->ComputeValue(*c);
+                    if (encode(s.value) + " as " + utf8(s.type->Name()) != shared) ++wrong[i];
                 }
             });
         for (std::thread& th : threads) th.join();
