@@ -66,7 +66,7 @@ bool conditionOf(IZLS_Expression& condition, ZLS_Content& content) {
 
 // What `return` does, inline where a block or an if runs one. The value goes
 // up as it is (a variable's own record too): the call that runs the body
-// hands it on (detail::handedOn).
+// hands it on (detail::handOn).
 [[gnu::always_inline]] inline ValueRef runReturn(const ZLS_Expression_LoopReturn& node,
                                                  ZLS_Content& content) try {
     IZLS_Expression* value = node.child(0);

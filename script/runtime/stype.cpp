@@ -333,10 +333,11 @@ ValueRef runFunction(ZLS_Content& parent, SType& callType, SInstance* self, Iden
                      bool callerHoldsSelf = false) {
     CallContent call(parent, callType, self, callerHoldsSelf);
     call->function = name;
-    return detail::handedOn(
-        *call, detail::returned(parent, decl, detail::runCall(parent, *call, body, [&] {
-                                    defineParameters(*call, decl, args);
-                                })));
+    ValueRef result = detail::returned(parent, decl, detail::runCall(parent, *call, body, [&] {
+                                           defineParameters(*call, decl, args);
+                                       }));
+    detail::handOn(*call, result);
+    return result;
 }
 
 }  // namespace

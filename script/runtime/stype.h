@@ -768,16 +768,22 @@ namespace detail {
 // that delegate.
 ValueRef returned(ZLS_Content& parent, const SType::Function& decl, ValueRef result);
 
+// The body's run in `call`, under the depth guard. Its result is made in
+// place: every step up to the caller returns that one object.
+[[gnu::always_inline]] inline ValueRef runGuarded(ZLS_Content& call, IZLS_Expression& body) {
+    CallDepthGuard guard;
+    ValueRef result = body.ComputeValue(call);
+    call.setFlow(kBlockNormal);
+    return result;
+}
+
 template <class Define>
 [[gnu::always_inline]] inline ValueRef runCall(ZLS_Content& parent, ZLS_Content& call,
                                                const IZLS_Expression* body, Define&& define) {
     try {
         define();
         if (!body) return nullptr;
-        CallDepthGuard guard;
-        ValueRef result = const_cast<IZLS_Expression*>(body)->ComputeValue(call);
-        call.setFlow(kBlockNormal);
-        return result;
+        return runGuarded(call, *const_cast<IZLS_Expression*>(body));
     } catch (...) {
         // Only a failed call is left on the caller's nested-call stack (for
         // the caller's dump, until a try unwinds it); one that ends normally
@@ -787,16 +793,17 @@ template <class Define>
     }
 }
 
-// A finished call's result, for its caller to own. The call's content lets
+// Makes a finished call's result its caller's to own, in place (the
+// caller returns the one result object it has). The call's content lets
 // its variables go first when nothing else holds it (it is given back or
 // freed next), so a returned parameter or local is handed on as it is; a
 // record something else still holds (a member, a captured variable) is
 // copied, so that a write into it reaches no one else.
-[[gnu::always_inline]] inline ValueRef handedOn(ZLS_Content& call, ValueRef result) {
-    if (!result || result->useCount() == 1) return result;
+[[gnu::always_inline]] inline void handOn(ZLS_Content& call, ValueRef& result) {
+    if (!result || result->useCount() == 1) return;
     if (call.useCount() == 1) call.dropVariables();
-    if (result->useCount() == 1) return result;
-    return Value::make(result->type, result->value);
+    if (result->useCount() == 1) return;
+    result = Value::make(result->type, result->value);
 }
 }  // namespace detail
 
@@ -840,7 +847,8 @@ template <class Define>
     // results (numbers, booleans) are what the function gave back.
     if (result && (result->value.isObject() || result->value.isNone()))
         result = detail::returned(parent_, f, std::move(result));
-    return detail::handedOn(*call_, std::move(result));
+    detail::handOn(*call_, result);
+    return result;
 }
 
 }  // namespace zoka
