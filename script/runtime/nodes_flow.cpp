@@ -428,12 +428,25 @@ template <bool withFlow, bool defines>
             content.DepthAdd();
             scoped = true;
         }
-        if constexpr (withFlow)
-            result = runStatement(*statement, content);
-        else
+        if constexpr (withFlow) {
+            // An if or a return leaves most such blocks: the statement that
+            // leaves gives its result straight up, and the block keeps only
+            // the result of one it goes on from (dropped before the scope
+            // closes, as when the next result replaced it).
+            ValueRef r = runStatement(*statement, content);
+            if (content.flow() != kBlockNormal) {
+                if (scoped) {
+                    result = nullptr;
+                    content.DepthRemove();
+                }
+                return r;
+            }
+            result = std::move(r);
+        } else {
             result =
                 runPlain(*statement, content, &statement + 1, std::to_address(children_.end()));
-        if (content.flow() != kBlockNormal) break;
+            if (content.flow() != kBlockNormal) break;
+        }
     }
     if (scoped) content.DepthRemove();
     return result;
