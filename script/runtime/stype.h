@@ -731,11 +731,11 @@ inline Value* ZLS_Content::FindMemberQuiet(Ident name, MemberHints& hints) const
 // the class records they release.
 inline void ZLS_Content::clearForReuse() noexcept {
     // The first variable's record goes to the next call's first parameter
-    // when no one else can see it.
+    // when no one else can see it (swapped with the empty kept record, so
+    // nothing is released).
     if (!slots_.empty() && !keptRecord_) {
         ValueRef& first = slots_.front().record;
-        if (first && first->useCount() == 1 && !first->value.isObject())
-            keptRecord_ = std::move(first);
+        if (first && first->useCount() == 1 && !first->value.isObject()) keptRecord_.swap(first);
     }
     slots_.clear();
     freeSlot_ = -1;
