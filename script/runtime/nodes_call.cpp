@@ -288,6 +288,25 @@ void ZLS_Expression_IndexFind::WriteBack(ZLS_Content& content, const UpdatePlace
     set_.learnIndexSet(content, *place.object, surface);
 }
 
+// The shortcut takes the value as it is, so its handle is not needed. A
+// pass that misses changes nothing, and the peek then tries the other
+// in-place paths.
+[[gnu::always_inline]] inline bool ZLS_Expression_IndexSetValue::peekValue(IZLS_Expression& child,
+                                                                           ZLS_Content& content,
+                                                                           const Var*& value,
+                                                                           Var& scratch) {
+    if (ZLS_Expression_Math2Value* math = value_.arithmetic(child); math && math->IntegerReady()) {
+        IntegerPass::Number n;
+        if (math->ComputeInteger(content, n)) {
+            storeNumber(scratch, varOfInteger(n.value, n.wide));
+            value = &scratch;
+            return true;
+        }
+    }
+    const ZLType* type = nullptr;
+    return value_.peek(child, content, type, value, scratch);
+}
+
 // Runs inside ComputeValue's handler, which records the node.
 bool ZLS_Expression_IndexSetValue::writeInPlace(ZLS_Content& content) {
     const HostShortcut::Armed armed = set_.arm();
@@ -297,7 +316,6 @@ bool ZLS_Expression_IndexSetValue::writeInPlace(ZLS_Content& content) {
     IZLS_Expression* valueChild = children_[2].get();
     const ZLType* objectType = nullptr;
     const ZLType* keyType = nullptr;
-    const ZLType* valueType = nullptr;
     const Var* object = nullptr;
     const Var* key = nullptr;
     const Var* value = nullptr;
@@ -305,7 +323,7 @@ bool ZLS_Expression_IndexSetValue::writeInPlace(ZLS_Content& content) {
     return objectChild && keyChild && valueChild &&
            object_.peek(*objectChild, content, objectType, object, objectScratch) &&
            key_.peek(*keyChild, content, keyType, key, keyScratch) &&
-           value_.peek(*valueChild, content, valueType, value, valueScratch) &&
+           peekValue(*valueChild, content, value, valueScratch) &&
            armed.write(content, objectType, *object, *key, *value);
 }
 

@@ -129,6 +129,9 @@ private:
     bool writeInPlace(ZLS_Content& content);
     // The write with the children evaluated.
     void writeGeneral(ZLS_Content& content);
+    // The value child read in place into `value`: integer arithmetic is
+    // asked of its integer pass straight, anything else is peeked.
+    bool peekValue(IZLS_Expression& child, ZLS_Content& content, const Var*& value, Var& scratch);
 
     TypeCache objectType_;
     HostShortcut set_;  // the host indexer's write

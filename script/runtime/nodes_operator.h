@@ -170,6 +170,8 @@ public:
         value = &r.literal->value();
         return true;
     }
+    // The child as arithmetic, or none.
+    ZLS_Expression_Math2Value* arithmetic(IZLS_Expression& child) { return of(child).math; }
     // Whether peek may answer for the child: false for a child of a shape
     // never read in place.
     bool mayPeek(IZLS_Expression& child) { return of(child).shape != Shape::Other; }

@@ -497,6 +497,136 @@ TEST_F(HostShortcutTest, PlainDictionaries) {
     }
 }
 
+// An indexer write of integer arithmetic: a warm site writes what a fresh
+// one writes, through its shortcut where the value is an int of the
+// element type; every other value, receiver and key fails or converts as
+// on the general path. Each shape is warmed once, then runs every case,
+// then the warm-up again.
+TEST_F(HostShortcutTest, IndexerWritesOfIntegerArithmetic) {
+    const std::function<ExprRef()> shapes[] = {
+        [] { return indexSet(get(u"o"), get(u"k"), math(u'*', get(u"v"), lit(2))); },
+        [] {
+            return indexSet(get(u"o"), get(u"k"),
+                            math(u'+', math(u'*', get(u"v"), lit(2)), get(u"k")));
+        },
+        [] { return indexSet(get(u"o"), get(u"k"), math(u'-', lit(7), get(u"v"))); },
+    };
+    // Overflows in every shape; in range in every shape.
+    const auto lowest = [] { return ofInt(INT32_MIN); };
+    const auto large = [] { return ofInt(INT32_MAX / 2); };
+    const std::vector<Case> otherKinds = {
+        Case{[] {
+                 return Inputs{ints(), ofInt(1), longOne()};
+             },
+             false},
+        Case{[] {
+                 return Inputs{ints(), ofInt(1), of(*types::scalar(Kind::Double), Var(0.5))};
+             },
+             false},
+        Case{[] {
+                 return Inputs{ints(), ofInt(1), nullOf(types::object())};
+             },
+             false},
+        Case{[] {
+                 return Inputs{ints(), byteOne(), ofInt(3)};
+             },
+             false},
+        Case{[] {
+                 return Inputs{nullOf(listOf(Kind::Int32)), ofInt(0), ofInt(3)};
+             },
+             false},
+        Case{[] {
+                 return Inputs{mislabelled(), ofInt(0), ofInt(3)};
+             },
+             false},
+        Case{[] {
+                 return Inputs{longs(), ofInt(0), ofInt(3)};
+             },
+             false},
+    };
+    struct Run {
+        MakeInputs warm;
+        std::vector<Case> cases;
+    };
+    const Run runs[] = {
+        {[] {
+             return Inputs{ints(), ofInt(0), ofInt(1)};
+         },
+         {
+             Case{[] {
+                      return Inputs{ints(), ofInt(1), ofInt(-4)};
+                  },
+                  true},
+             Case{[=] {
+                      return Inputs{ints(), ofInt(1), large()};
+                  },
+                  true},
+             Case{[=] {
+                      return Inputs{ints(), ofInt(1), lowest()};
+                  },
+                  false},
+             // The bound operation's own error, from the shortcut.
+             Case{[] {
+                      return Inputs{ints(), ofInt(2), ofInt(3)};
+                  },
+                  true},
+             Case{[] {
+                      return Inputs{intMap(false), ofInt(1), ofInt(3)};
+                  },
+                  false},
+         }},
+        {[] {
+             return Inputs{intMap(false), ofInt(1), ofInt(1)};
+         },
+         {
+             Case{[] {
+                      return Inputs{intMap(false), ofInt(-2), ofInt(6)};
+                  },
+                  true},
+             // A missing key is added.
+             Case{[] {
+                      return Inputs{intMap(false), ofInt(5), ofInt(6)};
+                  },
+                  true},
+             Case{[] {
+                      return Inputs{intMap(true), ofInt(5), ofInt(6)};
+                  },
+                  true},
+             Case{[=] {
+                      return Inputs{intMap(false), ofInt(1), large()};
+                  },
+                  true},
+             Case{[=] {
+                      return Inputs{intMap(false), ofInt(5), lowest()};
+                  },
+                  false},
+             Case{[] {
+                      return Inputs{ints(), ofInt(1), ofInt(3)};
+                  },
+                  false},
+         }},
+    };
+    for (const auto& shape : shapes) {
+        for (const Run& run : runs) {
+            ExprRef site = shape();
+            int calls = 0;
+            const std::string first = outcome(site, run.warm(), calls);
+            ASSERT_EQ(first.find("Exception"), std::string::npos) << first;
+            std::vector<Case> cases = run.cases;
+            cases.insert(cases.end(), otherKinds.begin(), otherKinds.end());
+            for (const Case& c : cases) {
+                int coldCalls = 0, caseCalls = 0;
+                const std::string cold = outcome(shape(), c.in(), coldCalls);
+                EXPECT_EQ(outcome(site, c.in(), caseCalls), cold);
+                EXPECT_EQ(caseCalls, c.answered ? coldCalls - 1 : coldCalls) << cold;
+                // Warm again after the case, on the same site (one that met
+                // another receiver type learns the first one again).
+                EXPECT_EQ(outcome(site, run.warm(), calls), first);
+            }
+        }
+    }
+}
+
 TEST_F(HostShortcutTest, ListCallsAndCount) {
     const MakeInputs warm = [] { return Inputs{ints(), ofInt(7)}; };
     for (const char16_t* name : {u"Add", u"Contains", u"IndexOf"})
