@@ -67,8 +67,14 @@ void Object::releaseTracked() const noexcept {
 // flag away, and a drop that trusted the stale flag would leave a cycle
 // outside the buffer for good. kCollecting is never taken away.
 void Object::releaseFlagged() const noexcept {
-    const std::uint64_t epoch = CycleCollector::epoch();
     std::uint32_t word = refs_.load(std::memory_order_relaxed);
+    // A drop that leaves owners frees nothing, so it needs no epoch.
+    while ((word & kCycleFlags) == kCandidate && (word & kCountMask) > 1)
+        if (refs_.compare_exchange_weak(word, word - 1, std::memory_order_acq_rel,
+                                        std::memory_order_relaxed))
+            return;
+    const std::uint64_t epoch = CycleCollector::epoch();
+    word = refs_.load(std::memory_order_relaxed);
     if (word & kCollecting) {
         word = refs_.fetch_sub(1, std::memory_order_acq_rel);
     } else {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "core/collections.h"
 #include "core/object_cycles.h"
@@ -88,12 +89,33 @@ TEST_F(ObjectCyclesTest, WhatIsHeldFromOutsideStaysWithAllItReaches) {
 }
 
 TEST_F(ObjectCyclesTest, ACandidatesLastDropFreesItAtOnce) {
+    for (const std::size_t owners : {1u, 2u, 5u}) {
+        Ref<List> l = listWithGadget();
+        { Ref<List> copy = l; }  // a candidate now
+        EXPECT_EQ(CycleCollector::candidates(), 1u) << owners;
+        // The candidate's drops that leave owners count down and free nothing.
+        std::vector<Ref<List>> copies(owners - 1, l);
+        EXPECT_EQ(l->useCount(), static_cast<std::int32_t>(owners)) << owners;
+        copies.clear();
+        EXPECT_EQ(l->useCount(), 1) << owners;
+        EXPECT_EQ(Census::alive(), before_ + 1) << owners;
+        EXPECT_EQ(CycleCollector::candidates(), 1u) << owners;
+        l = nullptr;
+        EXPECT_EQ(Census::alive(), before_) << owners;
+        EXPECT_EQ(CycleCollector::candidates(), 0u) << owners;
+    }
+}
+
+TEST_F(ObjectCyclesTest, ACandidateCycleDroppedDownToItselfIsFound) {
     Ref<List> l = listWithGadget();
+    l->add(Var(l));
     { Ref<List> copy = l; }  // a candidate now
-    EXPECT_EQ(CycleCollector::candidates(), 1u);
-    l = nullptr;
+    std::vector<Ref<List>> copies(3, l);
+    copies.clear();
+    l = nullptr;  // the list's hold on itself is its last owner
+    EXPECT_EQ(Census::alive(), before_ + 1);
+    EXPECT_EQ(CycleCollector::collect().freed, 2u);  // the list and its gadget
     EXPECT_EQ(Census::alive(), before_);
-    EXPECT_EQ(CycleCollector::candidates(), 0u);
 }
 
 TEST_F(ObjectCyclesTest, OtherThreadsDropsMakeCandidatesOnlyOfScriptObjects) {
