@@ -33,7 +33,7 @@ bool isVarType(const ZLType* type) noexcept {
 
 // ---- Variables -----------------------------------------------------------------
 
-Value& ZLS_Content::addVariable(Ident name, ValueRef record) {
+Value& ZLS_Content::addVariable(Ident name, ValueRef&& record) {
     Value& v = *record;
     std::int32_t slot = freeSlot_;
     if (slot >= 0) {
@@ -79,9 +79,16 @@ void ZLS_Content::DefineAndSet(Ident name, const ZLType* type, Var value) {
     addVariable(name, Value::make(type, std::move(value)));
 }
 
-void ZLS_Content::DefineAndTake(Ident name, const ZLType* type, ValueRef record) {
-    if (record->useCount() != 1) return DefineAndSet(name, type, record->value);
-    if (slotOf(name) >= 0) throwDefinedWithValue(name, type);
+void ZLS_Content::DefineAndTake(Ident name, const ZLType* type, ValueRef&& record) {
+    // The record is let go on every way out, as a parameter of its own would be.
+    if (record->useCount() != 1) {
+        const ValueRef held = std::move(record);
+        return DefineAndSet(name, type, held->value);
+    }
+    if (slotOf(name) >= 0) {
+        record = nullptr;
+        throwDefinedWithValue(name, type);
+    }
     ownBox(record->value);
     record->type = type;
     record->breakBlock = kBlockNormal;

@@ -86,7 +86,7 @@ public:
     // DefineAndSet with the value of `record`, a result the caller evaluated:
     // when nothing else holds it, it becomes the variable's own record (typed
     // `type`, code 0) instead of being copied into a new one.
-    void DefineAndTake(Ident name, const ZLType* type, ValueRef record);
+    void DefineAndTake(Ident name, const ZLType* type, ValueRef&& record);
     void Set(Ident name, Var value);
     // A new call content's parameters, filled while its arguments run, in
     // the caller: each argument's record is pushed as it comes, and all are
@@ -308,7 +308,7 @@ private:
     [[noreturn]] static void throwDefinedWithValue(Ident name, const ZLType* type);
     // DepthRemove of a block that defined names, or of none.
     void closeBlock();
-    Value& addVariable(Ident name, ValueRef record);
+    Value& addVariable(Ident name, ValueRef&& record);
     // A block's variable: its name and the slot it was given.
     struct BlockName {
         Ident name;

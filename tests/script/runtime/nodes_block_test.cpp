@@ -165,6 +165,45 @@ TEST_F(BlockTest, DefinitionMakesANewRecord) {
     EXPECT_EQ(variable(u"b")->value.asInt32(), 1);
 }
 
+// A result nothing else holds becomes the variable's record; any other is
+// copied and let go, and a failed definition lets go of its result too.
+TEST_F(BlockTest, ADefinitionTakesAResultNothingElseHoldsAndLetsGoOfAnyOther) {
+    const Ref<String> text = String::make(u"t");
+    ValueRef kept;
+    bool keep = false;
+    const Value* given = nullptr;
+    auto result = [&] {
+        return probe([&](ZLS_Content&) {
+            ValueRef r = Value::make(stringType(), Var(text));
+            given = r.get();
+            if (keep) kept = r;
+            return r;
+        });
+    };
+    auto redefine = [&] {
+        errorOf([&] { run(define(stringType(), u"a", result())); }, ErrorKind::Exception);
+    };
+    content->DepthAdd();
+    run(define(stringType(), u"a", result()));
+    EXPECT_EQ(variable(u"a"), given);
+    EXPECT_EQ(text->useCount(), 2);
+
+    keep = true;
+    run(define(stringType(), u"b", result()));
+    EXPECT_NE(variable(u"b"), given);
+    EXPECT_EQ(kept->useCount(), 1);
+    EXPECT_EQ(text->useCount(), 4);
+    redefine();
+    EXPECT_EQ(kept->useCount(), 1);
+    kept = nullptr;
+    EXPECT_EQ(text->useCount(), 3);
+
+    keep = false;
+    redefine();
+    EXPECT_EQ(text->useCount(), 3);
+    EXPECT_EQ(variable(u"a")->value.object(), text.get());
+}
+
 // var v = 1 types the node: on a later pass a string converts to int (which
 // the string type answers with none).
 TEST_F(BlockTest, VarDefinitionKeepsTheFirstType) {
