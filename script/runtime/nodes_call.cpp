@@ -5,6 +5,7 @@
 #include "core/delegate.h"
 #include "core/exception.h"
 #include "core/number_text.h"
+#include "script/runtime/class_type.h"
 #include "script/runtime/messages.h"
 #include "script/runtime/nodes_block.h"
 #include "script/runtime/script_callables.h"
@@ -89,6 +90,17 @@ private:
     bool ranCode_ = false;
 };
 
+// The script class `new` of `type` makes, or none. A class's own type is
+// known by its exact class (it is final), without the virtual surface; any
+// other type is asked for its surface.
+SType* scriptClassOf(IZLS_Type* type) {
+    if (!type) return nullptr;
+    if (&typeid(*type) == &typeid(ZLS_Type_Class))
+        return &static_cast<ZLS_Type_Class*>(type)->stype();
+    IZLS_TypeFunction* surface = type->function();
+    return surface ? stypeIn(*surface) : nullptr;
+}
+
 }  // namespace
 
 // ---- Call by bare name -----------------------------------------------------------------
@@ -152,8 +164,7 @@ std::u16string ZLS_Expression_FunctionNew::ToString() const {
 ValueRef ZLS_Expression_FunctionNew::ComputeValue(ZLS_Content& content) try {
     // A script class's linked constructor takes the arguments straight into
     // its content.
-    IZLS_TypeFunction* surface = type ? type->function() : nullptr;
-    SType* linkedClass = surface ? stypeIn(*surface) : nullptr;
+    SType* linkedClass = scriptClassOf(type.get());
     if (const SType::Function* ctor = linkedClass ? linkedClass->linked(link_) : nullptr;
         ctor && !ctor->bStatic) {
         // One that only stores its parameters into members needs no call
