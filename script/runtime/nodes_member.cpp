@@ -269,9 +269,10 @@ bool ZLS_Expression_MemberFunction::argumentsMayAssign() {
 
 // Reads the object and the arguments in the general path's order, each
 // tested against what the site learnt as soon as it is read; each read runs
-// nothing the general path would not.
-bool ZLS_Expression_MemberFunction::callInPlace(ZLS_Content& content, const HostFast& fast,
-                                                const ZLType*& resultType, Var& result) {
+// nothing the general path would not. Inlined: a host call site's every
+// evaluation starts with it.
+[[gnu::always_inline]] inline bool ZLS_Expression_MemberFunction::callInPlace(
+    ZLS_Content& content, const HostFast& fast, const ZLType*& resultType, Var& result) {
     static_assert(kInPlaceArguments >= InlineParams::kMost);
     const std::size_t count = children_.size() - 1;
     IZLS_Expression* objectChild = child(0);

@@ -649,9 +649,34 @@ TEST_F(HostShortcutTest, ListCallsAndCount) {
                           return Inputs{mislabelled(), ofInt(8)};
                       },
                       false},
-                 // An argument of another kind is converted there.
+                 // An argument of another kind is converted there or fails
+                 // there: a byte, a long, a double, a null and an int held
+                 // as an object.
                  Case{[] {
                           return Inputs{ints(), byteOne()};
+                      },
+                      false},
+                 Case{[] {
+                          return Inputs{ints(), longOne()};
+                      },
+                      false},
+                 Case{[] {
+                          return Inputs{ints(), of(*types::scalar(Kind::Double), Var(8.0))};
+                      },
+                      false},
+                 Case{[] {
+                          return Inputs{ints(), nullOf(types::object())};
+                      },
+                      false},
+                 Case{[] {
+                          return Inputs{ints(), of(types::object(), Var(8))};
+                      },
+                      false},
+                 // An ArrayList has the same members under another type.
+                 Case{[] {
+                          Ref<List> l = List::makeArrayList();
+                          l->add(Var(7));
+                          return Inputs{of(List::arrayListType(), Var(std::move(l))), ofInt(7)};
                       },
                       false},
                  // A receiver of another handle resolves afresh, though its
