@@ -307,9 +307,11 @@ template <class S>
     return plain::Cell<ElementOf<S>>::box(s.kind, s.a[i]);
 }
 
-template <class S>
-auto stored(const S& s, Var v) {
-    return plain::Cell<ElementOf<S>>::store(s.kind, std::move(v));
+// The value as `s` keeps it; a plain cell reads its bits from the value
+// where it lies, without a copy.
+template <class S, class V>
+auto stored(const S& s, V&& v) {
+    return plain::Cell<ElementOf<S>>::store(s.kind, std::forward<V>(v));
 }
 
 }  // namespace
