@@ -244,6 +244,30 @@ Slot mislabelled() {
     return of(listOf(Kind::Int32), Var(List::make(types::string())));
 }
 
+// Receivers and keys a site warmed on int lists or maps leaves to the
+// general path: a byte key, a null list, a list of strings labelled
+// List<int> and a List<long>, each with the value 3.
+std::vector<Case> listSiteMisses() {
+    return {
+        Case{[] {
+                 return Inputs{ints(), byteOne(), ofInt(3)};
+             },
+             false},
+        Case{[] {
+                 return Inputs{nullOf(listOf(Kind::Int32)), ofInt(0), ofInt(3)};
+             },
+             false},
+        Case{[] {
+                 return Inputs{mislabelled(), ofInt(0), ofInt(3)};
+             },
+             false},
+        Case{[] {
+                 return Inputs{longs(), ofInt(0), ofInt(3)};
+             },
+             false},
+    };
+}
+
 TEST_F(HostShortcutTest, ListIndexerReads) {
     const MakeInputs warm = [] { return Inputs{ints(), ofInt(0)}; };
     for (const Case& c : {
@@ -514,7 +538,7 @@ TEST_F(HostShortcutTest, IndexerWritesOfIntegerArithmetic) {
     // Overflows in every shape; in range in every shape.
     const auto lowest = [] { return ofInt(INT32_MIN); };
     const auto large = [] { return ofInt(INT32_MAX / 2); };
-    const std::vector<Case> otherKinds = {
+    std::vector<Case> otherKinds = {
         Case{[] {
                  return Inputs{ints(), ofInt(1), longOne()};
              },
@@ -527,23 +551,9 @@ TEST_F(HostShortcutTest, IndexerWritesOfIntegerArithmetic) {
                  return Inputs{ints(), ofInt(1), nullOf(types::object())};
              },
              false},
-        Case{[] {
-                 return Inputs{ints(), byteOne(), ofInt(3)};
-             },
-             false},
-        Case{[] {
-                 return Inputs{nullOf(listOf(Kind::Int32)), ofInt(0), ofInt(3)};
-             },
-             false},
-        Case{[] {
-                 return Inputs{mislabelled(), ofInt(0), ofInt(3)};
-             },
-             false},
-        Case{[] {
-                 return Inputs{longs(), ofInt(0), ofInt(3)};
-             },
-             false},
     };
+    const std::vector<Case> receiverMisses = listSiteMisses();
+    otherKinds.insert(otherKinds.end(), receiverMisses.begin(), receiverMisses.end());
     struct Run {
         MakeInputs warm;
         std::vector<Case> cases;
@@ -942,33 +952,20 @@ TEST_F(HostShortcutTest, IndexerReadsInsideOtherNodes) {
         {[] { return index(get(u"o"), math(u'-', read(), lit(7))); }, 1},
     };
     const MakeInputs warm = [] { return Inputs{ints(), ofInt(0), ofInt(1)}; };
-    for (const Case& c : {
-             Case{[] {
-                      return Inputs{ints(), ofInt(1), ofInt(3)};
-                  },
-                  true},
-             // Out of range: the indexer's own error, from the shortcut.
-             Case{[] {
-                      return Inputs{ints(), ofInt(2), ofInt(3)};
-                  },
-                  true},
-             Case{[] {
-                      return Inputs{ints(), byteOne(), ofInt(3)};
-                  },
-                  false},
-             Case{[] {
-                      return Inputs{nullOf(listOf(Kind::Int32)), ofInt(0), ofInt(3)};
-                  },
-                  false},
-             Case{[] {
-                      return Inputs{mislabelled(), ofInt(0), ofInt(3)};
-                  },
-                  false},
-             Case{[] {
-                      return Inputs{longs(), ofInt(0), ofInt(3)};
-                  },
-                  false},
-         })
+    std::vector<Case> cases = {
+        Case{[] {
+                 return Inputs{ints(), ofInt(1), ofInt(3)};
+             },
+             true},
+        // Out of range: the indexer's own error, from the shortcut.
+        Case{[] {
+                 return Inputs{ints(), ofInt(2), ofInt(3)};
+             },
+             true},
+    };
+    const std::vector<Case> receiverMisses = listSiteMisses();
+    cases.insert(cases.end(), receiverMisses.begin(), receiverMisses.end());
+    for (const Case& c : cases)
         for (const Shape& shape : lists) {
             int coldCalls = 0, warmCalls = 0, caseCalls = 0;
             const Inputs in = c.in();
