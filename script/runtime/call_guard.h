@@ -26,14 +26,22 @@ inline thread_local constinit std::uintptr_t callStackLimit = kStackLimitUnknown
 
 }  // namespace detail
 
+inline constexpr int kMaxCallDepth = 4000;
+
+// Whether one more call fits at stack address `sp`: below the depth bound
+// and above the stack limit (false while the limit is unknown).
+inline bool callFits(std::uintptr_t sp) noexcept {
+    return detail::callDepth < kMaxCallDepth && sp >= detail::callStackLimit;
+}
+
 class CallDepthGuard {
 public:
-    static constexpr int kMaxDepth = 4000;
+    static constexpr int kMaxDepth = kMaxCallDepth;
 
     CallDepthGuard() {
         char here;
         const auto sp = reinterpret_cast<std::uintptr_t>(&here);
-        if (detail::callDepth >= kMaxDepth || sp < detail::callStackLimit) [[unlikely]]
+        if (!callFits(sp)) [[unlikely]]
             detail::checkCallRoom(sp);
         safePoint();
         ++detail::callDepth;

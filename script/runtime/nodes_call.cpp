@@ -109,16 +109,46 @@ std::u16string ZLS_Expression_Function::ToString() const {
     return callText(u"Call|", funcname.view(), children_.size());
 }
 
+// A linked site: the arguments go straight into the call's content.
+[[gnu::always_inline]] inline ValueRef ZLS_Expression_Function::callLinked(
+    ZLS_Content& content, SType& cls, const SType::Function& f) {
+    DirectCall call(content);
+    // The link is read again unless no argument ran code.
+    if (call.evaluateFor(f, children_, integerArgument) || cls.linked(link_) == &f)
+        return call.run(cls, content.CallThis.get(), funcname, f);
+    std::vector<ValueRef> handed = call.release();
+    return callByName(content, handed);
+}
+
+// The form reads the arguments without running code, so that one that does
+// not answer leaves the general path everything to do. Inline: the general
+// run after a miss starts where the site's own would, with the same stack
+// room.
+[[gnu::always_inline]] inline ValueRef ZLS_Expression_Function::callByForm(
+    ZLS_Content& content, SType& cls, const SType::Function& f, const IntegerFunction& form) {
+    ValueRef result;
+    switch (form.call(content, cls, children_, result)) {
+        case IntegerFunction::Outcome::Answered:
+            return result;
+        case IntegerFunction::Outcome::Missed: {
+            // The general run gives the error, the dump and the debug stack
+            // the miss stood for; the calls inside it do not try again.
+            const IntegerFunctionsOff off;
+            return callLinked(content, cls, f);
+        }
+        case IntegerFunction::Outcome::NotTried:
+            break;
+    }
+    return callLinked(content, cls, f);
+}
+
 ValueRef ZLS_Expression_Function::ComputeValue(ZLS_Content& content) try {
-    // A linked site: the arguments go straight into the call's content.
     SType* cls = content.CallType.get();
     if (const SType::Function* f = cls ? cls->linked(link_) : nullptr) {
-        DirectCall call(content);
-        // The link is read again unless no argument ran code.
-        if (call.evaluateFor(*f, children_, integerArgument) || cls->linked(link_) == f)
-            return call.run(*cls, content.CallThis.get(), funcname, *f);
-        std::vector<ValueRef> handed = call.release();
-        return callByName(content, handed);
+        if (const IntegerFunction* form = link_.place()->integer;
+            form && !detail::integerFunctionsOff)
+            return callByForm(content, *cls, *f, *form);
+        return callLinked(content, *cls, *f);
     }
     ArgList args;
     evaluateArguments(*this, 0, content, args);
@@ -138,7 +168,8 @@ ValueRef ZLS_Expression_Function::ComputeValue(ZLS_Content& content) try {
     const SType::Function* f =
         cls ? function_.find(std::as_const(cls->functions), funcname.view()) : nullptr;
     if (!f) return callOutsideTheClass(content, handed);
-    if (noEmptySlot(*this, 0)) cls->link(link_, *f, children_.size());
+    if (noEmptySlot(*this, 0))
+        cls->link(link_, *f, children_.size(), nullptr, integers_.read(*cls, *f, children_.size()));
     return cls->CallFound(content, content.CallThis.get(), funcname, *f, handed);
 }
 

@@ -8,6 +8,7 @@
 
 #include <mutex>
 
+#include "script/runtime/detail/integer_function.h"
 #include "script/runtime/host_shortcut.h"
 #include "script/runtime/lambda_captures.h"
 #include "script/runtime/lookup_hint.h"
@@ -32,14 +33,22 @@ public:
     Ident funcname;
 
 private:
+    // The call of `f`, linked in `cls`, with its arguments evaluated
+    // straight into the call's content.
+    ValueRef callLinked(ZLS_Content& content, SType& cls, const SType::Function& f);
+    // The same through `form`, the integer form of `f` the link keeps, where
+    // it answers.
+    ValueRef callByForm(ZLS_Content& content, SType& cls, const SType::Function& f,
+                        const IntegerFunction& form);
     // The call with the argument records evaluated already, found by name.
     ValueRef callByName(ZLS_Content& content, std::span<ValueRef> handed);
     // Steps 2 and 3 of the lookup: no function of the calling class.
     ValueRef callOutsideTheClass(ZLS_Content& content, Params args);
 
-    CallLink link_;        // the calling class's function, while it stays
-    LookupHint function_;  // where the calling class keeps the function
-    MemberHints member_;   // where it keeps a member of that name
+    CallLink link_;              // the calling class's function, while it stays
+    IntegerFunctions integers_;  // the integer forms its links keep
+    LookupHint function_;        // where the calling class keeps the function
+    MemberHints member_;         // where it keeps a member of that name
 };
 
 // Object creation, children: the constructor arguments.

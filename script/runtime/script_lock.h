@@ -88,11 +88,16 @@ private:
     int depth_;
 };
 
+// Whether a safe point has work: a thread waits or a stop scope is open.
+[[gnu::always_inline]] inline bool safePointDue() noexcept {
+    return detail::scriptLockWanted.load(std::memory_order_relaxed) ||
+           detail::scriptStopScopes.load(std::memory_order_relaxed) > 0;
+}
+
 // A safe point: with no thread waiting and no stop scope, two relaxed loads.
 // May raise ScriptStopped.
 inline void safePoint() {
-    if (detail::scriptLockWanted.load(std::memory_order_relaxed) ||
-        detail::scriptStopScopes.load(std::memory_order_relaxed) > 0) [[unlikely]]
+    if (safePointDue()) [[unlikely]]
         detail::slowSafePoint();
 }
 

@@ -727,13 +727,14 @@ ValueRef SType::CallFound(ZLS_Content& parent, SInstance* self, Ident name, cons
     return runFunction(parent, *this, nullptr, name, f, f.expr_runtime.get(), handed);
 }
 
-void SType::link(CallLink& site, const Function& f, std::size_t arguments, SInstance* self) {
+void SType::link(CallLink& site, const Function& f, std::size_t arguments, SInstance* self,
+                 const IntegerFunction* integer) {
     if (bInterface || !f.plainParameters() || f.paramNames().size() != arguments) return;
     // The function's one arithmetic record, settled again in place as the
     // class changes.
     MemberArithmetic* arithmetic =
         self && arguments == 0 && !f.bStatic ? answeringArithmetic(f, *self) : nullptr;
-    site.learn({handle_, functions.version(), &f, f.parametersVersion(), arithmetic});
+    site.learn({handle_, functions.version(), &f, f.parametersVersion(), arithmetic, integer});
 }
 
 std::vector<ValueRef> DirectCall::release() {

@@ -165,6 +165,8 @@ private:
     std::vector<Slot> spilled_;
 };
 
+class IntegerFunction;
+
 // A call site's linked function (see SType::link).
 struct LinkedCall;
 using CallLink = KeptPlaces<LinkedCall>;
@@ -271,8 +273,10 @@ public:
     // interface's. A site always has the same argument nodes, so the link
     // holds while `f`'s parameters stay as they were (their version). A site
     // calling on `self` keeps the member arithmetic that answers `f` there
-    // too (ArithmeticInPlace), when there is one.
-    void link(CallLink& site, const Function& f, std::size_t arguments, SInstance* self = nullptr);
+    // too (ArithmeticInPlace), when there is one; a site by bare name keeps
+    // the integer form it read for `f` (IntegerFunction), when there is one.
+    void link(CallLink& site, const Function& f, std::size_t arguments, SInstance* self = nullptr,
+              const IntegerFunction* integer = nullptr);
     // The function `site` is linked to here, while a look-up by name would
     // still find it and the link still holds; else none.
     const Function* linked(const CallLink& site) const noexcept;
@@ -498,13 +502,16 @@ private:
 // Its parameters had `parametersVersion` then, when they took the site's
 // arguments plainly. A site calling on an instance may keep the class's
 // member arithmetic for the function too, which is settled again in place
-// as the class changes, so it is tested before each use.
+// as the class changes, so it is tested before each use. A site by bare name
+// may keep the function's integer form, read for this link and kept by the
+// site.
 struct LinkedCall {
     const ZLType* classHandle;
     std::uint64_t version;
     const SType::Function* function;
     std::uint32_t parametersVersion;
     SType::MemberArithmetic* arithmetic;
+    const IntegerFunction* integer;
 };
 
 inline const SType::Function* SType::linked(const CallLink& site) const noexcept {

@@ -449,4 +449,8 @@ bool IntegerPass::Bound::compute(Value& result) noexcept {
 template bool IntegerPass::evaluateChain<false>(ZLS_Content&, Number&, Reads&);
 template bool IntegerPass::evaluateStack<false>(ZLS_Content&, Number&, Reads&);
 
+bool integerConstantOf(const ZLS_Value_Value& leaf, IntegerPass::Number& n) {
+    return constantOf(leaf, n);
+}
+
 }  // namespace zoka

@@ -387,4 +387,9 @@ private:
     IntegerTypes types_;
 };
 
+class ZLS_Value_Value;
+// The number an int or long literal holds, as a pass reads it; false for a
+// literal of any other type.
+bool integerConstantOf(const ZLS_Value_Value& leaf, IntegerPass::Number& n);
+
 }  // namespace zoka
