@@ -13,6 +13,7 @@
 #include "core/sanitizers.h"
 #include "core/utf.h"
 #include "script/runtime/detail/integer_function.h"
+#include "script/runtime/script_lock.h"
 #include "tests/script/compiler_test_util.h"
 
 namespace zoka::test {
@@ -168,7 +169,9 @@ const Case kCases[] = {
     })",
      false},
     {"a body swapped between runs", kFib, true,
-     [](SType& cls) { functionOf(cls, u"Fib").expr_runtime = functionOf(cls, u"Twice").expr_runtime; }},
+     [](SType& cls) {
+         functionOf(cls, u"Fib").expr_runtime = functionOf(cls, u"Twice").expr_runtime;
+     }},
     {"parameters renamed between runs", kFib, true,
      [](SType& cls) {
          SType::Function& f = functionOf(cls, u"Fib");
@@ -190,6 +193,21 @@ TEST(IntegerFunctionTest, FormsGiveWhatTheCallsGive) {
         EXPECT_EQ(general.answers, 0u);
         EXPECT_EQ(fast.answers != 0, c.answers) << fast.text;
     }
+}
+
+// A call's safe point is never skipped: while a stop scope is open every
+// call must reach it, so no form answers, and once the flag is set the
+// run stops as the calls' own evaluation stops.
+TEST(IntegerFunctionTest, AnOpenStopScopeLeavesTheCallsTheirSafePoints) {
+    std::atomic<bool> stop{false};
+    const ScriptStopScope scope(stop);
+    const Outcome general = runTwice(kFib, true, nullptr);
+    const Outcome fast = runTwice(kFib, false, nullptr);
+    EXPECT_EQ(fast.text, general.text);
+    EXPECT_NE(fast.text.find("trace:288,987"), std::string::npos) << fast.text;
+    EXPECT_EQ(fast.answers, 0u);
+    stop = true;
+    EXPECT_THROW(runTwice(kFib, false, nullptr), ScriptStopped);
 }
 
 }  // namespace
