@@ -310,11 +310,6 @@ const OperandSlot::Reading& OperandSlot::classify(IZLS_Expression& child) {
     }
 }
 
-Value* OperandSlot::variable(IZLS_Expression& child, const ZLS_Content& content) {
-    const Reading& r = of(child);
-    return r.shape == Shape::Variable ? content.FindVariable(r.variable, slot_) : nullptr;
-}
-
 bool OperandSlot::peekOther(const Reading& r, ZLS_Content& content, const ZLType*& type,
                             const Var*& value, Var& scratch) {
     switch (r.shape) {

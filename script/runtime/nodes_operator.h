@@ -175,8 +175,12 @@ public:
     // Whether peek may answer for the child: false for a child of a shape
     // never read in place.
     bool mayPeek(IZLS_Expression& child) { return of(child).shape != Shape::Other; }
-    // The record of the variable a variable read names, or none.
-    Value* variable(IZLS_Expression& child, const ZLS_Content& content);
+    // The record of the variable a variable read names, or none. Inline:
+    // the receiver and argument reads of calls and updates start with it.
+    [[gnu::always_inline]] Value* variable(IZLS_Expression& child, const ZLS_Content& content) {
+        const Reading& r = of(child);
+        return r.shape == Shape::Variable ? content.FindVariable(r.variable, slot_) : nullptr;
+    }
     // The decimal form of a floating constant child as the type `code` reads
     // it, widened once when the child was first met; none for any other
     // child or code, and before the first child was met.
