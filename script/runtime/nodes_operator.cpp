@@ -881,18 +881,25 @@ bool ZLS_Expression_SelfOpWithValue::inPlace(ZLS_Content& content) {
            fastAssign(target, mathop, *current, type, *v);
 }
 
-void ZLS_Expression_SelfOpWithValue::settlePlain() {
+void ZLS_Expression_SelfOpWithValue::settleRoute() {
     IZLS_Expression* target = child(0);
     IZLS_Expression* value = child(1);
     if (target && value && !integer_.readyAsUpdate(*target, mathop, *value) &&
-        !form_.readyAsUpdate(*target, mathop, *value) && !valueSlot_.mayPeek(*value))
-        plain_.store(true, std::memory_order_relaxed);
+        !form_.readyAsUpdate(*target, mathop, *value))
+        route_.store(valueSlot_.mayPeek(*value) ? kInPlace : kPlain, std::memory_order_relaxed);
 }
 
 ValueRef ZLS_Expression_SelfOpWithValue::ComputeValue(ZLS_Content& content) try {
-    if (!plain_.load(std::memory_order_relaxed)) {
-        if (updateInteger(content) || updateNumeric(content) || inPlace(content)) return nullptr;
-        settlePlain();
+    switch (route_.load(std::memory_order_relaxed)) {
+        case kEveryPath:
+            if (updateInteger(content) || updateNumeric(content)) return nullptr;
+            settleRoute();
+            [[fallthrough]];
+        case kInPlace:
+            if (inPlace(content)) return nullptr;
+            break;
+        default:
+            break;
     }
     return update(content);
 } catch (...) {

@@ -485,9 +485,11 @@ private:
     // indexer read); out of line, so that a variable's update keeps a small
     // frame.
     [[gnu::noinline]] ValueRef updatePlace(ZLS_Content& content, ZLS_UpdateTarget& place);
-    // Notes that neither one-pass reading holds the assignment and its value
-    // is never read in place (a call), as Math2Value does.
-    void settlePlain();
+    // Once neither one-pass reading holds the assignment (which then stays
+    // so), notes that an evaluation goes straight to the in-place update,
+    // or to update where its value is never read in place (as Math2Value
+    // does).
+    void settleRoute();
 
     OperandTypeCache targetType_;
     OperandSlot targetSlot_, valueSlot_;
@@ -498,8 +500,10 @@ private:
     // classify one child at once store the same answer.
     std::atomic<const IZLS_Expression*> classified_{nullptr};
     std::atomic<ZLS_UpdateTarget*> place_{nullptr};
-    // Whether the evaluation goes straight to update (settlePlain).
-    std::atomic<bool> plain_{false};
+    // Where an evaluation starts (settleRoute): every path, the in-place
+    // update, or update.
+    enum Route : std::uint8_t { kEveryPath, kInPlace, kPlain };
+    std::atomic<std::uint8_t> route_{kEveryPath};
 };
 
 // a is T: true when `a as T` gives a value. Children: [0] the operand.

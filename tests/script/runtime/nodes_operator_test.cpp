@@ -2,6 +2,7 @@
 // and/or, comparisons, the conditional operator, negations, steps, compound
 // assignment with its write-back places, type tests, casts and `as`.
 
+#include "script/runtime/detail/form_state.h"
 #include "script/runtime/record_count.h"
 #include "tests/script/runtime/call_trees.h"
 #include "tests/script/runtime/operator_trees.h"
@@ -552,6 +553,43 @@ TEST_F(CompoundValueTest, AWarmAssignmentMeetsATargetRetypedBetweenPasses) {
     }
     // Back to an int, the warm assignment goes on combining on the fast path.
     EXPECT_EQ(outcome(onFast, *fast, u"t"), "Int32:10 in Int32");
+}
+
+// A target the one-pass forms never answer for (a text) makes them give up;
+// the warm assignment then goes straight to its in-place update, which must
+// still meet every target and value as a fresh assignment and the decimal
+// path do.
+TEST_F(CompoundValueTest, AnAssignmentWhoseOnePassFormsGaveUpStillMeetsEveryType) {
+    const ZLType* stringT = ZLType::From(types::string());
+    const ZLType* longT = numberType(U::T_Long);
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    define({u"t", stringT, Var(String::make(u"a"))});
+    define({u"v", intT(), Var(2)});
+    const Typed targets[] = {{intT(), Var(5)},
+                             {intT(), Var(kMax)},
+                             {longT, Var(std::int64_t{1} << 40)},
+                             {doubleT(), Var(0.5)},
+                             {byteT(), Var(std::uint8_t{254})},
+                             {stringT, Var(String::make(u"b"))},
+                             {nullptr, Var()},
+                             {intT(), Var(-7)}};
+    for (const bool constant : {true, false}) {
+        const auto valueNode = [&] { return constant ? typed(intT(), Var(2)) : get(u"v"); };
+        const ExprRef onFast = compound(u'+', get(u"t"), valueNode());
+        const ExprRef onSlow = compound(u'+', get(u"t"), valueNode());
+        setValue(u"t", stringT, Var(String::make(u"a")));
+        for (int i = 0; i <= 2 * FormState::kMaxMisses; ++i)
+            EXPECT_EQ(outcome(onFast, *fast, u"t"), outcome(onSlow, *slow, u"t")) << i;
+        for (const Typed& t : targets) {
+            const std::string label = (constant ? "constant " : "variable ") + encode(t.value);
+            setValue(u"t", t.type, t.value);
+            const std::string warm = outcome(onFast, *fast, u"t");
+            setValue(u"t", t.type, t.value);
+            EXPECT_EQ(warm, outcome(compound(u'+', get(u"t"), valueNode()), *fast, u"t")) << label;
+            setValue(u"t", t.type, t.value);
+            EXPECT_EQ(warm, outcome(onSlow, *slow, u"t")) << label;
+        }
+    }
 }
 
 // ---- Type tests, casts and as ---------------------------------------------------------------
