@@ -33,7 +33,8 @@ bool isVarType(const ZLType* type) noexcept {
 
 // ---- Variables -----------------------------------------------------------------
 
-Value& ZLS_Content::addVariable(Ident name, ValueRef&& record) {
+// Inlined into the definers: every definition ends with it.
+[[gnu::always_inline]] inline Value& ZLS_Content::addVariable(Ident name, ValueRef&& record) {
     Value& v = *record;
     std::int32_t slot = freeSlot_;
     if (slot >= 0) {
