@@ -33,22 +33,6 @@ bool isVarType(const ZLType* type) noexcept {
 
 // ---- Variables -----------------------------------------------------------------
 
-// Inlined into the definers: every definition ends with it.
-[[gnu::always_inline]] inline Value& ZLS_Content::addVariable(Ident name, ValueRef&& record) {
-    Value& v = *record;
-    std::int32_t slot = freeSlot_;
-    if (slot >= 0) {
-        Slot& s = slots_[static_cast<std::size_t>(slot)];
-        freeSlot_ = s.nextFree;
-        s = Slot{name, std::move(record), -1};
-    } else {
-        slot = static_cast<std::int32_t>(slots_.size());
-        slots_.push_back(Slot{name, std::move(record), -1});
-    }
-    if (!blockStarts_.empty()) blockNames_.push_back(BlockName{name, slot});
-    return v;
-}
-
 void ZLS_Content::freeSlot(std::int32_t i) {
     Slot& s = slots_[static_cast<std::size_t>(i)];
     s.record = nullptr;
@@ -78,22 +62,6 @@ void ZLS_Content::DefineAndSet(Ident name, const ZLType* type, Var value) {
     if (slotOf(name) >= 0) throwDefinedWithValue(name, type);
     ownBox(value);
     addVariable(name, Value::make(type, std::move(value)));
-}
-
-void ZLS_Content::DefineAndTake(Ident name, const ZLType* type, ValueRef&& record) {
-    // The record is let go on every way out, as a parameter of its own would be.
-    if (record->useCount() != 1) {
-        const ValueRef held = std::move(record);
-        return DefineAndSet(name, type, held->value);
-    }
-    if (slotOf(name) >= 0) {
-        record = nullptr;
-        throwDefinedWithValue(name, type);
-    }
-    ownBox(record->value);
-    record->type = type;
-    record->breakBlock = kBlockNormal;
-    addVariable(name, std::move(record));
 }
 
 ValueRef ZLS_Content::takeFlow(ValueRef result) {

@@ -85,8 +85,9 @@ public:
     void DefineAndSet(Ident name, const ZLType* type, Var value);
     // DefineAndSet with the value of `record`, a result the caller evaluated:
     // when nothing else holds it, it becomes the variable's own record (typed
-    // `type`, code 0) instead of being copied into a new one.
-    void DefineAndTake(Ident name, const ZLType* type, ValueRef&& record);
+    // `type`, code 0) instead of being copied into a new one. Inline, with
+    // the slot's filling: a definition in a loop's body runs on every pass.
+    [[gnu::always_inline]] void DefineAndTake(Ident name, const ZLType* type, ValueRef&& record);
     void Set(Ident name, Var value);
     // A new call content's parameters, filled while its arguments run, in
     // the caller: each argument's record is pushed as it comes, and all are
@@ -308,7 +309,7 @@ private:
     [[noreturn]] static void throwDefinedWithValue(Ident name, const ZLType* type);
     // DepthRemove of a block that defined names, or of none.
     void closeBlock();
-    Value& addVariable(Ident name, ValueRef&& record);
+    [[gnu::always_inline]] Value& addVariable(Ident name, ValueRef&& record);
     // A block's variable: its name and the slot it was given.
     struct BlockName {
         Ident name;
@@ -442,5 +443,36 @@ private:
 
     ZLS_Content* content_;  // holds one count
 };
+
+inline Value& ZLS_Content::addVariable(Ident name, ValueRef&& record) {
+    Value& v = *record;
+    std::int32_t slot = freeSlot_;
+    if (slot >= 0) {
+        Slot& s = slots_[static_cast<std::size_t>(slot)];
+        freeSlot_ = s.nextFree;
+        s = Slot{name, std::move(record), -1};
+    } else {
+        slot = static_cast<std::int32_t>(slots_.size());
+        slots_.push_back(Slot{name, std::move(record), -1});
+    }
+    if (!blockStarts_.empty()) blockNames_.push_back(BlockName{name, slot});
+    return v;
+}
+
+inline void ZLS_Content::DefineAndTake(Ident name, const ZLType* type, ValueRef&& record) {
+    // The record is let go on every way out, as a parameter of its own would be.
+    if (record->useCount() != 1) {
+        const ValueRef held = std::move(record);
+        return DefineAndSet(name, type, held->value);
+    }
+    if (slotOf(name) >= 0) {
+        record = nullptr;
+        throwDefinedWithValue(name, type);
+    }
+    ownBox(record->value);
+    record->type = type;
+    record->breakBlock = kBlockNormal;
+    addVariable(name, std::move(record));
+}
 
 }  // namespace zoka
