@@ -864,9 +864,15 @@ bool ZLS_Expression_SelfOpWithValue::inPlace(ZLS_Content& content) {
     // value read in place may fail.
     Value* current = targetSlot_.variable(requiredChild(*this, 0), content);
     const ZLType* type;
-    const Var* v;
     Var scratch;
-    if (!current || !valueSlot_.peek(*value, content, type, v, scratch)) return false;
+    const Var* v = &scratch;
+    if (!current) return false;
+    // A call is read straight off its node, without the other shapes' tests.
+    if (ZLS_Expression_MemberFunction* call = valueSlot_.call(*value)) {
+        if (!call->ReadInPlace(content, type, scratch)) return false;
+    } else if (!valueSlot_.peek(*value, content, type, v, scratch)) {
+        return false;
+    }
     // An integer target and value as the integer pass computes them, where
     // the result is of the target's own type (so it converts back
     // unchanged).

@@ -172,6 +172,8 @@ public:
     }
     // The child as arithmetic, or none.
     ZLS_Expression_Math2Value* arithmetic(IZLS_Expression& child) { return of(child).math; }
+    // The child as a method call without arguments, or none.
+    ZLS_Expression_MemberFunction* call(IZLS_Expression& child) { return of(child).call; }
     // Whether peek may answer for the child: false for a child of a shape
     // never read in place.
     bool mayPeek(IZLS_Expression& child) { return of(child).shape != Shape::Other; }
