@@ -496,16 +496,6 @@ bool SType::settleStores(const Function& ctor) {
 
 namespace {
 
-// Whether a script call made here would pass its call-depth guard, with
-// room to spare on the stack: only then may work stand in for the call.
-bool callWouldFit() noexcept {
-    constexpr std::uintptr_t kMargin = 16 * 1024;
-    char here;
-    const std::uintptr_t limit = detail::callStackLimit;
-    return detail::callDepth < CallDepthGuard::kMaxDepth && limit != detail::kStackLimitUnknown &&
-           reinterpret_cast<std::uintptr_t>(&here) >= limit + kMargin;
-}
-
 // A parameter's value as a member stores it: a box of its own.
 Var storedValue(const Var& value) {
     Var v = value;
@@ -574,19 +564,6 @@ SType::MemberArithmetic* SType::answeringArithmetic(const Function& f, SInstance
     if (!index || self.member.index() != index) return nullptr;
     MemberArithmetic* a = memberArithmetic(f, self);
     return a && a->only ? a : nullptr;
-}
-
-bool SType::answer(ZLS_Content& caller, SInstance& self, MemberArithmetic& a, const ZLType*& type,
-                   Var& out) {
-    // The pass's guards, as the body's run checks them: the environment's
-    // int and long types, then each member's record at the read.
-    if (!a.types.hold(caller) || !callWouldFit()) return false;
-    for (std::size_t i = 0; i < a.readCount; ++i)
-        a.steps.read(a.reads[i].step, &self.member.peek(a.reads[i].slot));
-    if (!a.steps.compute(a.result)) return false;
-    type = a.result.type;
-    storeNumber(out, a.result.value);
-    return true;
 }
 
 bool SType::arithmeticMissed(ZLS_Content& caller, SInstance& self, const LinkedCall& p,

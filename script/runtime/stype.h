@@ -464,9 +464,12 @@ private:
     MemberArithmetic* answeringArithmetic(const Function& f, SInstance& self);
     // What `a`, settled for the function called and holding for `self`,
     // answers, when the environment's integer types and the call's depth
-    // guard let it stand in for the call.
-    static bool answer(ZLS_Content& caller, SInstance& self, MemberArithmetic& a,
-                       const ZLType*& type, Var& out);
+    // guard let it stand in for the call. Inline at the sites' guard.
+    [[gnu::always_inline]] static bool answer(ZLS_Content& caller, SInstance& self,
+                                              MemberArithmetic& a, const ZLType*& type, Var& out);
+    // Whether a script call made here would pass its call-depth guard, with
+    // room to spare on the stack: only then may work stand in for the call.
+    static bool callWouldFit() noexcept;
     // ArithmeticInPlace through a site whose place `p` keeps no arithmetic
     // that holds, once the link was found holding.
     bool arithmeticMissed(ZLS_Content& caller, SInstance& self, const LinkedCall& p,
@@ -705,6 +708,27 @@ inline bool SType::ArithmeticInPlace(ZLS_Content& caller, SInstance& self, const
         a->body == f.expr_runtime.get() && a->index == self.member.index()) [[likely]]
         return answer(caller, self, *a, type, out);
     return arithmeticMissed(caller, self, *p, type, out);
+}
+
+inline bool SType::callWouldFit() noexcept {
+    constexpr std::uintptr_t kMargin = 16 * 1024;
+    char here;
+    const std::uintptr_t limit = detail::callStackLimit;
+    return detail::callDepth < CallDepthGuard::kMaxDepth && limit != detail::kStackLimitUnknown &&
+           reinterpret_cast<std::uintptr_t>(&here) >= limit + kMargin;
+}
+
+inline bool SType::answer(ZLS_Content& caller, SInstance& self, MemberArithmetic& a,
+                          const ZLType*& type, Var& out) {
+    // The pass's guards, as the body's run checks them: the environment's
+    // int and long types, then each member's record at the read.
+    if (!a.types.hold(caller) || !callWouldFit()) return false;
+    for (std::size_t i = 0; i < a.readCount; ++i)
+        a.steps.read(a.reads[i].step, &self.member.peek(a.reads[i].slot));
+    if (!a.steps.compute(a.result)) return false;
+    type = a.result.type;
+    storeNumber(out, a.result.value);
+    return true;
 }
 
 inline Value* ZLS_Content::keptMember(const MemberHints& hints) const {
