@@ -382,6 +382,13 @@ bool fastFirst(const Var& self, std::span<const Var* const> args, Var& result) {
     return true;
 }
 
+// The integer form `Integer` of a method of T. A call site takes it only for
+// a receiver of exactly the method's host type, which only a T reports.
+template <auto Integer, class T>
+bool integerFormOf(Object& self, const std::int64_t* args, std::int64_t& result, bool& wide) {
+    return Integer(static_cast<T&>(self), args, result, wide);
+}
+
 [[noreturn]] inline void throwConstantField() {
     throwError(ErrorKind::FieldAccess, core::msg::kConstantField);
 }
@@ -587,6 +594,13 @@ public:
     TypeBuilder& method(std::u16string name) {
         method<Fn>(std::move(name));
         if (!guard_) last_->shortcut = &detail::fastFirst<Fn, Fast, T>;
+        return *this;
+    }
+    // The same, with the integer form `Integer` (IntegerShortcut) besides.
+    template <auto Fn, auto Fast, auto Integer>
+    TypeBuilder& method(std::u16string name) {
+        method<Fn, Fast>(std::move(name));
+        if (!guard_) last_->integerShortcut = &detail::integerFormOf<Integer, T>;
         return *this;
     }
     template <auto Getter>

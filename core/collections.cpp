@@ -53,13 +53,26 @@ bool plainDictionaryGet(const Dictionary& d, std::span<const Var* const> args, V
 bool plainDictionarySet(Dictionary& d, std::span<const Var* const> args, Var&) {
     return d.plainSet(*args[0], *args[1]);
 }
+bool integerListGet(const List& l, const std::int64_t* args, std::int64_t& out, bool& wide) {
+    return l.integerAt(args[0], out, wide);
+}
+bool integerListAdd(List& l, const std::int64_t* args, std::int64_t&, bool&) {
+    return l.integerAdd(args[0]);
+}
+bool integerDictionaryGet(const Dictionary& d, const std::int64_t* args, std::int64_t& out,
+                          bool& wide) {
+    return d.integerGet(args[0], out, wide);
+}
+bool integerDictionarySet(Dictionary& d, const std::int64_t* args, std::int64_t&, bool&) {
+    return d.integerSet(args[0], args[1]);
+}
 
 // Members shared by List<T> and ArrayList; `element` is T or object.
 void bindListCommon(TypeBuilder<List>& b, const HostType* element) {
     const HostType* index = &hostTypeFor<std::int32_t>();
     b.ctor([](const MethodInfo& m) { return zoka::make<List>(*m.declaringType); })
         .property<[](const List& l) { return static_cast<std::int32_t>(l.size()); }>(u"Count")
-        .method<listGet, &plainListGet>(u"get_Item")
+        .method<listGet, &plainListGet, &integerListGet>(u"get_Item")
         .arg(u"index")
         .returns(*element)
         .method<[](List& l, std::int32_t i, Var v) { l.set(i, std::move(v)); }>(u"set_Item")
@@ -173,7 +186,7 @@ void bindList(TypeBuilder<List>& b) {
          return l;
      })
         .arg(u"capacity")
-        .method<&List::add, &plainListAdd>(u"Add")
+        .method<&List::add, &plainListAdd, &integerListAdd>(u"Add")
         .arg(u"item")
         .params({T0()})
         .method(u"Remove", &List::remove)
@@ -211,11 +224,11 @@ void bindDictionaryCommon(TypeBuilder<Dictionary>& b, const HostType* key, const
                           const HostType& keys, const HostType& values) {
     b.ctor([](const MethodInfo& m) { return zoka::make<Dictionary>(*m.declaringType); })
         .property<[](const Dictionary& d) { return static_cast<std::int32_t>(d.size()); }>(u"Count")
-        .method<dictionaryGet, &plainDictionaryGet>(u"get_Item")
+        .method<dictionaryGet, &plainDictionaryGet, &integerDictionaryGet>(u"get_Item")
         .arg(u"key")
         .params({key})
         .returns(*value)
-        .method<dictionarySet, &plainDictionarySet>(u"set_Item")
+        .method<dictionarySet, &plainDictionarySet, &integerDictionarySet>(u"set_Item")
         .args(u"key", u"value")
         .params({key, value})
         .method<[](Dictionary& d, const Var& k, Var v) { d.add(k, std::move(v)); }>(u"Add")
@@ -422,6 +435,50 @@ void List::add(Var value) {
         std::get<Items<Var>>(store_).a.push_back(std::move(value));
     }
     ++version_;
+}
+
+namespace {
+
+// The signed integer of `kind` (an int or a long) at `i` of the elements of
+// `s`, when the list keeps plain elements of that kind.
+template <class Bits>
+bool integerIn(const List::Items<Bits>* s, Kind kind, std::uint64_t i, std::int64_t& out) noexcept {
+    using Signed = std::conditional_t<sizeof(Bits) == 4, std::int32_t, std::int64_t>;
+    if (!s || s->kind != kind || i >= s->a.size()) return false;
+    out = static_cast<Signed>(s->a[i]);
+    return true;
+}
+
+// Adds `value` to the elements of `s` when they are kept plain of `kind`.
+template <class Bits>
+bool integerAddTo(List::Items<Bits>* s, Kind kind, std::int64_t value) {
+    if (!s || s->kind != kind) return false;
+    s->a.push_back(static_cast<Bits>(value));
+    return true;
+}
+
+}  // namespace
+
+bool List::integerAt(std::int64_t index, std::int64_t& out, bool& wide) const noexcept {
+    if (index < 0) return false;
+    const auto i = static_cast<std::uint64_t>(index);
+    if (integerIn(std::get_if<Items<std::uint32_t>>(&store_), Kind::Int32, i, out)) {
+        wide = false;
+        return true;
+    }
+    if (integerIn(std::get_if<Items<std::uint64_t>>(&store_), Kind::Int64, i, out)) {
+        wide = true;
+        return true;
+    }
+    return false;
+}
+
+bool List::integerAdd(std::int64_t value) {
+    if (!integerAddTo(std::get_if<Items<std::uint32_t>>(&store_), Kind::Int32, value) &&
+        !integerAddTo(std::get_if<Items<std::uint64_t>>(&store_), Kind::Int64, value))
+        return false;
+    ++version_;
+    return true;
 }
 
 void List::insert(std::int64_t index, Var value) {
@@ -661,6 +718,55 @@ bool Dictionary::plainSet(const Var& key, const Var& value) {
             }
         },
         map_);
+}
+
+namespace {
+
+bool integerKind(Kind k) noexcept {
+    return k == Kind::Int32 || k == Kind::Int64;
+}
+
+// An int or long of kind `k` as a Var.
+Var integerVar(Kind k, std::int64_t value) noexcept {
+    return k == Kind::Int64 ? Var(value) : Var(static_cast<std::int32_t>(value));
+}
+
+// f(map, key) for a map keeping plain int or long keys and values, with
+// `key` as a Var of the keys' kind; false for any other map.
+template <class Maps, class F>
+bool withIntegers(Maps& maps, std::int64_t key, F&& f) {
+    return std::visit(
+        [&](auto& m) {
+            using M = std::remove_cvref_t<decltype(m)>;
+            if constexpr (std::is_same_v<typename M::Key, Var> ||
+                          std::is_same_v<typename M::Mapped, Var>) {
+                return false;
+            } else {
+                return integerKind(m.keyKind()) && integerKind(m.valueKind()) &&
+                       f(m, integerVar(m.keyKind(), key));
+            }
+        },
+        maps);
+}
+
+}  // namespace
+
+bool Dictionary::integerGet(std::int64_t key, std::int64_t& out, bool& wide) const {
+    return withIntegers(map_, key, [&](const auto& m, const Var& k) {
+        const std::int32_t i = m.find(k);
+        if (i < 0) return false;
+        using Bits = typename std::remove_cvref_t<decltype(m)>::Mapped;
+        using Signed = std::conditional_t<sizeof(Bits) == 4, std::int32_t, std::int64_t>;
+        out = static_cast<Signed>(m.slot(static_cast<std::size_t>(i)).value);
+        wide = m.valueKind() == Kind::Int64;
+        return true;
+    });
+}
+
+bool Dictionary::integerSet(std::int64_t key, std::int64_t value) {
+    return withIntegers(map_, key, [&](auto& m, const Var& k) {
+        return m.insert(k, integerVar(m.valueKind(), value), true);
+    });
 }
 
 void Dictionary::setPairs(std::span<Var> pairs) {

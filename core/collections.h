@@ -68,6 +68,12 @@ public:
     // list or argument and for an index outside the list.
     bool plainAt(const Var& index, Var& out) const;
     bool plainAdd(const Var& value);
+    // at() and add() for a list keeping plain ints or longs, over 64-bit
+    // integers: the element and whether it is a long; an added value of the
+    // elements' kind. False, having changed nothing, for any other list and
+    // for an index outside the list.
+    bool integerAt(std::int64_t index, std::int64_t& out, bool& wide) const noexcept;
+    bool integerAdd(std::int64_t value);
     void insert(std::int64_t index, Var value);
     void removeAt(std::int64_t index);
     bool remove(const Var& value);
@@ -125,6 +131,12 @@ public:
     // nothing, for any other dictionary or argument and for a missing key.
     bool plainGet(const Var& key, Var& out) const;
     bool plainSet(const Var& key, const Var& value);
+    // get() and set() for a dictionary keeping plain int or long keys and
+    // values, over 64-bit integers of the keys' and values' kinds: the value
+    // and whether it is a long. False, having changed nothing, for any other
+    // dictionary and for a missing key.
+    bool integerGet(std::int64_t key, std::int64_t& out, bool& wide) const;
+    bool integerSet(std::int64_t key, std::int64_t value);
     // set() of each key and value pair (key, value, key, value...) in turn,
     // with room made once; the pairs are left moved from.
     void setPairs(std::span<Var> pairs);

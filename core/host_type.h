@@ -70,6 +70,13 @@ public:
 // result and true, or false having changed nothing, and the call then takes
 // the general path.
 using Shortcut = bool (*)(const Var& self, std::span<const Var* const> args, Var& result);
+// A bound method's form over integers, set beside its shortcut for a method
+// whose parameters are ints or longs: taken as the shortcut is, with each
+// argument given as a 64-bit integer, for a receiver whose storage keeps
+// plain ints or longs. It gives an integer result and whether it is a long,
+// or false having changed nothing, and the call then takes the shortcut.
+using IntegerShortcut = bool (*)(Object& self, const std::int64_t* args, std::int64_t& result,
+                                 bool& wide);
 
 struct MethodInfo {
     std::u16string name;
@@ -83,6 +90,7 @@ struct MethodInfo {
     const MethodInfo* genericDefinition = nullptr;
     std::shared_ptr<const Invoker> invoker;
     Shortcut shortcut = nullptr;
+    IntegerShortcut integerShortcut = nullptr;
 
     bool isGenericDefinition() const noexcept {
         return genericArity > 0 && genericArguments.empty();

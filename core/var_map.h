@@ -44,6 +44,7 @@ template <class K, class V>
 class HashSlots {
 public:
     using Key = K;
+    using Mapped = V;
     struct Slot {
         K key{};
         V value{};
@@ -92,6 +93,8 @@ public:
     }
     // Changes with every addition, removal and replacement.
     std::uint32_t version() const noexcept { return version_; }
+    Kind keyKind() const noexcept { return keyKind_; }
+    Kind valueKind() const noexcept { return valueKind_; }
 
 private:
     template <class, class>

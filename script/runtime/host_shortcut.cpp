@@ -59,6 +59,7 @@ void HostShortcut::keep(std::unique_ptr<Learnt> fresh, const MethodInfo* member,
     if (member && !fresh->fast.params.keep(*member, false)) member = nullptr;
     fresh->member = member;
     fresh->fast.shortcut = member ? member->shortcut : nullptr;
+    if (member) fresh->fast.keepInteger(*member);
     fresh->fast.result = result;
     learnt_.learn(std::move(fresh));
 }

@@ -146,6 +146,18 @@ public:
                fast_->params.passes(0, key) &&
                fast_->answer(object, std::span<const Var* const>(args), type, out);
     }
+    // read through the member's integer form, for a key it takes: the
+    // result's handle, value and width.
+    bool readInteger(const ZLS_Content& content, const ZLType* handle, const Var& object,
+                     const Var& key, const ZLType*& type, std::int64_t& value, bool& wide) const {
+        if (!fast_->integer || fast_->params.arity != 1 ||
+            !fast_->receives(content, handle, object) || !fast_->takesInteger(0, key))
+            return false;
+        const std::int64_t args[] = {key.asSigned()};
+        if (!fast_->integer(*object.object(), args, value, wide)) return false;
+        type = fast_->result;
+        return true;
+    }
     bool write(const ZLS_Content& content, const ZLType* handle, const Var& object, const Var& key,
                const Var& value) const {
         const Var* args[] = {&key, &value};

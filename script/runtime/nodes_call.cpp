@@ -291,26 +291,6 @@ ValueRef ZLS_Expression_IndexFind::ReadForUpdate(ZLS_Content& content, UpdatePla
     throw;
 }
 
-bool ZLS_Expression_IndexFind::ReadInPlace(ZLS_Content& content, const ZLType*& type,
-                                           Var& out) try {
-    const HostShortcut::Armed armed = get_.arm();
-    if (!armed || children_.size() < 2) return false;
-    IZLS_Expression* objectChild = children_[0].get();
-    IZLS_Expression* keyChild = children_[1].get();
-    const ZLType* objectType = nullptr;
-    const ZLType* keyType = nullptr;
-    const Var* object = nullptr;
-    const Var* key = nullptr;
-    Var objectScratch, keyScratch;
-    return objectChild && keyChild &&
-           object_.peek(*objectChild, content, objectType, object, objectScratch) &&
-           key_.peek(*keyChild, content, keyType, key, keyScratch) &&
-           armed.read(content, objectType, *object, *key, type, out);
-} catch (...) {
-    unwound(content);
-    throw;
-}
-
 ValueRef ZLS_Expression_IndexFind::ComputeValue(ZLS_Content& content) {
     if (get_.armed()) {
         ValueRef r = Value::make();

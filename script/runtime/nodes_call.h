@@ -112,8 +112,19 @@ public:
     // `out`. False where either is not read so or the shortcut does not
     // answer (nothing has run then); the shortcut's failure is the read's.
     bool ReadInPlace(ZLS_Content& content, const ZLType*& type, Var& out);
+    // ReadInPlace for a read that answers an int or a long of its own handle:
+    // the number and whether it is a long. A key the member's integer form
+    // takes goes to it straight; else the shortcut answers as for
+    // ReadInPlace. False where neither answers so (nothing has run then).
+    bool ReadInteger(ZLS_Content& content, std::int64_t& value, bool& wide);
 
 private:
+    // answer(armed, objectType, object, key) with the object and the key read
+    // in place, where the site keeps a member with a shortcut; false where
+    // either is not read so.
+    template <class Answer>
+    bool readArmed(ZLS_Content& content, Answer&& answer);
+
     TypeCache objectType_;
     HostShortcut get_;  // the host indexer's read
     HostShortcut set_;  // its write, for compound assignments

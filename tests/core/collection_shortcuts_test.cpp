@@ -94,6 +94,26 @@ Var longDoubleMap() {
     for (std::int64_t k : {std::int64_t{1} << 33, std::int64_t{-1}}) d->set(Var(k), Var(0.5));
     return Var(d);
 }
+Var uintList() {
+    Ref<List> l = List::make(hostTypeFor<std::uint32_t>());
+    l->add(Var(std::uint32_t{4000000000}));
+    return Var(l);
+}
+Var longMap() {
+    Ref<Dictionary> d = Dictionary::make(hostTypeFor<std::int64_t>(), hostTypeFor<std::int64_t>());
+    d->set(Var(std::int64_t{-1}), Var(std::int64_t{1} << 50));
+    return Var(d);
+}
+Var intLongMap() {
+    Ref<Dictionary> d = Dictionary::make(hostTypeFor<std::int32_t>(), hostTypeFor<std::int64_t>());
+    d->set(Var(std::int32_t{3}), Var(std::int64_t{-1} << 45));
+    return Var(d);
+}
+Var uintIntMap() {
+    Ref<Dictionary> d = Dictionary::make(hostTypeFor<std::uint32_t>(), hostTypeFor<std::int32_t>());
+    d->set(Var(std::uint32_t{3}), Var(std::int32_t{6}));
+    return Var(d);
+}
 Var intStringMap() {
     Ref<Dictionary> d = Dictionary::make(hostTypeFor<std::int32_t>(), types::string());
     d->set(Var(std::int32_t{1}), str(u"one"));
@@ -112,6 +132,7 @@ struct Case {
     const char16_t* member;
     std::vector<Var> args;  // of the parameters' exact types, as call sites give them
     bool fast;              // whether the fast form answers
+    bool integer = false;   // whether the integer form answers
 };
 
 // The fast form of `name` alone, on a collection of its own.
@@ -126,23 +147,62 @@ bool fastAnswers(const Var& c, std::u16string_view name, const std::vector<Var>&
     return c.as<Dictionary>()->plainSet(args[0], args[1]);
 }
 
+// The integer form of a case's member given the case's arguments as
+// integers, where it has one: it answers exactly where the case says, with
+// the shortcut's value and kind and the same content after; where it
+// declines, nothing has changed.
+void checkIntegerForm(const Case& c, const MethodInfo& m, const std::string& shortcut,
+                      const std::string& after) {
+    std::int64_t args[2] = {};
+    for (std::size_t i = 0; i < c.args.size(); ++i) args[i] = c.args[i].asSigned();
+    const Var alone = c.make();
+    const std::string untouched = content(alone);
+    if (!m.integerShortcut) {
+        EXPECT_FALSE(c.integer) << c.name;
+        return;
+    }
+    std::int64_t result = 0;
+    bool wide = false;
+    const bool answered = m.integerShortcut(*alone.object(), args, result, wide);
+    EXPECT_EQ(answered, c.integer) << c.name;
+    if (!answered) {
+        EXPECT_EQ(content(alone), untouched) << c.name;
+        return;
+    }
+    EXPECT_EQ(content(alone), after) << c.name;
+    if (m.returnType->scalarKind() != Kind::None) {
+        EXPECT_EQ(describe(wide ? Var(result) : Var(static_cast<std::int32_t>(result))), shortcut)
+            << c.name;
+    }
+}
+
 TEST(CollectionShortcuts, AgreeWithTheGeneralCall) {
     const Var i0(std::int32_t{0}), i2(std::int32_t{2}), i3(std::int32_t{3}), iNeg(std::int32_t{-1});
     const std::vector<Case> cases = {
-        {"List<int>[0]", [] { return intList(false); }, u"get_Item", {i0}, true},
-        {"List<int>[2]", [] { return intList(false); }, u"get_Item", {i2}, true},
+        {"List<int>[0]", [] { return intList(false); }, u"get_Item", {i0}, true, true},
+        {"List<int>[2]", [] { return intList(false); }, u"get_Item", {i2}, true, true},
         {"List<int>[3]", [] { return intList(false); }, u"get_Item", {i3}, false},
         {"List<int>[-1]", [] { return intList(false); }, u"get_Item", {iNeg}, false},
         {"List<int> as Vars[1]", [] { return intList(true); }, u"get_Item", {i2}, false},
-        {"List<long>[0]", longList, u"get_Item", {i0}, true},
+        {"List<long>[0]", longList, u"get_Item", {i0}, true, true},
         {"List<double>[1]", doubleList, u"get_Item", {Var(std::int32_t{1})}, true},
         {"List<string>[1]", stringList, u"get_Item", {Var(std::int32_t{1})}, false},
-        {"List<int>.Add", [] { return intList(false); }, u"Add", {Var(std::int32_t{-9})}, true},
+        {"List<int>.Add",
+         [] { return intList(false); },
+         u"Add",
+         {Var(std::int32_t{-9})},
+         true,
+         true},
         {"List<int> as Vars.Add", [] { return intList(true); }, u"Add", {i0}, false},
-        {"List<long>.Add", longList, u"Add", {Var(std::int64_t{-1})}, true},
+        {"List<long>.Add", longList, u"Add", {Var(std::int64_t{-1})}, true, true},
         {"List<double>.Add", doubleList, u"Add", {Var(-0.0)}, true},
         {"List<string>.Add", stringList, u"Add", {str(u"d")}, false},
-        {"Dictionary<int,int>[present]", [] { return intMap(false); }, u"get_Item", {i3}, true},
+        {"Dictionary<int,int>[present]",
+         [] { return intMap(false); },
+         u"get_Item",
+         {i3},
+         true,
+         true},
         {"Dictionary<int,int>[missing]", [] { return intMap(false); }, u"get_Item", {i0}, false},
         {"Dictionary<int,int> as Vars[present]",
          [] { return intMap(true); },
@@ -162,12 +222,31 @@ TEST(CollectionShortcuts, AgreeWithTheGeneralCall) {
          [] { return intMap(false); },
          u"set_Item",
          {Var(std::int32_t{-8}), i0},
+         true,
          true},
         {"Dictionary<int,int>[new] =",
          [] { return intMap(false); },
          u"set_Item",
          {Var(std::int32_t{5}), iNeg},
+         true,
          true},
+        {"List<uint>[0]", uintList, u"get_Item", {i0}, true},
+        {"List<uint>.Add", uintList, u"Add", {Var(std::uint32_t{4})}, true},
+        {"Dictionary<long,long>[present]",
+         longMap,
+         u"get_Item",
+         {Var(std::int64_t{-1})},
+         true,
+         true},
+        {"Dictionary<long,long>[missing]", longMap, u"get_Item", {Var(std::int64_t{1})}, false},
+        {"Dictionary<long,long>[new] =",
+         longMap,
+         u"set_Item",
+         {Var(std::int64_t{1} << 35), Var(std::int64_t{-1} << 40)},
+         true,
+         true},
+        {"Dictionary<int,long>[present]", intLongMap, u"get_Item", {i3}, true, true},
+        {"Dictionary<uint,int>[present]", uintIntMap, u"get_Item", {Var(std::uint32_t{3})}, true},
         {"Dictionary<int,int> as Vars[new] =",
          [] { return intMap(true); },
          u"set_Item",
@@ -203,6 +282,7 @@ TEST(CollectionShortcuts, AgreeWithTheGeneralCall) {
         if (!c.fast) {
             EXPECT_EQ(content(alone), untouched) << c.name;
         }
+        checkIntegerForm(c, m, shortcut, content(viaGeneral));
     }
 }
 

@@ -158,15 +158,12 @@ bool IntegerPass::readsIndex(IZLS_Expression& expr) {
 }
 
 bool IntegerPass::readIndex(const Step& s, ZLS_Content& content, Number& n) {
-    const ZLType* type = nullptr;
-    Var value;
     try {
-        if (!s.index->ReadInPlace(content, type, value)) return false;
+        return s.index->ReadInteger(content, n.value, n.wide);
     } catch (...) {
         for (const ZLS_Expression* node : s.within) node->unwound(content);
         throw;
     }
-    return integerOf(type, value, n.value, n.wide);
 }
 
 bool IntegerPass::append(IZLS_Expression& expr, std::size_t depth, std::size_t& deepest) {

@@ -17,7 +17,7 @@
 //     paths (checked once per environment, IntegerTypes);
 //   - every step has no overflow and no zero divisor, and a result of two
 //     ints is in int range;
-//   - every indexer read is answered in place (IndexFind::ReadInPlace) with
+//   - every indexer read is answered in place (IndexFind::ReadInteger) with
 //     an int or a long of its own handle.
 // An update that reads an indexer reads its operands in the order the nodes
 // evaluate them, target first, since such a read may fail: it fails as the

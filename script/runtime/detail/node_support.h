@@ -134,6 +134,12 @@ struct InlineParams {
     // any non-null argument to an object parameter as it is; false for a
     // member with more than kMost.
     bool keep(const MethodInfo& m, bool anyToObject) noexcept;
+    // Whether every parameter is an int or a long.
+    bool integers() const noexcept {
+        for (std::size_t i = 0; i < arity; ++i)
+            if (scalars[i] != Kind::Int32 && scalars[i] != Kind::Int64) return false;
+        return true;
+    }
     // Whether `arg` passes to parameter `i` as it is: non-null and of exactly
     // its type (passesAsItIs without the descriptor table). A scalar of the
     // parameter's own kind, the usual argument, is told by one comparison.
@@ -172,6 +178,15 @@ struct HostFast {
     // property has one member and tests none.
     bool byHandles = false;
     const ZLType* argHandles[InlineParams::kMost] = {};
+    // The member's integer form (MethodInfo::integerShortcut), for a member
+    // whose parameters are all ints or longs; none otherwise. It answers a
+    // call that the shortcut would, with arguments taken by takesInteger.
+    IntegerShortcut integer = nullptr;
+
+    // Sets `integer` from `m`, whose parameters `params` keeps.
+    void keepInteger(const MethodInfo& m) noexcept {
+        integer = params.integers() ? m.integerShortcut : nullptr;
+    }
 
     // Whether `object`, held under `objectHandle`, is of the kind learnt.
     [[gnu::always_inline]] bool receives(const ZLS_Content& content, const ZLType* objectHandle,
@@ -184,6 +199,11 @@ struct HostFast {
     [[gnu::always_inline]] bool takes(std::size_t i, const ZLType* argHandle,
                                       const Var& arg) const noexcept {
         return (!byHandles || argHandle == argHandles[i]) && params.passes(i, arg);
+    }
+    // Whether argument `i` goes to the integer form as it is: an int or a
+    // long of its parameter's own kind.
+    [[gnu::always_inline]] bool takesInteger(std::size_t i, const Var& arg) const noexcept {
+        return arg.kind() == params.scalars[i];
     }
     // The shortcut's answer for a received object and taken arguments: the
     // result's handle in `resultType` and its value in `out`; false where it

@@ -1168,6 +1168,91 @@ TEST_F(HostShortcutTest, UpdatesOverIndexerReadsInOnePass) {
     }
 }
 
+// One update site over indexer reads, `v += o[k] + o[k]`, run four times in
+// one content while its receiver changes between the runs: an element added
+// and read, the variable given another receiver "p", then that receiver
+// cleared. Where the site answered the first run, the later ones go through
+// the members' integer forms where the receivers keep plain ints or longs;
+// every outcome (v, the receivers, the error and the debug stack) must be
+// what a site that answers each run afresh gives, and the warm site must
+// reach the general path less often.
+TEST_F(HostShortcutTest, IntegerReadsFollowTheirReceiverBetweenRuns) {
+    const auto update = [] {
+        return compound(u'+', get(u"v"),
+                        math(u'+', index(get(u"o"), get(u"k")), index(get(u"o"), get(u"k"))));
+    };
+    const auto body = [&](bool shared) {
+        const ExprRef one = update();
+        const auto run = [&] { return shared ? one : update(); };
+        return block({run(), memberCall(get(u"o"), u"Add", {get(u"v")}), set(u"k", lit(2)), run(),
+                      set(u"o", get(u"p")), run(), memberCall(get(u"o"), u"Clear", {}), run()});
+    };
+    const auto list = [](Kind kind, std::initializer_list<Var> items, bool keptAsVars = false) {
+        Ref<List> l = List::make(*types::scalar(kind));
+        for (const Var& item : items) l->add(item);
+        if (keptAsVars) l->keepVars();
+        return of(listOf(kind), Var(std::move(l)));
+    };
+    const auto table = [](bool keptAsVars) {
+        Ref<Dictionary> d = Dictionary::make(intT(), intT());
+        d->set(Var(0), Var(40));
+        d->set(Var(2), Var(-6));
+        if (keptAsVars) d->keepVars();
+        return of(Dictionary::typeOf(intT(), intT()), Var(std::move(d)));
+    };
+    const auto i64 = [](std::int64_t v) { return Var(v); };
+    const std::function<Slot()> others[] = {
+        [&] {
+            return list(Kind::Int32, {Var(1), Var(2), Var(3)});
+        },
+        [&] {
+            return list(Kind::Int32, {Var(1), Var(2), Var(INT32_MAX)});
+        },
+        [&] {
+            return list(Kind::Int32, {Var(1), Var(2), Var(3)}, true);
+        },
+        [&] {
+            return list(Kind::Int64, {i64(1), i64(2), i64(int64_t{1} << 40)});
+        },
+        [&] {
+            return list(Kind::Double, {Var(1.0), Var(2.0), Var(0.5)});
+        },
+        [&] { return table(false); },
+        [&] { return table(true); },
+        [&] { return nullOf(listOf(Kind::Int32)); },
+    };
+    // "o" is a List<int>: a receiver of another type assigned to it leaves it
+    // null.
+    const auto outcomeOf = [&](const ExprRef& site, const Slot& other, int& general) {
+        auto c = make<ZLS_Content>(Ref<IZLS_Environment>(env), true);
+        c->DefineAndSet(Ident::of(u"o"), ZLType::From(listOf(Kind::Int32)), listOfInts({7, 8}));
+        c->DefineAndSet(Ident::of(u"k"), ZLType::From(intT()), Var(0));
+        c->DefineAndSet(Ident::of(u"v"), ZLType::From(intT()), Var(1));
+        c->DefineAndSet(Ident::of(u"p"), other.type, other.value);
+        const int before = generalCalls;
+        std::string text;
+        try {
+            site->ComputeValue(*c);
+            text = "v " + contentText(c->FindVariable(Ident::of(u"v"))->value);
+        } catch (const HostError& e) {
+            text = utf8(e.exception()->hostType().name()) + ": " + utf8(e.message());
+            for (const IZLS_Expression* x : c->stackExpr()) text += " | " + utf8(x->ToString());
+            text += " | v " + contentText(c->FindVariable(Ident::of(u"v"))->value);
+        }
+        text += " | o " + contentText(c->FindVariable(Ident::of(u"o"))->value);
+        text += " | p " + contentText(c->FindVariable(Ident::of(u"p"))->value);
+        general = generalCalls - before;
+        return text;
+    };
+    for (const std::function<Slot()>& other : others) {
+        int freshCalls = 0, warmCalls = 0;
+        const std::string fresh = outcomeOf(body(false), other(), freshCalls);
+        EXPECT_NE(fresh.find("Exception"), std::string::npos) << fresh;
+        EXPECT_EQ(outcomeOf(body(true), other(), warmCalls), fresh);
+        EXPECT_LT(warmCalls, freshCalls) << fresh;
+    }
+}
+
 // A compound assignment evaluates its target before its value: where the
 // target is no variable, a failing target read is the error even when the
 // value's read would fail too, warm or fresh.

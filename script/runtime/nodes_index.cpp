@@ -1,0 +1,53 @@
+// An indexer read's in-place reads (nodes_call.h). They sit apart from the
+// call nodes, whose inlining moves with the size of their file.
+
+#include "script/runtime/nodes_call.h"
+
+namespace zoka {
+
+template <class Answer>
+inline bool ZLS_Expression_IndexFind::readArmed(ZLS_Content& content,
+                                                                       Answer&& answer) {
+    const HostShortcut::Armed armed = get_.arm();
+    if (!armed || children_.size() < 2) return false;
+    IZLS_Expression* objectChild = children_[0].get();
+    IZLS_Expression* keyChild = children_[1].get();
+    const ZLType* objectType = nullptr;
+    const ZLType* keyType = nullptr;
+    const Var* object = nullptr;
+    const Var* key = nullptr;
+    Var objectScratch, keyScratch;
+    return objectChild && keyChild &&
+           object_.peek(*objectChild, content, objectType, object, objectScratch) &&
+           key_.peek(*keyChild, content, keyType, key, keyScratch) &&
+           answer(armed, objectType, *object, *key);
+}
+
+bool ZLS_Expression_IndexFind::ReadInPlace(ZLS_Content& content, const ZLType*& type,
+                                           Var& out) try {
+    return readArmed(content, [&](const HostShortcut::Armed& armed, const ZLType* objectType,
+                                  const Var& object, const Var& key) {
+        return armed.read(content, objectType, object, key, type, out);
+    });
+} catch (...) {
+    unwound(content);
+    throw;
+}
+
+bool ZLS_Expression_IndexFind::ReadInteger(ZLS_Content& content, std::int64_t& value,
+                                           bool& wide) try {
+    return readArmed(content, [&](const HostShortcut::Armed& armed, const ZLType* objectType,
+                                  const Var& object, const Var& key) {
+        const ZLType* type = nullptr;
+        if (armed.readInteger(content, objectType, object, key, type, value, wide))
+            return type == (wide ? IntegerTypes::longHandle() : IntegerTypes::intHandle());
+        Var out;
+        return armed.read(content, objectType, object, key, type, out) &&
+               integerOf(type, out, value, wide);
+    });
+} catch (...) {
+    unwound(content);
+    throw;
+}
+
+}  // namespace zoka
