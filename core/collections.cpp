@@ -726,15 +726,10 @@ bool integerKind(Kind k) noexcept {
     return k == Kind::Int32 || k == Kind::Int64;
 }
 
-// An int or long of kind `k` as a Var.
-Var integerVar(Kind k, std::int64_t value) noexcept {
-    return k == Kind::Int64 ? Var(value) : Var(static_cast<std::int32_t>(value));
-}
-
-// f(map, key) for a map keeping plain int or long keys and values, with
-// `key` as a Var of the keys' kind; false for any other map.
+// f(map) for a map keeping plain int or long keys and values; false for
+// any other map.
 template <class Maps, class F>
-bool withIntegers(Maps& maps, std::int64_t key, F&& f) {
+bool withIntegers(Maps& maps, F&& f) {
     return std::visit(
         [&](auto& m) {
             using M = std::remove_cvref_t<decltype(m)>;
@@ -742,8 +737,7 @@ bool withIntegers(Maps& maps, std::int64_t key, F&& f) {
                           std::is_same_v<typename M::Mapped, Var>) {
                 return false;
             } else {
-                return integerKind(m.keyKind()) && integerKind(m.valueKind()) &&
-                       f(m, integerVar(m.keyKind(), key));
+                return integerKind(m.keyKind()) && integerKind(m.valueKind()) && f(m);
             }
         },
         maps);
@@ -752,8 +746,8 @@ bool withIntegers(Maps& maps, std::int64_t key, F&& f) {
 }  // namespace
 
 bool Dictionary::integerGet(std::int64_t key, std::int64_t& out, bool& wide) const {
-    return withIntegers(map_, key, [&](const auto& m, const Var& k) {
-        const std::int32_t i = m.find(k);
+    return withIntegers(map_, [&](const auto& m) {
+        const std::int32_t i = m.findIntegral(static_cast<std::uint64_t>(key));
         if (i < 0) return false;
         using Bits = typename std::remove_cvref_t<decltype(m)>::Mapped;
         using Signed = std::conditional_t<sizeof(Bits) == 4, std::int32_t, std::int64_t>;
@@ -764,8 +758,10 @@ bool Dictionary::integerGet(std::int64_t key, std::int64_t& out, bool& wide) con
 }
 
 bool Dictionary::integerSet(std::int64_t key, std::int64_t value) {
-    return withIntegers(map_, key, [&](auto& m, const Var& k) {
-        return m.insert(k, integerVar(m.valueKind(), value), true);
+    return withIntegers(map_, [&](auto& m) {
+        using Bits = typename std::remove_cvref_t<decltype(m)>::Mapped;
+        m.setIntegral(static_cast<std::uint64_t>(key), static_cast<Bits>(value));
+        return true;
     });
 }
 

@@ -76,6 +76,14 @@ public:
     // copied.
     template <class KeyVar, class ValueVar>
     bool insert(KeyVar&& key, ValueVar&& value, bool replace);
+    // find() and a replacing insert() for keys of an integral kind (not
+    // floating) kept plain, given the key as Var::asUnsigned() gives it,
+    // and for plain values given as their bits: no Var is made.
+    // Templates, so that the maps of Var keys, made whole, do not make them.
+    template <class Bits = K>
+    std::int32_t findIntegral(std::uint64_t key) const noexcept;
+    template <class Bits = K>
+    void setIntegral(std::uint64_t key, V value);
     bool erase(const Var& key);
     void clear();
     // Room for `capacity` entries in all, so that adding up to that many
@@ -116,6 +124,8 @@ private:
     [[gnu::always_inline]] std::int32_t findHashed(const Var& key, std::uint32_t hash) const;
     // Grows to the first prime slot count of at least `capacity`.
     void rehash(std::size_t capacity);
+    // A free slot for a new entry, growing when there is none.
+    std::size_t freeSlot();
     // Puts the used slot `index`, whose key has `hash`, at the front of its
     // bucket's chain.
     void link(std::size_t index, std::uint32_t hash) noexcept {
@@ -163,15 +173,7 @@ bool HashSlots<K, V>::insert(KeyVar&& key, ValueVar&& value, bool replace) {
         ++version_;
         return true;
     }
-    std::size_t index;
-    if (freeCount_ > 0) {
-        index = static_cast<std::size_t>(freeList_);
-        freeList_ = kFreeLink - slots_[index].next;
-        --freeCount_;
-    } else {
-        if (count_ == slots_.size()) rehash(slots_.empty() ? 4 : slots_.size() * 2);
-        index = count_++;
-    }
+    const std::size_t index = freeSlot();
     Slot& s = slots_[index];
     s.key = plain::Cell<K>::store(keyKind_, std::forward<KeyVar>(key));
     s.value = plain::Cell<V>::store(valueKind_, std::forward<ValueVar>(value));
@@ -179,6 +181,48 @@ bool HashSlots<K, V>::insert(KeyVar&& key, ValueVar&& value, bool replace) {
     link(index, hash);
     ++version_;
     return true;
+}
+
+template <class K, class V>
+std::size_t HashSlots<K, V>::freeSlot() {
+    if (freeCount_ > 0) {
+        const auto index = static_cast<std::size_t>(freeList_);
+        freeList_ = kFreeLink - slots_[index].next;
+        --freeCount_;
+        return index;
+    }
+    if (count_ == slots_.size()) rehash(slots_.empty() ? 4 : slots_.size() * 2);
+    return count_++;
+}
+
+template <class K, class V>
+template <class Bits>
+inline std::int32_t HashSlots<K, V>::findIntegral(std::uint64_t key) const noexcept {
+    static_assert(std::is_same_v<Bits, K> && !std::is_same_v<K, Var>);
+    if (slots_.empty()) return -1;
+    const auto bits = static_cast<K>(key);
+    for (std::int32_t i = headOf(mixed(integralHash(key))); i >= 0;) {
+        const Slot& s = slots_[static_cast<std::size_t>(i)];
+        if (s.key == bits) return i;
+        i = s.next;
+    }
+    return -1;
+}
+
+template <class K, class V>
+template <class Bits>
+void HashSlots<K, V>::setIntegral(std::uint64_t key, V value) {
+    static_assert(std::is_same_v<Bits, K> && !std::is_same_v<K, Var> && !std::is_same_v<V, Var>);
+    if (const std::int32_t i = findIntegral(key); i >= 0) {
+        slots_[static_cast<std::size_t>(i)].value = value;
+    } else {
+        const std::size_t index = freeSlot();
+        Slot& s = slots_[index];
+        s.key = static_cast<K>(key);
+        s.value = value;
+        link(index, mixed(integralHash(key)));
+    }
+    ++version_;
 }
 
 template <class K, class V>

@@ -158,6 +158,19 @@ public:
         type = fast_->result;
         return true;
     }
+    // write through the member's integer form, of an integer value (and
+    // whether it is a long) to a key it takes.
+    bool writeInteger(const ZLS_Content& content, const ZLType* handle, const Var& object,
+                      const Var& key, std::int64_t value, bool wide) const {
+        if (!fast_->integer || fast_->params.arity != 2 ||
+            !fast_->receives(content, handle, object) || !fast_->takesInteger(0, key) ||
+            fast_->params.scalars[1] != (wide ? Kind::Int64 : Kind::Int32))
+            return false;
+        const std::int64_t args[] = {key.asSigned(), value};
+        std::int64_t none = 0;
+        bool noneWide = false;
+        return fast_->integer(*object.object(), args, none, noneWide);
+    }
     bool write(const ZLS_Content& content, const ZLType* handle, const Var& object, const Var& key,
                const Var& value) const {
         const Var* args[] = {&key, &value};

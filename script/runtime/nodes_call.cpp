@@ -313,20 +313,22 @@ void ZLS_Expression_IndexFind::WriteBack(ZLS_Content& content, const UpdatePlace
 // The shortcut takes the value as it is, so its handle is not needed. A
 // pass that misses changes nothing, and the peek then tries the other
 // in-place paths.
-[[gnu::always_inline]] inline bool ZLS_Expression_IndexSetValue::peekValue(IZLS_Expression& child,
-                                                                           ZLS_Content& content,
-                                                                           const Var*& value,
-                                                                           Var& scratch) {
+[[gnu::always_inline]] inline bool ZLS_Expression_IndexSetValue::writeValue(
+    IZLS_Expression& child, ZLS_Content& content, const HostShortcut::Armed& armed,
+    const ZLType* objectType, const Var& object, const Var& key) {
+    const Var* value = nullptr;
+    Var scratch;
     if (ZLS_Expression_Math2Value* math = value_.arithmetic(child); math && math->IntegerReady()) {
         IntegerPass::Number n;
         if (math->ComputeInteger(content, n)) {
+            if (armed.writeInteger(content, objectType, object, key, n.value, n.wide)) return true;
             storeNumber(scratch, varOfInteger(n.value, n.wide));
-            value = &scratch;
-            return true;
+            return armed.write(content, objectType, object, key, scratch);
         }
     }
     const ZLType* type = nullptr;
-    return value_.peek(child, content, type, value, scratch);
+    return value_.peek(child, content, type, value, scratch) &&
+           armed.write(content, objectType, object, key, *value);
 }
 
 // Runs inside ComputeValue's handler, which records the node.
@@ -340,13 +342,11 @@ bool ZLS_Expression_IndexSetValue::writeInPlace(ZLS_Content& content) {
     const ZLType* keyType = nullptr;
     const Var* object = nullptr;
     const Var* key = nullptr;
-    const Var* value = nullptr;
-    Var objectScratch, keyScratch, valueScratch;
+    Var objectScratch, keyScratch;
     return objectChild && keyChild && valueChild &&
            object_.peek(*objectChild, content, objectType, object, objectScratch) &&
            key_.peek(*keyChild, content, keyType, key, keyScratch) &&
-           peekValue(*valueChild, content, value, valueScratch) &&
-           armed.write(content, objectType, *object, *key, *value);
+           writeValue(*valueChild, content, armed, objectType, *object, *key);
 }
 
 ValueRef ZLS_Expression_IndexSetValue::ComputeValue(ZLS_Content& content) try {

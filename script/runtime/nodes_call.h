@@ -149,9 +149,12 @@ private:
     bool writeInPlace(ZLS_Content& content);
     // The write with the children evaluated.
     void writeGeneral(ZLS_Content& content);
-    // The value child read in place into `value`: integer arithmetic is
-    // asked of its integer pass straight, anything else is peeked.
-    bool peekValue(IZLS_Expression& child, ZLS_Content& content, const Var*& value, Var& scratch);
+    // The value child read in place and written through `armed` to `key`
+    // of `object` (held under `objectType`): integer arithmetic is asked of
+    // its integer pass straight, and its number goes to the member's
+    // integer form where that takes it; anything else is peeked.
+    bool writeValue(IZLS_Expression& child, ZLS_Content& content, const HostShortcut::Armed& armed,
+                    const ZLType* objectType, const Var& object, const Var& key);
 
     TypeCache objectType_;
     HostShortcut set_;  // the host indexer's write

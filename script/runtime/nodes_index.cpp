@@ -6,8 +6,7 @@
 namespace zoka {
 
 template <class Answer>
-inline bool ZLS_Expression_IndexFind::readArmed(ZLS_Content& content,
-                                                                       Answer&& answer) {
+inline bool ZLS_Expression_IndexFind::readArmed(ZLS_Content& content, Answer&& answer) {
     const HostShortcut::Armed armed = get_.arm();
     if (!armed || children_.size() < 2) return false;
     IZLS_Expression* objectChild = children_[0].get();

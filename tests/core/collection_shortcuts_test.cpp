@@ -149,10 +149,11 @@ bool fastAnswers(const Var& c, std::u16string_view name, const std::vector<Var>&
 
 // The integer form of a case's member given the case's arguments as
 // integers, where it has one: it answers exactly where the case says, with
-// the shortcut's value and kind and the same content after; where it
-// declines, nothing has changed.
+// the shortcut's value and kind and the same content after (a key written
+// is found again as on the general path's twin); where it declines,
+// nothing has changed.
 void checkIntegerForm(const Case& c, const MethodInfo& m, const std::string& shortcut,
-                      const std::string& after) {
+                      const Var& general) {
     std::int64_t args[2] = {};
     for (std::size_t i = 0; i < c.args.size(); ++i) args[i] = c.args[i].asSigned();
     const Var alone = c.make();
@@ -169,7 +170,13 @@ void checkIntegerForm(const Case& c, const MethodInfo& m, const std::string& sho
         EXPECT_EQ(content(alone), untouched) << c.name;
         return;
     }
-    EXPECT_EQ(content(alone), after) << c.name;
+    EXPECT_EQ(content(alone), content(general)) << c.name;
+    if (const Dictionary* d = alone.as<Dictionary>()) {
+        const Var& key = c.args[0];
+        EXPECT_EQ(outcome([&] { return d->get(key); }),
+                  outcome([&] { return general.as<Dictionary>()->get(key); }))
+            << c.name;
+    }
     if (m.returnType->scalarKind() != Kind::None) {
         EXPECT_EQ(describe(wide ? Var(result) : Var(static_cast<std::int32_t>(result))), shortcut)
             << c.name;
@@ -282,7 +289,7 @@ TEST(CollectionShortcuts, AgreeWithTheGeneralCall) {
         if (!c.fast) {
             EXPECT_EQ(content(alone), untouched) << c.name;
         }
-        checkIntegerForm(c, m, shortcut, content(viaGeneral));
+        checkIntegerForm(c, m, shortcut, viaGeneral);
     }
 }
 
