@@ -56,9 +56,6 @@ bool plainDictionarySet(Dictionary& d, std::span<const Var* const> args, Var&) {
 bool integerListGet(const List& l, const std::int64_t* args, std::int64_t& out, bool& wide) {
     return l.integerAt(args[0], out, wide);
 }
-bool integerListAdd(List& l, const std::int64_t* args, std::int64_t&, bool&) {
-    return l.integerAdd(args[0]);
-}
 bool integerDictionaryGet(const Dictionary& d, const std::int64_t* args, std::int64_t& out,
                           bool& wide) {
     return d.integerGet(args[0], out, wide);
@@ -186,7 +183,7 @@ void bindList(TypeBuilder<List>& b) {
          return l;
      })
         .arg(u"capacity")
-        .method<&List::add, &plainListAdd, &integerListAdd>(u"Add")
+        .method<&List::add, &plainListAdd>(u"Add")
         .arg(u"item")
         .params({T0()})
         .method(u"Remove", &List::remove)
@@ -449,14 +446,6 @@ bool integerIn(const List::Items<Bits>* s, Kind kind, std::uint64_t i, std::int6
     return true;
 }
 
-// Adds `value` to the elements of `s` when they are kept plain of `kind`.
-template <class Bits>
-bool integerAddTo(List::Items<Bits>* s, Kind kind, std::int64_t value) {
-    if (!s || s->kind != kind) return false;
-    s->a.push_back(static_cast<Bits>(value));
-    return true;
-}
-
 }  // namespace
 
 bool List::integerAt(std::int64_t index, std::int64_t& out, bool& wide) const noexcept {
@@ -471,14 +460,6 @@ bool List::integerAt(std::int64_t index, std::int64_t& out, bool& wide) const no
         return true;
     }
     return false;
-}
-
-bool List::integerAdd(std::int64_t value) {
-    if (!integerAddTo(std::get_if<Items<std::uint32_t>>(&store_), Kind::Int32, value) &&
-        !integerAddTo(std::get_if<Items<std::uint64_t>>(&store_), Kind::Int64, value))
-        return false;
-    ++version_;
-    return true;
 }
 
 void List::insert(std::int64_t index, Var value) {

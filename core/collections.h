@@ -68,12 +68,10 @@ public:
     // list or argument and for an index outside the list.
     bool plainAt(const Var& index, Var& out) const;
     bool plainAdd(const Var& value);
-    // at() and add() for a list keeping plain ints or longs, over 64-bit
-    // integers: the element and whether it is a long; an added value of the
-    // elements' kind. False, having changed nothing, for any other list and
-    // for an index outside the list.
+    // at() for a list keeping plain ints or longs, over 64-bit integers:
+    // the element and whether it is a long. False for any other list and for
+    // an index outside the list.
     bool integerAt(std::int64_t index, std::int64_t& out, bool& wide) const noexcept;
-    bool integerAdd(std::int64_t value);
     void insert(std::int64_t index, Var value);
     void removeAt(std::int64_t index);
     bool remove(const Var& value);

@@ -140,7 +140,6 @@ CallSite::Fresh::~Fresh() {
         fast.handle = r.receiver;
         fast.type = r.cache.resolvedFor;
         fast.shortcut = m->shortcut;
-        fast.keepInteger(*m);
         // The handle kept with the method, as a call through the cache takes it.
         fast.result = r.cache.resultType && r.cache.resultType->type() == m->returnType
                           ? r.cache.resultType
