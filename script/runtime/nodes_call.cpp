@@ -54,8 +54,7 @@ public:
         : count_(arguments.size()) {
         for (std::size_t i = 0; i < count_; ++i) {
             IZLS_Expression& a = *arguments[i];
-            leaves_[i] = slots[i].constant(a);
-            variables_[i] = leaves_[i] ? nullptr : slots[i].variable(a, content);
+            leaves_[i] = slots[i].constantOrVariable(a, content, variables_[i]);
             if (leaves_[i]) {
                 values_[i] = &leaves_[i]->value();
             } else if (variables_[i]) {

@@ -147,6 +147,15 @@ public:
 
     // The child as a constant leaf, or none.
     const ZLS_Leaf* constant(IZLS_Expression& child) { return of(child).leaf; }
+    // constant and variable in one look: the child as a constant leaf, or
+    // none with `variable` the record a variable read names (or none).
+    [[gnu::always_inline]] const ZLS_Leaf* constantOrVariable(IZLS_Expression& child,
+                                                              const ZLS_Content& content,
+                                                              Value*& variable) {
+        const Reading& r = of(child);
+        variable = r.shape == Shape::Variable ? content.FindVariable(r.variable, slot_) : nullptr;
+        return r.leaf;
+    }
     // The type and value of a constant, of the variable a variable read names
     // (as the variable's own record holds them, no count taken), or of
     // arithmetic or an indexer read computed into `scratch`; false for any
