@@ -117,6 +117,9 @@ public:
     // takes goes to it straight; else the shortcut answers as for
     // ReadInPlace. False where neither answers so (nothing has run then).
     bool ReadInteger(ZLS_Content& content, std::int64_t& value, bool& wide);
+    // ReadInteger with the receiver and the key those records hold.
+    bool ReadIntegerOf(ZLS_Content& content, const Value& object, const Value& key,
+                       std::int64_t& value, bool& wide);
 
 private:
     // answer(armed, objectType, object, key) with the object and the key read

@@ -260,6 +260,7 @@ struct UpdateOf {
     NumericForm* form = nullptr;
     bool self = false;
     Ident target;
+    const ZLS_Expression* node = nullptr;
 };
 UpdateOf updateOf(IZLS_Expression& node, bool integers) {
     UpdateOf u;
@@ -268,11 +269,13 @@ UpdateOf updateOf(IZLS_Expression& node, bool integers) {
         if (integers) u.pass = op.IntegerUpdate(u.target);
         u.form = op.NumericUpdate();
         u.self = true;
+        u.node = &op;
     } else if (typeid(node) == typeid(ZLS_Expression_SetValue)) {
         auto& set = static_cast<ZLS_Expression_SetValue&>(node);
         if (integers) u.pass = set.IntegerUpdate();
         u.form = set.NumericUpdate();
         u.target = set.value_name;
+        u.node = &set;
     }
     return u;
 }
@@ -281,26 +284,32 @@ UpdateOf updateOf(IZLS_Expression& node, bool integers) {
 // (UpdateOf) whose target is a variable is computed by the loop, as the
 // update computes it, and stored as the update stores it: its integer pass
 // over the records its variables and target had when the run began (see
-// CounterRead), where it reads variables only; else, or where the pass
-// misses, its numeric form. A miss of both runs the body, as do the run's
-// later passes.
+// CounterRead), where it reads variables only, or those and the receivers
+// and keys of its indexer reads; else, or where the pass misses, its
+// numeric form. A miss of both runs the body, as do the run's later passes.
+// A failing indexer read fails as the body fails.
 class LoopBody {
 public:
     LoopBody(IZLS_Expression* node, ZLS_Content& content, bool integers)
         : node_(node), scoped_(node && isDefinition(*node)) {
         if (!node) return;
         const UpdateOf u = updateOf(*node, integers);
+        update_ = u.node;
         self_ = u.self;
         // The pass, and the form of `t = tree`, store into the target found.
         if (u.pass || !self_) target_ = content.FindVariable(u.target);
         bound_ = u.pass && target_ && u.pass->bind(content, *target_, pass_);
+        if (!bound_ && u.pass && target_ && u.pass->bindIndexed(content, indexed_))
+            indexes_ = u.pass;
         if (self_ || target_) form_ = u.form;
         formBound_ = form_ && form_->bind(content, formRecords_);
         updates_ = bound_ || form_;
     }
     // Whether the body ends the loop, with its result in `loopResult`.
     [[gnu::always_inline]] bool runEnds(ZLS_Content& content, ValueRef& loopResult) {
-        if ((bound_ && pass_.store()) || (updates_ && update(content))) return false;
+        if ((bound_ && pass_.store()) || (indexes_ && updateIndexed(content)) ||
+            (updates_ && update(content)))
+            return false;
         return endsLoop(content, run(content), loopResult);
     }
 
@@ -337,15 +346,43 @@ private:
         storeNumber(target->value, NumericForm::toVar(n));
         return true;
     }
+    // The pass over the indexed records, stored as the update's integer path
+    // stores it (an integer of the target's own width). A read's failure
+    // leaves the update on the debug stack, as the update's own catch does.
+    // A miss leaves that pass to the form or the body, and a second one the
+    // rest of the run (an indexer site answers in place once it has run).
+    [[gnu::noinline]] bool updateIndexed(ZLS_Content& content) {
+        if (storeIndexed(content)) return true;
+        if (indexMissed_) indexes_ = nullptr;
+        indexMissed_ = true;
+        return false;
+    }
+    bool storeIndexed(ZLS_Content& content) {
+        IntegerPass::Number n;
+        try {
+            if (!indexes_->evaluateIndexed(content, indexed_, n)) return false;
+        } catch (...) {
+            update_->unwound(content);
+            throw;
+        }
+        if (target_->type != (n.wide ? IntegerTypes::longHandle() : IntegerTypes::intHandle()))
+            return false;
+        overwriteInteger(target_->value, n.value, n.wide);
+        return true;
+    }
     static bool endsLoop(ZLS_Content& content, ValueRef&& bodyResult, ValueRef& loopResult);
 
     IZLS_Expression* node_;
+    const ZLS_Expression* update_ = nullptr;  // the body as an update
     bool scoped_;
     bool updates_ = false;  // an update is computed here
     bool self_ = false;
     bool formMissed_ = false;
+    bool indexMissed_ = false;
     bool bound_ = false;  // the integer pass is bound for this run
     IntegerPass::Bound pass_;
+    IntegerPass* indexes_ = nullptr;  // a pass over indexer reads, bound for this run
+    IntegerPass::IndexedRecords indexed_;
     NumericForm* form_ = nullptr;
     bool formBound_ = false;
     NumericForm::Bound formRecords_;

@@ -33,17 +33,39 @@ bool ZLS_Expression_IndexFind::ReadInPlace(ZLS_Content& content, const ZLType*& 
     throw;
 }
 
+namespace {
+
+// The read's integer answer through `armed`: the member's integer form, else
+// the shortcut's answer where it is an int or a long of its own handle.
+bool integerAnswer(const HostShortcut::Armed& armed, ZLS_Content& content, const ZLType* objectType,
+                   const Var& object, const Var& key, std::int64_t& value, bool& wide) {
+    const ZLType* type = nullptr;
+    if (armed.readInteger(content, objectType, object, key, type, value, wide))
+        return type == (wide ? IntegerTypes::longHandle() : IntegerTypes::intHandle());
+    Var out;
+    return armed.read(content, objectType, object, key, type, out) &&
+           integerOf(type, out, value, wide);
+}
+
+}  // namespace
+
 bool ZLS_Expression_IndexFind::ReadInteger(ZLS_Content& content, std::int64_t& value,
                                            bool& wide) try {
     return readArmed(content, [&](const HostShortcut::Armed& armed, const ZLType* objectType,
                                   const Var& object, const Var& key) {
-        const ZLType* type = nullptr;
-        if (armed.readInteger(content, objectType, object, key, type, value, wide))
-            return type == (wide ? IntegerTypes::longHandle() : IntegerTypes::intHandle());
-        Var out;
-        return armed.read(content, objectType, object, key, type, out) &&
-               integerOf(type, out, value, wide);
+        return integerAnswer(armed, content, objectType, object, key, value, wide);
     });
+} catch (...) {
+    unwound(content);
+    throw;
+}
+
+bool ZLS_Expression_IndexFind::ReadIntegerOf(ZLS_Content& content, const Value& object,
+                                             const Value& key, std::int64_t& value,
+                                             bool& wide) try {
+    const HostShortcut::Armed armed = get_.arm();
+    return armed &&
+           integerAnswer(armed, content, object.type, object.value, key.value, value, wide);
 } catch (...) {
     unwound(content);
     throw;

@@ -157,9 +157,10 @@ bool IntegerPass::readsIndex(IZLS_Expression& expr) {
     return (left && readsIndex(*left)) || (right && readsIndex(*right));
 }
 
-bool IntegerPass::readIndex(const Step& s, ZLS_Content& content, Number& n) {
+bool IntegerPass::readIndex(const Step& s, ZLS_Content& content, Number& n, Value* const* records) {
     try {
-        return s.index->ReadInteger(content, n.value, n.wide);
+        return records ? s.index->ReadIntegerOf(content, *records[0], *records[1], n.value, n.wide)
+                       : s.index->ReadInteger(content, n.value, n.wide);
     } catch (...) {
         for (const ZLS_Expression* node : s.within) node->unwound(content);
         throw;
@@ -285,6 +286,66 @@ bool IntegerPass::bind(ZLS_Content& content, Value& target, Bound& bound) const 
     if (!bindBy(bound, [&](std::size_t, Ident name) { return content.FindVariable(name); }))
         return false;
     bound.steps_[bound.size_].record = &target;
+    return true;
+}
+
+namespace {
+
+// The record of the variable `node` reads, or none.
+Value* variableOf(ZLS_Content& content, IZLS_Expression* node) {
+    const auto* get = dynamic_cast<const ZLS_Expression_GetValue*>(node);
+    return get && readsVariable(*get) ? content.FindVariable(get->value_name) : nullptr;
+}
+
+}  // namespace
+
+bool IntegerPass::bindIndexed(ZLS_Content& content, IndexedRecords& bound) const {
+    if (!state_.formed() || steps_.size() > kMaxBoundSteps) return false;
+    bool indexes = false;
+    for (std::size_t i = 0; i < steps_.size(); ++i) {
+        const Step& s = steps_[i];
+        Value** records = bound.records[i];
+        if (s.kind == Step::Kind::Variable) {
+            records[0] = content.FindVariable(s.name);
+            if (!records[0]) return false;
+        } else if (s.kind == Step::Kind::Index) {
+            records[0] = variableOf(content, s.index->child(0));
+            records[1] = variableOf(content, s.index->child(1));
+            if (!records[0] || !records[1]) return false;
+            indexes = true;
+        }
+    }
+    return indexes;
+}
+
+bool IntegerPass::evaluateIndexed(ZLS_Content& content, const IndexedRecords& bound, Number& out) {
+    if (!types_.hold(content)) return false;
+    Number values[kMaxDepth];
+    std::size_t top = 0;
+    for (std::size_t i = 0; i < steps_.size(); ++i) {
+        const Step& s = steps_[i];
+        Number n;
+        switch (s.kind) {
+            case Step::Kind::Operation:
+                --top;
+                if (!combine(s.op, values[top - 1], values[top])) return false;
+                continue;
+            case Step::Kind::Constant:
+                n = s.constant;
+                break;
+            case Step::Kind::Variable:
+                if (!integerOf(*bound.records[i][0], n.value, n.wide)) return false;
+                break;
+            case Step::Kind::Index:
+                if (!readIndex(s, content, n, bound.records[i])) return false;
+                break;
+        }
+        if (s.op == 0)
+            values[top++] = n;
+        else if (!combine(s.op, values[top - 1], n))
+            return false;
+    }
+    out = values[0];
     return true;
 }
 

@@ -274,6 +274,20 @@ public:
     // `bound` with `target`: false for a member, no such name, an indexer
     // read, or too many steps.
     bool bind(ZLS_Content& content, Value& target, Bound& bound) const;
+    // The records an update pass that reads indexers reads, found once for a
+    // loop run as Bound's are: a variable step's own, and an indexer read's
+    // receiver and key variables.
+    struct IndexedRecords {
+        Value* records[kMaxBoundSteps][2];
+    };
+    // Whether the pass reads an indexer and every variable step, and each
+    // indexer read's receiver and key, is a variable of `content`, found
+    // into `bound`: false otherwise, or for too many steps.
+    bool bindIndexed(ZLS_Content& content, IndexedRecords& bound) const;
+    // The value of such a pass over the records found, its steps read in
+    // node order as evaluateUpdate reads them; false where a guard fails
+    // (nothing has changed then). A failing read fails as there.
+    bool evaluateIndexed(ZLS_Content& content, const IndexedRecords& bound, Number& out);
     // bind with the record `find(step, name)` gives for each variable step
     // (none: false), and no target yet: for Bound::compute.
     template <class Find>
@@ -328,7 +342,9 @@ private:
     // An indexer read step's value; false where the site's shortcut does not
     // answer with an int or a long. A failure of the read leaves the nodes
     // it sits in on the debug stack.
-    static bool readIndex(const Step& s, ZLS_Content& content, Number& n);
+    // With `records`, the receiver and key are read off them.
+    static bool readIndex(const Step& s, ZLS_Content& content, Number& n,
+                          Value* const* records = nullptr);
     bool read(Step& s, ZLS_Content& content, Number& n) {
         Value* record;
         return read<false, false>(s, content, n, record);

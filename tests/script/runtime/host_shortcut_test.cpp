@@ -1253,6 +1253,121 @@ TEST_F(HostShortcutTest, IntegerReadsFollowTheirReceiverBetweenRuns) {
     }
 }
 
+// A loop whose body is one update over indexer reads, `for (; k < 4; k++)
+// v += o[k] * 2 + m[k]`, with `o = p` run in its step when k reaches 2, on a
+// fresh tree and on one warm from an earlier run: every outcome (v, the
+// receivers, the error and the debug stack) must be what the same update and
+// step give run pass by pass, each pass on a fresh tree (the general path),
+// with the loop's own node under the update's on a failure. The other
+// receiver is a list of ints, a shorter one, another list kept as Vars,
+// longs, doubles and null; the dictionary misses a key, and v is an int near
+// its limit or a long.
+TEST_F(HostShortcutTest, LoopUpdatesReadTheirIndexersOffTheRunsRecords) {
+    const auto update = [] {
+        return compound(u'+', get(u"v"),
+                        math(u'+', math(u'*', index(get(u"o"), get(u"k")), lit(2)),
+                             index(get(u"m"), get(u"k"))));
+    };
+    const auto stepped = [] {
+        return block(
+            {step(u"k"), node<ZLS_Expression_LoopIf>(
+                             {logic(logictoken::equal, get(u"k"), lit(2)), set(u"o", get(u"p"))})});
+    };
+    const auto loop = [&] {
+        return node<ZLS_Expression_LoopFor>(
+            {ExprRef(), logic(logictoken::less, get(u"k"), lit(4)), stepped(), update()});
+    };
+    const auto list = [](Kind kind, std::initializer_list<Var> items, bool keptAsVars = false) {
+        Ref<List> l = List::make(*types::scalar(kind));
+        for (const Var& item : items) l->add(item);
+        if (keptAsVars) l->keepVars();
+        return of(listOf(kind), Var(std::move(l)));
+    };
+    const auto table = [](std::int32_t keys) {
+        Ref<Dictionary> d = Dictionary::make(intT(), intT());
+        for (std::int32_t k = 0; k < keys; ++k) d->set(Var(k), Var(10 * k - 3));
+        return of(Dictionary::typeOf(intT(), intT()), Var(std::move(d)));
+    };
+    struct Case {
+        Slot other;
+        std::int32_t keys;
+        Slot v;
+    };
+    const auto cases = [&] {
+        return std::vector<Case>{
+            {list(Kind::Int32, {Var(5), Var(6), Var(7), Var(8)}), 4, ofInt(1)},
+            {list(Kind::Int32, {Var(5), Var(6), Var(7)}), 4, ofInt(1)},
+            {list(Kind::Int32, {Var(5), Var(6), Var(7), Var(8)}, true), 4, ofInt(1)},
+            {list(Kind::Int64, {Var(std::int64_t{5}), Var(std::int64_t{6}),
+                                Var(std::int64_t{1} << 40), Var(std::int64_t{8})}),
+             4, ofInt(1)},
+            {list(Kind::Double, {Var(0.5), Var(1.5), Var(2.5), Var(3.5)}), 4, ofInt(1)},
+            {nullOf(listOf(Kind::Int32)), 4, ofInt(1)},
+            {list(Kind::Int32, {Var(5), Var(6), Var(7), Var(8)}), 3, ofInt(1)},
+            {list(Kind::Int32, {Var(5), Var(6), Var(7), Var(8)}), 4, ofInt(INT32_MAX - 40)},
+            {list(Kind::Int32, {Var(5), Var(6), Var(7), Var(8)}), 4,
+             of(*types::scalar(Kind::Int64), Var(std::int64_t{1} << 40))},
+        };
+    };
+    const auto contentOf = [&](const Case& c) {
+        auto content = make<ZLS_Content>(Ref<IZLS_Environment>(env), true);
+        content->DefineAndSet(Ident::of(u"o"), ZLType::From(listOf(Kind::Int32)),
+                              listOfInts({1, 2, 3, 4}));
+        content->DefineAndSet(Ident::of(u"m"), c.keys ? table(c.keys).type : nullptr,
+                              table(c.keys).value);
+        content->DefineAndSet(Ident::of(u"k"), ZLType::From(intT()), Var(0));
+        content->DefineAndSet(Ident::of(u"v"), c.v.type, c.v.value);
+        content->DefineAndSet(Ident::of(u"p"), c.other.type, c.other.value);
+        return content;
+    };
+    // `outer` heads the debug stack: the loop's node, where the passes are
+    // run one by one.
+    const auto textOf = [](ZLS_Content& c, const std::string& error, const char* outer = "") {
+        std::string text = error + outer;
+        for (const IZLS_Expression* x : c.stackExpr()) text += " | " + utf8(x->ToString());
+        for (const char16_t* name : {u"v", u"k", u"o", u"p"}) {
+            const Value* r = c.FindVariable(Ident::of(name));
+            text += " | " + encode(r->value) + " " + contentText(r->value);
+        }
+        return text;
+    };
+    const auto errorOf = [](const HostError& e) {
+        return utf8(e.exception()->hostType().name()) + ": " + utf8(e.message());
+    };
+    const auto looped = [&](const ExprRef& tree, const Case& c) {
+        auto content = contentOf(c);
+        try {
+            tree->ComputeValue(*content);
+            return textOf(*content, "done");
+        } catch (const HostError& e) {
+            return textOf(*content, errorOf(e));
+        }
+    };
+    const auto passByPass = [&](const Case& c) {
+        auto content = contentOf(c);
+        std::vector<ExprRef> run;  // held while the debug stack names them
+        try {
+            while (content->FindVariable(Ident::of(u"k"))->value.asSigned() < 4) {
+                for (const ExprRef& part : {update(), stepped()}) {
+                    run.push_back(part);
+                    part->ComputeValue(*content);
+                }
+            }
+            return textOf(*content, "done");
+        } catch (const HostError& e) {
+            return textOf(*content, errorOf(e), " | For|");
+        }
+    };
+    const std::vector<Case> all = cases();
+    const ExprRef warm = loop();
+    ASSERT_EQ(looped(warm, all[0]).rfind("done", 0), 0u);
+    for (const Case& c : all) {
+        const std::string general = passByPass(c);
+        EXPECT_EQ(looped(loop(), c), general);
+        EXPECT_EQ(looped(warm, c), general);
+    }
+}
+
 // A compound assignment evaluates its target before its value: where the
 // target is no variable, a failing target read is the error even when the
 // value's read would fail too, warm or fresh.
