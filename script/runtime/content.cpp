@@ -45,7 +45,7 @@ void ZLS_Content::removeByName(Ident name) {
 }
 
 void ZLS_Content::Define(Ident name, const ZLType* type) {
-    if (slotOf(name) >= 0) throwError(ErrorKind::Exception, msg::kAlreadyDefined);
+    if (isDefined(name)) throwError(ErrorKind::Exception, msg::kAlreadyDefined);
     addVariable(name, Value::make(type, Var()));
 }
 
@@ -59,7 +59,7 @@ void ZLS_Content::throwDefinedWithValue(Ident name, const ZLType* type) {
 // A variable holds a host value type's box of its own (ownBox), as a C#
 // struct variable holds its own value.
 void ZLS_Content::DefineAndSet(Ident name, const ZLType* type, Var value) {
-    if (slotOf(name) >= 0) throwDefinedWithValue(name, type);
+    if (isDefined(name)) throwDefinedWithValue(name, type);
     ownBox(value);
     addVariable(name, Value::make(type, std::move(value)));
 }
@@ -175,6 +175,7 @@ void ZLS_Content::closeBlock() {
         else
             removeByName(defined.name);
     }
+    if (start < blockNames_.size()) absentName_ = blockNames_.back().name;
     blockNames_.resize(start);
 }
 

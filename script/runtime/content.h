@@ -290,6 +290,11 @@ private:
         hint.set(static_cast<std::size_t>(found));
         return slots_[static_cast<std::size_t>(found)].record.get();
     }
+    // Whether a live variable is called `name`; the search is skipped for
+    // the name known absent.
+    [[gnu::always_inline]] bool isDefined(Ident name) const noexcept {
+        return !(name == absentName_) && slotOf(name) >= 0;
+    }
     std::int32_t slotOf(Ident name) const noexcept {
         // Walked to the table's end: a miss divides nothing by the slot's size.
         const Slot* const first = slots_.data();
@@ -346,6 +351,10 @@ private:
     bool tablesUsed_ = false;
     std::vector<Slot> slots_;
     std::int32_t freeSlot_ = -1;
+    // A name no slot holds, or none: the last variable a block's close let
+    // go (a live name has one slot), until a variable of that name is added.
+    // A loop body's definition then finds its name free with no search.
+    Ident absentName_ = Ident::none();
     // The variables of open blocks, innermost last, and where each block's
     // begin: a block's close frees their slots with no search by name.
     std::vector<BlockName> blockNames_;
@@ -455,6 +464,7 @@ inline Value& ZLS_Content::addVariable(Ident name, ValueRef&& record) {
         slot = static_cast<std::int32_t>(slots_.size());
         slots_.push_back(Slot{name, std::move(record), -1});
     }
+    if (name == absentName_) absentName_ = Ident::none();
     if (!blockStarts_.empty()) blockNames_.push_back(BlockName{name, slot});
     return v;
 }
@@ -465,7 +475,7 @@ inline void ZLS_Content::DefineAndTake(Ident name, const ZLType* type, ValueRef&
         const ValueRef held = std::move(record);
         return DefineAndSet(name, type, held->value);
     }
-    if (slotOf(name) >= 0) {
+    if (isDefined(name)) {
         record = nullptr;
         throwDefinedWithValue(name, type);
     }

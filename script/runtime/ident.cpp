@@ -17,6 +17,7 @@ struct TextHash {
 }  // namespace
 
 const std::u16string Ident::kEmpty;
+const std::u16string Ident::kNone;
 // Made before the other static objects, so that one made with an Ident of
 // "this" while they start already finds its text.
 [[gnu::init_priority(101)]] const std::u16string Ident::kThis = u"this";

@@ -17,6 +17,8 @@ public:
     static Ident of(std::u16string_view text);
     // Ident::of(u"this"), with no look-up: reads compare names with it.
     static Ident thisIdent() noexcept { return Ident(&kThis); }
+    // A name no text interns to: equal to no identifier of a script.
+    static Ident none() noexcept { return Ident(&kNone); }
 
     const std::u16string& text() const noexcept { return *text_; }
     std::u16string_view view() const noexcept { return *text_; }
@@ -33,6 +35,7 @@ private:
     explicit Ident(const std::u16string* t) noexcept : text_(t) {}
     static const std::u16string kEmpty;
     static const std::u16string kThis;
+    static const std::u16string kNone;
     const std::u16string* text_ = &kEmpty;
 };
 

@@ -770,6 +770,9 @@ inline void ZLS_Content::clearForReuse() noexcept {
     }
     slots_.clear();
     freeSlot_ = -1;
+    // The next call's parameters are pushed past addVariable, which keeps
+    // the absent name true: no name is known absent.
+    absentName_ = Ident::none();
     if (tablesUsed_) [[unlikely]]
         clearTables();
     function = Ident();

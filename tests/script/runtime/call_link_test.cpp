@@ -157,6 +157,22 @@ TEST_F(CallLinkTest, ARepeatedParameterNameFailsOnEveryCall) {
     EXPECT_NE(same(warm, call(u"f", {lit(1), lit(2)})).find("已经定义过"), std::string::npos);
 }
 
+// A call that let a name go as its block closed leaves no trace of it in
+// the next call's content: that call's parameter of the same name is still
+// defined there.
+TEST_F(CallLinkTest, AParameterNamedAsTheLastCallsBlockVariableIsDefined) {
+    ScriptClass c(*env, u"C");
+    c.staticFunction(u"g", {}, block({block({define(intType(), u"p", lit(1))}), ret(lit(0))}));
+    c.staticFunction(u"f", {{u"p", intType()}},
+                     block({define(intType(), u"p", lit(2)), ret(get(u"p"))}));
+    callFrom(c);
+    const ExprRef both = block({call(u"g", {}), ret(call(u"f", {lit(1)}))});
+    outcome(both);
+    EXPECT_NE(same(both, block({call(u"g", {}), ret(call(u"f", {lit(1)}))}))
+                  .find("System.Int32:p已经定义过"),
+              std::string::npos);
+}
+
 // A lambda given for a host delegate parameter is converted on every call.
 TEST_F(CallLinkTest, ADelegateParameterConvertsItsArgumentOnEveryCall) {
     ScriptClass c(*env, u"C");

@@ -34,6 +34,60 @@ TEST_F(ContentTest, DefiningTwiceFails) {
               "已经定义过");
 }
 
+// A block's close knows the name it let go last is free, until something
+// defines it again. Every definer, after every order of blocks below, fails
+// exactly when a name-by-name model of the open blocks has the name live.
+TEST_F(ContentTest, ANameLetGoByABlockIsFreeUntilDefinedAgain) {
+    // "{" opens a block, "}" closes one, a letter defines that name.
+    const char* const cases[] = {
+        "{p}{p}{pp}",    // a loop body reopened, then defined twice in it
+        "{p}p{p}",       // let go, defined outside, then again inside
+        "{p}{{p}p}p",    // let go by a nested block, redefined around it
+        "{pq}qq{p}p",    // the block let two names go: both are free once
+        "q{p}{q}p{p}",   // an outer name kept live through the closes
+        "{{p}}{p{q}p}",  // closes of nested blocks one after the other
+    };
+    using Definer = void (*)(ZLS_Content&, Ident);
+    const Definer definers[] = {
+        [](ZLS_Content& c, Ident n) { c.Define(n, intType()); },
+        [](ZLS_Content& c, Ident n) { c.DefineAndSet(n, intType(), Var(std::int32_t{1})); },
+        [](ZLS_Content& c, Ident n) {
+            c.DefineAndTake(n, intType(), Value::make(intType(), Var(std::int32_t{2})));
+        },
+    };
+    for (const char* steps : cases) {
+        for (const Definer define : definers) {
+            SCOPED_TRACE(steps);
+            content = make<ZLS_Content>(env, true);
+            std::vector<std::string> open{""};  // the names each open block defined
+            for (const char* s = steps; *s; ++s) {
+                if (*s == '{') {
+                    c().DepthAdd();
+                    open.emplace_back();
+                } else if (*s == '}') {
+                    c().DepthRemove();
+                    open.pop_back();
+                } else {
+                    const bool live = std::any_of(
+                        open.begin(), open.end(),
+                        [&](const std::string& b) { return b.find(*s) != std::string::npos; });
+                    const Ident name = id(std::u16string(1, static_cast<char16_t>(*s)));
+                    bool failed = false;
+                    try {
+                        define(c(), name);
+                    } catch (const HostError& e) {
+                        failed = true;
+                        EXPECT_NE(utf8(e.message()).find("已经定义过"), std::string::npos);
+                    }
+                    EXPECT_EQ(failed, live) << "defining " << *s << " at " << (s - steps);
+                    if (!failed) open.back() += *s;
+                    EXPECT_NE(c().FindVariable(name), nullptr);
+                }
+            }
+        }
+    }
+}
+
 TEST_F(ContentTest, BlockEndRemovesItsNamesOnly) {
     c().Define(id(u"param"), intType());  // no block open: stays for the call
     c().DepthAdd();

@@ -118,6 +118,17 @@ TEST_F(BlockTest, RedefinitionFails) {
                   },
                   ErrorKind::Exception),
               "已经定义过");
+    // A name a closed block let go, defined twice in the next block: the
+    // first definition needs no search, the second still fails; the same
+    // tree run again (warm) in a new content fails the same way.
+    const ExprRef reopened =
+        block({block({define(intType(), u"a", lit(1))}),
+               block({define(intType(), u"a", lit(1)), define(intType(), u"a", lit(2))})});
+    for (int pass = 0; pass < 2; ++pass) {
+        content = make<ZLS_Content>(env, true);
+        EXPECT_EQ(errorOf([&] { run(reopened); }, ErrorKind::Exception),
+                  "System.Int32:a已经定义过");
+    }
 }
 
 TEST_F(BlockTest, FailedBlockLeavesItsScopeAndEntry) {
