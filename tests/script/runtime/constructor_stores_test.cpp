@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "script/runtime/call_guard.h"
+#include "script/runtime/keyword_alias.h"
 #include "script/runtime/record_count.h"
 #include "script/runtime/stype.h"
 #include "tests/script/runtime/call_trees.h"
@@ -318,39 +319,11 @@ TEST_F(ConstructorStoresTest, ChangesAfterTheStoresWereSettled) {
               "l=Int64:0/Int64 y=Int32:0/Int32 x=Int32:4/Int32 s=Int32:0");
 }
 
-// A second type for the class that forwards every operation to the class's
-// own type, as a keyword alias does.
-class ForwardingType final : public IZLS_Type {
-public:
-    explicit ForwardingType(TypeRef original) : original_(std::move(original)) {}
-
-    const std::u16string& keyword() const override { return original_->keyword(); }
-    const std::u16string& _namespace() const override { return original_->_namespace(); }
-    const ZLType* type() const override { return original_->type(); }
-    Var DefValue() override { return original_->DefValue(); }
-    Ref<IZLS_Value> MakeValue(const Var& value) override { return original_->MakeValue(value); }
-    Var ConvertTo(ZLS_Content& env, const Var& src, const ZLType* targetType) override {
-        return original_->ConvertTo(env, src, targetType);
-    }
-    Var Math2Value(ZLS_Content& env, char16_t code, const Var& left, const Value& right,
-                   const ZLType*& returntype) override {
-        return original_->Math2Value(env, code, left, right, returntype);
-    }
-    bool MathLogic(ZLS_Content& env, logictoken code, const Var& left,
-                   const Value& right) override {
-        return original_->MathLogic(env, code, left, right);
-    }
-    IZLS_TypeFunction* function() override { return original_->function(); }
-
-private:
-    TypeRef original_;
-};
-
 // `new` of a type that is not the class's own but whose surface is the
 // class makes what `new` of the class's type makes, warm and fresh, for a
 // constructor that only stores, one that does more and one that fails.
-TEST_F(ConstructorStoresTest, ANewThroughAForwardingTypeMakesWhatTheClassTypeMakes) {
-    const TypeRef forwarding = make<ForwardingType>(c.type);
+TEST_F(ConstructorStoresTest, ANewThroughAKeywordAliasMakesWhatTheClassTypeMakes) {
+    const TypeRef alias = make<KeywordAlias>(c.type->keyword(), c.type);
     const std::function<ExprRef()> bodies[] = {
         [] {
             return block({set(u"x", get(u"a")), set(u"y", get(u"b"))});
@@ -368,12 +341,12 @@ TEST_F(ConstructorStoresTest, ANewThroughAForwardingTypeMakesWhatTheClassTypeMak
                               "InvalidOperationException: late"};
     for (std::size_t i = 0; i < std::size(bodies); ++i) {
         c.function(u"C", {{u"a", intType()}, {u"b", intType()}}, bodies[i]());
-        const ExprRef warm = newObject(forwarding, {lit(3), get(u"v")});
+        const ExprRef warm = newObject(alias, {lit(3), get(u"v")});
         for (int run = 0; run < 3; ++run) {
             const std::string made = outcome(warm);
             EXPECT_EQ(made, outcome(site({lit(3), get(u"v")}))) << i << run;
             EXPECT_EQ(made.substr(0, made.find('\n')), expected[i]) << i << run;
-            EXPECT_EQ(made, outcome(newObject(forwarding, {lit(3), get(u"v")}))) << i << run;
+            EXPECT_EQ(made, outcome(newObject(alias, {lit(3), get(u"v")}))) << i << run;
         }
         EXPECT_EQ(onlyStores(), i == 0) << i;
     }
