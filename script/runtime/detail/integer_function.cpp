@@ -282,12 +282,8 @@ private:
                 }
             return n;
         }
-        if (const auto* ret = exactly<ZLS_Expression_LoopReturn>(e)) {
-            const IZLS_Expression* v = ret->child(0);
-            Node* n = node(Node::Kind::Return);
-            n->first = v ? value(*v, f) : nullptr;
-            return n->first ? n : nullptr;
-        }
+        if (const auto* ret = exactly<ZLS_Expression_LoopReturn>(e))
+            return one(*ret, node(Node::Kind::Return), &IntegerFunctionReader::value, f);
         return nullptr;
     }
 
@@ -303,12 +299,8 @@ private:
             Node* n = node(join->mathop == u'&' ? Node::Kind::And : Node::Kind::Or);
             return both(*join, n, &IntegerFunctionReader::test, f);
         }
-        if (const auto* negation = exactly<ZLS_Expression_NegativeLogic>(e)) {
-            const IZLS_Expression* operand = negation->child(0);
-            Node* n = node(Node::Kind::Not);
-            n->first = operand ? test(*operand, f) : nullptr;
-            return n->first ? n : nullptr;
-        }
+        if (const auto* negation = exactly<ZLS_Expression_NegativeLogic>(e))
+            return one(*negation, node(Node::Kind::Not), &IntegerFunctionReader::test, f);
         return nullptr;
     }
 
@@ -364,6 +356,14 @@ private:
         return n->callee ? n : nullptr;
     }
 
+    // A node of one part, read off the node's first child.
+    template <class Part>
+    const Node* one(const ZLS_Expression& e, Node* n, Part part, const SType::Function& f) {
+        const IZLS_Expression* child = e.child(0);
+        n->first = child ? (this->*part)(*child, f) : nullptr;
+        return n->first ? n : nullptr;
+    }
+    // A node of two parts, read off the node's first two children.
     template <class Part>
     const Node* both(const ZLS_Expression& e, Node* n, Part part, const SType::Function& f) {
         const IZLS_Expression* left = e.child(0);
