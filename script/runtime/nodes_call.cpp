@@ -1,5 +1,6 @@
 #include "script/runtime/nodes_call.h"
 
+#include <memory>
 #include <utility>
 
 #include "core/delegate.h"
@@ -50,8 +51,11 @@ class ArgumentReads final : public StoredArguments {
 public:
     static constexpr std::size_t kMost = ZLS_Expression_FunctionNew::kStoredArguments;
 
+    // Delegates to the constructor that only counts, so that an argument
+    // that fails leaves a finished object, whose destructor lets go the
+    // records made before it.
     ArgumentReads(ZLS_Content& content, const ExprList& arguments, OperandSlot* slots)
-        : count_(arguments.size()) {
+        : ArgumentReads(arguments.size()) {
         for (std::size_t i = 0; i < count_; ++i) {
             IZLS_Expression& a = *arguments[i];
             leaves_[i] = slots[i].constantOrVariable(a, content, variables_[i]);
@@ -60,19 +64,25 @@ public:
             } else if (variables_[i]) {
                 values_[i] = &variables_[i]->value;
             } else {
+                makeRecords();
                 records_[i] = evaluateRequired(a, content, msg::kWhatArgument);
                 values_[i] = &records_[i]->value;
-                ranCode_ = true;
             }
         }
         values = std::span(values_, count_);
     }
+    ~ArgumentReads() {
+        if (recordsMade_) std::destroy_n(records_, count_);
+    }
+    ArgumentReads(const ArgumentReads&) = delete;
+    ArgumentReads& operator=(const ArgumentReads&) = delete;
 
-    // Whether an argument was evaluated: constants and variables are read
-    // where they stand, running no code.
-    bool ranCode() const noexcept { return ranCode_; }
+    // Whether an argument was evaluated (asked before records()): constants
+    // and variables are read where they stand, running no code.
+    bool ranCode() const noexcept { return recordsMade_; }
 
     std::span<ValueRef> records() override {
+        makeRecords();
         for (std::size_t i = 0; i < count_; ++i)
             if (!records_[i])
                 records_[i] = leaves_[i] ? Value::make(leaves_[i]->type(), leaves_[i]->value())
@@ -81,12 +91,24 @@ public:
     }
 
 private:
+    explicit ArgumentReads(std::size_t count) noexcept : count_(count) {}
+
+    // The records start empty when the first is needed: an evaluation whose
+    // arguments are all read in place makes, and lets go, none.
+    void makeRecords() noexcept {
+        if (recordsMade_) return;
+        std::uninitialized_value_construct_n(records_, count_);
+        recordsMade_ = true;
+    }
+
     std::size_t count_;
     const ZLS_Leaf* leaves_[kMost];
     Value* variables_[kMost];
     const Var* values_[kMost];
-    ValueRef records_[kMost];
-    bool ranCode_ = false;
+    union {
+        ValueRef records_[kMost];  // the first count_, once recordsMade_
+    };
+    bool recordsMade_ = false;
 };
 
 // The script class `new` of `type` makes, or none. A class's own type is

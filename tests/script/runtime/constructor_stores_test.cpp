@@ -6,6 +6,7 @@
 // store and bodies that only look as if they did, and changes to what the
 // stores were settled for.
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -243,6 +244,85 @@ TEST_F(ConstructorStoresTest, ArgumentsOfEveryShape) {
             EXPECT_EQ(stored, outcome(siteOf(shapes[i]()))) << i << replacing;
             EXPECT_EQ(stored.substr(0, stored.find(" l=")), expected[i]) << i << replacing;
         }
+    }
+}
+
+// The records of arguments that ran code are let go however the
+// evaluation ends: the stores answer, the class's call takes them after
+// all (the initialisers replace the constructor), or a later argument
+// fails. Each way through a warm site and a new one, which must agree.
+TEST_F(ConstructorStoresTest, ArgumentRecordsAreLetGoOnEveryWay) {
+    c.member(u"n", intType(), lit(40));
+    const auto body = [] { return block({set(u"x", get(u"a")), set(u"y", get(u"b"))}); };
+    c.function(u"C", {{u"a", intType()}, {u"b", intType()}}, body());
+    bool replace = false;
+    c.member(u"r", intType(), probe([&](ZLS_Content&) {
+                 if (replace) c.function(u"C", {{u"a", intType()}, {u"b", intType()}}, body());
+                 return Value::make(intType(), Var(0));
+             }));
+    const ValueRef first = Value::make(intType(), Var(8));
+    const ValueRef second = Value::make(intType(), Var(9));
+    // The probe refers to the record, so that only an evaluation holds it.
+    const auto yields = [](const ValueRef& record) {
+        return probe([&record](ZLS_Content&) { return record; });
+    };
+    // Fails once the site is warm: a failing argument leaves a site unlinked.
+    bool failing = false;
+    const auto fails = [&] {
+        return probe([&failing](ZLS_Content&) {
+            if (failing) throwError(ErrorKind::InvalidOperation, u"argument");
+            return Value::make(intType(), Var(1));
+        });
+    };
+    struct Way {
+        const char* name;
+        std::function<std::vector<ExprRef>()> arguments;
+        bool replacing;
+        bool failingArgument;
+        const char* members;
+    };
+    const Way ways[] = {
+        {"both ran code",
+         [&] {
+             return std::vector<ExprRef>{yields(first), yields(second)};
+         },
+         false, false, "x=Int32:8/Int32 y=Int32:9/Int32"},
+        {"one ran code",
+         [&] {
+             return std::vector<ExprRef>{lit(3), yields(second)};
+         },
+         false, false, "x=Int32:3/Int32 y=Int32:9/Int32"},
+        {"handed to the call",
+         [&] {
+             return std::vector<ExprRef>{yields(first), get(u"v")};
+         },
+         true, false, "x=Int32:8/Int32 y=Int32:5/Int32"},
+        {"the second fails",
+         [&] {
+             return std::vector<ExprRef>{yields(first), fails()};
+         },
+         false, true, "InvalidOperationException: argument"},
+    };
+    const auto siteOf = [&](const std::vector<ExprRef>& args) {
+        auto node = make<ZLS_Expression_FunctionNew>(0, 0, 0, 0);
+        node->type = c.type;
+        for (const ExprRef& a : args) node->children().push_back(a);
+        return ExprRef(node);
+    };
+    for (const Way& way : ways) {
+        const ExprRef warm = siteOf(way.arguments());
+        outcome(warm);
+        replace = way.replacing;
+        failing = way.failingArgument;
+        const std::string stored = outcome(warm);
+        replace = way.replacing;
+        EXPECT_EQ(stored, outcome(siteOf(way.arguments()))) << way.name;
+        replace = false;
+        failing = false;
+        EXPECT_EQ(stored.substr(0, std::min(stored.find(" l="), stored.find('\n'))), way.members)
+            << way.name;
+        EXPECT_EQ(first->useCount(), 1) << way.name;
+        EXPECT_EQ(second->useCount(), 1) << way.name;
     }
 }
 
