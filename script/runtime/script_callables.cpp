@@ -77,7 +77,7 @@ Ref<Delegate> cacheFunction(const DeleFunction& func, const HostType& deletype,
                             Ref<Delegate> dele) {
     // A method value always names its class; one without cannot be run.
     if (!func.calltype) throwArgumentError(ErrorKind::ArgumentNull, {}, u"calltype");
-    DelegateCache& owner = func.callthis ? func.callthis->deles : func.calltype->deles;
+    DelegateCache& owner = func.callthis ? func.callthis->delegates() : func.calltype->deles;
     if (dele) return owner[func.function][&deletype] = std::move(dele);
     auto byName = owner.find(func.function);
     if (byName == owner.end()) return nullptr;

@@ -135,14 +135,15 @@ void SInstance::deallocate(void* p) noexcept {
 void SInstance::visitRefs(RefVisitor& v) const {
     if (type) v.visit(Ref<Object>(type));
     member.visitRefs(v);
-    for (const auto& [_, byType] : deles)
-        for (const auto& [__, d] : byType) v.visit(Ref<Object>(d));
+    if (delegates_)
+        for (const auto& [_, byType] : *delegates_)
+            for (const auto& [__, d] : byType) v.visit(Ref<Object>(d));
 }
 
 void SInstance::clearRefs() {
     const Ref<SType> of = std::move(type);
     const MemberTable records = std::exchange(member, MemberTable());
-    const auto cached = std::exchange(deles, {});
+    const std::unique_ptr<DelegateCache> cached = std::move(delegates_);
 }
 
 void DeleFunction::visitRefs(RefVisitor& v) const {

@@ -622,13 +622,21 @@ public:
     void visitRefs(RefVisitor& v) const override;
     void clearRefs() override;
 
+    // The delegates made for the instance's functions; the table is made
+    // when first asked for, as most instances never have a delegate.
+    DelegateCache& delegates() {
+        if (!delegates_) delegates_ = std::make_unique<DelegateCache>();
+        return *delegates_;
+    }
+
     Ref<SType> type;
     MemberTable member;
-    DelegateCache deles;
 
 private:
     // operator delete when the list is not in use yet, full or gone.
     static void deallocate(void* p) noexcept;
+
+    std::unique_ptr<DelegateCache> delegates_;
 };
 
 // The script instance `value` holds, or none. The class is final, so an exact

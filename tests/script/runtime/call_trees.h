@@ -333,7 +333,7 @@ public:
     ~ScriptClass() {
         stype().contentMemberCalc = nullptr;
         stype().deles.clear();
-        for (const Ref<SInstance>& i : instances_) i->deles.clear();
+        for (const Ref<SInstance>& i : instances_) i->delegates().clear();
     }
     ScriptClass(const ScriptClass&) = delete;
     ScriptClass& operator=(const ScriptClass&) = delete;

@@ -28,7 +28,7 @@ struct Delegates : ::testing::Test {
     // cycles the tests made.
     void TearDown() override {
         cls->deles.clear();
-        for (const Ref<SInstance>& i : instances) i->deles.clear();
+        for (const Ref<SInstance>& i : instances) i->delegates().clear();
     }
 
     Ref<SInstance> instance() {

@@ -93,12 +93,15 @@ TEST_F(CallableTest, MethodDelegatesAreCachedPerOwnerAndType) {
     ScriptClass c(*env, u"C");
     c.function(u"f", {}, lit(1));
     Ref<SInstance> one = c.instance(*content), two = c.instance(*content);
+    // An instance asked before it has any delegate finds none.
+    EXPECT_EQ(cacheFunction(*method(c, one, u"f"), action(), nullptr), nullptr);
     Ref<Delegate> d = fromMethod(c, one, u"f", action());
+    EXPECT_EQ(cacheFunction(*method(c, one, u"f"), action(), nullptr), d);
     // Another method value of the same method and instance: the same delegate.
     EXPECT_EQ(fromMethod(c, one, u"f", action()), d);
     EXPECT_NE(fromMethod(c, one, u"f", actionInt()), d);
     EXPECT_NE(fromMethod(c, two, u"f", action()), d);
-    EXPECT_EQ(one->deles.at(u"f").size(), 2u);
+    EXPECT_EQ(one->delegates().at(u"f").size(), 2u);
     // Without an instance the class owns the entry.
     Ref<Delegate> s = fromMethod(c, nullptr, u"f", action());
     EXPECT_EQ(fromMethod(c, nullptr, u"f", action()), s);
