@@ -221,7 +221,7 @@ private:
         const Reading* earlier = nullptr;
     };
 
-    const Reading& of(IZLS_Expression& child) {
+    [[gnu::always_inline]] const Reading& of(IZLS_Expression& child) {
         const Reading* r = reading_.load(std::memory_order_acquire);
         return r && r->child.get() == &child ? *r : classify(child);
     }
