@@ -158,6 +158,14 @@ public:
         type = fast_->result;
         return true;
     }
+    // The member itself, for a caller that reads one key through its
+    // integer form in `content`'s environment, checking the rest of
+    // readInteger's guards each time; none for a member without one.
+    const HostFast* integerReader(const ZLS_Content& content) const noexcept {
+        return fast_->integer && fast_->params.arity == 1 && fast_->env == &content.environment()
+                   ? fast_
+                   : nullptr;
+    }
     // write through the member's integer form, of an integer value (and
     // whether it is a long) to a key it takes.
     bool writeInteger(const ZLS_Content& content, const ZLType* handle, const Var& object,

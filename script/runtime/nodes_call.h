@@ -120,6 +120,9 @@ public:
     // ReadInteger with the receiver and the key those records hold.
     bool ReadIntegerOf(ZLS_Content& content, const Value& object, const Value& key,
                        std::int64_t& value, bool& wide);
+    // The member the site reads through its integer form in `content`'s
+    // environment (HostShortcut::Armed::integerReader), or none.
+    const HostFast* IntegerReader(const ZLS_Content& content) const noexcept;
 
 private:
     // answer(armed, objectType, object, key) with the object and the key read

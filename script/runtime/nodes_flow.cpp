@@ -299,8 +299,9 @@ public:
         // The pass, and the form of `t = tree`, store into the target found.
         if (u.pass || !self_) target_ = content.FindVariable(u.target);
         bound_ = u.pass && target_ && u.pass->bind(content, *target_, pass_);
-        if (!bound_ && u.pass && target_ && u.pass->bindIndexed(content, indexed_))
+        if (!bound_ && u.pass && target_ && u.pass->bindIndexed(content, *target_, indexed_, pass_))
             indexes_ = u.pass;
+        indexCodes_ = indexes_;
         if (self_ || target_) form_ = u.form;
         formBound_ = form_ && form_->bind(content, formRecords_);
         updates_ = bound_ || form_;
@@ -347,11 +348,19 @@ private:
         return true;
     }
     // The pass over the indexed records, stored as the update's integer path
-    // stores it (an integer of the target's own width). A read's failure
-    // leaves the update on the debug stack, as the update's own catch does.
-    // A miss leaves that pass to the form or the body, and a second one the
-    // rest of the run (an indexer site answers in place once it has run).
+    // stores it (an integer of the target's own width): through the pass's
+    // chosen codes (`pass_`, chosen once every site reads through its
+    // integer form), else step by step. A miss of the chosen codes leaves
+    // the rest of the run to the steps, which read as the update does: a
+    // read's failure leaves the update on the debug stack, as the update's
+    // own catch does. A miss of the steps leaves that pass to the form or
+    // the body, and a second one the rest of the run (an indexer site
+    // answers in place once it has run).
     [[gnu::noinline]] bool updateIndexed(ZLS_Content& content) {
+        if (indexCodes_) {
+            if ((pass_.chosen() || pass_.chooseReads()) && pass_.store()) return true;
+            indexCodes_ = !pass_.chosen();
+        }
         if (storeIndexed(content)) return true;
         if (indexMissed_) indexes_ = nullptr;
         indexMissed_ = true;
@@ -382,6 +391,7 @@ private:
     bool bound_ = false;  // the integer pass is bound for this run
     IntegerPass::Bound pass_;
     IntegerPass* indexes_ = nullptr;  // a pass over indexer reads, bound for this run
+    bool indexCodes_ = false;         // its chosen codes are still tried
     IntegerPass::IndexedRecords indexed_;
     NumericForm* form_ = nullptr;
     bool formBound_ = false;

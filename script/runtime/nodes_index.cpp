@@ -71,4 +71,9 @@ bool ZLS_Expression_IndexFind::ReadIntegerOf(ZLS_Content& content, const Value& 
     throw;
 }
 
+const HostFast* ZLS_Expression_IndexFind::IntegerReader(const ZLS_Content& content) const noexcept {
+    const HostShortcut::Armed armed = get_.arm();
+    return armed ? armed.integerReader(content) : nullptr;
+}
+
 }  // namespace zoka

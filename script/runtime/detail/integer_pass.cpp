@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "script/runtime/constants.h"
+#include "script/runtime/detail/node_support.h"
 #include "script/runtime/nodes_block.h"
 #include "script/runtime/nodes_call.h"
 #include "script/runtime/nodes_operator.h"
@@ -299,22 +300,33 @@ Value* variableOf(ZLS_Content& content, IZLS_Expression* node) {
 
 }  // namespace
 
-bool IntegerPass::bindIndexed(ZLS_Content& content, IndexedRecords& bound) const {
+bool IntegerPass::bindIndexed(ZLS_Content& content, Value& target, IndexedRecords& bound,
+                              Bound& codes) const {
     if (!state_.formed() || steps_.size() > kMaxBoundSteps) return false;
     bool indexes = false;
     for (std::size_t i = 0; i < steps_.size(); ++i) {
         const Step& s = steps_[i];
         Value** records = bound.records[i];
+        Bound::Step& code = codes.steps_[i];
+        code = boundOf(s);
         if (s.kind == Step::Kind::Variable) {
             records[0] = content.FindVariable(s.name);
             if (!records[0]) return false;
+            code.record = records[0];
         } else if (s.kind == Step::Kind::Index) {
             records[0] = variableOf(content, s.index->child(0));
             records[1] = variableOf(content, s.index->child(1));
             if (!records[0] || !records[1]) return false;
+            code.record = records[0];
+            code.key = records[1];
+            code.site = s.index;
             indexes = true;
         }
     }
+    codes.size_ = steps_.size();
+    codes.chosen_ = false;
+    codes.content_ = &content;
+    codes.steps_[codes.size_].record = &target;
     return indexes;
 }
 
@@ -352,8 +364,9 @@ bool IntegerPass::evaluateIndexed(ZLS_Content& content, const IndexedRecords& bo
 namespace {
 
 // Where a step's operand comes from: a constant (a divisor other than 0
-// and -1, which needs no check), or a record holding an int or a long.
-enum class Source : std::uint8_t { Constant, Divisor, Int, Long };
+// and -1, which needs no check), a record holding an int or a long, or an
+// indexer read through its site's integer form.
+enum class Source : std::uint8_t { Constant, Divisor, Int, Long, Index };
 
 }  // namespace
 
@@ -369,10 +382,27 @@ struct IntegerPass::Bound::Codes {
                 r.value.kind() != (wide ? Kind::Int64 : Kind::Int32))
                 return false;
             v = r.value.asSigned();
+        } else if constexpr (S == Source::Index) {
+            return readIndex(s, v);
         } else {
             v = s.constant;
         }
         return true;
+    }
+    // The read's answer as ReadIntegerOf would give it through the site's
+    // integer form: the receiver's handle and host type and the key's kind
+    // are the member's, and the result is of the width chosen.
+    static bool readIndex(const Step& s, std::int64_t& v) noexcept {
+        const HostFast& reader = *s.reader;
+        const Value& receiver = *s.record;
+        const Var& key = s.key->value;
+        Object* object = receiver.value.object();
+        if (receiver.type != reader.handle || key.kind() != s.keyKind || !object ||
+            &object->hostType() != reader.type)
+            return false;
+        const std::int64_t args[] = {key.asSigned()};
+        bool wide;
+        return reader.integer(*object, args, v, wide) && wide == s.wideConstant;
     }
     // a op b into `a` as IntegerPass::combine computes it, with the widths
     // known.
@@ -418,6 +448,8 @@ struct IntegerPass::Bound::Codes {
                 return push<Source::Int>;
             case Source::Long:
                 return push<Source::Long>;
+            case Source::Index:
+                return push<Source::Index>;
             default:
                 return push<Source::Constant>;
         }
@@ -435,6 +467,8 @@ struct IntegerPass::Bound::Codes {
                 return withOperandOf<Op, Source::Divisor>(wide);
             case Source::Int:
                 return withOperandOf<Op, Source::Int>(wide);
+            case Source::Index:
+                return withOperandOf<Op, Source::Index>(wide);
             default:
                 return withOperandOf<Op, Source::Long>(wide);
         }
@@ -474,13 +508,18 @@ bool IntegerPass::Bound::choose() noexcept {
         }
         Source source;
         bool wide = s->wideConstant;
-        if (std::int64_t v; s->record && !integerOf(*s->record, v, wide)) return false;
-        if (s->record)
+        if (s->site) {
+            if (!s->reader) return false;
+            wide = s->wideConstant;
+            source = Source::Index;
+        } else if (s->record) {
+            if (std::int64_t v; !integerOf(*s->record, v, wide)) return false;
             source = wide ? Source::Long : Source::Int;
-        else if ((s->op == u'/' || s->op == u'%') && s->constant != 0 && s->constant != -1)
+        } else if ((s->op == u'/' || s->op == u'%') && s->constant != 0 && s->constant != -1) {
             source = Source::Divisor;
-        else
+        } else {
             source = Source::Constant;
+        }
         if (s->op == 0) {
             widths[++top] = wide;
             s->code = Codes::pushOf(source);
@@ -492,6 +531,21 @@ bool IntegerPass::Bound::choose() noexcept {
     wide_ = widths[1];
     steps_[size_].code = wide_ ? Codes::store<true> : Codes::store<false>;
     chosen_ = true;
+    return true;
+}
+
+bool IntegerPass::Bound::chooseReads() noexcept {
+    for (Step* s = steps_; s != steps_ + size_; ++s) {
+        if (!s->site) continue;
+        s->reader = s->site->IntegerReader(*content_);
+        const ZLType* result = s->reader ? s->reader->result : nullptr;
+        if (result != IntegerTypes::intHandle() && result != IntegerTypes::longHandle()) {
+            s->reader = nullptr;
+            return false;
+        }
+        s->keyKind = s->reader->params.scalars[0];
+        s->wideConstant = result == IntegerTypes::longHandle();
+    }
     return true;
 }
 

@@ -45,6 +45,7 @@ namespace zoka {
 class IZLS_Expression;
 class ZLS_Expression;
 class ZLS_Expression_IndexFind;
+struct HostFast;
 
 // The int and long handles, and whether an environment's int and long types
 // compute with their fast paths.
@@ -226,7 +227,13 @@ public:
     // into. Each step's code is chosen at the run's first pass, from its
     // operation and the widths its operands had then, so a pass tests no
     // operator and no width: a record read since that holds another kind
-    // misses, as does every guard of evaluate.
+    // misses, as does every guard of evaluate. An indexer read (bound by
+    // bindIndexed) is read through its site's integer form, with the width
+    // of the site's result, chosen at the first pass its site has one (a
+    // separate call, so that choosing for variables calls out nowhere); it
+    // checks each pass what the site would but the environment, and misses
+    // where the site would answer otherwise (the form declines, as for a
+    // missing key or an index outside, rather than fail).
     static constexpr std::size_t kMaxBoundSteps = 12;
     class Bound {
     public:
@@ -245,6 +252,13 @@ public:
         bool compute(Value& result) noexcept;
         // Points variable step `step` at `record` for the passes to come.
         void read(std::size_t step, Value* record) noexcept { steps_[step].record = record; }
+        // Whether the steps' codes are chosen, so that a failed store missed
+        // on a record or a read rather than on the choice.
+        bool chosen() const noexcept { return chosen_; }
+        // Sets each indexer read's member and width from its site, before
+        // the codes are chosen (a step without one is not chosen): false
+        // where a site has no integer form of an int or long result yet.
+        bool chooseReads() noexcept;
 
     private:
         friend class IntegerPass;
@@ -254,11 +268,17 @@ public:
         using Code = bool (*)(const Step&, std::int64_t* top) noexcept;
         struct Step {
             Code code;
-            Value* record;  // a variable's or the target's, else none
+            Value* record;  // a variable's, an indexer read's receiver or the target's, else none
             std::int64_t constant;
-            char16_t op;     // as the pass's step
-            bool operation;  // the step combines the two values on top
-            bool wideConstant;
+            char16_t op;        // as the pass's step
+            bool operation;     // the step combines the two values on top
+            bool wideConstant;  // a constant's width, or an indexer read's result's once chosen
+            // An indexer read's: its key's record, its site, the site's
+            // member and the kind of key it takes, once chosen.
+            Value* key;
+            const ZLS_Expression_IndexFind* site;
+            const HostFast* reader;
+            Kind keyKind;
         };
         // Sets each step's code from the kinds its records hold now; false
         // when one holds no int or long.
@@ -267,6 +287,7 @@ public:
 
         Step steps_[kMaxBoundSteps + 1];
         std::size_t size_ = 0;
+        const ZLS_Content* content_ = nullptr;  // the run's, where a step reads an indexer
         bool chosen_ = false;
         bool wide_ = false;  // the result's width, once chosen
     };
@@ -282,8 +303,10 @@ public:
     };
     // Whether the pass reads an indexer and every variable step, and each
     // indexer read's receiver and key, is a variable of `content`, found
-    // into `bound`: false otherwise, or for too many steps.
-    bool bindIndexed(ZLS_Content& content, IndexedRecords& bound) const;
+    // into `bound`, and into `codes` with `target`: false otherwise, or for
+    // too many steps.
+    bool bindIndexed(ZLS_Content& content, Value& target, IndexedRecords& bound,
+                     Bound& codes) const;
     // The value of such a pass over the records found, its steps read in
     // node order as evaluateUpdate reads them; false where a guard fails
     // (nothing has changed then). A failing read fails as there.
@@ -299,8 +322,7 @@ public:
         for (std::size_t i = 0; i < steps_.size(); ++i) {
             const Step& s = steps_[i];
             Bound::Step& b = bound.steps_[i];
-            b = {nullptr,        nullptr, s.constant.value, s.op, s.kind == Step::Kind::Operation,
-                 s.constant.wide};
+            b = boundOf(s);
             if (s.kind == Step::Kind::Index) return false;
             if (s.kind != Step::Kind::Variable) continue;
             b.record = find(i, s.name);
@@ -325,6 +347,11 @@ private:
         // The arithmetic nodes an indexer read sits in, innermost first.
         std::vector<const ZLS_Expression*> within;
     };
+    static Bound::Step boundOf(const Step& s) noexcept {
+        return {
+            nullptr,         nullptr, s.constant.value, s.op,    s.kind == Step::Kind::Operation,
+            s.constant.wide, nullptr, nullptr,          nullptr, Kind::None};
+    }
     // The records the first and the last variable steps read, and whether
     // members were read.
     struct Reads {

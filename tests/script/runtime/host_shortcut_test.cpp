@@ -1260,8 +1260,8 @@ TEST_F(HostShortcutTest, IntegerReadsFollowTheirReceiverBetweenRuns) {
 // step give run pass by pass, each pass on a fresh tree (the general path),
 // with the loop's own node under the update's on a failure. The other
 // receiver is a list of ints, a shorter one, another list kept as Vars,
-// longs, doubles and null; the dictionary misses a key, and v is an int near
-// its limit or a long.
+// longs, doubles, a dictionary and null; the dictionary misses a key or
+// keeps Vars, and v is an int near its limit or a long.
 TEST_F(HostShortcutTest, LoopUpdatesReadTheirIndexersOffTheRunsRecords) {
     const auto update = [] {
         return compound(u'+', get(u"v"),
@@ -1283,15 +1283,17 @@ TEST_F(HostShortcutTest, LoopUpdatesReadTheirIndexersOffTheRunsRecords) {
         if (keptAsVars) l->keepVars();
         return of(listOf(kind), Var(std::move(l)));
     };
-    const auto table = [](std::int32_t keys) {
+    const auto table = [](std::int32_t keys, bool keptAsVars = false) {
         Ref<Dictionary> d = Dictionary::make(intT(), intT());
         for (std::int32_t k = 0; k < keys; ++k) d->set(Var(k), Var(10 * k - 3));
+        if (keptAsVars) d->keepVars();
         return of(Dictionary::typeOf(intT(), intT()), Var(std::move(d)));
     };
     struct Case {
         Slot other;
         std::int32_t keys;
         Slot v;
+        bool mapAsVars = false;
     };
     const auto cases = [&] {
         return std::vector<Case>{
@@ -1303,7 +1305,9 @@ TEST_F(HostShortcutTest, LoopUpdatesReadTheirIndexersOffTheRunsRecords) {
              4, ofInt(1)},
             {list(Kind::Double, {Var(0.5), Var(1.5), Var(2.5), Var(3.5)}), 4, ofInt(1)},
             {nullOf(listOf(Kind::Int32)), 4, ofInt(1)},
+            {table(4), 4, ofInt(1)},
             {list(Kind::Int32, {Var(5), Var(6), Var(7), Var(8)}), 3, ofInt(1)},
+            {list(Kind::Int32, {Var(5), Var(6), Var(7), Var(8)}), 4, ofInt(1), true},
             {list(Kind::Int32, {Var(5), Var(6), Var(7), Var(8)}), 4, ofInt(INT32_MAX - 40)},
             {list(Kind::Int32, {Var(5), Var(6), Var(7), Var(8)}), 4,
              of(*types::scalar(Kind::Int64), Var(std::int64_t{1} << 40))},
@@ -1313,8 +1317,8 @@ TEST_F(HostShortcutTest, LoopUpdatesReadTheirIndexersOffTheRunsRecords) {
         auto content = make<ZLS_Content>(Ref<IZLS_Environment>(env), true);
         content->DefineAndSet(Ident::of(u"o"), ZLType::From(listOf(Kind::Int32)),
                               listOfInts({1, 2, 3, 4}));
-        content->DefineAndSet(Ident::of(u"m"), c.keys ? table(c.keys).type : nullptr,
-                              table(c.keys).value);
+        const Slot map = table(c.keys, c.mapAsVars);
+        content->DefineAndSet(Ident::of(u"m"), c.keys ? map.type : nullptr, map.value);
         content->DefineAndSet(Ident::of(u"k"), ZLType::From(intT()), Var(0));
         content->DefineAndSet(Ident::of(u"v"), c.v.type, c.v.value);
         content->DefineAndSet(Ident::of(u"p"), c.other.type, c.other.value);

@@ -1,8 +1,10 @@
 // Loops whose body is one compound assignment over indexer reads, run
 // more than once: the receiver and the key variables changed mid-loop by a
-// lambda (another list, null), a missing key and an index past the end
-// caught around the loop, a loop inside a body that defines its own list
-// each pass, and a body block with a break and a continue.
+// lambda (another list, null, another dictionary missing the next key), a
+// missing key and an index past the end caught around the loop, reads of
+// longs beside ints, a long sum past int's range, a loop inside a
+// body that defines its own list each pass, and a body block with a break
+// and a continue.
 using System;
 using System.Collections.Generic;
 class Program {
@@ -35,6 +37,37 @@ class Program {
         while (next()) total += list[k] + map[k];
         trace(total, k, list.Count);
         // expect: trace:303,3,3
+        Dictionary<int, long> wide = new Dictionary<int, long>();
+        List<long> longs = new List<long>();
+        for (int i = 0; i < 4; i++) {
+            wide[i] = 1500000000 * (long)i * 2;
+            longs.Add(-1000000000 * (long)i);
+        }
+        long big = 0;
+        for (int i = 0; i < 4; i++) big += wide[i] + longs[i] * 2 + other[i % 3];
+        trace(big);
+        // expect: trace:6000000700
+        long past = 2147483600;
+        for (int i = 0; i < 6; i++) past += map[i] + other[i % 3];
+        trace(past);
+        // expect: trace:2147484855
+        Dictionary<int, int> squares = map;
+        Dictionary<int, int> few = new Dictionary<int, int>();
+        few[0] = 1000;
+        few[1] = 2000;
+        Func<bool> swap = () => {
+            k++;
+            if (k == 2) squares = few;
+            return k < 4;
+        };
+        k = 0;
+        total = 0;
+        try {
+            while (swap()) total += squares[k] + other[k];
+        } catch (KeyNotFoundException) {
+            trace("no key", k, total);
+        }
+        // expect: trace:no key,2,201
         Func<bool> drop = () => {
             k++;
             if (k == 2) list = null;
