@@ -349,17 +349,18 @@ private:
     }
     // The pass over the indexed records, stored as the update's integer path
     // stores it (an integer of the target's own width): through the pass's
-    // chosen codes (`pass_`, chosen once every site reads through its
-    // integer form), else step by step. A miss of the chosen codes leaves
-    // the rest of the run to the steps, which read as the update does: a
-    // read's failure leaves the update on the debug stack, as the update's
-    // own catch does. A miss of the steps leaves that pass to the form or
-    // the body, and a second one the rest of the run (an indexer site
-    // answers in place once it has run).
+    // codes (`pass_`), chosen at the first pass every site reads through its
+    // integer form, which then run as the bound pass; else step by step. A
+    // miss of the codes leaves the rest of the run to the steps, which read
+    // as the update does: a read's failure leaves the update on the debug
+    // stack, as the update's own catch does. A miss of the steps leaves that
+    // pass to the form or the body, and a second one the rest of the run (an
+    // indexer site answers in place once it has run).
     [[gnu::noinline]] bool updateIndexed(ZLS_Content& content) {
         if (indexCodes_) {
-            if ((pass_.chosen() || pass_.chooseReads()) && pass_.store()) return true;
-            indexCodes_ = !pass_.chosen();
+            bound_ = !pass_.chosen() && pass_.chooseReads() && pass_.store();
+            indexCodes_ = bound_ || !pass_.chosen();
+            if (bound_) return true;
         }
         if (storeIndexed(content)) return true;
         if (indexMissed_) indexes_ = nullptr;
@@ -388,10 +389,10 @@ private:
     bool self_ = false;
     bool formMissed_ = false;
     bool indexMissed_ = false;
-    bool bound_ = false;  // the integer pass is bound for this run
+    bool bound_ = false;  // the integer pass (or the indexed one's codes) is bound for this run
     IntegerPass::Bound pass_;
     IntegerPass* indexes_ = nullptr;  // a pass over indexer reads, bound for this run
-    bool indexCodes_ = false;         // its chosen codes are still tried
+    bool indexCodes_ = false;         // its codes are not chosen yet or run as the bound pass
     IntegerPass::IndexedRecords indexed_;
     NumericForm* form_ = nullptr;
     bool formBound_ = false;
