@@ -109,8 +109,22 @@ void HashSlots<K, V>::rehash(std::size_t capacity) {
     slots_.resize(primeAtLeast(capacity));
     inverse_ = ~std::uint64_t{0} / slots_.size() + 1;
     for (std::size_t i = 0; i < old; ++i) slots_[i].head = -1;
+    // Int keys, the usual plain ones, have their hash worked out in the loop
+    // instead of slotHash's call and kind switch per slot.
+    if constexpr (!std::is_same_v<K, Var>) {
+        if (keyKind_ == Kind::Int32)
+            return relink([](const Slot& s) {
+                return mixed(integralHash(plain::widened(Kind::Int32, s.key)));
+            });
+    }
+    relink([this](const Slot& s) { return slotHash(s); });
+}
+
+template <class K, class V>
+template <class Hash>
+void HashSlots<K, V>::relink(Hash hash) noexcept {
     for (std::size_t i = 0; i < count_; ++i)
-        if (slots_[i].used()) link(i, slotHash(slots_[i]));
+        if (slots_[i].used()) link(i, hash(slots_[i]));
 }
 
 template class HashSlots<Var, Var>;

@@ -124,6 +124,10 @@ private:
     [[gnu::always_inline]] std::int32_t findHashed(const Var& key, std::uint32_t hash) const;
     // Grows to the first prime slot count of at least `capacity`.
     void rehash(std::size_t capacity);
+    // Links each used slot at the front of its bucket's chain, by the hash
+    // `hash` gives it.
+    template <class Hash>
+    void relink(Hash hash) noexcept;
     // A free slot for a new entry, growing when there is none.
     std::size_t freeSlot();
     // Puts the used slot `index`, whose key has `hash`, at the front of its
