@@ -337,37 +337,56 @@ void ZLS_Expression_IndexFind::WriteBack(ZLS_Content& content, const UpdatePlace
 [[gnu::always_inline]] inline bool ZLS_Expression_IndexSetValue::writeValue(
     IZLS_Expression& child, ZLS_Content& content, const HostShortcut::Armed& armed,
     const ZLType* objectType, const Var& object, const Var& key) {
-    const Var* value = nullptr;
-    Var scratch;
     if (ZLS_Expression_Math2Value* math = value_.arithmetic(child); math && math->IntegerReady()) {
         IntegerPass::Number n;
         if (math->ComputeInteger(content, n)) {
             if (armed.writeInteger(content, objectType, object, key, n.value, n.wide)) return true;
-            storeNumber(scratch, varOfInteger(n.value, n.wide));
-            return armed.write(content, objectType, object, key, scratch);
+            Var number;
+            storeNumber(number, varOfInteger(n.value, n.wide));
+            return armed.write(content, objectType, object, key, number);
         }
     }
     const ZLType* type = nullptr;
+    const Var* value = nullptr;
+    Var scratch;
     return value_.peek(child, content, type, value, scratch) &&
            armed.write(content, objectType, object, key, *value);
 }
 
-// Runs inside ComputeValue's handler, which records the node.
-bool ZLS_Expression_IndexSetValue::writeInPlace(ZLS_Content& content) {
+// Runs inside ComputeValue's handler, which records the node. Inlined there:
+// every evaluation starts with it. An object and a key that are variables,
+// the usual site, are read as their records without the peek's scratch
+// values.
+[[gnu::always_inline]] inline bool ZLS_Expression_IndexSetValue::writeInPlace(
+    ZLS_Content& content) {
     const HostShortcut::Armed armed = set_.arm();
     if (!armed || children_.size() < 3) return false;
     IZLS_Expression* objectChild = children_[0].get();
     IZLS_Expression* keyChild = children_[1].get();
     IZLS_Expression* valueChild = children_[2].get();
+    if (!objectChild || !keyChild || !valueChild) return false;
+    const Value* objectVariable = object_.variable(*objectChild, content);
+    const Value* keyVariable = objectVariable ? key_.variable(*keyChild, content) : nullptr;
+    if (keyVariable)
+        return writeValue(*valueChild, content, armed, objectVariable->type, objectVariable->value,
+                          keyVariable->value);
+    return writePeeked(content, armed, *objectChild, *keyChild, *valueChild);
+}
+
+// writeInPlace for an object or a key that is not a variable read.
+[[gnu::noinline]] bool ZLS_Expression_IndexSetValue::writePeeked(ZLS_Content& content,
+                                                                 const HostShortcut::Armed& armed,
+                                                                 IZLS_Expression& objectChild,
+                                                                 IZLS_Expression& keyChild,
+                                                                 IZLS_Expression& valueChild) {
     const ZLType* objectType = nullptr;
     const ZLType* keyType = nullptr;
     const Var* object = nullptr;
     const Var* key = nullptr;
     Var objectScratch, keyScratch;
-    return objectChild && keyChild && valueChild &&
-           object_.peek(*objectChild, content, objectType, object, objectScratch) &&
-           key_.peek(*keyChild, content, keyType, key, keyScratch) &&
-           writeValue(*valueChild, content, armed, objectType, *object, *key);
+    return object_.peek(objectChild, content, objectType, object, objectScratch) &&
+           key_.peek(keyChild, content, keyType, key, keyScratch) &&
+           writeValue(valueChild, content, armed, objectType, *object, *key);
 }
 
 ValueRef ZLS_Expression_IndexSetValue::ComputeValue(ZLS_Content& content) try {

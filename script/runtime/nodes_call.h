@@ -153,6 +153,9 @@ private:
     // the value read in place; false where one is not read so or the
     // shortcut does not answer (nothing has run then).
     bool writeInPlace(ZLS_Content& content);
+    bool writePeeked(ZLS_Content& content, const HostShortcut::Armed& armed,
+                     IZLS_Expression& objectChild, IZLS_Expression& keyChild,
+                     IZLS_Expression& valueChild);
     // The write with the children evaluated.
     void writeGeneral(ZLS_Content& content);
     // The value child read in place and written through `armed` to `key`

@@ -534,6 +534,12 @@ TEST_F(HostShortcutTest, IndexerWritesOfIntegerArithmetic) {
                             math(u'+', math(u'*', get(u"v"), lit(2)), get(u"k")));
         },
         [] { return indexSet(get(u"o"), get(u"k"), math(u'-', lit(7), get(u"v"))); },
+        // A key that is no variable read is peeked (the last shape: it
+        // makes any integer key an int, so only int keys are run on it).
+        [] {
+            return indexSet(get(u"o"), math(u'+', get(u"k"), lit(0)),
+                            math(u'*', get(u"v"), lit(2)));
+        },
     };
     // Overflows in every shape; in range in every shape.
     const auto lowest = [] { return ofInt(INT32_MIN); };
@@ -549,6 +555,32 @@ TEST_F(HostShortcutTest, IndexerWritesOfIntegerArithmetic) {
              false},
         Case{[] {
                  return Inputs{ints(), ofInt(1), nullOf(types::object())};
+             },
+             false},
+        // A dictionary of long keys, one of string keys and a list of
+        // objects at a site warmed on ints.
+        Case{[] {
+                 Ref<Dictionary> d = Dictionary::make(*types::scalar(Kind::Int64), intT());
+                 return Inputs{
+                     of(Dictionary::typeOf(*types::scalar(Kind::Int64), intT()), Var(std::move(d))),
+                     ofInt(1), ofInt(3)};
+             },
+             false},
+        Case{[] {
+                 return Inputs{words(), ofInt(1), ofInt(3)};
+             },
+             false},
+        Case{[] {
+                 Ref<List> l = List::make(types::object());
+                 l->add(Var(std::int32_t{4}));
+                 l->add(str(u"x"));
+                 return Inputs{of(List::typeOf(types::object()), Var(std::move(l))), ofInt(1),
+                               ofInt(3)};
+             },
+             false},
+        // A key that is no int.
+        Case{[] {
+                 return Inputs{ints(), word(u"a"), ofInt(3)};
              },
              false},
     };
@@ -617,6 +649,7 @@ TEST_F(HostShortcutTest, IndexerWritesOfIntegerArithmetic) {
          }},
     };
     for (const auto& shape : shapes) {
+        const bool keyArithmetic = &shape == &shapes[std::size(shapes) - 1];
         for (const Run& run : runs) {
             ExprRef site = shape();
             int calls = 0;
@@ -625,10 +658,17 @@ TEST_F(HostShortcutTest, IndexerWritesOfIntegerArithmetic) {
             std::vector<Case> cases = run.cases;
             cases.insert(cases.end(), otherKinds.begin(), otherKinds.end());
             for (const Case& c : cases) {
+                if (keyArithmetic && c.in().k.value.kind() != Kind::Int32) continue;
                 int coldCalls = 0, caseCalls = 0;
                 const std::string cold = outcome(shape(), c.in(), coldCalls);
-                EXPECT_EQ(outcome(site, c.in(), caseCalls), cold);
+                std::uint64_t records = 0;
+                EXPECT_EQ(outcome(site, c.in(), caseCalls, &records), cold);
                 EXPECT_EQ(caseCalls, c.answered ? coldCalls - 1 : coldCalls) << cold;
+                // An answer written in place makes no record (the general
+                // path's shortcut makes the operands').
+                if (c.answered && cold.find("Exception") == std::string::npos) {
+                    EXPECT_EQ(records, 0u) << cold;
+                }
                 // Warm again after the case, on the same site (one that met
                 // another receiver type learns the first one again).
                 EXPECT_EQ(outcome(site, run.warm(), calls), first);
