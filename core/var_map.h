@@ -130,6 +130,17 @@ private:
     void relink(Hash hash) noexcept;
     // A free slot for a new entry, growing when there is none.
     std::size_t freeSlot();
+    // setIntegral's addition of a key it did not find, into a free slot or
+    // after growing.
+    template <class Bits = K>
+    [[gnu::noinline]] void addIntegral(std::uint64_t key, V value);
+    // The slot of the plain key `bits` in the chain from slot `i`, or -1.
+    template <class Bits = K>
+    std::int32_t inChain(std::int32_t i, Bits bits) const noexcept {
+        while (i >= 0 && slots_[static_cast<std::size_t>(i)].key != bits)
+            i = slots_[static_cast<std::size_t>(i)].next;
+        return i;
+    }
     // Puts the used slot `index`, whose key has `hash`, at the front of its
     // bucket's chain.
     void link(std::size_t index, std::uint32_t hash) noexcept {
@@ -203,30 +214,38 @@ template <class K, class V>
 template <class Bits>
 inline std::int32_t HashSlots<K, V>::findIntegral(std::uint64_t key) const noexcept {
     static_assert(std::is_same_v<Bits, K> && !std::is_same_v<K, Var>);
-    if (slots_.empty()) return -1;
-    const auto bits = static_cast<K>(key);
-    for (std::int32_t i = headOf(mixed(integralHash(key))); i >= 0;) {
-        const Slot& s = slots_[static_cast<std::size_t>(i)];
-        if (s.key == bits) return i;
-        i = s.next;
-    }
-    return -1;
+    return slots_.empty() ? -1 : inChain(headOf(mixed(integralHash(key))), static_cast<K>(key));
 }
 
 template <class K, class V>
 template <class Bits>
 void HashSlots<K, V>::setIntegral(std::uint64_t key, V value) {
     static_assert(std::is_same_v<Bits, K> && !std::is_same_v<K, Var> && !std::is_same_v<V, Var>);
-    if (const std::int32_t i = findIntegral(key); i >= 0) {
-        slots_[static_cast<std::size_t>(i)].value = value;
-    } else {
-        const std::size_t index = freeSlot();
-        Slot& s = slots_[index];
-        s.key = static_cast<K>(key);
-        s.value = value;
-        link(index, mixed(integralHash(key)));
-    }
     ++version_;
+    if (slots_.empty()) return addIntegral(key, value);
+    // The bucket found is the one a new entry joins, unless it grows first.
+    std::int32_t& head = headOf(mixed(integralHash(key)));
+    const auto bits = static_cast<K>(key);
+    if (const std::int32_t i = inChain(head, bits); i >= 0) {
+        slots_[static_cast<std::size_t>(i)].value = value;
+        return;
+    }
+    if (freeCount_ > 0 || count_ == slots_.size()) return addIntegral(key, value);
+    Slot& s = slots_[count_];
+    s.key = bits;
+    s.value = value;
+    s.next = head;
+    head = static_cast<std::int32_t>(count_++);
+}
+
+template <class K, class V>
+template <class Bits>
+void HashSlots<K, V>::addIntegral(std::uint64_t key, V value) {
+    const std::size_t index = freeSlot();
+    Slot& s = slots_[index];
+    s.key = static_cast<K>(key);
+    s.value = value;
+    link(index, mixed(integralHash(key)));
 }
 
 template <class K, class V>

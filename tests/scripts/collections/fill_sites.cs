@@ -40,14 +40,17 @@ class Program {
         foreach (KeyValuePair<int, int> e in even) total += e.Key % 7 + e.Value % 5;
         trace(even.Count, even[1399], even.ContainsKey(3), total);
         // expect: trace:500,2798,False,2495
-        // Negative keys, found again after each growth.
+        // Negative keys, spread so that buckets are shared, found again
+        // after each growth.
         Dictionary<int, int> negative = new Dictionary<int, int>();
         int lost = 0;
         for (int i = 0; i < 3000; i++) {
-            negative[-i * 7] = i * 2;
-            if (negative[-(i / 2) * 7] != i / 2 * 2) lost++;
+            int key = -(i * i % 100003);
+            negative[key] = i * 2;
+            for (int j = i / 2; j <= i; j++)
+                if (negative[-(j * j % 100003)] != j * 2) lost++;
         }
-        trace(negative.Count, negative[-20993], lost);
+        trace(negative.Count, negative[-(2999 * 2999 % 100003)], lost);
         // expect: trace:3000,5998,0
         Dictionary<long, int> longKeys = new Dictionary<long, int>();
         Dictionary<int, long> longValues = new Dictionary<int, long>();
