@@ -44,6 +44,13 @@ public:
     ValueRef ComputeValue(ZLS_Content& content) override;
     std::u16string ToString() const override { return u"Block|"; }
 
+    // Whether no if, return or definition is among the statements: a loop
+    // runs such a body itself (RunPlain), without the block's call.
+    bool Plain() { return shape() == kRead; }
+    // The statements of a plain block, run and failing as ComputeValue runs
+    // them; defined with the loops, its only callers.
+    inline ValueRef RunPlain(ZLS_Content& content);
+
 private:
     // What the statements are, read at the first run (the tree does not
     // change once it has run): whether an if or a return is among them,

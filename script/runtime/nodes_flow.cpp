@@ -287,11 +287,13 @@ UpdateOf updateOf(IZLS_Expression& node, bool integers) {
 // CounterRead), where it reads variables only, or those and the receivers
 // and keys of its indexer reads; else, or where the pass misses, its
 // numeric form. A miss of both runs the body, as do the run's later passes.
-// A failing indexer read fails as the body fails.
+// A failing indexer read fails as the body fails. A body that is a plain
+// block (no if, return or definition) runs its statements here, without
+// the block's call.
 class LoopBody {
 public:
     LoopBody(IZLS_Expression* node, ZLS_Content& content, bool integers)
-        : node_(node), scoped_(node && isDefinition(*node)) {
+        : node_(node), runs_(runsOf(node)) {
         if (!node) return;
         const UpdateOf u = updateOf(*node, integers);
         update_ = u.node;
@@ -315,9 +317,20 @@ public:
     }
 
 private:
+    // How the body runs where the loop does not compute it.
+    enum class Runs : std::uint8_t { Called, Plain, Scoped, Empty };
+    static Runs runsOf(IZLS_Expression* node) {
+        if (!node) return Runs::Empty;
+        if (isDefinition(*node)) return Runs::Scoped;
+        auto* block = exactly<ZLS_Expression_Block>(*node);
+        return block && block->Plain() ? Runs::Plain : Runs::Called;
+    }
     ValueRef run(ZLS_Content& content) const {
-        if (!node_) return nullptr;
-        return scoped_ ? runScoped(*node_, content) : node_->ComputeValue(content);
+        if (runs_ == Runs::Called) [[likely]]
+            return node_->ComputeValue(content);
+        if (runs_ == Runs::Plain)
+            return static_cast<ZLS_Expression_Block*>(node_)->RunPlain(content);
+        return runs_ == Runs::Scoped ? runScoped(*node_, content) : nullptr;
     }
     // After a miss of the pass (or with none): the pass leaves the rest of
     // the run to the form. A miss of the form leaves that pass to the body,
@@ -384,7 +397,7 @@ private:
 
     IZLS_Expression* node_;
     const ZLS_Expression* update_ = nullptr;  // the body as an update
-    bool scoped_;
+    Runs runs_;
     bool updates_ = false;  // an update is computed here
     bool self_ = false;
     bool formMissed_ = false;
@@ -498,6 +511,13 @@ template <bool withFlow, bool defines>
     }
     if (scoped) content.DepthRemove();
     return result;
+}
+
+[[gnu::always_inline]] inline ValueRef ZLS_Expression_Block::RunPlain(ZLS_Content& content) try {
+    return runStatements<false, false>(content);
+} catch (...) {
+    unwound(content);
+    throw;
 }
 
 ValueRef ZLS_Expression_Block::ComputeValue(ZLS_Content& content) try {

@@ -229,6 +229,109 @@ TEST_F(CountedLoopTest, EveryShapeEndsAsTheGeneralPathEndsIt) {
     EXPECT_GT(failed, 500);
 }
 
+// Block bodies: a plain one (no if, return or definition among its
+// statements) the loop runs itself; each must end as the same block run
+// through its own call ends.
+const Shape kBlockBodies[] = {
+    {"{s++; s++}",
+     [] {
+         return block({step(u"s"), step(u"s")});
+     }},
+    {"{s++; break; s++}",
+     [] {
+         return block({step(u"s"), brk(), step(u"s")});
+     }},
+    {"{s++; continue; s=9}",
+     [] {
+         return block({step(u"s"), cont(), set(u"s", lit(9))});
+     }},
+    {"{s++; throw}",
+     [] {
+         return block({step(u"s"), throwing(error(ErrorKind::Format)), step(u"s")});
+     }},
+    {"{s++; {if s>1 return s}}",
+     [] {
+         return block(
+             {step(u"s"), block({node<ZLS_Expression_LoopIf>(
+                              {logic(logictoken::more, get(u"s"), lit(1)), ret(get(u"s"))})})});
+     }},
+    {"{s++; s=s*n/(n-1)}",
+     [] {
+         return block({step(u"s"), set(u"s", math(u'/', math(u'*', get(u"s"), get(u"n")),
+                                                  math(u'-', get(u"n"), lit(1))))});
+     }},
+    {"{int t=s; s++; if t==1 continue; s=s+t}",
+     [] {
+         return block(
+             {define(numberType(U::T_Int), u"t", get(u"s")), step(u"s"),
+              node<ZLS_Expression_LoopIf>({logic(logictoken::equal, get(u"t"), lit(1)), cont()}),
+              set(u"s", math(u'+', get(u"s"), get(u"t")))});
+     }},
+};
+
+// Runs its child through the child's own call, as a node the loop does not
+// look into; a failure leaves its own entry on the debug stack.
+class Through final : public ZLS_Expression {
+public:
+    explicit Through(ExprRef body) : ZLS_Expression(0, 0, 0, 0, true) {
+        children().push_back(std::move(body));
+    }
+    ValueRef ComputeValue(ZLS_Content& content) override try {
+        return children().front()->ComputeValue(content);
+    } catch (...) {
+        unwound(content);
+        throw;
+    }
+    std::u16string ToString() const override { return u"Through|"; }
+};
+ExprRef throughItsCall(ExprRef body) {
+    return make<Through>(std::move(body));
+}
+// A run's ending without Through's own entry.
+std::string withoutThrough(std::string ending) {
+    const std::string entry = " | Through|";
+    if (const std::size_t at = ending.find(entry); at != std::string::npos)
+        ending.erase(at, entry.size());
+    return ending;
+}
+
+TEST_F(CountedLoopTest, BlockBodiesEndAsTheBlockThroughItsCallEndsThem) {
+    const auto loop = [](ExprRef body) {
+        return forLoop(less(get(u"a"), get(u"n")), step(u"a"), std::move(body));
+    };
+    const Typed start{numberType(U::T_Int), Var(0)};
+    // Bounds where a few passes run, and kinds the condition fails on.
+    const ZLType* intT = numberType(U::T_Int);
+    const std::vector<Typed> bounds{{intT, Var(0)},
+                                    {intT, Var(1)},
+                                    {intT, Var(4)},
+                                    {numberType(U::T_Long), Var(std::int64_t{3})},
+                                    {numberType(U::T_Double), Var(2.5)},
+                                    {stringType(), Var(String::make(u"x"))},
+                                    {intT, Var()}};
+    int counted = 0, failed = 0;
+    for (const Shape& body : kBlockBodies) {
+        const ExprRef warmPlain = loop(body.build()),
+                      warmCalled = loop(throughItsCall(body.build()));
+        for (const Typed& n : bounds)
+            for (ZLS_Content* c : {fast.get(), slow.get()}) {
+                SCOPED_TRACE(std::string(body.name) + " with n=" + encode(n.value));
+                reset(start, n);
+                const std::string called =
+                    withoutThrough(runIn(loop(throughItsCall(body.build())), *c));
+                reset(start, n);
+                EXPECT_EQ(called, runIn(loop(body.build()), *c));
+                reset(start, n);
+                EXPECT_EQ(called, withoutThrough(runIn(warmCalled, *c)));
+                reset(start, n);
+                EXPECT_EQ(called, runIn(warmPlain, *c));
+                (called.find("Exception") == std::string::npos ? counted : failed)++;
+            }
+    }
+    EXPECT_GT(counted, 50);
+    EXPECT_GT(failed, 20);
+}
+
 // Loops whose body is one integer update (`s += a % 7`, `s = s + a * n`),
 // which the loop computes over the variables it found when the run began
 // (a foreach's variable too). The counter starts where at most a few passes
