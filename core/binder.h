@@ -363,22 +363,26 @@ void callOn(T& receiver, std::span<const Var* const> args, Var& result) {
     (std::make_index_sequence<std::tuple_size_v<typename L::Params>>{});
 }
 
+// A shortcut's receiver. Every caller has tested that it reports the
+// method's own host type, which only a T does, so it is not tested again.
+template <class T>
+T& shortcutReceiver(const Var& self) noexcept {
+    return static_cast<T&>(*self.object());
+}
+
 template <auto Fn, class T>
 bool shortcutOf(const Var& self, std::span<const Var* const> args, Var& result) {
-    T* receiver = self.as<T>();
-    if (!receiver) return false;
-    callOn<Fn>(*receiver, args, result);
+    callOn<Fn>(shortcutReceiver<T>(self), args, result);
     return true;
 }
 
 // The shortcut of `Fn` that first lets `Fast` answer: Fast(receiver, args,
 // result) serves the calls it can as Fn would and declines the rest, having
-// changed nothing. The receiver is tested once for both.
+// changed nothing.
 template <auto Fn, auto Fast, class T>
 bool fastFirst(const Var& self, std::span<const Var* const> args, Var& result) {
-    T* receiver = self.as<T>();
-    if (!receiver) return false;
-    if (!Fast(*receiver, args, result)) callOn<Fn>(*receiver, args, result);
+    T& receiver = shortcutReceiver<T>(self);
+    if (!Fast(receiver, args, result)) callOn<Fn>(receiver, args, result);
     return true;
 }
 

@@ -63,12 +63,12 @@ public:
 
 // A typed way into a bound method, set by its binding block
 // (TypeBuilder::shortcut). Call sites take it only for a receiver of the
-// method's own type and arguments that pass to their parameters unchanged
-// (each one non-null and of the parameter's exact type), where the general
-// path's checks and conversions all pass and change nothing; so it does the
-// bound operation alone, with the operation's own errors. It gives the
-// result and true, or false having changed nothing, and the call then takes
-// the general path.
+// method's own type, which it does not test again, and arguments that pass
+// to their parameters unchanged (each one non-null and of the parameter's
+// exact type), where the general path's checks and conversions all pass and
+// change nothing; so it does the bound operation alone, with the
+// operation's own errors. It gives the result and true, or false having
+// changed nothing, and the call then takes the general path.
 using Shortcut = bool (*)(const Var& self, std::span<const Var* const> args, Var& result);
 // A bound method's form over integers, set beside its shortcut for a method
 // whose parameters are ints or longs: taken as the shortcut is, with each

@@ -699,6 +699,13 @@ TEST_F(HostShortcutTest, ListCallsAndCount) {
                           return Inputs{mislabelled(), ofInt(8)};
                       },
                       false},
+                 // Not a list at all under the list's handle: the shortcut,
+                 // which takes its receiver as the site's test left it, is
+                 // never reached.
+                 Case{[] {
+                          return Inputs{of(listOf(Kind::Int32), counts({{u"a", 1}})), ofInt(8)};
+                      },
+                      false},
                  // An argument of another kind is converted there or fails
                  // there: a byte, a long, a double, a null and an int held
                  // as an object.
@@ -730,10 +737,16 @@ TEST_F(HostShortcutTest, ListCallsAndCount) {
                       },
                       false},
                  // A receiver of another handle resolves afresh, though its
-                 // method has a shortcut too, and so does the same list held
-                 // as an object.
+                 // method has a shortcut too (a List<long>, a List<object>),
+                 // and so does the same list held as an object.
                  Case{[] {
                           return Inputs{longs(), longOne()};
+                      },
+                      false},
+                 Case{[] {
+                          return Inputs{
+                              of(List::typeOf(types::object()), Var(List::make(types::object()))),
+                              ofInt(8)};
                       },
                       false},
                  Case{[] {
