@@ -547,6 +547,8 @@ public:
 
     template <class B>
     TypeBuilder& base() {
+        // A base's shortcuts take a receiver of the derived type as a B.
+        static_assert(std::is_base_of_v<B, T>, "a host base must be a base class");
         type_.setBase(&hostTypeFor<B>());
         return *this;
     }
