@@ -703,10 +703,6 @@ bool Dictionary::plainSet(const Var& key, const Var& value) {
 
 namespace {
 
-bool integerKind(Kind k) noexcept {
-    return k == Kind::Int32 || k == Kind::Int64;
-}
-
 // f(map) for a map keeping plain int or long keys and values; false for
 // any other map.
 template <class Maps, class F>
@@ -718,7 +714,7 @@ bool withIntegers(Maps& maps, F&& f) {
                           std::is_same_v<typename M::Mapped, Var>) {
                 return false;
             } else {
-                return integerKind(m.keyKind()) && integerKind(m.valueKind()) && f(m);
+                return m.integers() && f(m);
             }
         },
         maps);

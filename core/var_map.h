@@ -58,7 +58,9 @@ public:
 
     // Plain keys of `keyKind` and values of `valueKind`; ignored for Var.
     explicit HashSlots(Kind keyKind = Kind::None, Kind valueKind = Kind::None) noexcept
-        : keyKind_(keyKind), valueKind_(valueKind) {}
+        : keyKind_(keyKind),
+          valueKind_(valueKind),
+          integers_(integerKind(keyKind) && integerKind(valueKind)) {}
     // The same slots, free list and version as `other`, held as Vars.
     template <class K2, class V2>
     static HashSlots of(const HashSlots<K2, V2>& other);
@@ -103,6 +105,9 @@ public:
     std::uint32_t version() const noexcept { return version_; }
     Kind keyKind() const noexcept { return keyKind_; }
     Kind valueKind() const noexcept { return valueKind_; }
+    // Whether keys and values are both ints or longs, so that the integer
+    // forms may read and write them (settled once: the kinds never change).
+    bool integers() const noexcept { return integers_; }
 
 private:
     template <class, class>
@@ -111,6 +116,9 @@ private:
     using Storage = std::conditional_t<std::is_trivially_copyable_v<Slot>, plain::PlainArray<Slot>,
                                        std::vector<Slot>>;
 
+    static constexpr bool integerKind(Kind k) noexcept {
+        return k == Kind::Int32 || k == Kind::Int64;
+    }
     static std::uint32_t mixed(std::uint64_t h) noexcept {
         return static_cast<std::uint32_t>(h ^ (h >> 32));
     }
@@ -166,6 +174,7 @@ private:
     std::uint32_t version_ = 0;
     Kind keyKind_;
     Kind valueKind_;
+    bool integers_;
 };
 
 template <class K, class V>

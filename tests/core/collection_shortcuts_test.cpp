@@ -114,6 +114,11 @@ Var uintIntMap() {
     d->set(Var(std::uint32_t{3}), Var(std::int32_t{6}));
     return Var(d);
 }
+Var intUintMap() {
+    Ref<Dictionary> d = Dictionary::make(hostTypeFor<std::int32_t>(), hostTypeFor<std::uint32_t>());
+    d->set(Var(std::int32_t{3}), Var(std::uint32_t{4000000000}));
+    return Var(d);
+}
 Var intStringMap() {
     Ref<Dictionary> d = Dictionary::make(hostTypeFor<std::int32_t>(), types::string());
     d->set(Var(std::int32_t{1}), str(u"one"));
@@ -249,6 +254,13 @@ TEST(CollectionShortcuts, AgreeWithTheGeneralCall) {
          true},
         {"Dictionary<int,long>[present]", intLongMap, u"get_Item", {i3}, true, true},
         {"Dictionary<uint,int>[present]", uintIntMap, u"get_Item", {Var(std::uint32_t{3})}, true},
+        {"Dictionary<uint,int>[new] =", uintIntMap, u"set_Item", {Var(std::uint32_t{5}), i2}, true},
+        {"Dictionary<int,uint>[present]", intUintMap, u"get_Item", {i3}, true},
+        {"Dictionary<int,uint>[present] =",
+         intUintMap,
+         u"set_Item",
+         {i3, Var(std::uint32_t{7})},
+         true},
         {"Dictionary<int,int> as Vars[new] =",
          [] { return intMap(true); },
          u"set_Item",

@@ -70,6 +70,23 @@ class Program {
         things.Add("x");
         trace(longs.Count, longs[39], things.Count, things[39], things[40]);
         // expect: trace:40,39,41,39,x
+        // Keys or values of other kinds than int and long, written and read
+        // with int arithmetic.
+        Dictionary<uint, int> unsignedKeys = new Dictionary<uint, int>();
+        Dictionary<int, double> doubles = new Dictionary<int, double>();
+        uint spread = 10000000;
+        for (int i = 0; i < 300; i++) {
+            uint k = (uint)i * spread;
+            unsignedKeys[k] = i * 2;
+            doubles[i] = i * 2;
+        }
+        long mixed = 0;
+        for (int i = 0; i < 300; i++) {
+            uint k = (uint)i * spread;
+            mixed += unsignedKeys[k] + (long)doubles[i];
+        }
+        trace(unsignedKeys.Count, unsignedKeys[2990000000], doubles[299], mixed);
+        // expect: trace:300,598,598,179400
         Dictionary<int, int> held = new Dictionary<int, int>();
         try {
             for (int i = 0; i < 10; i++) {
