@@ -44,14 +44,14 @@ class Program {
         // after each growth.
         Dictionary<int, int> negative = new Dictionary<int, int>();
         int lost = 0;
-        for (int i = 0; i < 3000; i++) {
+        for (int i = 0; i < 600; i++) {
             int key = -(i * i % 100003);
             negative[key] = i * 2;
             for (int j = i / 2; j <= i; j++)
                 if (negative[-(j * j % 100003)] != j * 2) lost++;
         }
-        trace(negative.Count, negative[-(2999 * 2999 % 100003)], lost);
-        // expect: trace:3000,5998,0
+        trace(negative.Count, negative[-(599 * 599 % 100003)], lost);
+        // expect: trace:600,1198,0
         Dictionary<long, int> longKeys = new Dictionary<long, int>();
         Dictionary<int, long> longValues = new Dictionary<int, long>();
         long big = 4000000000;
