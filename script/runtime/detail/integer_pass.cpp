@@ -510,7 +510,6 @@ bool IntegerPass::Bound::choose() noexcept {
         bool wide = s->wideConstant;
         if (s->site) {
             if (!s->reader) return false;
-            wide = s->wideConstant;
             source = Source::Index;
         } else if (s->record) {
             if (std::int64_t v; !integerOf(*s->record, v, wide)) return false;
