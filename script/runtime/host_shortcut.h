@@ -166,6 +166,15 @@ public:
                    ? fast_
                    : nullptr;
     }
+    // The member itself, for a caller that writes integers through its
+    // integer form in `content`'s environment, checking the rest of
+    // writeInteger's guards each time; none for a member without one.
+    const HostFast* integerWriter(const ZLS_Content& content) const noexcept {
+        return fast_ && fast_->integer && fast_->params.arity == 2 &&
+                       fast_->env == &content.environment()
+                   ? fast_
+                   : nullptr;
+    }
     // write through the member's integer form, of an integer value (and
     // whether it is a long) to a key it takes.
     bool writeInteger(const ZLS_Content& content, const ZLType* handle, const Var& object,

@@ -50,6 +50,10 @@ public:
     // The statements of a plain block, run and failing as ComputeValue runs
     // them; defined with the loops, its only callers.
     inline ValueRef RunPlain(ZLS_Content& content);
+    // RunPlain, where `answered(i)` says whether the statement in slot `i`
+    // was run by the caller instead (leaving the flow as it was).
+    template <class Answered>
+    inline ValueRef RunPlain(ZLS_Content& content, Answered&& answered);
 
 private:
     // What the statements are, read at the first run (the tree does not
@@ -62,8 +66,8 @@ private:
         return shape != kUnread ? shape : readShape();
     }
     std::uint8_t readShape();
-    template <bool withFlow, bool defines>
-    ValueRef runStatements(ZLS_Content& content);
+    template <bool withFlow, bool defines, class Answered>
+    ValueRef runStatements(ZLS_Content& content, Answered&& answered);
 
     std::atomic<std::uint8_t> shape_{kUnread};
 };

@@ -148,6 +148,9 @@ public:
     ValueRef ComputeValue(ZLS_Content& content) override;
     std::u16string ToString() const override { return u"IndexSet[]=|"; }
 
+    // The member the site's write keeps, read once.
+    HostShortcut::Armed Writer() const noexcept { return set_.arm(); }
+
 private:
     // The write through the site's shortcut, with the object, the key and
     // the value read in place; false where one is not read so or the

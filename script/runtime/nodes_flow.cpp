@@ -9,6 +9,7 @@
 #include "core/exception.h"
 #include "script/runtime/constants.h"
 #include "script/runtime/messages.h"
+#include "script/runtime/nodes_call.h"
 #include "script/runtime/nodes_member.h"
 #include "script/runtime/nodes_operator.h"
 #include "script/runtime/script_lock.h"
@@ -280,6 +281,149 @@ UpdateOf updateOf(IZLS_Expression& node, bool integers) {
     return u;
 }
 
+// The record of a variable read, found when the loop run begins (see
+// CounterRead), or none: any other node, "this", a name that is no variable.
+Value* variableFound(IZLS_Expression* node, ZLS_Content& content) {
+    const ZLS_Expression_GetValue* read = variableRead(node);
+    return read && !(read->value_name == ZLS_Content::thisName())
+               ? content.FindVariable(read->value_name)
+               : nullptr;
+}
+
+// The statements of a plain body block that the loop runs itself over the
+// records found when the run begins: a host call `v.M(a, b)` whose receiver
+// and arguments are variables, through the shortcut its site learnt, and an
+// indexer write `v[k] = tree` whose receiver and key are variables and whose
+// value is integer arithmetic over variables and constants, through its
+// member's integer form. What is the same for the run (the environment, the
+// arity, the site's member once it has one) is settled once; a pass checks
+// what the site's own in-place path checks that can change: the records'
+// handles and kinds, the receiver's object and its host type, the width of
+// the value. A form that declines has changed nothing, and the statement
+// runs as the block runs it. The forms run no script code; a shortcut that
+// fails leaves the statement on the debug stack, as its own catch does.
+class StatementForms {
+public:
+    // Forms for the first kMost statements of `block` where `plain`; the
+    // arithmetic of the first write is bound into `pass` (the loop's own,
+    // which a block body leaves unused).
+    StatementForms(ZLS_Expression_Block* block, ZLS_Content& content, bool integers,
+                   IntegerPass::Bound& pass)
+        : pass_(pass) {
+        if (!block) return;
+        const ExprList& statements = block->children();
+        for (std::size_t i = 0; i < statements.size() && i < kMost; ++i)
+            if (IZLS_Expression* statement = statements[i].get())
+                any_ = settle(forms_[i], *statement, content, integers) || any_;
+    }
+    bool any() const noexcept { return any_; }
+    // Whether the form of statement slot `i` ran it.
+    [[gnu::always_inline]] bool answered(std::size_t i, ZLS_Content& content) {
+        if (i >= kMost) return false;
+        Form& f = forms_[i];
+        if (f.site == Site::None) return false;
+        try {
+            return f.site == Site::Call ? call(f, content) : write(f, content);
+        } catch (...) {
+            f.node->unwound(content);
+            throw;
+        }
+    }
+
+private:
+    static constexpr std::size_t kMost = 4;
+    enum class Site : std::uint8_t { None, Call, Write };
+    struct Form {
+        Site site = Site::None;
+        std::uint8_t arity = 0;
+        const ZLS_Expression* node = nullptr;
+        const HostFast* fast = nullptr;  // the site's member, once it has one
+        // The receiver's record, then the arguments' or the key's.
+        Value* records[1 + InlineParams::kMost] = {};
+    };
+
+    bool settle(Form& f, IZLS_Expression& statement, ZLS_Content& content, bool integers) {
+        if (auto* call = exactly<ZLS_Expression_MemberFunction>(statement))
+            return settleCall(f, *call, content);
+        auto* write = exactly<ZLS_Expression_IndexSetValue>(statement);
+        return integers && write && settleWrite(f, *write, content);
+    }
+    static bool settleCall(Form& f, ZLS_Expression_MemberFunction& call, ZLS_Content& content) {
+        const ExprList& children = call.children();
+        if (children.empty() || children.size() - 1 > InlineParams::kMost) return false;
+        for (std::size_t i = 0; i < children.size(); ++i)
+            if (!(f.records[i] = variableFound(children[i].get(), content))) return false;
+        f.arity = static_cast<std::uint8_t>(children.size() - 1);
+        f.node = &call;
+        f.site = Site::Call;
+        return true;
+    }
+    bool settleWrite(Form& f, ZLS_Expression_IndexSetValue& write, ZLS_Content& content) {
+        const ExprList& children = write.children();
+        if (bound_ || children.size() != 3 || !children[2] ||
+            typeid(*children[2]) != typeid(ZLS_Expression_Math2Value))
+            return false;
+        IntegerPass* value =
+            static_cast<ZLS_Expression_Math2Value&>(*children[2]).ReadyIntegerPass();
+        f.records[0] = variableFound(children[0].get(), content);
+        f.records[1] = variableFound(children[1].get(), content);
+        const auto find = [&](std::size_t, Ident name) {
+            return name == ZLS_Content::thisName() ? nullptr : content.FindVariable(name);
+        };
+        if (!value || !f.records[0] || !f.records[1] || !value->bindBy(pass_, find)) return false;
+        f.node = &write;
+        f.site = Site::Write;
+        bound_ = true;
+        return true;
+    }
+
+    // A shortcut's answer; its result is dropped, as the block drops a
+    // followed call's.
+    static bool call(Form& f, ZLS_Content& content) {
+        if (!f.fast &&
+            !(f.fast = static_cast<const ZLS_Expression_MemberFunction*>(f.node)->Learnt(content)))
+            return false;
+        const HostFast& fast = *f.fast;
+        const Value& receiver = *f.records[0];
+        if (!fast.receives(content, receiver.type, receiver.value)) return false;
+        const Var* args[InlineParams::kMost];
+        for (std::size_t i = 0; i < f.arity; ++i) {
+            const Value& argument = *f.records[1 + i];
+            if (!fast.takes(i, argument.type, argument.value)) return false;
+            args[i] = &argument.value;
+        }
+        Var none;
+        return fast.shortcut(receiver.value, std::span<const Var* const>(args, f.arity), none);
+    }
+    // The value computed over the records bound, written as the site's
+    // integer write writes it.
+    bool write(Form& f, ZLS_Content& content) {
+        if (!f.fast &&
+            !(f.fast =
+                  static_cast<const ZLS_Expression_IndexSetValue*>(f.node)->Writer().integerWriter(
+                      content)))
+            return false;
+        const HostFast& fast = *f.fast;
+        const Value& receiver = *f.records[0];
+        const Var& key = f.records[1]->value;
+        if (!fast.receives(content, receiver.type, receiver.value) || !fast.takesInteger(0, key) ||
+            !pass_.compute(value_))
+            return false;
+        const bool wide = value_.type == IntegerTypes::longHandle();
+        if (fast.params.scalars[1] != (wide ? Kind::Int64 : Kind::Int32)) return false;
+        const std::int64_t args[] = {key.asSigned(), value_.value.asSigned()};
+        std::int64_t none = 0;
+        bool noneWide = false;
+        return fast.integer(*receiver.value.object(), args, none, noneWide);
+    }
+
+    Form forms_[kMost];
+    IntegerPass::Bound& pass_;
+    Value value_;         // the write's value, computed by the pass
+    bool bound_ = false;  // the pass serves a write
+    bool any_ = false;
+};
+
 // runPart with the body's kind read once. A body that is an update
 // (UpdateOf) whose target is a variable is computed by the loop, as the
 // update computes it, and stored as the update stores it: its integer pass
@@ -293,7 +437,10 @@ UpdateOf updateOf(IZLS_Expression& node, bool integers) {
 class LoopBody {
 public:
     LoopBody(IZLS_Expression* node, ZLS_Content& content, bool integers)
-        : node_(node), runs_(runsOf(node)) {
+        : node_(node),
+          runs_(runsOf(node)),
+          forms_(runs_ == Runs::Plain ? static_cast<ZLS_Expression_Block*>(node) : nullptr, content,
+                 integers, pass_) {
         if (!node) return;
         const UpdateOf u = updateOf(*node, integers);
         update_ = u.node;
@@ -307,6 +454,7 @@ public:
         if (self_ || target_) form_ = u.form;
         formBound_ = form_ && form_->bind(content, formRecords_);
         updates_ = bound_ || form_;
+        if (runs_ == Runs::Plain && forms_.any()) runs_ = Runs::Formed;
     }
     // Whether the body ends the loop, with its result in `loopResult`.
     [[gnu::always_inline]] bool runEnds(ZLS_Content& content, ValueRef& loopResult) {
@@ -318,18 +466,21 @@ public:
 
 private:
     // How the body runs where the loop does not compute it.
-    enum class Runs : std::uint8_t { Called, Plain, Scoped, Empty };
+    enum class Runs : std::uint8_t { Called, Plain, Formed, Scoped, Empty };
     static Runs runsOf(IZLS_Expression* node) {
         if (!node) return Runs::Empty;
         if (isDefinition(*node)) return Runs::Scoped;
         auto* block = exactly<ZLS_Expression_Block>(*node);
         return block && block->Plain() ? Runs::Plain : Runs::Called;
     }
-    ValueRef run(ZLS_Content& content) const {
+    ValueRef run(ZLS_Content& content) {
         if (runs_ == Runs::Called) [[likely]]
             return node_->ComputeValue(content);
         if (runs_ == Runs::Plain)
             return static_cast<ZLS_Expression_Block*>(node_)->RunPlain(content);
+        if (runs_ == Runs::Formed)
+            return static_cast<ZLS_Expression_Block*>(node_)->RunPlain(
+                content, [&](std::size_t i) { return forms_.answered(i, content); });
         return runs_ == Runs::Scoped ? runScoped(*node_, content) : nullptr;
     }
     // After a miss of the pass (or with none): the pass leaves the rest of
@@ -404,6 +555,7 @@ private:
     bool indexMissed_ = false;
     bool bound_ = false;  // the integer pass (or the indexed one's codes) is bound for this run
     IntegerPass::Bound pass_;
+    StatementForms forms_;            // a plain block body's statements run here
     IntegerPass* indexes_ = nullptr;  // a pass over indexer reads, bound for this run
     bool indexCodes_ = false;         // its codes are not chosen yet or run as the bound pass
     IntegerPass::IndexedRecords indexed_;
@@ -477,8 +629,14 @@ std::uint8_t ZLS_Expression_Block::readShape() {
     return shape;
 }
 
-template <bool withFlow, bool defines>
-[[gnu::always_inline]] inline ValueRef ZLS_Expression_Block::runStatements(ZLS_Content& content) {
+namespace {
+// No statement is run by the caller.
+constexpr auto noneAnswered = [](std::size_t) { return false; };
+}  // namespace
+
+template <bool withFlow, bool defines, class Answered>
+[[gnu::always_inline]] inline ValueRef ZLS_Expression_Block::runStatements(ZLS_Content& content,
+                                                                           Answered&& answered) {
     // The scope opens at the first definition: only a definition puts a name
     // in it, so a block that defines none has nothing to open or close.
     bool scoped = false;
@@ -504,6 +662,10 @@ template <bool withFlow, bool defines>
             }
             result = std::move(r);
         } else {
+            if (answered(static_cast<std::size_t>(&statement - children_.data()))) {
+                result = nullptr;
+                continue;
+            }
             result =
                 runPlain(*statement, content, &statement + 1, std::to_address(children_.end()));
             if (content.flow() != kBlockNormal) break;
@@ -513,8 +675,14 @@ template <bool withFlow, bool defines>
     return result;
 }
 
-[[gnu::always_inline]] inline ValueRef ZLS_Expression_Block::RunPlain(ZLS_Content& content) try {
-    return runStatements<false, false>(content);
+[[gnu::always_inline]] inline ValueRef ZLS_Expression_Block::RunPlain(ZLS_Content& content) {
+    return RunPlain(content, noneAnswered);
+}
+
+template <class Answered>
+[[gnu::always_inline]] inline ValueRef ZLS_Expression_Block::RunPlain(ZLS_Content& content,
+                                                                      Answered&& answered) try {
+    return runStatements<false, false>(content, answered);
 } catch (...) {
     unwound(content);
     throw;
@@ -523,13 +691,13 @@ template <bool withFlow, bool defines>
 ValueRef ZLS_Expression_Block::ComputeValue(ZLS_Content& content) try {
     switch (shape()) {
         case kRead:
-            return runStatements<false, false>(content);
+            return runStatements<false, false>(content, noneAnswered);
         case kRead | kDefines:
-            return runStatements<false, true>(content);
+            return runStatements<false, true>(content, noneAnswered);
         case kRead | kFlow:
-            return runStatements<true, false>(content);
+            return runStatements<true, false>(content, noneAnswered);
         default:
-            return runStatements<true, true>(content);
+            return runStatements<true, true>(content, noneAnswered);
     }
 } catch (...) {
     unwound(content);

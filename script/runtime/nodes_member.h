@@ -75,6 +75,15 @@ public:
 
     // The site's cache, none until the first evaluation.
     const MethodCache* cache() const noexcept { return site_.cache(); }
+    // The host method with a shortcut the site learnt last, for a call in
+    // `content`'s environment with as many arguments as this one; else none.
+    const HostFast* Learnt(const ZLS_Content& content) const noexcept {
+        const HostFast* fast = site_.shortcut();
+        return fast && fast->env == &content.environment() &&
+                       fast->params.arity == children_.size() - 1
+                   ? fast
+                   : nullptr;
+    }
 
     Ident functionName;
 

@@ -269,32 +269,6 @@ const Shape kBlockBodies[] = {
      }},
 };
 
-// Runs its child through the child's own call, as a node the loop does not
-// look into; a failure leaves its own entry on the debug stack.
-class Through final : public ZLS_Expression {
-public:
-    explicit Through(ExprRef body) : ZLS_Expression(0, 0, 0, 0, true) {
-        children().push_back(std::move(body));
-    }
-    ValueRef ComputeValue(ZLS_Content& content) override try {
-        return children().front()->ComputeValue(content);
-    } catch (...) {
-        unwound(content);
-        throw;
-    }
-    std::u16string ToString() const override { return u"Through|"; }
-};
-ExprRef throughItsCall(ExprRef body) {
-    return make<Through>(std::move(body));
-}
-// A run's ending without Through's own entry.
-std::string withoutThrough(std::string ending) {
-    const std::string entry = " | Through|";
-    if (const std::size_t at = ending.find(entry); at != std::string::npos)
-        ending.erase(at, entry.size());
-    return ending;
-}
-
 TEST_F(CountedLoopTest, BlockBodiesEndAsTheBlockThroughItsCallEndsThem) {
     const auto loop = [](ExprRef body) {
         return forLoop(less(get(u"a"), get(u"n")), step(u"a"), std::move(body));

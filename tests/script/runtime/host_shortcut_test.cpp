@@ -772,6 +772,133 @@ TEST_F(HostShortcutTest, ListCallsAndCount) {
         check(count, warm, c.in, c.answered);
 }
 
+// A loop whose body is a plain block runs its call and indexer write
+// statements over the records found when the run begins; against the same
+// block run through its own call: the same results, receivers, variables,
+// error and debug stack, fresh (the sites learn in the first pass) and warm.
+// The receivers are replaced mid-loop (`o = p; m = q;` in a nested block),
+// the value is retyped by a probe, and break and continue leave the body.
+TEST_F(HostShortcutTest, PlainLoopBodiesRunTheirSitesAsTheBlockDoes) {
+    const auto at = [](std::int32_t pass, ExprRef then) {
+        return block({node<ZLS_Expression_LoopIf>(
+            {logic(logictoken::equal, get(u"k"), lit(pass)), std::move(then)})});
+    };
+    const auto add = [] { return memberCall(get(u"o"), u"Add", {get(u"v")}); };
+    const auto write = [] {
+        return indexSet(get(u"m"), get(u"k"), math(u'+', math(u'*', get(u"k"), get(u"v")), lit(1)));
+    };
+    // From the second pass on, v holds what w holds, under w's handle.
+    const auto retype = [] {
+        return probe([](ZLS_Content& c) -> ValueRef {
+            if (c.FindVariable(Ident::of(u"k"))->value.asSigned() == 1) {
+                const Value* w = c.FindVariable(Ident::of(u"w"));
+                Value* v = c.FindVariable(Ident::of(u"v"));
+                v->type = w->type;
+                v->value = w->value;
+            }
+            return nullptr;
+        });
+    };
+    const std::function<ExprRef()> bodies[] = {
+        [&] {
+            return block({add(), write()});
+        },
+        [&] {
+            return block(
+                {add(), at(1, block({set(u"o", get(u"p")), set(u"m", get(u"q"))})), write()});
+        },
+        [&] {
+            return block({write(), retype(), add()});
+        },
+        [&] {
+            return block({add(), at(2, brk()), write()});
+        },
+        [&] {
+            return block({add(), write(), at(1, cont()), step(u"v")});
+        },
+        [&] {
+            return block({add(), brk(), write()});
+        },
+        [&] {
+            return block({write(), cont(), add()});
+        },
+    };
+    const auto dictionary = [](const HostType& key, const HostType& value) {
+        return of(Dictionary::typeOf(key, value), Var(Dictionary::make(key, value)));
+    };
+    const auto intList = [] { return of(listOf(Kind::Int32), listOfInts({})); };
+    const auto intDictionary = [&] { return dictionary(intT(), intT()); };
+    const HostType& longT = *types::scalar(Kind::Int64);
+    struct Case {
+        Slot p, q, v, w;
+    };
+    // p and q replace o and m; v is the argument and factor, w what it is
+    // retyped to.
+    const auto cases = [&] {
+        return std::vector<Case>{
+            {intList(), intDictionary(), ofInt(3), ofInt(5)},
+            {nullOf(listOf(Kind::Int32)), intDictionary(), ofInt(3), ofInt(5)},
+            {longs(), intDictionary(), ofInt(3), longOne()},
+            {of(listOf(Kind::Int32), Var(Dictionary::make(intT(), intT()))), intDictionary(),
+             ofInt(3), ofInt(5)},
+            {intList(), nullOf(Dictionary::typeOf(intT(), intT())), ofInt(3), ofInt(5)},
+            {intList(), dictionary(intT(), longT), ofInt(3), of(types::object(), Var(4))},
+            {intList(), dictionary(longT, intT()), ofInt(3), byteOne()},
+            {intList(), of(listOf(Kind::Int32), listOfInts({1, 2, 3, 4})), ofInt(3), ofInt(5)},
+            {intList(), of(listOf(Kind::Int32), listOfInts({1})), ofInt(3), ofInt(5)},
+            {intList(), intDictionary(), ofInt(INT32_MAX / 2), ofInt(INT32_MAX)},
+            {intList(), intDictionary(), longOne(), longOne()},
+            {intList(), intDictionary(), of(longT, Var(std::int64_t{1} << 40)), longOne()},
+            {intList(), dictionary(intT(), longT), ofInt(3), of(longT, Var(std::int64_t{1} << 40))},
+            {intList(), intDictionary(), of(*types::scalar(Kind::Double), Var(0.5)), ofInt(5)},
+            {intList(), intDictionary(), nullOf(intT()), ofInt(5)},
+        };
+    };
+    const auto run = [&](const ExprRef& loop, const Case& c) {
+        auto content = make<ZLS_Content>(Ref<IZLS_Environment>(env), true);
+        const Slot o = intList(), m = intDictionary();
+        const std::pair<const char16_t*, const Slot*> variables[] = {
+            {u"o", &o}, {u"m", &m}, {u"p", &c.p}, {u"q", &c.q}, {u"v", &c.v}, {u"w", &c.w}};
+        for (const auto& [name, slot] : variables)
+            content->DefineAndSet(Ident::of(name), slot->type, slot->value);
+        content->DefineAndSet(Ident::of(u"k"), ZLType::From(intT()), Var(0));
+        std::string text;
+        try {
+            loop->ComputeValue(*content);
+            text = "done";
+        } catch (const HostError& e) {
+            text = utf8(e.exception()->hostType().name()) + ": " + utf8(e.message());
+        }
+        for (const IZLS_Expression* x : content->stackExpr()) text += " | " + utf8(x->ToString());
+        for (const char16_t* name : {u"o", u"m", u"v", u"k"}) {
+            const Value* r = content->FindVariable(Ident::of(name));
+            text += " | " + encode(r->value) + " " + contentText(r->value);
+        }
+        return text;
+    };
+    const auto loopOf = [](ExprRef body) {
+        return node<ZLS_Expression_LoopFor>(
+            {ExprRef(), logic(logictoken::less, get(u"k"), lit(4)), step(u"k"), std::move(body)});
+    };
+    // A warm site's general path may convert where a fresh one fails (a
+    // long past int's range to an int), so warm is checked against warm.
+    int failed = 0;
+    for (const auto& body : bodies) {
+        const ExprRef warm = loopOf(body()), warmThrough = loopOf(throughItsCall(body()));
+        ASSERT_EQ(run(warm, cases()[0]).rfind("done", 0), 0u);
+        ASSERT_EQ(run(warmThrough, cases()[0]).rfind("done", 0), 0u);
+        // Each run on new objects.
+        for (std::size_t i = 0; i < cases().size(); ++i) {
+            const std::string general =
+                withoutThrough(run(loopOf(throughItsCall(body())), cases()[i]));
+            EXPECT_EQ(run(loopOf(body()), cases()[i]), general);
+            EXPECT_EQ(run(warm, cases()[i]), withoutThrough(run(warmThrough, cases()[i])));
+            if (general.rfind("done", 0) != 0) ++failed;
+        }
+    }
+    EXPECT_GT(failed, 10);
+}
+
 // A method's object parameter takes any non-null argument as it is, under
 // the handle the site resolved for; an enum parameter only its own enum.
 // A followed call answered by its shortcut makes no record: the block makes

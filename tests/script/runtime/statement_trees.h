@@ -105,6 +105,32 @@ inline ExprRef probe(Probe::Body body) {
     return make<Probe>(std::move(body));
 }
 
+// Runs its child through the child's own call, as a node the loop does not
+// look into; a failure leaves its own entry on the debug stack.
+class Through final : public ZLS_Expression {
+public:
+    explicit Through(ExprRef body) : ZLS_Expression(0, 0, 0, 0, true) {
+        children().push_back(std::move(body));
+    }
+    ValueRef ComputeValue(ZLS_Content& content) override try {
+        return children().front()->ComputeValue(content);
+    } catch (...) {
+        unwound(content);
+        throw;
+    }
+    std::u16string ToString() const override { return u"Through|"; }
+};
+inline ExprRef throughItsCall(ExprRef body) {
+    return make<Through>(std::move(body));
+}
+// A run's ending without Through's own entry.
+inline std::string withoutThrough(std::string ending) {
+    const std::string entry = " | Through|";
+    if (const std::size_t at = ending.find(entry); at != std::string::npos)
+        ending.erase(at, entry.size());
+    return ending;
+}
+
 // A probe that appends `mark` to `log` and yields no record.
 inline ExprRef mark(std::vector<std::string>& log, std::string text) {
     return probe([&log, text](ZLS_Content&) {

@@ -2,7 +2,7 @@
 // earlier passes: dictionaries grown well past their first capacities and
 // checked entry by entry, one site given two dictionaries in turn, a
 // dictionary of long keys and one of long values through the same code,
-// removals before growth, and a receiver set to null mid-loop.
+// removals before growth, receivers replaced or set to null mid-loop.
 using System;
 using System.Collections.Generic;
 class Program {
@@ -97,5 +97,51 @@ class Program {
             trace("null map");
         }
         // expect: trace:null map
+        // Bodies the loop runs statement by statement: receivers replaced
+        // mid-loop, a statement of another kind between the two sites, break
+        // and continue as statements, a receiver nulled by the body.
+        List<int> first = new List<int>();
+        List<int> second = new List<int>();
+        Dictionary<int, int> one = new Dictionary<int, int>();
+        Dictionary<int, int> two = new Dictionary<int, int>();
+        List<int> into = first;
+        Dictionary<int, int> at = one;
+        int turns = 0;
+        for (int i = 0; i < 12; i++) {
+            into.Add(i);
+            turns += i % 3;
+            at[i] = i * 3 - turns;
+            into = i % 4 == 1 ? second : first;
+            at = i % 3 == 2 ? two : one;
+        }
+        trace(first.Count, second.Count, one.Count, two.Count, turns, one[0] + two[3] + one[11]);
+        // expect: trace:9,3,9,3,12,27
+        int n = 0;
+        for (int i = 0; i < 50; i++) {
+            first.Add(i);
+            n += 1;
+            { if (i == 7) break; }
+            one[i] = i * 2;
+        }
+        while (n < 20) {
+            second.Add(n);
+            n++;
+            { if (n % 2 == 0) continue; }
+            two[n] = n * 2;
+        }
+        trace(first.Count, second.Count, one.Count, two.Count, n, one[7], two[19]);
+        // expect: trace:17,15,11,8,20,14,38
+        List<int> gone = new List<int>();
+        int added = 0;
+        try {
+            for (int i = 0; i < 10; i++) {
+                gone.Add(i);
+                added++;
+                gone = i == 4 ? null : gone;
+            }
+        } catch (NullReferenceException) {
+            trace("null list", added);
+        }
+        // expect: trace:null list,5
     }
 }
