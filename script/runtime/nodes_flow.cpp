@@ -312,22 +312,29 @@ public:
         : pass_(pass) {
         if (!block) return;
         const ExprList& statements = block->children();
-        for (std::size_t i = 0; i < statements.size() && i < kMost; ++i)
-            if (IZLS_Expression* statement = statements[i].get())
-                any_ = settle(forms_[i], *statement, content, integers) || any_;
+        slots_ = statements.size();
+        bool leading = true;
+        for (std::size_t i = 0; i < slots_ && i < kMost; ++i) {
+            IZLS_Expression* statement = statements[i].get();
+            const bool formed = statement && settle(forms_[i], *statement, content, integers);
+            leading = leading && formed;
+            leading_ += leading;
+            any_ = any_ || formed;
+        }
     }
     bool any() const noexcept { return any_; }
+    // The block's statement slots.
+    std::size_t slots() const noexcept { return slots_; }
+    // Runs the forms of the statements before the first that has none, in
+    // order, up to one that declines: how many ran.
+    [[gnu::always_inline]] std::size_t runLeading(ZLS_Content& content) {
+        std::size_t i = 0;
+        while (i < leading_ && ran(forms_[i], content)) ++i;
+        return i;
+    }
     // Whether the form of statement slot `i` ran it.
     [[gnu::always_inline]] bool answered(std::size_t i, ZLS_Content& content) {
-        if (i >= kMost) return false;
-        Form& f = forms_[i];
-        if (f.site == Site::None) return false;
-        try {
-            return f.site == Site::Call ? call(f, content) : write(f, content);
-        } catch (...) {
-            f.node->unwound(content);
-            throw;
-        }
+        return i < kMost && forms_[i].site != Site::None && ran(forms_[i], content);
     }
 
 private:
@@ -342,6 +349,15 @@ private:
         Value* records[1 + InlineParams::kMost] = {};
     };
 
+    // Whether the form `f` ran its statement.
+    [[gnu::always_inline]] bool ran(Form& f, ZLS_Content& content) {
+        try {
+            return f.site == Site::Call ? call(f, content) : write(f, content);
+        } catch (...) {
+            f.node->unwound(content);
+            throw;
+        }
+    }
     bool settle(Form& f, IZLS_Expression& statement, ZLS_Content& content, bool integers) {
         if (auto* call = exactly<ZLS_Expression_MemberFunction>(statement))
             return settleCall(f, *call, content);
@@ -360,11 +376,10 @@ private:
     }
     bool settleWrite(Form& f, ZLS_Expression_IndexSetValue& write, ZLS_Content& content) {
         const ExprList& children = write.children();
-        if (bound_ || children.size() != 3 || !children[2] ||
-            typeid(*children[2]) != typeid(ZLS_Expression_Math2Value))
-            return false;
-        IntegerPass* value =
-            static_cast<ZLS_Expression_Math2Value&>(*children[2]).ReadyIntegerPass();
+        auto* math = !bound_ && children.size() == 3 && children[2]
+                         ? exactly<ZLS_Expression_Math2Value>(*children[2])
+                         : nullptr;
+        IntegerPass* value = math ? math->ReadyIntegerPass() : nullptr;
         f.records[0] = variableFound(children[0].get(), content);
         f.records[1] = variableFound(children[1].get(), content);
         const auto find = [&](std::size_t, Ident name) {
@@ -422,6 +437,7 @@ private:
     Value value_;         // the write's value, computed by the pass
     bool bound_ = false;  // the pass serves a write
     bool any_ = false;
+    std::size_t slots_ = 0, leading_ = 0;
 };
 
 // runPart with the body's kind read once. A body that is an update
@@ -478,10 +494,25 @@ private:
             return node_->ComputeValue(content);
         if (runs_ == Runs::Plain)
             return static_cast<ZLS_Expression_Block*>(node_)->RunPlain(content);
-        if (runs_ == Runs::Formed)
-            return static_cast<ZLS_Expression_Block*>(node_)->RunPlain(
-                content, [&](std::size_t i) { return forms_.answered(i, content); });
+        if (runs_ == Runs::Formed) return runFormed(content);
         return runs_ == Runs::Scoped ? runScoped(*node_, content) : nullptr;
+    }
+    // The block's leading statements through their forms; the rest, from
+    // the first that has none or declines, as the block runs them, the
+    // forms answering for those that have one. A failure leaves the block
+    // on the debug stack, as its run does.
+    [[gnu::noinline]] ValueRef runFormed(ZLS_Content& content) {
+        auto* block = static_cast<ZLS_Expression_Block*>(node_);
+        std::size_t ran = 0;
+        try {
+            ran = forms_.runLeading(content);
+        } catch (...) {
+            block->unwound(content);
+            throw;
+        }
+        if (ran == forms_.slots()) return nullptr;
+        return block->RunPlain(
+            content, [&](std::size_t i) { return i < ran || forms_.answered(i, content); });
     }
     // After a miss of the pass (or with none): the pass leaves the rest of
     // the run to the form. A miss of the form leaves that pass to the body,

@@ -777,7 +777,8 @@ TEST_F(HostShortcutTest, ListCallsAndCount) {
 // block run through its own call: the same results, receivers, variables,
 // error and debug stack, fresh (the sites learn in the first pass) and warm.
 // The receivers are replaced mid-loop (`o = p; m = q;` in a nested block),
-// the value is retyped by a probe, and break and continue leave the body.
+// the value is retyped by a probe, break and continue leave the body, and a
+// shortcut fails.
 TEST_F(HostShortcutTest, PlainLoopBodiesRunTheirSitesAsTheBlockDoes) {
     const auto at = [](std::int32_t pass, ExprRef then) {
         return block({node<ZLS_Expression_LoopIf>(
@@ -821,6 +822,10 @@ TEST_F(HostShortcutTest, PlainLoopBodiesRunTheirSitesAsTheBlockDoes) {
         },
         [&] {
             return block({write(), cont(), add()});
+        },
+        // The second pass adds the key v again: the shortcut's own error.
+        [&] {
+            return block({add(), memberCall(get(u"m"), u"Add", {get(u"v"), get(u"k")})});
         },
     };
     const auto dictionary = [](const HostType& key, const HostType& value) {
@@ -885,8 +890,7 @@ TEST_F(HostShortcutTest, PlainLoopBodiesRunTheirSitesAsTheBlockDoes) {
     int failed = 0;
     for (const auto& body : bodies) {
         const ExprRef warm = loopOf(body()), warmThrough = loopOf(throughItsCall(body()));
-        ASSERT_EQ(run(warm, cases()[0]).rfind("done", 0), 0u);
-        ASSERT_EQ(run(warmThrough, cases()[0]).rfind("done", 0), 0u);
+        ASSERT_EQ(run(warm, cases()[0]), withoutThrough(run(warmThrough, cases()[0])));
         // Each run on new objects.
         for (std::size_t i = 0; i < cases().size(); ++i) {
             const std::string general =
