@@ -737,8 +737,7 @@ bool Dictionary::integerGet(std::int64_t key, std::int64_t& out, bool& wide) con
 bool Dictionary::integerSet(std::int64_t key, std::int64_t value) {
     return withIntegers(map_, [&](auto& m) {
         using Bits = typename std::remove_cvref_t<decltype(m)>::Mapped;
-        m.setIntegral(static_cast<std::uint64_t>(key), static_cast<Bits>(value));
-        return true;
+        return m.setIntegral(static_cast<std::uint64_t>(key), static_cast<Bits>(value));
     });
 }
 

@@ -84,8 +84,10 @@ public:
     // Templates, so that the maps of Var keys, made whole, do not make them.
     template <class Bits = K>
     std::int32_t findIntegral(std::uint64_t key) const noexcept;
+    // setIntegral always sets and returns true, so that a caller answering
+    // whether it set passes the answer on without a frame of its own.
     template <class Bits = K>
-    void setIntegral(std::uint64_t key, V value);
+    bool setIntegral(std::uint64_t key, V value);
     bool erase(const Var& key);
     void clear();
     // Room for `capacity` entries in all, so that adding up to that many
@@ -141,7 +143,7 @@ private:
     // setIntegral's addition of a key it did not find, into a free slot or
     // after growing.
     template <class Bits = K>
-    [[gnu::noinline]] void addIntegral(std::uint64_t key, V value);
+    [[gnu::noinline]] bool addIntegral(std::uint64_t key, V value);
     // The slot of the plain key `bits` in the chain from slot `i`, or -1.
     template <class Bits = K>
     std::int32_t inChain(std::int32_t i, Bits bits) const noexcept {
@@ -228,7 +230,7 @@ inline std::int32_t HashSlots<K, V>::findIntegral(std::uint64_t key) const noexc
 
 template <class K, class V>
 template <class Bits>
-void HashSlots<K, V>::setIntegral(std::uint64_t key, V value) {
+bool HashSlots<K, V>::setIntegral(std::uint64_t key, V value) {
     static_assert(std::is_same_v<Bits, K> && !std::is_same_v<K, Var> && !std::is_same_v<V, Var>);
     ++version_;
     if (slots_.empty()) return addIntegral(key, value);
@@ -237,7 +239,7 @@ void HashSlots<K, V>::setIntegral(std::uint64_t key, V value) {
     const auto bits = static_cast<K>(key);
     if (const std::int32_t i = inChain(head, bits); i >= 0) {
         slots_[static_cast<std::size_t>(i)].value = value;
-        return;
+        return true;
     }
     if (freeCount_ > 0 || count_ == slots_.size()) return addIntegral(key, value);
     Slot& s = slots_[count_];
@@ -245,16 +247,18 @@ void HashSlots<K, V>::setIntegral(std::uint64_t key, V value) {
     s.value = value;
     s.next = head;
     head = static_cast<std::int32_t>(count_++);
+    return true;
 }
 
 template <class K, class V>
 template <class Bits>
-void HashSlots<K, V>::addIntegral(std::uint64_t key, V value) {
+bool HashSlots<K, V>::addIntegral(std::uint64_t key, V value) {
     const std::size_t index = freeSlot();
     Slot& s = slots_[index];
     s.key = static_cast<K>(key);
     s.value = value;
     link(index, mixed(integralHash(key)));
+    return true;
 }
 
 template <class K, class V>

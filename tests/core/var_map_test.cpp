@@ -133,66 +133,122 @@ TEST(VarMap, FindsEveryKeyOfAPattern) {
     }
 }
 
+// A key or value of `kind` (Int32 or Int64; Var maps take Int64 keys and
+// Int32 values).
+Var valueOf(Kind kind, std::int64_t v) {
+    return kind == Kind::Int32 ? Var(static_cast<std::int32_t>(v)) : Var(v);
+}
+
 // Random additions, replacements, removals and lookups against a plain
 // model of the order rule: new entries take the most recently freed slot,
 // else the next unused one. The keys include many that hash to multiples of
-// large powers of two, which would crowd a table indexed by their low bits.
-TEST(VarMap, RandomOperationsMatchAModelOfTheSlots) {
+// large powers of two, which would crowd a table indexed by their low bits,
+// and multiples of 11 * 23 * 47, which share a bucket at the first slot
+// counts; their range widens as the steps go on, so the map grows through
+// several sizes with removals between. A map of plain int or long keys and
+// values has its integer paths (setIntegral, findIntegral) alternate with
+// the general ones.
+template <class Map>
+void runRandomOperations(const char* name, Kind keyKind, Kind valueKind) {
+    SCOPED_TRACE(name);
+    constexpr bool plainMap = !std::is_same_v<typename Map::Key, Var>;
+    const bool wideKeys = keyKind != Kind::Int32;
     struct Entry {
-        std::int64_t key;  // -1 for a free slot
+        std::int64_t key;
         std::int32_t value;
+        bool used;
     };
     std::mt19937 rng(3);
-    VarMap map;
+    Map map(keyKind, valueKind);
     std::vector<Entry> slots;
     std::vector<std::size_t> freed;
-    for (std::int32_t step = 0; step < 20000; ++step) {
-        const std::int64_t small = rng() % 200;
-        const std::int64_t key = rng() % 2 ? small << 40 : small;
-        const auto at =
-            std::find_if(slots.begin(), slots.end(), [&](const Entry& e) { return e.key == key; });
+    const auto checkSlots = [&] {
+        ASSERT_EQ(map.slotCount(), slots.size());
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_EQ(map.slot(i).used(), slots[i].used);
+            if (!slots[i].used) continue;
+            EXPECT_EQ(map.keyAt(i).asSigned(), slots[i].key);
+            EXPECT_EQ(map.valueAt(static_cast<std::int32_t>(i)).asSigned(), slots[i].value);
+        }
+        EXPECT_EQ(map.size(), slots.size() - freed.size());
+    };
+    for (std::int32_t step = 0; step < 12000; ++step) {
+        const std::int64_t small = static_cast<std::int64_t>(rng() % (40 + step / 12)) - 20;
+        std::int64_t key = small;
+        switch (rng() % 3) {
+            case 0:
+                if (wideKeys) key = small << 40;
+                break;
+            case 1:
+                key = small * 11 * 23 * 47;
+                break;
+        }
+        const Var keyVar = valueOf(keyKind, key);
+        const auto at = std::find_if(slots.begin(), slots.end(),
+                                     [&](const Entry& e) { return e.used && e.key == key; });
         const bool present = at != slots.end();
         const auto index = static_cast<std::int32_t>(at - slots.begin());
+        const bool integral = plainMap && rng() % 2 == 0;
         switch (rng() % 4) {
             case 0:
             case 1: {
-                const bool replace = rng() % 2 == 0;
-                EXPECT_EQ(map.insert(Var(key), Var(step), replace), !present || replace);
+                const bool replace = integral || rng() % 2 == 0;
+                if constexpr (plainMap) {
+                    if (integral) {
+                        using Bits = typename Map::Mapped;
+                        EXPECT_TRUE(map.setIntegral(static_cast<std::uint64_t>(key),
+                                                    static_cast<Bits>(step)));
+                    }
+                }
+                if (!integral) {
+                    EXPECT_EQ(map.insert(keyVar, valueOf(valueKind, step), replace),
+                              !present || replace);
+                }
                 if (present) {
                     if (replace) at->value = step;
                 } else if (freed.empty()) {
-                    slots.push_back({key, step});
+                    slots.push_back({key, step, true});
                 } else {
-                    slots[freed.back()] = {key, step};
+                    slots[freed.back()] = {key, step, true};
                     freed.pop_back();
                 }
                 break;
             }
             case 2:
-                EXPECT_EQ(map.erase(Var(key)), present);
+                EXPECT_EQ(map.erase(keyVar), present);
                 if (present) {
-                    at->key = -1;
+                    at->used = false;
                     freed.push_back(static_cast<std::size_t>(index));
                 }
                 break;
             default:
-                ASSERT_EQ(map.find(Var(key)), present ? index : -1);
+                ASSERT_EQ(map.find(keyVar), present ? index : -1);
+                if constexpr (plainMap) {
+                    ASSERT_EQ(map.findIntegral(static_cast<std::uint64_t>(key)),
+                              present ? index : -1);
+                }
                 if (present) {
-                    EXPECT_EQ(map.valueAt(index).asInt32(), at->value);
+                    EXPECT_EQ(map.valueAt(index).asSigned(), at->value);
                 }
                 break;
         }
         if (step % 97 == 0) map.reserve(map.slotCount() + rng() % 64);
+        if (step % 1000 == 0) checkSlots();
     }
-    ASSERT_EQ(map.slotCount(), slots.size());
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-        SCOPED_TRACE(i);
-        ASSERT_EQ(map.slot(i).used(), slots[i].key >= 0);
-        if (slots[i].key < 0) continue;
-        EXPECT_EQ(map.slot(i).key.asSigned(), slots[i].key);
-        EXPECT_EQ(map.slot(i).value.asInt32(), slots[i].value);
-    }
-    EXPECT_EQ(map.size(), slots.size() - freed.size());
+    checkSlots();
+}
+
+TEST(VarMap, RandomOperationsMatchAModelOfTheSlots) {
+    runRandomOperations<VarMap>("Var keys and values", Kind::None, Kind::None);
+    runRandomOperations<HashSlots<std::uint32_t, std::uint32_t>>("int keys, int values",
+                                                                 Kind::Int32, Kind::Int32);
+    runRandomOperations<HashSlots<std::uint32_t, std::uint64_t>>("int keys, long values",
+                                                                 Kind::Int32, Kind::Int64);
+    runRandomOperations<HashSlots<std::uint64_t, std::uint32_t>>("long keys, int values",
+                                                                 Kind::Int64, Kind::Int32);
+    runRandomOperations<HashSlots<std::uint64_t, std::uint64_t>>("long keys, long values",
+                                                                 Kind::Int64, Kind::Int64);
 }
 
 }  // namespace
