@@ -108,6 +108,7 @@ void HashSlots<K, V>::rehash(std::size_t capacity) {
     const std::size_t old = slots_.size();
     slots_.resize(primeAtLeast(capacity));
     inverse_ = ~std::uint64_t{0} / slots_.size() + 1;
+#pragma GCC unroll 4
     for (std::size_t i = 0; i < old; ++i) slots_[i].head = -1;
     // Int keys, the usual plain ones, have their hash worked out in the loop
     // instead of slotHash's call and kind switch per slot.
@@ -123,6 +124,13 @@ void HashSlots<K, V>::rehash(std::size_t capacity) {
 template <class K, class V>
 template <class Hash>
 void HashSlots<K, V>::relink(Hash hash) noexcept {
+    // Without freed slots every slot handed out is used, so growing, which
+    // happens only then, tests none of them.
+    if (freeCount_ == 0) {
+#pragma GCC unroll 4
+        for (std::size_t i = 0; i < count_; ++i) link(i, hash(slots_[i]));
+        return;
+    }
     for (std::size_t i = 0; i < count_; ++i)
         if (slots_[i].used()) link(i, hash(slots_[i]));
 }
