@@ -236,8 +236,11 @@ bool HashSlots<K, V>::setIntegral(std::uint64_t key, V value) {
     if (slots_.empty()) return addIntegral(key, value);
     // The bucket found is the one a new entry joins, unless it grows first.
     std::int32_t& head = headOf(mixed(integralHash(key)));
+    // Read once: the new entry's stores below could otherwise be taken to
+    // have changed it.
+    const std::int32_t first = head;
     const auto bits = static_cast<K>(key);
-    if (const std::int32_t i = inChain(head, bits); i >= 0) {
+    if (const std::int32_t i = inChain(first, bits); i >= 0) {
         slots_[static_cast<std::size_t>(i)].value = value;
         return true;
     }
@@ -245,7 +248,7 @@ bool HashSlots<K, V>::setIntegral(std::uint64_t key, V value) {
     Slot& s = slots_[count_];
     s.key = bits;
     s.value = value;
-    s.next = head;
+    s.next = first;
     head = static_cast<std::int32_t>(count_++);
     return true;
 }
