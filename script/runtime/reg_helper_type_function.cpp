@@ -105,26 +105,6 @@ const Var& defaultOf(const ParamInfo& p) {
     return p.defaultValue;
 }
 
-// The arguments of a site the slow search resolved, converted as it
-// converted them: to the parameter types, or from a params array's place on
-// to its element type when the call fills it element by element; the
-// defaults of missing arguments appended.
-void convertAsResolved(ZLS_Content& content, const MethodInfo& m, Params params,
-                       InlineList<Var, 6>& values) {
-    const std::vector<ParamInfo>& ps = m.params;
-    const HostType* element = reflect::paramArrayElement(m);
-    const bool elements = element && reflect::fillsParamArray(m, values.view());
-    const std::size_t declared = elements ? ps.size() - 1 : ps.size();
-    const std::span<Var> items = values.items();
-    for (std::size_t i = 0; i < params.size(); ++i) {
-        if (i < declared)
-            items[i] = passedValue(content, *ps[i].type, *params[i]);
-        else if (elements)
-            items[i] = passedValue(content, *element, *params[i]);
-    }
-    for (std::size_t i = params.size(); i < declared; ++i) values.push(defaultOf(ps[i]));
-}
-
 ValueRef recordOf(const HostType& type, Var value) {
     return Value::make(ZLType::From(type), std::move(value));
 }
@@ -290,6 +270,28 @@ bool takes(ZLS_Content& content, const MethodInfo& m, std::span<const HostType* 
     return takesAsElements(content, m, types, working);
 }
 
+// The arguments of a site the slow search resolved, converted as it
+// converted them: to the parameter types, or from a params array's place on
+// to its element type when the call fills it element by element; the
+// defaults of missing arguments appended. False where the search would not
+// take an argument as converted (a long the int parameter cannot hold), so
+// that the call resolves afresh as the site's first call did.
+bool convertAsResolved(ZLS_Content& content, const MethodInfo& m, Params params,
+                       InlineList<Var, 6>& values) {
+    const std::vector<ParamInfo>& ps = m.params;
+    const HostType* element = reflect::paramArrayElement(m);
+    const bool elements = element && reflect::fillsParamArray(m, values.view());
+    const std::size_t declared = elements ? ps.size() - 1 : ps.size();
+    const std::span<Var> items = values.items();
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        if (i >= declared && !elements) continue;
+        const HostType& target = i < declared ? *ps[i].type : *element;
+        if (!passes(content, target, hostTypeOf(params[i]->type), items[i])) return false;
+    }
+    for (std::size_t i = params.size(); i < declared; ++i) values.push(defaultOf(ps[i]));
+    return true;
+}
+
 // Whether an argument of type `type` (none for a null) that `param` does not
 // take fails the call as the invoker fails on a bad argument: an int that a
 // narrow integer parameter cannot hold, or a null for a value type.
@@ -413,7 +415,8 @@ ValueRef RegHelper_TypeFunction::StaticCallCache(ZLS_Content& environment, Param
                                                  MethodCache& cache) {
     if (!cache.info || cache.resolvedFor != type_)
         return StaticCall(environment, cache.function, params, &cache);
-    return callThroughCache(environment, Var(), params, cache);
+    if (ValueRef r = callThroughCache(environment, Var(), params, cache)) return r;
+    return StaticCall(environment, cache.function, params, nullptr);
 }
 
 // ---- Member calls ----------------------------------------------------------------------
@@ -470,7 +473,8 @@ ValueRef RegHelper_TypeFunction::MemberCallCache(ZLS_Content& environment, const
     if (!cache.info || cache.resolvedFor != type_)
         return MemberCall(environment, object_this, cache.function, params, &cache);
     requireReceiver(object_this, *cache.info);
-    return callThroughCache(environment, object_this, params, cache);
+    if (ValueRef r = callThroughCache(environment, object_this, params, cache)) return r;
+    return MemberCall(environment, object_this, cache.function, params, nullptr);
 }
 
 ValueRef RegHelper_TypeFunction::callThroughCache(ZLS_Content& content, const Var& target,
@@ -478,7 +482,7 @@ ValueRef RegHelper_TypeFunction::callThroughCache(ZLS_Content& content, const Va
     const MethodInfo& m = *cache.info;
     InlineList<Var, 6> values;
     for (const ValueRef& p : params) values.push(p->value);
-    if (cache.slow) convertAsResolved(content, m, params, values);
+    if (cache.slow && !convertAsResolved(content, m, params, values)) return nullptr;
     // The handle kept with the method, unless the method is not the one it was kept for.
     const ZLType* result = cache.resultType && cache.resultType->type() == m.returnType
                                ? cache.resultType

@@ -113,6 +113,9 @@ private:
     const MethodInfo* findOnInterfaces(std::u16string_view function, const CallArgs& args) const;
     [[noreturn]] void throwMissing(std::u16string_view function, bool bStatic,
                                    const CallArgs& args) const;
+    // The call of the cached method, with the arguments converted as its
+    // resolution converted them; none where one no longer converts so, and
+    // the caller resolves afresh.
     ValueRef callThroughCache(ZLS_Content& content, const Var& target, Params params,
                               const MethodCache& cache);
     const MemberValueCache& readLookup(std::u16string_view name);

@@ -330,6 +330,44 @@ TEST_F(HostCalls, AFailedResolutionResolvesAgain) {
     errorOf(ErrorKind::Exception, [&] { gizmo.StaticCallCache(c, {}, nothing); });
 }
 
+TEST_F(HostCalls, CachedConversionsFailAsTheFirstCallFails) {
+    // A site resolved by narrowing a long meets a long the int cannot hold:
+    // its call fails as the same call on a fresh site, not with a cut value.
+    const ValueRef big = longRec(std::int64_t{1} << 40);
+    const struct {
+        const char16_t* method;
+        ErrorKind kind;
+    } cases[] = {
+        {u"Grow", ErrorKind::Argument},   // one method: called as the arguments are
+        {u"Pick", ErrorKind::Exception},  // overloads: none takes it
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(
+            std::string(k.method, k.method + std::char_traits<char16_t>::length(k.method)));
+        Var g = newGizmo(1);
+        const std::string fresh = errorOf(k.kind, [&] { member(g, k.method, {big}); });
+        MethodCache cache;
+        member(g, k.method, {longRec(2)}, &cache);
+        ASSERT_TRUE(cache.slow);
+        const std::int32_t size = g.as<Gizmo>()->size;
+        EXPECT_EQ(errorOf(k.kind, [&] { gizmo.MemberCallCache(c, g, std::vector{big}, cache); }),
+                  fresh);
+        EXPECT_EQ(g.as<Gizmo>()->size, size);
+        // The cache stays as it was resolved: a long it holds still narrows.
+        EXPECT_TRUE(cache.slow);
+        EXPECT_NO_THROW(gizmo.MemberCallCache(c, g, std::vector{longRec(3)}, cache));
+    }
+    // A static call through its cache the same way (Part.Make(int), found
+    // through the base).
+    MethodCache cache;
+    EXPECT_EQ(statics(u"Make", {longRec(3)}, &cache)->value.as<Gizmo>()->size, 3);
+    ASSERT_TRUE(cache.slow);
+    const std::string fresh = errorOf(ErrorKind::Argument, [&] { statics(u"Make", {big}); });
+    EXPECT_EQ(
+        errorOf(ErrorKind::Argument, [&] { gizmo.StaticCallCache(c, std::vector{big}, cache); }),
+        fresh);
+}
+
 TEST_F(HostCalls, MissingArgumentWithoutDefaultFailsThroughTheCache) {
     // One method of the name, found by the slow search's last rule: calls
     // through the cache do not invent a value for its missing parameter.
