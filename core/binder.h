@@ -30,6 +30,7 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 
 #include "core/exception.h"
@@ -392,6 +393,27 @@ template <auto Integer, class T>
 bool integerFormOf(Object& self, const std::int64_t* args, std::int64_t& result, bool& wide) {
     return Integer(static_cast<T&>(self), args, result, wide);
 }
+
+// integerFormOf<Integer, T> for a caller that calls it inline, and tests the
+// receiver with it: `form` is the member's integer form as its binding block
+// sets it, by which the caller knows the member; `read` answers as the form
+// does for a receiver of host type `type`, and declines any other. As T is
+// final, the receiver is a T by its dynamic type alone, and its host type is
+// read without a virtual call. The type's descriptor is compared by address:
+// one the same is T's, and one copied elsewhere (never so in one program)
+// would only decline.
+template <auto Integer, class T>
+struct InlineIntegerForm {
+    static_assert(std::is_final_v<T>);
+    static constexpr IntegerShortcut form = &integerFormOf<Integer, T>;
+    [[gnu::always_inline]] static bool read(Object& self, const HostType& type,
+                                            const std::int64_t* args, std::int64_t& result,
+                                            bool& wide) noexcept {
+        if (&typeid(self) != &typeid(T)) return false;
+        T& receiver = static_cast<T&>(self);
+        return &receiver.hostType() == &type && Integer(receiver, args, result, wide);
+    }
+};
 
 [[noreturn]] inline void throwConstantField() {
     throwError(ErrorKind::FieldAccess, core::msg::kConstantField);

@@ -3,6 +3,7 @@
 #include "core/array.h"
 #include "core/binder.h"
 #include "core/enumerator_object.h"
+#include "core/integer_reads.h"
 #include "core/list_ops.h"
 #include "core/messages.h"
 #include "core/reflection.h"
@@ -52,13 +53,6 @@ bool plainDictionaryGet(const Dictionary& d, std::span<const Var* const> args, V
 }
 bool plainDictionarySet(Dictionary& d, std::span<const Var* const> args, Var&) {
     return d.plainSet(*args[0], *args[1]);
-}
-bool integerListGet(const List& l, const std::int64_t* args, std::int64_t& out, bool& wide) {
-    return l.integerAt(args[0], out, wide);
-}
-bool integerDictionaryGet(const Dictionary& d, const std::int64_t* args, std::int64_t& out,
-                          bool& wide) {
-    return d.integerGet(args[0], out, wide);
 }
 bool integerDictionarySet(Dictionary& d, const std::int64_t* args, std::int64_t&, bool&) {
     return d.integerSet(args[0], args[1]);
@@ -434,34 +428,6 @@ void List::add(Var value) {
     ++version_;
 }
 
-namespace {
-
-// The signed integer of `kind` (an int or a long) at `i` of the elements of
-// `s`, when the list keeps plain elements of that kind.
-template <class Bits>
-bool integerIn(const List::Items<Bits>* s, Kind kind, std::uint64_t i, std::int64_t& out) noexcept {
-    using Signed = std::conditional_t<sizeof(Bits) == 4, std::int32_t, std::int64_t>;
-    if (!s || s->kind != kind || i >= s->a.size()) return false;
-    out = static_cast<Signed>(s->a[i]);
-    return true;
-}
-
-}  // namespace
-
-bool List::integerAt(std::int64_t index, std::int64_t& out, bool& wide) const noexcept {
-    if (index < 0) return false;
-    const auto i = static_cast<std::uint64_t>(index);
-    if (integerIn(std::get_if<Items<std::uint32_t>>(&store_), Kind::Int32, i, out)) {
-        wide = false;
-        return true;
-    }
-    if (integerIn(std::get_if<Items<std::uint64_t>>(&store_), Kind::Int64, i, out)) {
-        wide = true;
-        return true;
-    }
-    return false;
-}
-
 void List::insert(std::int64_t index, Var value) {
     if (index < 0 || static_cast<std::uint64_t>(index) > size())
         throwArgumentError(ErrorKind::ArgumentOutOfRange,
@@ -699,39 +665,6 @@ bool Dictionary::plainSet(const Var& key, const Var& value) {
             }
         },
         map_);
-}
-
-namespace {
-
-// f(map) for a map keeping plain int or long keys and values; false for
-// any other map.
-template <class Maps, class F>
-bool withIntegers(Maps& maps, F&& f) {
-    return std::visit(
-        [&](auto& m) {
-            using M = std::remove_cvref_t<decltype(m)>;
-            if constexpr (std::is_same_v<typename M::Key, Var> ||
-                          std::is_same_v<typename M::Mapped, Var>) {
-                return false;
-            } else {
-                return m.integers() && f(m);
-            }
-        },
-        maps);
-}
-
-}  // namespace
-
-bool Dictionary::integerGet(std::int64_t key, std::int64_t& out, bool& wide) const {
-    return withIntegers(map_, [&](const auto& m) {
-        const std::int32_t i = m.findIntegral(static_cast<std::uint64_t>(key));
-        if (i < 0) return false;
-        using Bits = typename std::remove_cvref_t<decltype(m)>::Mapped;
-        using Signed = std::conditional_t<sizeof(Bits) == 4, std::int32_t, std::int64_t>;
-        out = static_cast<Signed>(m.slot(static_cast<std::size_t>(i)).value);
-        wide = m.valueKind() == Kind::Int64;
-        return true;
-    });
 }
 
 bool Dictionary::integerSet(std::int64_t key, std::int64_t value) {

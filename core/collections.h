@@ -89,6 +89,11 @@ public:
     using Items = ListItems<T>;
 
 private:
+    // The signed integer of `kind` (an int or a long) at `i` of the elements
+    // of `s`, when the list keeps plain elements of that kind.
+    template <class Bits>
+    static bool integerIn(const Items<Bits>* s, Kind kind, std::uint64_t i,
+                          std::int64_t& out) noexcept;
     std::size_t checkedIndex(std::int64_t index, std::size_t limit) const;
     // Goes over to Vars first when `value` cannot be kept as it is.
     void makeRoomFor(const Var& value);
@@ -187,6 +192,10 @@ public:
                      HashSlots<std::uint64_t, std::uint64_t>>;
 
 private:
+    // f(map) for a map keeping plain int or long keys and values; false for
+    // any other map.
+    template <class M, class F>
+    static bool withIntegers(M& maps, F&& f);
     void checkKey(const Var& key) const;
     // f(map) with the map, gone over to Vars first when `key` or `value`
     // cannot be kept as it is.
@@ -220,5 +229,56 @@ private:
     Var key_;
     Var value_;
 };
+
+// The integer reads are inline, so that a caller reading many in a row
+// (core/integer_reads.h) runs them without a call.
+inline bool List::integerAt(std::int64_t index, std::int64_t& out, bool& wide) const noexcept {
+    if (index < 0) return false;
+    const auto i = static_cast<std::uint64_t>(index);
+    if (integerIn(std::get_if<Items<std::uint32_t>>(&store_), Kind::Int32, i, out)) {
+        wide = false;
+        return true;
+    }
+    if (integerIn(std::get_if<Items<std::uint64_t>>(&store_), Kind::Int64, i, out)) {
+        wide = true;
+        return true;
+    }
+    return false;
+}
+
+template <class Bits>
+bool List::integerIn(const Items<Bits>* s, Kind kind, std::uint64_t i, std::int64_t& out) noexcept {
+    using Signed = std::conditional_t<sizeof(Bits) == 4, std::int32_t, std::int64_t>;
+    if (!s || s->kind != kind || i >= s->a.size()) return false;
+    out = static_cast<Signed>(s->a[i]);
+    return true;
+}
+
+template <class M, class F>
+bool Dictionary::withIntegers(M& maps, F&& f) {
+    return std::visit(
+        [&](auto& m) {
+            using Map = std::remove_cvref_t<decltype(m)>;
+            if constexpr (std::is_same_v<typename Map::Key, Var> ||
+                          std::is_same_v<typename Map::Mapped, Var>) {
+                return false;
+            } else {
+                return m.integers() && f(m);
+            }
+        },
+        maps);
+}
+
+inline bool Dictionary::integerGet(std::int64_t key, std::int64_t& out, bool& wide) const {
+    return withIntegers(map_, [&](const auto& m) {
+        const std::int32_t i = m.findIntegral(static_cast<std::uint64_t>(key));
+        if (i < 0) return false;
+        using Bits = typename std::remove_cvref_t<decltype(m)>::Mapped;
+        using Signed = std::conditional_t<sizeof(Bits) == 4, std::int32_t, std::int64_t>;
+        out = static_cast<Signed>(m.slot(static_cast<std::size_t>(i)).value);
+        wide = m.valueKind() == Kind::Int64;
+        return true;
+    });
+}
 
 }  // namespace zoka

@@ -9,11 +9,14 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
+#include <typeinfo>
 #include <vector>
 
 #include "core/binder.h"
 #include "core/collections.h"
 #include "core/enumeration.h"
+#include "core/integer_reads.h"
 
 namespace zoka {
 namespace {
@@ -318,6 +321,53 @@ TEST(CollectionShortcuts, FastFormsDeclineOtherKinds) {
     EXPECT_EQ(content(map), mapBefore);
     EXPECT_TRUE(list.as<List>()->storesPlain());
     EXPECT_TRUE(map.as<Dictionary>()->storesPlain());
+}
+
+// Each inline read, given a receiver and the host type its caller learnt,
+// answers as the receiver's own get_Item's integer form (value and width)
+// where the receiver is of that host type and that member's form is the
+// read's own, and declines every other receiver: one of the other class,
+// one of another host type of its class, one that declines the form. The
+// number of reads answered, so that a read answering none shows.
+template <class Read>
+std::size_t checkInlineRead(const std::vector<Var>& receivers) {
+    std::size_t answered = 0;
+    for (const Var& receiver : receivers) {
+        Object& object = *receiver.object();
+        const MethodInfo& own = member(object.hostType(), u"get_Item", 1);
+        for (const Var& learnt : receivers) {
+            const HostType& type = learnt.object()->hostType();
+            for (std::int64_t key : {-8, -1, 0, 1, 2, 3, 5}) {
+                const std::int64_t args[] = {key};
+                std::int64_t expected = 0, result = 0;
+                bool expectedWide = false, wide = false;
+                const bool answers = &type == &object.hostType() &&
+                                     own.integerShortcut == Read::form &&
+                                     own.integerShortcut(object, args, expected, expectedWide);
+                const std::string what = std::string(typeid(Read).name()) + " of " +
+                                         content(receiver) + " as " + content(learnt) + " at " +
+                                         std::to_string(key);
+                const bool read = Read::read(object, type, args, result, wide);
+                EXPECT_EQ(read, answers) << what;
+                if (!read || !answers) continue;
+                ++answered;
+                EXPECT_EQ(result, expected) << what;
+                EXPECT_EQ(wide, expectedWide) << what;
+            }
+        }
+    }
+    return answered;
+}
+
+TEST(CollectionShortcuts, InlineReadsAnswerAsTheirMembersForms) {
+    const std::vector<Var> receivers = {intList(false), intList(true), longList(),     doubleList(),
+                                        uintList(),     intMap(false), intMap(true),   longMap(),
+                                        intLongMap(),   uintIntMap(),  longDoubleMap()};
+    const auto check = [&](auto read) {
+        using Read = decltype(read);
+        EXPECT_GT(checkInlineRead<Read>(receivers), 0u) << typeid(Read).name();
+    };
+    std::apply([&](auto... reads) { (check(reads), ...); }, InlineIntegerReads{});
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <climits>
 #include <mutex>
+#include <tuple>
+#include <type_traits>
 
+#include "core/integer_reads.h"
 #include "script/runtime/constants.h"
 #include "script/runtime/detail/node_support.h"
 #include "script/runtime/nodes_block.h"
@@ -373,7 +376,31 @@ enum class Source : std::uint8_t { Constant, Divisor, Int, Long, Index };
 // The step codes, one per operation, operand source and result width, so
 // that each does only its own checks.
 struct IntegerPass::Bound::Codes {
-    template <Source S>
+    // An indexer read's code calls its member's integer form inline, as one
+    // of InlineIntegerReads: the step's `form` is its place there.
+    static constexpr std::size_t kInlineForms = std::tuple_size_v<InlineIntegerReads>;
+    // The place of `form` among InlineIntegerReads, kInlineForms for another.
+    template <std::size_t I = 0>
+    static std::uint8_t formOf(IntegerShortcut form) noexcept {
+        if constexpr (I == kInlineForms) {
+            return kInlineForms;
+        } else {
+            return std::tuple_element_t<I, InlineIntegerReads>::form == form ? I
+                                                                             : formOf<I + 1>(form);
+        }
+    }
+    // pick(std::type_identity<Form>{}) for the form at place `form` (< kInlineForms).
+    template <std::size_t I = 0, class Pick>
+    static Code byForm(std::uint8_t form, Pick pick) noexcept {
+        using Form = std::tuple_element_t<I, InlineIntegerReads>;
+        if constexpr (I + 1 == kInlineForms) {
+            return pick(std::type_identity<Form>{});
+        } else {
+            return form == I ? pick(std::type_identity<Form>{}) : byForm<I + 1>(form, pick);
+        }
+    }
+
+    template <Source S, class Form = void>
     [[gnu::always_inline]] static bool operand(const Step& s, std::int64_t& v) noexcept {
         if constexpr (S == Source::Int || S == Source::Long) {
             const Value& r = *s.record;
@@ -383,26 +410,26 @@ struct IntegerPass::Bound::Codes {
                 return false;
             v = r.value.asSigned();
         } else if constexpr (S == Source::Index) {
-            return readIndex(s, v);
+            return readIndex<Form>(s, v);
         } else {
             v = s.constant;
         }
         return true;
     }
     // The read's answer as ReadIntegerOf would give it through the site's
-    // integer form: the receiver's handle and host type and the key's kind
-    // are the member's, and the result is of the width chosen.
-    static bool readIndex(const Step& s, std::int64_t& v) noexcept {
+    // integer form, Form: the receiver's handle and host type (Form tests
+    // it) and the key's kind are the member's, and the result is of the width
+    // chosen.
+    template <class Form>
+    [[gnu::always_inline]] static bool readIndex(const Step& s, std::int64_t& v) noexcept {
         const HostFast& reader = *s.reader;
         const Value& receiver = *s.record;
         const Var& key = s.key->value;
         Object* object = receiver.value.object();
-        if (receiver.type != reader.handle || key.kind() != s.keyKind || !object ||
-            &object->hostType() != reader.type)
-            return false;
+        if (receiver.type != reader.handle || key.kind() != s.keyKind || !object) return false;
         const std::int64_t args[] = {key.asSigned()};
         bool wide;
-        return reader.integer(*object, args, v, wide) && wide == s.wideConstant;
+        return Form::read(*object, *reader.type, args, v, wide) && wide == s.wideConstant;
     }
     // a op b into `a` as IntegerPass::combine computes it, with the widths
     // known.
@@ -428,38 +455,41 @@ struct IntegerPass::Bound::Codes {
         storeNumber(target.value, varOfInteger(*top, Wide));
         return true;
     }
-    template <Source S>
+    template <Source S, class Form = void>
     static bool push(const Step& s, std::int64_t* top) noexcept {
-        return operand<S>(s, top[1]) && next(s, top + 1);
+        return operand<S, Form>(s, top[1]) && next(s, top + 1);
     }
-    template <char16_t Op, Source S, bool Wide>
+    template <char16_t Op, Source S, bool Wide, class Form = void>
     static bool withOperand(const Step& s, std::int64_t* top) noexcept {
         std::int64_t b;
-        return operand<S>(s, b) && apply<Op, Wide, S == Source::Divisor>(*top, b) && next(s, top);
+        return operand<S, Form>(s, b) && apply<Op, Wide, S == Source::Divisor>(*top, b) &&
+               next(s, top);
     }
     template <char16_t Op, bool Wide>
     static bool onTop(const Step& s, std::int64_t* top) noexcept {
         return apply<Op, Wide>(top[-1], top[0]) && next(s, top - 1);
     }
 
-    static Code pushOf(Source s) noexcept {
+    static Code pushOf(Source s, std::uint8_t form) noexcept {
         switch (s) {
             case Source::Int:
                 return push<Source::Int>;
             case Source::Long:
                 return push<Source::Long>;
             case Source::Index:
-                return push<Source::Index>;
+                return byForm(form, [](auto f) -> Code {
+                    return push<Source::Index, typename decltype(f)::type>;
+                });
             default:
                 return push<Source::Constant>;
         }
     }
-    template <char16_t Op, Source S>
+    template <char16_t Op, Source S, class Form = void>
     static Code withOperandOf(bool wide) noexcept {
-        return wide ? withOperand<Op, S, true> : withOperand<Op, S, false>;
+        return wide ? withOperand<Op, S, true, Form> : withOperand<Op, S, false, Form>;
     }
     template <char16_t Op>
-    static Code withOperandOf(Source s, bool wide) noexcept {
+    static Code withOperandOf(Source s, bool wide, std::uint8_t form) noexcept {
         switch (s) {
             case Source::Constant:
                 return withOperandOf<Op, Source::Constant>(wide);
@@ -468,7 +498,9 @@ struct IntegerPass::Bound::Codes {
             case Source::Int:
                 return withOperandOf<Op, Source::Int>(wide);
             case Source::Index:
-                return withOperandOf<Op, Source::Index>(wide);
+                return byForm(form, [wide](auto f) {
+                    return withOperandOf<Op, Source::Index, typename decltype(f)::type>(wide);
+                });
             default:
                 return withOperandOf<Op, Source::Long>(wide);
         }
@@ -477,20 +509,21 @@ struct IntegerPass::Bound::Codes {
     static Code onTopOf(bool wide) noexcept {
         return wide ? onTop<Op, true> : onTop<Op, false>;
     }
-    // The code of `op` (one of + - * / %) with its operand from `s`, or on
-    // the two values on top where it is an operation step.
-    static Code of(char16_t op, bool operation, Source s, bool wide) noexcept {
+    // The code of `op` (one of + - * / %) with its operand from `s` (an
+    // indexer read's called as `form` says), or on the two values on top
+    // where it is an operation step.
+    static Code of(char16_t op, bool operation, Source s, bool wide, std::uint8_t form) noexcept {
         switch (op) {
             case u'+':
-                return operation ? onTopOf<u'+'>(wide) : withOperandOf<u'+'>(s, wide);
+                return operation ? onTopOf<u'+'>(wide) : withOperandOf<u'+'>(s, wide, form);
             case u'-':
-                return operation ? onTopOf<u'-'>(wide) : withOperandOf<u'-'>(s, wide);
+                return operation ? onTopOf<u'-'>(wide) : withOperandOf<u'-'>(s, wide, form);
             case u'*':
-                return operation ? onTopOf<u'*'>(wide) : withOperandOf<u'*'>(s, wide);
+                return operation ? onTopOf<u'*'>(wide) : withOperandOf<u'*'>(s, wide, form);
             case u'/':
-                return operation ? onTopOf<u'/'>(wide) : withOperandOf<u'/'>(s, wide);
+                return operation ? onTopOf<u'/'>(wide) : withOperandOf<u'/'>(s, wide, form);
             default:
-                return operation ? onTopOf<u'%'>(wide) : withOperandOf<u'%'>(s, wide);
+                return operation ? onTopOf<u'%'>(wide) : withOperandOf<u'%'>(s, wide, form);
         }
     }
 };
@@ -503,7 +536,7 @@ bool IntegerPass::Bound::choose() noexcept {
         if (s->operation) {
             --top;
             widths[top] = widths[top] || widths[top + 1];
-            s->code = Codes::of(s->op, true, Source::Constant, widths[top]);
+            s->code = Codes::of(s->op, true, Source::Constant, widths[top], 0);
             continue;
         }
         Source source;
@@ -521,10 +554,10 @@ bool IntegerPass::Bound::choose() noexcept {
         }
         if (s->op == 0) {
             widths[++top] = wide;
-            s->code = Codes::pushOf(source);
+            s->code = Codes::pushOf(source, s->form);
         } else {
             widths[top] = widths[top] || wide;
-            s->code = Codes::of(s->op, false, source, widths[top]);
+            s->code = Codes::of(s->op, false, source, widths[top], s->form);
         }
     }
     wide_ = widths[1];
@@ -539,6 +572,11 @@ bool IntegerPass::Bound::chooseReads() noexcept {
         s->reader = s->site->IntegerReader(*content_);
         const ZLType* result = s->reader ? s->reader->result : nullptr;
         if (result != IntegerTypes::intHandle() && result != IntegerTypes::longHandle()) {
+            s->reader = nullptr;
+            return false;
+        }
+        s->form = Codes::formOf(s->reader->integer);
+        if (s->form == Codes::kInlineForms) {
             s->reader = nullptr;
             return false;
         }

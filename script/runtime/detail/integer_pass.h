@@ -257,7 +257,8 @@ public:
         bool chosen() const noexcept { return chosen_; }
         // Sets each indexer read's member and width from its site, before
         // the codes are chosen (a step without one is not chosen): false
-        // where a site has no integer form of an int or long result yet.
+        // where a site has no integer form of an int or long result yet, or
+        // one that is not among InlineIntegerReads.
         bool chooseReads() noexcept;
 
     private:
@@ -274,11 +275,13 @@ public:
             bool operation;     // the step combines the two values on top
             bool wideConstant;  // a constant's width, or an indexer read's result's once chosen
             // An indexer read's: its key's record, its site, the site's
-            // member and the kind of key it takes, once chosen.
+            // member, the kind of key it takes and its integer form's place
+            // among InlineIntegerReads, once chosen.
             Value* key;
             const ZLS_Expression_IndexFind* site;
             const HostFast* reader;
             Kind keyKind;
+            std::uint8_t form;
         };
         // Sets each step's code from the kinds its records hold now; false
         // when one holds no int or long.
@@ -348,9 +351,17 @@ private:
         std::vector<const ZLS_Expression*> within;
     };
     static Bound::Step boundOf(const Step& s) noexcept {
-        return {
-            nullptr,         nullptr, s.constant.value, s.op,    s.kind == Step::Kind::Operation,
-            s.constant.wide, nullptr, nullptr,          nullptr, Kind::None};
+        return {nullptr,
+                nullptr,
+                s.constant.value,
+                s.op,
+                s.kind == Step::Kind::Operation,
+                s.constant.wide,
+                nullptr,
+                nullptr,
+                nullptr,
+                Kind::None,
+                0};
     }
     // The records the first and the last variable steps read, and whether
     // members were read.

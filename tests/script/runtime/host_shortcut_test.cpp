@@ -1444,8 +1444,10 @@ TEST_F(HostShortcutTest, IntegerReadsFollowTheirReceiverBetweenRuns) {
 // step give run pass by pass, each pass on a fresh tree (the general path),
 // with the loop's own node under the update's on a failure. The other
 // receiver is a list of ints, a shorter one, another list kept as Vars,
-// longs, doubles, a dictionary and null; the dictionary misses a key or
-// keeps Vars, and v is an int near its limit or a long.
+// longs, doubles, a dictionary and null, or a list of longs or a dictionary
+// held under the list of ints' own type; the dictionary misses a key, keeps
+// Vars or keeps longs past int's range, and v is an int near its limit or a
+// long.
 TEST_F(HostShortcutTest, LoopUpdatesReadTheirIndexersOffTheRunsRecords) {
     const auto update = [] {
         return compound(u'+', get(u"v"),
@@ -1467,17 +1469,23 @@ TEST_F(HostShortcutTest, LoopUpdatesReadTheirIndexersOffTheRunsRecords) {
         if (keptAsVars) l->keepVars();
         return of(listOf(kind), Var(std::move(l)));
     };
-    const auto table = [](std::int32_t keys, bool keptAsVars = false) {
-        Ref<Dictionary> d = Dictionary::make(intT(), intT());
-        for (std::int32_t k = 0; k < keys; ++k) d->set(Var(k), Var(10 * k - 3));
+    const HostType& longT = *types::scalar(Kind::Int64);
+    const auto table = [&](std::int32_t keys, bool keptAsVars = false, bool longs = false) {
+        const HostType& value = longs ? longT : intT();
+        Ref<Dictionary> d = Dictionary::make(intT(), value);
+        for (std::int32_t k = 0; k < keys; ++k)
+            d->set(Var(k), longs ? Var((std::int64_t{k} << 33) - 3) : Var(10 * k - 3));
         if (keptAsVars) d->keepVars();
-        return of(Dictionary::typeOf(intT(), intT()), Var(std::move(d)));
+        return of(Dictionary::typeOf(intT(), value), Var(std::move(d)));
     };
+    // `slot`'s object held under the list of ints' type.
+    const auto asIntList = [](Slot slot) { return of(listOf(Kind::Int32), std::move(slot.value)); };
     struct Case {
         Slot other;
         std::int32_t keys;
         Slot v;
         bool mapAsVars = false;
+        bool mapOfLongs = false;
     };
     const auto cases = [&] {
         return std::vector<Case>{
@@ -1495,13 +1503,20 @@ TEST_F(HostShortcutTest, LoopUpdatesReadTheirIndexersOffTheRunsRecords) {
             {list(Kind::Int32, {Var(5), Var(6), Var(7), Var(8)}), 4, ofInt(INT32_MAX - 40)},
             {list(Kind::Int32, {Var(5), Var(6), Var(7), Var(8)}), 4,
              of(*types::scalar(Kind::Int64), Var(std::int64_t{1} << 40))},
+            {asIntList(list(Kind::Int64, {Var(std::int64_t{5}), Var(std::int64_t{6}),
+                                          Var(std::int64_t{7}), Var(std::int64_t{8})})),
+             4, ofInt(1)},
+            {asIntList(table(4)), 4, ofInt(1)},
+            {list(Kind::Int32, {Var(5), Var(6), Var(7), Var(8)}), 4, ofInt(1), false, true},
+            {list(Kind::Int32, {Var(5), Var(6), Var(7), Var(8)}), 4,
+             of(*types::scalar(Kind::Int64), Var(std::int64_t{-1} << 40)), false, true},
         };
     };
     const auto contentOf = [&](const Case& c) {
         auto content = make<ZLS_Content>(Ref<IZLS_Environment>(env), true);
         content->DefineAndSet(Ident::of(u"o"), ZLType::From(listOf(Kind::Int32)),
                               listOfInts({1, 2, 3, 4}));
-        const Slot map = table(c.keys, c.mapAsVars);
+        const Slot map = table(c.keys, c.mapAsVars, c.mapOfLongs);
         content->DefineAndSet(Ident::of(u"m"), c.keys ? map.type : nullptr, map.value);
         content->DefineAndSet(Ident::of(u"k"), ZLType::From(intT()), Var(0));
         content->DefineAndSet(Ident::of(u"v"), c.v.type, c.v.value);
