@@ -306,12 +306,19 @@ Value* variableOf(ZLS_Content& content, IZLS_Expression* node) {
 bool IntegerPass::bindIndexed(ZLS_Content& content, Value& target, IndexedRecords& bound,
                               Bound& codes) const {
     if (!state_.formed() || steps_.size() > kMaxBoundSteps) return false;
+    // The steps read the target first. A sum or product is the same either
+    // way round, so the codes, which neither fail nor change anything before
+    // they store, read it last, carrying the operation.
+    const std::size_t last = steps_.size() - 1;
+    const bool targetLast = last >= 2 && steps_[last].kind == Step::Kind::Operation &&
+                            (steps_[last].op == u'+' || steps_[last].op == u'*');
     bool indexes = false;
-    for (std::size_t i = 0; i < steps_.size(); ++i) {
+    for (std::size_t i = 0; i < (targetLast ? last : steps_.size()); ++i) {
         const Step& s = steps_[i];
         Value** records = bound.records[i];
-        Bound::Step& code = codes.steps_[i];
+        Bound::Step& code = codes.steps_[!targetLast ? i : i == 0 ? last - 1 : i - 1];
         code = boundOf(s);
+        if (targetLast && i == 0) code.op = steps_[last].op;
         if (s.kind == Step::Kind::Variable) {
             records[0] = content.FindVariable(s.name);
             if (!records[0]) return false;
@@ -326,7 +333,7 @@ bool IntegerPass::bindIndexed(ZLS_Content& content, Value& target, IndexedRecord
             indexes = true;
         }
     }
-    codes.size_ = steps_.size();
+    codes.size_ = targetLast ? last : steps_.size();
     codes.chosen_ = false;
     codes.content_ = &content;
     codes.steps_[codes.size_].record = &target;

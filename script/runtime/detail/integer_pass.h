@@ -306,8 +306,8 @@ public:
     };
     // Whether the pass reads an indexer and every variable step, and each
     // indexer read's receiver and key, is a variable of `content`, found
-    // into `bound`, and into `codes` with `target`: false otherwise, or for
-    // too many steps.
+    // into `bound`, and into `codes` with `target` (which the codes of a sum
+    // or product read last): false otherwise, or for too many steps.
     bool bindIndexed(ZLS_Content& content, Value& target, IndexedRecords& bound,
                      Bound& codes) const;
     // The value of such a pass over the records found, its steps read in

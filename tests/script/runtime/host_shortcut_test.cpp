@@ -1438,19 +1438,21 @@ TEST_F(HostShortcutTest, IntegerReadsFollowTheirReceiverBetweenRuns) {
 }
 
 // A loop whose body is one update over indexer reads, `for (; k < 4; k++)
-// v += o[k] * 2 + m[k]`, with `o = p` run in its step when k reaches 2, on a
-// fresh tree and on one warm from an earlier run: every outcome (v, the
-// receivers, the error and the debug stack) must be what the same update and
-// step give run pass by pass, each pass on a fresh tree (the general path),
-// with the loop's own node under the update's on a failure. The other
+// v += o[k] * 2 + m[k]` (and the same with *= and -=), with `o = p` run in
+// its step when k reaches 2, on a fresh tree and on one warm from an earlier
+// run: every outcome (v, the receivers, the error and the debug stack) must
+// be what the same update and step give run pass by pass, each pass on a
+// fresh tree (the general path), with the loop's own node under the
+// update's on a failure. The other
 // receiver is a list of ints, a shorter one, another list kept as Vars,
 // longs, doubles, a dictionary and null, or a list of longs or a dictionary
 // held under the list of ints' own type; the dictionary misses a key, keeps
 // Vars or keeps longs past int's range, and v is an int near its limit or a
 // long.
 TEST_F(HostShortcutTest, LoopUpdatesReadTheirIndexersOffTheRunsRecords) {
-    const auto update = [] {
-        return compound(u'+', get(u"v"),
+    char16_t op = u'+';
+    const auto update = [&] {
+        return compound(op, get(u"v"),
                         math(u'+', math(u'*', index(get(u"o"), get(u"k")), lit(2)),
                              index(get(u"m"), get(u"k"))));
     };
@@ -1562,12 +1564,15 @@ TEST_F(HostShortcutTest, LoopUpdatesReadTheirIndexersOffTheRunsRecords) {
         }
     };
     const std::vector<Case> all = cases();
-    const ExprRef warm = loop();
-    ASSERT_EQ(looped(warm, all[0]).rfind("done", 0), 0u);
-    for (const Case& c : all) {
-        const std::string general = passByPass(c);
-        EXPECT_EQ(looped(loop(), c), general);
-        EXPECT_EQ(looped(warm, c), general);
+    for (const char16_t updateOp : {u'+', u'*', u'-'}) {
+        op = updateOp;
+        const ExprRef warm = loop();
+        ASSERT_EQ(looped(warm, all[0]).rfind("done", 0), 0u);
+        for (const Case& c : all) {
+            const std::string general = passByPass(c);
+            EXPECT_EQ(looped(loop(), c), general) << static_cast<char>(op);
+            EXPECT_EQ(looped(warm, c), general) << static_cast<char>(op);
+        }
     }
 }
 

@@ -2,7 +2,7 @@
 // more than once: the receiver and the key variables changed mid-loop by a
 // lambda (another list, null, another dictionary missing the next key), a
 // missing key and an index past the end caught around the loop, reads of
-// longs beside ints, a long sum past int's range, a loop inside a
+// longs beside ints, a long sum and product past int's range, a loop inside a
 // body that defines its own list each pass, and a body block with a break
 // and a continue.
 using System;
@@ -112,5 +112,11 @@ class Program {
         }
         trace(total);
         // expect: trace:513
+        List<int> steps = new List<int>();
+        for (int i = 0; i < 6; i++) steps.Add(i * 50 + 100);
+        long product = 1;
+        for (k = 1; k < 6; k++) product *= steps[k] + map[k];
+        trace(product);
+        // expect: trace:945420966000
     }
 }
