@@ -82,6 +82,17 @@ Var convertByValue(ZLS_Content& content, const Var& value, const HostType& targe
     return passedByValue(content, value, target, converted);
 }
 
+// An indexer's key or value as passedByValue gives it; one that does not
+// convert (a long the int key cannot hold) fails as the invoker fails on a
+// bad argument, instead of reaching the indexer as none, which it would
+// read as a zero.
+const Var& passedToIndexer(ZLS_Content& content, const Var& value, const HostType& target,
+                           Var& converted) {
+    const Var& passed = passedByValue(content, value, target, converted);
+    if (passed.isNone() && !value.isNone()) throwCannotConvert(value, target);
+    return passed;
+}
+
 // An argument as a call through a cache passes it: unchanged when the
 // parameter has the type of the argument's handle, else converted by it.
 Var passedValue(ZLS_Content& content, const HostType& target, const Value& arg) {
@@ -751,7 +762,7 @@ ValueRef RegHelper_TypeFunction::IndexGet(ZLS_Content& environment, const Var& o
     if (object_this.isNone()) throwError(ErrorKind::NullReference);
     settleIndexGet();
     Var converted;
-    const Var& passed = passedByValue(environment, key, *indexGetCachetypeindex, converted);
+    const Var& passed = passedToIndexer(environment, key, *indexGetCachetypeindex, converted);
     return Value::make(indexGetCacheHandle,
                        reflect::invoke(*indexGetCache, object_this, std::span(&passed, 1)));
 }
@@ -763,8 +774,9 @@ void RegHelper_TypeFunction::IndexSet(ZLS_Content& environment, const Var& objec
     // The array form takes (value, index).
     const Var& first = indexSetCachekeyfirst ? key : value;
     const Var& second = indexSetCachekeyfirst ? value : key;
-    const Var args[] = {convertByValue(environment, first, *indexSetCachetype1),
-                        convertByValue(environment, second, *indexSetCachetype2)};
+    Var converted[2];
+    const Var args[] = {passedToIndexer(environment, first, *indexSetCachetype1, converted[0]),
+                        passedToIndexer(environment, second, *indexSetCachetype2, converted[1])};
     reflect::invoke(*indexSetCache, object_this, args);
 }
 
