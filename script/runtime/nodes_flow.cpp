@@ -498,9 +498,9 @@ private:
         return runs_ == Runs::Scoped ? runScoped(*node_, content) : nullptr;
     }
     // The block's leading statements through their forms; the rest, from
-    // the first that has none or declines, as the block runs them, the
-    // forms answering for those that have one. A failure leaves the block
-    // on the debug stack, as its run does.
+    // the first that has none or declines (which is not tried again), as
+    // the block runs them, the forms answering for those after it that have
+    // one. A failure leaves the block on the debug stack, as its run does.
     [[gnu::noinline]] ValueRef runFormed(ZLS_Content& content) {
         auto* block = static_cast<ZLS_Expression_Block*>(node_);
         std::size_t ran = 0;
@@ -511,8 +511,9 @@ private:
             throw;
         }
         if (ran == forms_.slots()) return nullptr;
-        return block->RunPlain(
-            content, [&](std::size_t i) { return i < ran || forms_.answered(i, content); });
+        return block->RunPlain(content, [&](std::size_t i) {
+            return i < ran || (i > ran && forms_.answered(i, content));
+        });
     }
     // After a miss of the pass (or with none): the pass leaves the rest of
     // the run to the form. A miss of the form leaves that pass to the body,
