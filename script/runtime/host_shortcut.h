@@ -158,19 +158,12 @@ public:
         type = fast_->result;
         return true;
     }
-    // The member itself, for a caller that reads one key through its
-    // integer form in `content`'s environment, checking the rest of
-    // readInteger's guards each time; none for a member without one.
-    const HostFast* integerReader(const ZLS_Content& content) const noexcept {
-        return fast_->integer && fast_->params.arity == 1 && fast_->env == &content.environment()
-                   ? fast_
-                   : nullptr;
-    }
-    // The member itself, for a caller that writes integers through its
-    // integer form in `content`'s environment, checking the rest of
-    // writeInteger's guards each time; none for a member without one.
-    const HostFast* integerWriter(const ZLS_Content& content) const noexcept {
-        return fast_ && fast_->integer && fast_->params.arity == 2 &&
+    // The member itself, for a caller that reads one key (`arity` 1) or
+    // writes one key and value (2) through its integer form in `content`'s
+    // environment, checking the rest of readInteger's or writeInteger's
+    // guards each time; none for a member without one.
+    const HostFast* integerMember(const ZLS_Content& content, std::size_t arity) const noexcept {
+        return fast_ && fast_->integer && fast_->params.arity == arity &&
                        fast_->env == &content.environment()
                    ? fast_
                    : nullptr;

@@ -121,7 +121,7 @@ public:
     bool ReadIntegerOf(ZLS_Content& content, const Value& object, const Value& key,
                        std::int64_t& value, bool& wide);
     // The member the site reads through its integer form in `content`'s
-    // environment (HostShortcut::Armed::integerReader), or none.
+    // environment (HostShortcut::Armed::integerMember), or none.
     const HostFast* IntegerReader(const ZLS_Content& content) const noexcept;
 
 private:

@@ -415,8 +415,8 @@ private:
     bool write(Form& f, ZLS_Content& content) {
         if (!f.fast &&
             !(f.fast =
-                  static_cast<const ZLS_Expression_IndexSetValue*>(f.node)->Writer().integerWriter(
-                      content)))
+                  static_cast<const ZLS_Expression_IndexSetValue*>(f.node)->Writer().integerMember(
+                      content, 2)))
             return false;
         const HostFast& fast = *f.fast;
         const Value& receiver = *f.records[0];

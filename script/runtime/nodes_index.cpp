@@ -73,7 +73,7 @@ bool ZLS_Expression_IndexFind::ReadIntegerOf(ZLS_Content& content, const Value& 
 
 const HostFast* ZLS_Expression_IndexFind::IntegerReader(const ZLS_Content& content) const noexcept {
     const HostShortcut::Armed armed = get_.arm();
-    return armed ? armed.integerReader(content) : nullptr;
+    return armed.integerMember(content, 1);
 }
 
 }  // namespace zoka
